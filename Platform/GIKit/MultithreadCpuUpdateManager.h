@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Platform/GIKit/CpuSystem.h"
+#include "Platform/GIKit/GIKitLights.h"
 #include "Platform/GIKit/ThreadGroupInterfaces.h"
 #include "Platform/GIKit/ToySolver.h"
 
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -81,6 +83,12 @@ public:
     // environment is removed or replaced. Removing one that is not there does nothing but count.
     void SetEnvironment(Geo::GeoGuid id, int32_t resolution, const float* texels);
     void RemoveEnvironment(Geo::GeoGuid id);
+    // The first `size` bytes of the payload (one of the light structs), copied.
+    void UpdateLight(const void* payload, size_t size);
+    void RemoveLight(Geo::GeoGuid id);
+    // The payload bytes the kit holds for the light; empty when it holds none.
+    std::vector<uint8_t> GetLightPayload(Geo::GeoGuid id);
+    size_t GetLightCount();
     int GetEnvironmentUpdateCount();
     int GetEnvironmentRemovalCount();
     // The copy the update thread holds; read it once the queue is flushed.
@@ -108,6 +116,8 @@ private:
         kSetWorkerProperties,
         kSetEnvironment,
         kRemoveEnvironment,
+        kUpdateLight,
+        kRemoveLight,
         kSolve,
     };
     struct Command
@@ -120,6 +130,7 @@ private:
         UpdateManagerWorkerProperties workerProperties;
         int32_t resolution = 0;
         const float* texels = nullptr;
+        std::vector<uint8_t> payload;
     };
 
     void Enqueue(const Command& command);
@@ -144,6 +155,7 @@ private:
     int32_t m_EnvironmentResolution = 0;
     int m_EnvironmentUpdates = 0;
     int m_EnvironmentRemovals = 0;
+    std::map<Geo::GeoGuid, std::vector<uint8_t>> m_Lights;
     ToySolver m_Solver;
 };
 

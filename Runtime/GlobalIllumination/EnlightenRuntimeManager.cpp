@@ -1,6 +1,7 @@
 #include "Runtime/GlobalIllumination/EnlightenRuntimeManager.h"
 
 #include "Platform/System/ProcessorCount.h"
+#include "Runtime/Cameras/Lights/Light.h"
 #include "Runtime/Cameras/Settings/LightmapSettings.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Paths/PathNames.h"
@@ -8,6 +9,7 @@
 #include "Runtime/GlobalIllumination/AtlasedSystem.h"
 #include "Runtime/GlobalIllumination/GIChangeHashes.h"
 #include "Runtime/GlobalIllumination/GIEnvironmentCapture.h"
+#include "Runtime/GlobalIllumination/GILightCommands.h"
 #include "Runtime/GlobalIllumination/GITextures.h"
 #include "Runtime/GlobalIllumination/HLRTManager.h"
 #include "Runtime/GlobalIllumination/HLRTThreadGroup.h"
@@ -15,6 +17,7 @@
 #include "Runtime/ObjectModel/RuntimeScene.h"
 #include "Runtime/ObjectModel/RuntimeSceneManager.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Texturing/BuiltinTextures.h"
 #include "Runtime/Texturing/EnlightenSceneMapping.h"
 #include "Runtime/Texturing/SharedTextureData.h"
 #include "Runtime/Texturing/Texture2D.h"
@@ -69,6 +72,11 @@ EnlightenRuntimeManager::~EnlightenRuntimeManager()
     Clear();
     ReleaseUpdateManager();
     FreeLabeled(m_EnvironmentBuffer, kMemGI);
+    if (m_LightFalloffTable != nullptr)
+    {
+        m_LightFalloffTable->~LightFalloffTable();
+        FreeLabeled(m_LightFalloffTable, kMemGI);
+    }
     // Whatever is still referenced now has no system left to release it.
     for (AtlasTextureSet* set : m_RetiredAtlasTextureSets)
     {
@@ -341,6 +349,7 @@ void EnlightenRuntimeManager::Clear()
     m_MaterialRenderQueue.Clear();
     m_AlbedoIssueQueue.Clear();
     ReleaseAllAtlasTextureSets();
+    m_LightSet.Clear();
     m_EnvironmentSignature = Hash128();
 }
 
@@ -358,6 +367,7 @@ void EnlightenRuntimeManager::RecreateUpdateManager()
 {
     RemoveAllKitObjects(false);
     ReleaseUpdateManager();
+    m_LightSet.Clear();
     m_EnvironmentSignature = Hash128();
     m_WorkerCount = ComputeWorkerCount(GetLightmapSettingsIfPresent(), m_ProcessorCount);
 
@@ -439,6 +449,45 @@ void EnlightenRuntimeManager::UpdateEnvironment()
         m_EnvironmentSignature = signature;
 }
 
+const Enlighten::LightFalloffTable* EnlightenRuntimeManager::GetLightFalloffTable()
+{
+    if (m_LightFalloffTable != nullptr)
+        return m_LightFalloffTable;
+    void* memory = MallocLabeled(sizeof(Enlighten::LightFalloffTable), 16, kMemGI, 0, "", __LINE__);
+    if (memory == nullptr)
+        return nullptr;
+    m_LightFalloffTable = new (memory) Enlighten::LightFalloffTable();
+    static constexpr float kDistances[13] = {0.68138516f, 0.5345225f, 0.44320264f, 0.37796447f, 0.32732683f, 0.2857143f,
+        0.25f, 0.2182179f, 0.18898223f, 0.1611646f, 0.13363062f, 0.104828484f, 0.071428575f};
+    m_LightFalloffTable->words[0] = m_LightFalloffTable->words[1] = 0.0f;
+    for (int i = 0; i < 13; ++i)
+        m_LightFalloffTable->words[2 + i] = LightAttenuation(kDistances[i] * kDistances[i]);
+    return m_LightFalloffTable;
+}
+
+void EnlightenRuntimeManager::UpdateLights()
+{
+    dynamic_array<Light*> lights(kMemTempAlloc);
+    CollectGILights(lights, 4, false);
+    SortedIdSet<IdWithInstanceValue> wanted {kMemTempAlloc};
+    for (Light* light : lights)
+        wanted.Append({ComputeLightHash(*light), light->GetInstanceID()});
+    SortedIdSetDiff<IdWithInstanceValue> diff;
+    if (SortedIdSet<IdWithInstanceValue>::Diff(m_LightSet, wanted, diff) == 0)
+        return;
+    for (const IdWithInstanceValue& gone : diff.removed)
+    {
+        m_UpdateManager->RemoveLight(Geo::GeoGuid {gone.id.u64[0], gone.id.u64[1]});
+        m_LightSet.Erase(gone.id);
+    }
+    for (const IdWithInstanceValue& added : diff.added)
+    {
+        m_LightSet.Append(added);
+        if (const Light* light = FindLightByInstanceID(added.value))
+            IssueLightUpdate(added.id, *light, m_UpdateManager, GetLightFalloffTable());
+    }
+}
+
 bool EnlightenRuntimeManager::IsUpdateManagerBusy() const
 {
     return !m_UpdateManager->IsIdle();
@@ -455,6 +504,7 @@ void EnlightenRuntimeManager::Update()
         return;
 
     UpdateEnvironment();
+    UpdateLights();
     PushGISettings(false);
     m_AlbedoIssueQueue.EnsureSorted();
     for (const Hash128& system : m_AlbedoIssueQueue.GetElements())

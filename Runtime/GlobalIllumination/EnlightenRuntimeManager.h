@@ -63,6 +63,12 @@ public:
     // Captures and sends the environment when its signature changed; a failed capture removes
     // the kit's environment and keeps the old signature, so the next frame tries again.
     void UpdateEnvironment();
+    // Lights taking part in real-time GI, diffed against the ones the kit knows: a changed light
+    // leaves under its old hash and comes back under its new one.
+    void UpdateLights();
+    // Made on first request; lives as long as the manager.
+    const Enlighten::LightFalloffTable* GetLightFalloffTable();
+    SortedIdSet<IdWithInstanceValue>& GetLightSet() { return m_LightSet; }
     // The data hash recorded for a kit system; zero when none has that id.
     Hash128 FindDataHash(const Hash128& kitId) const;
 
@@ -131,6 +137,8 @@ private:
     dynamic_array<AtlasTextureSet*> m_RetiredAtlasTextureSets {kMemGI};
     SortedIdSet<IdWithHashValue> m_LoadedSystems {kMemGI};
     std::map<Hash128, AtlasedSystem*> m_KitSystems;
+    SortedIdSet<IdWithInstanceValue> m_LightSet {kMemGI};
+    Enlighten::LightFalloffTable* m_LightFalloffTable = nullptr;
     Hash128 m_EnvironmentSignature;
     int32_t m_EnvironmentResolution = 8;
     float* m_EnvironmentBuffer = nullptr;
