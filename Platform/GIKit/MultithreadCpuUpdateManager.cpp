@@ -3,6 +3,7 @@
 #include "Platform/GIKit/GeoAllocator.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace Enlighten
@@ -98,6 +99,86 @@ void MultithreadCpuUpdateManager::SetEnvironmentIntensity(float intensity)
     command.type = CommandType::kSetIntensity;
     command.value = intensity;
     Enqueue(command);
+}
+
+void MultithreadCpuUpdateManager::SetWorkerProperties(const UpdateManagerWorkerProperties& properties)
+{
+    Command command;
+    command.type = CommandType::kSetWorkerProperties;
+    command.workerProperties = properties;
+    Enqueue(command);
+}
+
+UpdateManagerWorkerProperties MultithreadCpuUpdateManager::GetWorkerProperties()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_WorkerProperties;
+}
+
+void MultithreadCpuUpdateManager::SetEnvironment(Geo::GeoGuid id, int32_t resolution, const float* texels)
+{
+    Command command;
+    command.type = CommandType::kSetEnvironment;
+    command.id = id;
+    command.resolution = resolution;
+    command.texels = texels;
+    Enqueue(command);
+}
+
+void MultithreadCpuUpdateManager::RemoveEnvironment(Geo::GeoGuid id)
+{
+    Command command;
+    command.type = CommandType::kRemoveEnvironment;
+    command.id = id;
+    Enqueue(command);
+}
+
+int MultithreadCpuUpdateManager::GetEnvironmentUpdateCount()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_EnvironmentUpdates;
+}
+
+int MultithreadCpuUpdateManager::GetEnvironmentRemovalCount()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_EnvironmentRemovals;
+}
+
+void MultithreadCpuUpdateManager::UpdateLight(const void* payload, size_t size)
+{
+    Command command;
+    command.type = CommandType::kUpdateLight;
+    const auto* bytes = static_cast<const uint8_t*>(payload);
+    command.payload.assign(bytes, bytes + size);
+    // Every payload starts with its kind; the id lies at a kind's own offset.
+    int32_t kind = 0;
+    std::memcpy(&kind, bytes, sizeof(kind));
+    const size_t idOffset = kind == kSpotlight ? offsetof(Spotlight, id) : offsetof(PointLight, id);
+    if (size >= idOffset + sizeof(Geo::GeoGuid))
+        std::memcpy(&command.id, bytes + idOffset, sizeof(Geo::GeoGuid));
+    Enqueue(command);
+}
+
+void MultithreadCpuUpdateManager::RemoveLight(Geo::GeoGuid id)
+{
+    Command command;
+    command.type = CommandType::kRemoveLight;
+    command.id = id;
+    Enqueue(command);
+}
+
+std::vector<uint8_t> MultithreadCpuUpdateManager::GetLightPayload(Geo::GeoGuid id)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    const auto found = m_Lights.find(id);
+    return found != m_Lights.end() ? found->second : std::vector<uint8_t>();
+}
+
+size_t MultithreadCpuUpdateManager::GetLightCount()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Lights.size();
 }
 
 void MultithreadCpuUpdateManager::Enqueue(const Command& command)
@@ -198,6 +279,40 @@ void MultithreadCpuUpdateManager::Execute(const Command& command)
     case CommandType::kSetIntensity:
         m_Intensity = command.value;
         break;
+    case CommandType::kSetWorkerProperties:
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_WorkerProperties = command.workerProperties;
+        break;
+    }
+    case CommandType::kSetEnvironment:
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_EnvironmentTexels = command.texels;
+        m_EnvironmentResolution = command.resolution;
+        ++m_EnvironmentUpdates;
+        break;
+    }
+    case CommandType::kRemoveEnvironment:
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_EnvironmentTexels = nullptr;
+        m_EnvironmentResolution = 0;
+        ++m_EnvironmentRemovals;
+        break;
+    }
+    case CommandType::kUpdateLight:
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Lights[command.id] = command.payload;
+        break;
+    }
+    case CommandType::kRemoveLight:
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Lights.erase(command.id);
+        break;
+    }
     case CommandType::kSolve:
         Solve();
         break;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Platform/GIKit/CpuSystem.h"
+#include "Platform/GIKit/GIKitLights.h"
 #include "Platform/GIKit/ThreadGroupInterfaces.h"
 #include "Platform/GIKit/ToySolver.h"
 
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -16,6 +18,33 @@ struct UpdateManagerProperties
 {
     IThreadGroup* m_ThreadGroup = nullptr; // taken over; null solves on the update thread
     IGpuTextureAllocator* m_GpuTextureAllocator = nullptr;
+    // Kept as given; the toy solver reads none of them.
+    void* m_Reserved = nullptr;
+    int32_t m_IrradianceOutputFormat = 0;
+    int32_t m_CubemapOutputFormat = 0;
+    int32_t m_OutputFormatByteOrder = 0;
+    int32_t m_SolveType = 0;
+    int32_t m_ProbeSolveMode = 0;
+    int32_t m_StatsProfile = 0;
+    void* m_Limiter = nullptr;
+    void* m_ThreadCreationCommand = nullptr;
+    int32_t m_WorkerThreadAffinity = -1;
+    int32_t m_InputLightingPrecisionHint = 0;
+    bool m_UseEntireProbeSetSolver = false;
+};
+
+// Solver settings the application hands over whole; the update thread keeps the last copy.
+struct UpdateManagerWorkerProperties
+{
+    int32_t m_Revision = 1;
+    float m_IndirectOutputScale = 1.0f;
+    float m_BounceScale = 0.9f;
+    float m_TemporalCoherenceThreshold = 1.0f;
+    float m_ConvergenceRate = 0.0625f;
+    float m_ProbeScale = 1.0f;
+    int32_t m_Reserved = 0;
+    uint8_t m_Flags[4] = {0, 1, 1, 1};
+    uint8_t m_Extra = 0;
 };
 
 // The kit's CPU update manager. The application's thread adds and removes systems and probe sets
@@ -49,6 +78,22 @@ public:
     void AddProbeSet(const RadProbeSetCore* core, float* output);
     void RemoveProbeSet(Geo::GeoGuid id);
     void SetEnvironmentIntensity(float intensity);
+    void SetWorkerProperties(const UpdateManagerWorkerProperties& properties);
+    // Six faces of resolution x resolution texels of four floats; `texels` must live until the
+    // environment is removed or replaced. Removing one that is not there does nothing but count.
+    void SetEnvironment(Geo::GeoGuid id, int32_t resolution, const float* texels);
+    void RemoveEnvironment(Geo::GeoGuid id);
+    // The first `size` bytes of the payload (one of the light structs), copied.
+    void UpdateLight(const void* payload, size_t size);
+    void RemoveLight(Geo::GeoGuid id);
+    // The payload bytes the kit holds for the light; empty when it holds none.
+    std::vector<uint8_t> GetLightPayload(Geo::GeoGuid id);
+    size_t GetLightCount();
+    int GetEnvironmentUpdateCount();
+    int GetEnvironmentRemovalCount();
+    // The copy the update thread holds; read it once the queue is flushed.
+    UpdateManagerWorkerProperties GetWorkerProperties();
+    const UpdateManagerProperties& GetProperties() const { return m_Properties; }
 
     // Waits until every queued command has run.
     void FlushAndWait();
@@ -68,6 +113,11 @@ private:
         kAddProbeSet,
         kRemoveProbeSet,
         kSetIntensity,
+        kSetWorkerProperties,
+        kSetEnvironment,
+        kRemoveEnvironment,
+        kUpdateLight,
+        kRemoveLight,
         kSolve,
     };
     struct Command
@@ -77,6 +127,10 @@ private:
         Geo::GeoGuid id;
         SolvedProbeSet probeSet {};
         float value = 0.0f;
+        UpdateManagerWorkerProperties workerProperties;
+        int32_t resolution = 0;
+        const float* texels = nullptr;
+        std::vector<uint8_t> payload;
     };
 
     void Enqueue(const Command& command);
@@ -96,6 +150,12 @@ private:
     std::vector<CpuSystem*> m_Systems;
     std::vector<SolvedProbeSet> m_ProbeSets;
     float m_Intensity = 1.0f;
+    UpdateManagerWorkerProperties m_WorkerProperties;
+    const float* m_EnvironmentTexels = nullptr;
+    int32_t m_EnvironmentResolution = 0;
+    int m_EnvironmentUpdates = 0;
+    int m_EnvironmentRemovals = 0;
+    std::map<Geo::GeoGuid, std::vector<uint8_t>> m_Lights;
     ToySolver m_Solver;
 };
 

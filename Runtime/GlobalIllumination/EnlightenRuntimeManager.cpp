@@ -1,9 +1,23 @@
 #include "Runtime/GlobalIllumination/EnlightenRuntimeManager.h"
 
+#include "Platform/System/ProcessorCount.h"
+#include "Runtime/Cameras/Lights/Light.h"
 #include "Runtime/Cameras/Settings/LightmapSettings.h"
+#include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/CoreServices/Paths/PathNames.h"
 #include "Runtime/GlobalIllumination/AtlasTextureSet.h"
 #include "Runtime/GlobalIllumination/AtlasedSystem.h"
+#include "Runtime/GlobalIllumination/GIChangeHashes.h"
+#include "Runtime/GlobalIllumination/GIEnvironmentCapture.h"
+#include "Runtime/GlobalIllumination/GILightCommands.h"
 #include "Runtime/GlobalIllumination/GITextures.h"
+#include "Runtime/GlobalIllumination/HLRTManager.h"
+#include "Runtime/GlobalIllumination/HLRTThreadGroup.h"
+#include "Runtime/MeshRendering/Renderer.h"
+#include "Runtime/ObjectModel/RuntimeScene.h"
+#include "Runtime/ObjectModel/RuntimeSceneManager.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Texturing/BuiltinTextures.h"
 #include "Runtime/Texturing/EnlightenSceneMapping.h"
 #include "Runtime/Texturing/SharedTextureData.h"
 #include "Runtime/Texturing/Texture2D.h"
@@ -14,6 +28,9 @@
 
 namespace
 {
+// The kit knows one environment, always under this id.
+constexpr Geo::GeoGuid kEnvironmentId {0, 8};
+
 constexpr const char* kRGBMTextureName = "Radir GI SystemTex RGBM";
 constexpr const char* kDirectionalityTextureName = "Radir GI SystemTex Directionality";
 
@@ -45,9 +62,21 @@ int32_t EnlightenRuntimeManager::ComputeWorkerCount(const LightmapSettings* sett
     return std::max(std::min(count, int32_t(processorCount)), 1);
 }
 
+EnlightenRuntimeManager::EnlightenRuntimeManager()
+    : m_ProcessorCount(GetProcessorCount())
+{
+}
+
 EnlightenRuntimeManager::~EnlightenRuntimeManager()
 {
-    ReleaseAllAtlasTextureSets();
+    Clear();
+    ReleaseUpdateManager();
+    FreeLabeled(m_EnvironmentBuffer, kMemGI);
+    if (m_LightFalloffTable != nullptr)
+    {
+        m_LightFalloffTable->~LightFalloffTable();
+        FreeLabeled(m_LightFalloffTable, kMemGI);
+    }
     // Whatever is still referenced now has no system left to release it.
     for (AtlasTextureSet* set : m_RetiredAtlasTextureSets)
     {
@@ -165,16 +194,19 @@ void EnlightenRuntimeManager::UnregisterSystem(const Hash128& dataHash)
     m_LoadedSystems.Erase(dataHash);
 }
 
-void EnlightenRuntimeManager::UploadDirtyAtlasTextures()
+bool EnlightenRuntimeManager::UploadDirtyAtlasTextures()
 {
+    bool any = false;
     for (auto& [hash, set] : m_AtlasTextureSets)
         for (int slot = 0; slot < AtlasTextureSet::kSlotCount; ++slot)
         {
             if (set->dirty[slot].exchange(0) == 0)
                 continue;
+            any = true;
             if (Texture2D* texture = set->GetTexture(slot))
                 texture->UploadTexture(false);
         }
+    return any;
 }
 
 bool EnlightenRuntimeManager::DestroySet(AtlasTextureSet* set)
@@ -217,4 +249,273 @@ AtlasTextureSet* EnlightenRuntimeManager::FindAtlasTextureSet(const Hash128& atl
 {
     const auto found = m_AtlasTextureSets.find(atlasHash);
     return found != m_AtlasTextureSets.end() ? found->second : nullptr;
+}
+
+const EnlightenSceneMapping* EnlightenRuntimeManager::GetSceneMapping() const
+{
+    if (m_SceneMapping != nullptr)
+        return m_SceneMapping;
+    const LightmapSettings* settings = GetLightmapSettingsIfPresent();
+    return settings != nullptr ? &settings->GetEnlightenSceneMapping() : nullptr;
+}
+
+bool EnlightenRuntimeManager::SetRendererEmission(Renderer* renderer, const ColorRGBAf&)
+{
+    const EnlightenSceneMapping* mapping = GetSceneMapping();
+    const InstanceID id = renderer != nullptr ? renderer->GetInstanceID() : 0;
+    if (mapping == nullptr || mapping->FindRenderer(id) == nullptr)
+        return false;
+    m_AlbedoIssueQueue.Append(mapping->GetInputSystemHashOfRenderer(id));
+    return true;
+}
+
+bool EnlightenRuntimeManager::QueueRendererMaterialUpdate(int32_t rendererInstanceID)
+{
+    const EnlightenSceneMapping* mapping = GetSceneMapping();
+    const Hash128 system = mapping != nullptr ? mapping->GetInputSystemHashOfRenderer(rendererInstanceID) : Hash128();
+    if (system == Hash128())
+        return false;
+    m_MaterialRenderQueue.Append(system);
+    return true;
+}
+
+void EnlightenRuntimeManager::QueueAllMaterialUpdates()
+{
+    for (const auto& [kitId, system] : m_KitSystems)
+        m_MaterialRenderQueue.Append(kitId);
+}
+
+CoreString EnlightenRuntimeManager::GetSceneGIFolder(const RuntimeScene& scene)
+{
+    const BuildSettings* build = GetBuildSettingsPtr();
+    const CoreString path = scene.GetBuildIndex() == -1 || build == nullptr
+        ? scene.GetScenePath()
+        : build->GetScenePathAt(scene.GetBuildIndex());
+    return AppendPathComponent(
+        AppendPathComponent(RemoveLastPathComponent(path), "GI"), RemovePathExtension(GetLastPathComponent(path)));
+}
+
+void EnlightenRuntimeManager::OnSceneLoaded(int sceneHandle)
+{
+    RuntimeSceneManager* scenes = GetRuntimeSceneManagerPtr();
+    if (const RuntimeScene* scene = scenes != nullptr ? scenes->GetSceneByHandle(sceneHandle) : nullptr)
+        SyncGIData(GetSceneGIFolder(*scene));
+}
+
+void EnlightenRuntimeManager::SyncGIData(const CoreString&)
+{
+    if (m_UpdateManager == nullptr)
+        RecreateUpdateManager();
+    const LightmapSettings* settings = GetLightmapSettingsIfPresent();
+    // Sends the environment again after new GI data.
+    if (settings != nullptr && settings->GetGISettings().m_EnableRealtimeLightmaps)
+        m_EnvironmentSignature.u64[0] = m_EnvironmentSignature.u64[1] = ~uint64_t(0);
+}
+
+Hash128 EnlightenRuntimeManager::FindDataHash(const Hash128& kitId) const
+{
+    for (const IdWithHashValue& loaded : m_LoadedSystems.GetElements())
+        if (loaded.value == kitId)
+            return loaded.id;
+    return Hash128();
+}
+
+void EnlightenRuntimeManager::RemoveAllKitObjects(bool unloadData)
+{
+    for (const IdWithHashValue& loaded : m_LoadedSystems.GetElements())
+    {
+        if (m_UpdateManager != nullptr)
+            m_UpdateManager->RemoveSystem(Geo::GeoGuid {loaded.value.u64[0], loaded.value.u64[1]});
+        if (unloadData)
+        {
+            // The worker may still read the data it is about to lose.
+            if (m_UpdateManager != nullptr)
+                m_UpdateManager->FlushAndWait();
+            m_DataStore.UnloadSystem(loaded.id);
+        }
+    }
+    m_LoadedSystems.Clear();
+    m_KitSystems.clear();
+}
+
+void EnlightenRuntimeManager::Clear()
+{
+    RemoveAllKitObjects(true);
+    if (m_UpdateManager != nullptr)
+    {
+        m_UpdateManager->Update();
+        m_UpdateManager->FlushAndWait();
+    }
+    m_MaterialRenderQueue.Clear();
+    m_AlbedoIssueQueue.Clear();
+    ReleaseAllAtlasTextureSets();
+    m_LightSet.Clear();
+    m_EnvironmentSignature = Hash128();
+}
+
+void EnlightenRuntimeManager::ReleaseUpdateManager()
+{
+    if (m_UpdateManager == nullptr)
+        return;
+    m_UpdateManager->FlushAndWait();
+    m_UpdateManager->Stop();
+    m_UpdateManager->Release();
+    m_UpdateManager = nullptr;
+}
+
+void EnlightenRuntimeManager::RecreateUpdateManager()
+{
+    RemoveAllKitObjects(false);
+    ReleaseUpdateManager();
+    m_LightSet.Clear();
+    m_EnvironmentSignature = Hash128();
+    m_WorkerCount = ComputeWorkerCount(GetLightmapSettingsIfPresent(), m_ProcessorCount);
+
+    Enlighten::UpdateManagerProperties properties;
+    properties.m_GpuTextureAllocator = &m_GPUTextureAllocator;
+    properties.m_IrradianceOutputFormat = 6;
+    properties.m_CubemapOutputFormat = 6;
+    properties.m_OutputFormatByteOrder = 1;
+    properties.m_SolveType = 1;
+    properties.m_ProbeSolveMode = 4;
+    properties.m_ThreadGroup = HLRTThreadGroup::Create(m_WorkerCount);
+    properties.m_WorkerThreadAffinity = -1;
+    m_UpdateManager = CreateHLRTManager(properties, this);
+    if (m_UpdateManager == nullptr)
+    {
+        if (properties.m_ThreadGroup != nullptr)
+            properties.m_ThreadGroup->Release();
+        return;
+    }
+    PushGISettings(true);
+}
+
+void EnlightenRuntimeManager::PushGISettings(bool force)
+{
+    const LightmapSettings* settings = GetLightmapSettingsIfPresent();
+    const float bounce = settings != nullptr ? settings->GetGISettings().m_BounceScale : 1.0f;
+    const float indirect = settings != nullptr ? settings->GetGISettings().m_IndirectOutputScale : 1.0f;
+    const float coherence = settings != nullptr ? settings->GetGISettings().m_TemporalCoherenceThreshold : 1.0f;
+    Enlighten::UpdateManagerWorkerProperties& record = m_WorkerProperties;
+    if (!force && record.m_Revision == 2 && record.m_BounceScale == bounce && record.m_IndirectOutputScale == indirect
+        && record.m_TemporalCoherenceThreshold == coherence)
+        return;
+    record.m_ConvergenceRate = 0.2f;
+    record.m_BounceScale = bounce;
+    record.m_IndirectOutputScale = indirect;
+    record.m_TemporalCoherenceThreshold = coherence;
+    record.m_Revision = 2;
+    if (m_UpdateManager != nullptr)
+        m_UpdateManager->SetWorkerProperties(record);
+}
+
+bool EnlightenRuntimeManager::IssueAlbedoUpdate(const Hash128& systemId)
+{
+    RadiosityData* data = m_DataStore.FindSystemData(FindDataHash(systemId));
+    if (data == nullptr || data->GetAlbedoBuffer() == nullptr || data->GetEmissiveBuffer() == nullptr
+        || data->GetDynamicMaterialWorkspace() == nullptr || data->materialData == nullptr)
+        return false;
+    return true;
+}
+
+void EnlightenRuntimeManager::UpdateEnvironment()
+{
+    const LightmapSettings* settings = GetLightmapSettingsIfPresent();
+    const bool realtime = settings != nullptr && settings->GetGISettings().UsesRealtimeEnvironment();
+    const Hash128 signature = realtime ? ComputeEnvironmentHash() : Hash128();
+    if (signature == m_EnvironmentSignature)
+        return;
+    bool sent = true;
+    if (signature.IsValid())
+    {
+        const size_t bytes = size_t(m_EnvironmentResolution) * size_t(m_EnvironmentResolution) * 96;
+        if (m_EnvironmentBufferSize != bytes)
+        {
+            FreeLabeled(m_EnvironmentBuffer, kMemGI);
+            m_EnvironmentBuffer = static_cast<float*>(MallocLabeled(bytes, 16, kMemGI, 0, "", __LINE__));
+            m_EnvironmentBufferSize = m_EnvironmentBuffer != nullptr ? bytes : 0;
+        }
+        sent = CaptureEnvironmentLighting(m_EnvironmentResolution, m_EnvironmentBuffer);
+        if (sent)
+            m_UpdateManager->SetEnvironment(kEnvironmentId, m_EnvironmentResolution, m_EnvironmentBuffer);
+        else
+            m_UpdateManager->RemoveEnvironment(kEnvironmentId);
+    }
+    else
+        m_UpdateManager->RemoveEnvironment(kEnvironmentId);
+    // A failed capture keeps the old signature: storing the new one would lose the environment
+    // until the scene's ambient changes again.
+    if (sent)
+        m_EnvironmentSignature = signature;
+}
+
+const Enlighten::LightFalloffTable* EnlightenRuntimeManager::GetLightFalloffTable()
+{
+    if (m_LightFalloffTable != nullptr)
+        return m_LightFalloffTable;
+    void* memory = MallocLabeled(sizeof(Enlighten::LightFalloffTable), 16, kMemGI, 0, "", __LINE__);
+    if (memory == nullptr)
+        return nullptr;
+    m_LightFalloffTable = new (memory) Enlighten::LightFalloffTable();
+    static constexpr float kDistances[13] = {0.68138516f, 0.5345225f, 0.44320264f, 0.37796447f, 0.32732683f, 0.2857143f,
+        0.25f, 0.2182179f, 0.18898223f, 0.1611646f, 0.13363062f, 0.104828484f, 0.071428575f};
+    m_LightFalloffTable->words[0] = m_LightFalloffTable->words[1] = 0.0f;
+    for (int i = 0; i < 13; ++i)
+        m_LightFalloffTable->words[2 + i] = LightAttenuation(kDistances[i] * kDistances[i]);
+    return m_LightFalloffTable;
+}
+
+void EnlightenRuntimeManager::UpdateLights()
+{
+    dynamic_array<Light*> lights(kMemTempAlloc);
+    CollectGILights(lights, 4, false);
+    SortedIdSet<IdWithInstanceValue> wanted {kMemTempAlloc};
+    for (Light* light : lights)
+        wanted.Append({ComputeLightHash(*light), light->GetInstanceID()});
+    SortedIdSetDiff<IdWithInstanceValue> diff;
+    if (SortedIdSet<IdWithInstanceValue>::Diff(m_LightSet, wanted, diff) == 0)
+        return;
+    for (const IdWithInstanceValue& gone : diff.removed)
+    {
+        m_UpdateManager->RemoveLight(Geo::GeoGuid {gone.id.u64[0], gone.id.u64[1]});
+        m_LightSet.Erase(gone.id);
+    }
+    for (const IdWithInstanceValue& added : diff.added)
+    {
+        m_LightSet.Append(added);
+        if (const Light* light = FindLightByInstanceID(added.value))
+            IssueLightUpdate(added.id, *light, m_UpdateManager, GetLightFalloffTable());
+    }
+}
+
+bool EnlightenRuntimeManager::IsUpdateManagerBusy() const
+{
+    return !m_UpdateManager->IsIdle();
+}
+
+void EnlightenRuntimeManager::Update()
+{
+    const LightmapSettings* settings = GetLightmapSettingsIfPresent();
+    if (settings == nullptr || !settings->GetGISettings().m_EnableRealtimeLightmaps || m_UpdateManager == nullptr)
+        return;
+    if (ComputeWorkerCount(settings, m_ProcessorCount) != m_WorkerCount)
+        RecreateUpdateManager();
+    if (m_UpdateManager == nullptr || IsUpdateManagerBusy())
+        return;
+
+    UpdateEnvironment();
+    UpdateLights();
+    PushGISettings(false);
+    m_AlbedoIssueQueue.EnsureSorted();
+    for (const Hash128& system : m_AlbedoIssueQueue.GetElements())
+        if (!IssueAlbedoUpdate(system))
+            RADIR_LOG_ERROR("Failed to issue albedo update.");
+    if (!m_AlbedoIssueQueue.empty())
+        ++m_AlbedoVersion;
+    m_AlbedoIssueQueue.Clear();
+
+    m_UpdateManager->Update();
+    if (UploadDirtyAtlasTextures())
+        ++m_OutputVersion;
+    ReleaseUnreferencedAtlasTextureSets();
 }

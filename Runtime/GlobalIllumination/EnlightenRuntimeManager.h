@@ -1,36 +1,86 @@
 #pragma once
 
+#include "Platform/GIKit/MultithreadCpuUpdateManager.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Hashing/Hash128.h"
 #include "Runtime/GlobalIllumination/GIDataStore.h"
 #include "Runtime/GlobalIllumination/RadirGPUTextureAllocator.h"
 #include "Runtime/GlobalIllumination/SortedIdSet.h"
+#include "Runtime/Player/Modules/IEnlighten.h"
 
 #include <map>
 
 class AtlasedSystem;
 class EnlightenSceneMapping;
+class HLRTManager;
 class LightmapSettings;
+class RuntimeScene;
 class Texture2D;
 struct AtlasTextureSet;
 
-// The GI runtime's data side: the precomputed data store, the GPU texture allocator handed to the
-// update manager, and the atlas texture sets the systems' outputs are written into. The scene
-// mapping says which atlas, and where in it, each system lies.
+// The real-time GI module: owns the kit's update manager and runs its frame; holds the
+// precomputed data store, the GPU texture allocator handed to the update manager, and the atlas
+// texture sets the systems' outputs are written into. The scene mapping (the active lightmap
+// settings' unless one is set) says which atlas, and where in it, each system lies.
 //
 // Threads: main thread, except that the kit's threads mark atlas textures dirty and release
 // their references (see AtlasTextureSet).
-class EnlightenRuntimeManager
+class EnlightenRuntimeManager : public IEnlighten
 {
 public:
-    EnlightenRuntimeManager() = default;
-    ~EnlightenRuntimeManager();
+    EnlightenRuntimeManager();
+    ~EnlightenRuntimeManager() override;
     EnlightenRuntimeManager(const EnlightenRuntimeManager&) = delete;
     EnlightenRuntimeManager& operator=(const EnlightenRuntimeManager&) = delete;
 
     // The GI worker count: processors x "m_RuntimeCPUUsage" / 100 (25 without settings), the
     // fraction clamped to 0..1, truncated, at most the processor count and at least 1.
     static int32_t ComputeWorkerCount(const LightmapSettings* settings, int processorCount);
+
+    bool SetRendererEmission(Renderer* renderer, const ColorRGBAf& emission) override;
+    bool QueueRendererMaterialUpdate(int32_t rendererInstanceID) override;
+    void OnSceneLoaded(int sceneHandle) override;
+    void SyncGIData(const CoreString& folder) override;
+    void QueueAllMaterialUpdates() override;
+
+    // dir/name.ext reads its GI data from dir/GI/name; the path is the build list's at the
+    // scene's build index, or the scene's own for index -1.
+    static CoreString GetSceneGIFolder(const RuntimeScene& scene);
+
+    // One frame of real-time GI; nothing while real-time lightmaps are off or before the first
+    // sync made an update manager, and nothing else while the kit is still busy.
+    void Update();
+    // Takes every kit object out, replaces the update manager by one with the current worker
+    // count and sends lights, environment and settings again.
+    void RecreateUpdateManager();
+    // Hands the settings' bounce scale, indirect output scale and temporal coherence threshold to
+    // the kit when one changed (always when forced).
+    void PushGISettings(bool force);
+    // Every kit object out (the data too), queues emptied, atlas sets released.
+    void Clear();
+    void RemoveAllKitObjects(bool unloadData);
+    bool IssueAlbedoUpdate(const Hash128& systemId);
+    // Captures and sends the environment when its signature changed; a failed capture removes
+    // the kit's environment and keeps the old signature, so the next frame tries again.
+    void UpdateEnvironment();
+    // Lights taking part in real-time GI, diffed against the ones the kit knows: a changed light
+    // leaves under its old hash and comes back under its new one.
+    void UpdateLights();
+    // Made on first request; lives as long as the manager.
+    const Enlighten::LightFalloffTable* GetLightFalloffTable();
+    SortedIdSet<IdWithInstanceValue>& GetLightSet() { return m_LightSet; }
+    // The data hash recorded for a kit system; zero when none has that id.
+    Hash128 FindDataHash(const Hash128& kitId) const;
+
+    HLRTManager* GetUpdateManager() const { return m_UpdateManager; }
+    int32_t GetWorkerCount() const { return m_WorkerCount; }
+    int32_t GetAlbedoVersion() const { return m_AlbedoVersion; }
+    int32_t GetOutputVersion() const { return m_OutputVersion; }
+    const Enlighten::UpdateManagerWorkerProperties& GetWorkerProperties() const { return m_WorkerProperties; }
+    const Hash128& GetEnvironmentSignature() const { return m_EnvironmentSignature; }
+    SortedIdSet<Hash128>& GetMaterialRenderQueue() { return m_MaterialRenderQueue; }
+    SortedIdSet<Hash128>& GetAlbedoIssueQueue() { return m_AlbedoIssueQueue; }
+    void SetProcessorCount(int count) { m_ProcessorCount = count; }
 
     void SetSceneMapping(const EnlightenSceneMapping* mapping) { m_SceneMapping = mapping; }
     GIDataStore& GetDataStore() { return m_DataStore; }
@@ -53,7 +103,8 @@ public:
 
     // Per frame, while the update manager is idle: upload the textures marked dirty (no mip
     // rebuild, still readable), then destroy the sets no output is bound to any more.
-    void UploadDirtyAtlasTextures();
+    // True when a texture was uploaded.
+    bool UploadDirtyAtlasTextures();
     void ReleaseUnreferencedAtlasTextureSets();
     // Empties the atlas map. A set still referenced keeps its textures and its record until its
     // last output is gone (then the next ReleaseUnreferencedAtlasTextureSets frees it).
@@ -62,15 +113,35 @@ public:
     size_t GetAtlasTextureSetCount() const { return m_AtlasTextureSets.size(); }
     AtlasTextureSet* FindAtlasTextureSet(const Hash128& atlasHash) const;
 
+protected:
+    // The kit still solving the previous frame's update.
+    virtual bool IsUpdateManagerBusy() const;
+
 private:
+    const EnlightenSceneMapping* GetSceneMapping() const;
+    void ReleaseUpdateManager();
     void CopyDirectionality(const Hash128& systemId, Texture2D& texture, int32_t offsetX, int32_t offsetY);
     static bool DestroySet(AtlasTextureSet* set);
 
+    SortedIdSet<Hash128> m_MaterialRenderQueue {kMemGI};
+    SortedIdSet<Hash128> m_AlbedoIssueQueue {kMemGI};
+    int32_t m_AlbedoVersion = 0;
+    int32_t m_OutputVersion = 0;
     GIDataStore m_DataStore;
+    int32_t m_WorkerCount = 1;
+    HLRTManager* m_UpdateManager = nullptr;
+    Enlighten::UpdateManagerWorkerProperties m_WorkerProperties;
     RadirGPUTextureAllocator m_GPUTextureAllocator;
     const EnlightenSceneMapping* m_SceneMapping = nullptr;
     std::map<Hash128, AtlasTextureSet*> m_AtlasTextureSets;
     dynamic_array<AtlasTextureSet*> m_RetiredAtlasTextureSets {kMemGI};
     SortedIdSet<IdWithHashValue> m_LoadedSystems {kMemGI};
     std::map<Hash128, AtlasedSystem*> m_KitSystems;
+    SortedIdSet<IdWithInstanceValue> m_LightSet {kMemGI};
+    Enlighten::LightFalloffTable* m_LightFalloffTable = nullptr;
+    Hash128 m_EnvironmentSignature;
+    int32_t m_EnvironmentResolution = 8;
+    float* m_EnvironmentBuffer = nullptr;
+    size_t m_EnvironmentBufferSize = 0;
+    int m_ProcessorCount = 1;
 };

@@ -169,5 +169,8 @@ void RendererMaterialAnimationBinding::SetFloatValue(const GenericBoundCurve& bo
         || renderer->GetDynamicLightmapIndex() > kLastDynamicLightmapIndex)
         return;
     if (IEnlighten* enlighten = GetIEnlighten())
-        enlighten->UpdateRendererEmission(*renderer, sheet.GetVector(sheet.FindVector(id)));
+    {
+        const Vector4f emission = sheet.GetVector(sheet.FindVector(id));
+        enlighten->SetRendererEmission(renderer, ColorRGBAf(emission.x, emission.y, emission.z, emission.w));
+    }
 }

@@ -60,6 +60,7 @@ public:
     void RemoveCommandBuffers(int event);
     void RemoveAllCommandBuffers();
     float GetBounceIntensity() const { return m_BounceIntensity; }
+    void SetBounceIntensity(float intensity) { m_BounceIntensity = intensity; }
     ListNode<Light>& GetListNode() { return m_ListNode; }
     // The light's entries in the halo and flare managers, added, updated or removed as its halo
     // and flare are wanted (enabled, active, asked for).
@@ -137,4 +138,3 @@ template<class TransferFunction> void Light::Transfer(TransferFunction& transfer
             d.m_Intensity = LinearToGammaSpace(d.m_Intensity);
     }
 }
-

@@ -148,7 +148,7 @@ void ReflectionProbes::RebuildProbeData()
         int32_t textureID = singleBounce ? GetDefaultTextureID(4) : GetReflectionProbeTextureID(*probe);
         if (textureID == 0)
             textureID = GetBlackCubeTextureID();
-        const Texture* shown = singleBounce             ? nullptr
+        const Texture* shown = singleBounce                 ? nullptr
             : probe->mode == ReflectionProbeRecord::kBaked  ? static_cast<const Texture*>(probe->bakedTexture)
             : probe->mode == ReflectionProbeRecord::kCustom ? static_cast<const Texture*>(probe->customTexture)
                                                             : static_cast<const Texture*>(probe->realtimeTexture);
@@ -157,8 +157,8 @@ void ReflectionProbes::RebuildProbeData()
         {
             AABB bounds;
             bounds.m_Center = position + probe->boxOffset;
-            bounds.m_Extent = Vector3f(std::fabs(probe->boxSize.x), std::fabs(probe->boxSize.y),
-                                  std::fabs(probe->boxSize.z))
+            bounds.m_Extent
+                = Vector3f(std::fabs(probe->boxSize.x), std::fabs(probe->boxSize.y), std::fabs(probe->boxSize.z))
                 * 0.5f;
             probe->dataIndex = int32_t(m_CubeData.size());
             m_CubeBounds.push_back(bounds);
@@ -204,10 +204,12 @@ ReflectionData ReflectionProbes::BlendReflectionData(const AABB& box, int probeI
 {
     ReflectionCandidate candidates[2];
     int found = 0;
-    auto consider = [&](const ReflectionCandidate& c) {
+    auto consider = [&](const ReflectionCandidate& c)
+    {
         // Keep the best two in order: higher importance, then clearly larger overlap, then the
         // box whose centre is nearer the renderer's.
-        auto before = [&](const ReflectionCandidate& a, const ReflectionCandidate& b) {
+        auto before = [&](const ReflectionCandidate& a, const ReflectionCandidate& b)
+        {
             if (a.importance != b.importance)
                 return a.importance > b.importance;
             const float difference = a.weight - b.weight;
@@ -308,12 +310,16 @@ int32_t GetReflectionProbeTextureID(const ReflectionProbeRecord& probe)
 {
     switch (probe.mode)
     {
-    case ReflectionProbeRecord::kBaked: return probe.bakedTexture != nullptr ? probe.bakedTexture->GetTextureID() : 0;
+    case ReflectionProbeRecord::kBaked:
+        return probe.bakedTexture != nullptr ? probe.bakedTexture->GetTextureID() : 0;
     case ReflectionProbeRecord::kRealtime:
         return probe.realtimeReady && probe.realtimeTexture != nullptr ? probe.realtimeTexture->GetTextureID()
                                                                        : GetDefaultTextureID(4);
-    case ReflectionProbeRecord::kCustom: return probe.customTexture != nullptr ? probe.customTexture->GetTextureID() : 0;
-    default: RADIR_LOG_ERROR(FormatString("Unknown probe mode: %d", int(probe.mode)).c_str()); return 0;
+    case ReflectionProbeRecord::kCustom:
+        return probe.customTexture != nullptr ? probe.customTexture->GetTextureID() : 0;
+    default:
+        RADIR_LOG_ERROR(FormatString("Unknown probe mode: %d", int(probe.mode)).c_str());
+        return 0;
     }
 }
 
@@ -340,7 +346,9 @@ bool RendererUsesLightProbes(const BaseRenderer& renderer, int passMode, uint32_
 
 bool GetRendererLightProbe(BaseRenderer& renderer, const Vector3f& position, SphericalHarmonicsL2& out)
 {
-    const LightProbes* probes = GetSceneLightProbes();
+    // Through the settings, so the real-time part gets their indirect output scale.
+    const LightmapSettings* settings = GetLightmapSettingsIfPresent();
+    const LightProbes* probes = settings != nullptr ? settings->GetLightProbes() : nullptr;
     if (probes == nullptr || probes->GetProbeCount() == 0)
         return false;
     switch (renderer.GetLightProbeUsage())
@@ -350,22 +358,22 @@ bool GetRendererLightProbe(BaseRenderer& renderer, const Vector3f& position, Sph
         const int index = renderer.GetLightProbeIndex();
         if (index < 0 || size_t(index) >= probes->GetProbeCount())
             return false;
-        probes->GetProbeCoefficients(index, out, 1.0f);
+        settings->GetLightProbeCoefficients(index, out);
         return true;
     }
     case 1:
     {
         Vector3f at = position;
-        if (Transform* anchor = Object::DynamicCast<Transform>(Object::IDToPointer(renderer.GetProbeAnchorInstanceID())))
+        if (Transform* anchor
+            = Object::DynamicCast<Transform>(Object::IDToPointer(renderer.GetProbeAnchorInstanceID())))
             at = anchor->GetPosition();
         int hint = renderer.GetLightProbeIndex();
-        float weights[4];
-        float t = 0.0f;
-        probes->GetInterpolatedProbe(at, hint, weights, t, out, 1.0f);
+        settings->InterpolateLightProbe(at, hint, out);
         renderer.SetLightProbeIndex(hint);
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 

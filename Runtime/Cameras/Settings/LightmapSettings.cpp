@@ -291,7 +291,7 @@ void LightmapSettings::OnLightmapSceneUnloaded(int sceneHandle)
         if (shift.first >= 0)
             dynamicShift = LightmapIndexShift {shift.first, shift.second};
         if (IEnlighten* enlighten = GetIEnlighten())
-            enlighten->OnSceneUnloaded(sceneHandle);
+            enlighten->SyncGIData(CoreString());
     }
     const std::optional<LightmapIndexShift> staticShift = active->RemoveLightmaps(sceneHandle);
     if (staticShift || dynamicShift)

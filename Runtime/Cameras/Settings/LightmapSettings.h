@@ -105,6 +105,7 @@ public:
     const GISettings& GetGISettings() const { return m_GISettings; }
     GISettings& GetGISettings() { return m_GISettings; }
     int GetRuntimeCPUUsage() const { return m_RuntimeCPUUsage; }
+    void SetRuntimeCPUUsage(int usage) { m_RuntimeCPUUsage = usage; }
 
     // Appends a scene's lightmaps, refused (with an error) past kMaxLightmaps.
     bool AppendLightmaps(int sceneHandle, const dynamic_array<LightmapData>& lightmaps);

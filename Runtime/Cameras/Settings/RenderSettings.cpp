@@ -153,7 +153,8 @@ void RenderSettings::Reset()
     m_FlareFadeSpeed = 3.0f;
     m_HaloTexture = PPtr<Texture2D>();
     // By id: the cookie loads when first used, not when a scene is made.
-    m_SpotCookie = PPtr<Texture2D>(GetBuiltinResourceManager().GetResourceInstanceID(Texture2D::kClassID, kSoftCookieName));
+    m_SpotCookie
+        = PPtr<Texture2D>(GetBuiltinResourceManager().GetResourceInstanceID(Texture2D::kClassID, kSoftCookieName));
     m_DefaultReflectionMode = 0;
     m_DefaultReflectionResolution = 128;
     m_ReflectionBounces = 1;
@@ -327,7 +328,8 @@ void RenderSettings::SetupAmbient() const
 {
     const bool linear = IsLinearColorSpaceActive();
     const float s = m_AmbientIntensity;
-    const auto scaled = [linear, s](const ColorRGBAf& color) {
+    const auto scaled = [linear, s](const ColorRGBAf& color)
+    {
         const ColorRGBAf rgb = linear ? ToLinearRGB(color) : color;
         return Vector4f(s * rgb.r, s * rgb.g, s * rgb.b, s * rgb.a);
     };
@@ -357,13 +359,19 @@ Light* RenderSettings::GetSun() const
 {
     if (Light* sun = DereferencePPtr(m_Sun))
         return sun;
-    return gRenderSettingsHooks.findBrightestDirectionalLight != nullptr ? gRenderSettingsHooks.findBrightestDirectionalLight()
-                                                                          : nullptr;
+    return gRenderSettingsHooks.findBrightestDirectionalLight != nullptr
+        ? gRenderSettingsHooks.findBrightestDirectionalLight()
+        : nullptr;
 }
 
 Radir::Material* RenderSettings::GetSkyboxMaterial() const
 {
     return DereferencePPtr(m_SkyboxMaterial);
+}
+
+void RenderSettings::SetSkyboxMaterial(Radir::Material* material)
+{
+    m_SkyboxMaterial = PPtr<Radir::Material>(material);
 }
 
 Texture2D* RenderSettings::GetSpotCookie() const

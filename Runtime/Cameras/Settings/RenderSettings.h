@@ -87,6 +87,7 @@ public:
         m_LinearFogEnd = end;
     }
     void SetAmbientMode(int mode) { m_AmbientMode = mode; }
+    void SetSkyboxMaterial(Radir::Material* material);
     void SetAmbientColors(const ColorRGBAf& sky, const ColorRGBAf& equator, const ColorRGBAf& ground)
     {
         m_AmbientSkyColor = sky;

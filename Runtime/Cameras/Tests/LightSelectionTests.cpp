@@ -1,7 +1,11 @@
 #include "Runtime/Cameras/Lights/LightSelection.h"
 #include "Runtime/Cameras/Lights/SharedLightData.h"
+#include "Runtime/Cameras/Probes/LightProbes.h"
+#include "Runtime/Cameras/Probes/ReflectionProbes.h"
 #include "Runtime/Cameras/Renderers/BaseRenderer.h"
+#include "Runtime/Cameras/Settings/LightmapSettings.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
 #include "Runtime/ShaderSystem/ShaderKeywordRegistry.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
@@ -67,7 +71,8 @@ bool LightKeywordOn(const ShaderPassContext& context, const char* name)
 class ProbeTestRenderer : public BaseRenderer
 {
 public:
-    ProbeTestRenderer(int probeUsage, uint16_t lightmap, uint16_t dynamicLightmap) : BaseRenderer(kRendererTypeDefault)
+    ProbeTestRenderer(int probeUsage, uint16_t lightmap, uint16_t dynamicLightmap)
+        : BaseRenderer(kRendererTypeDefault)
     {
         m_LightProbeUsage = probeUsage;
         m_LightmapIndex = lightmap;
@@ -290,4 +295,33 @@ TEST(LightSelectionTest, VertexLitValuesFillEightSlotsInViewSpace)
     EXPECT_EQ(BuiltinLightVector(device, "radir_LightPosition7"), Vector4f(0, 0, 1, 0));
     EXPECT_EQ(BuiltinLightVector(device, "radir_VertexLightParams"), Vector4f(2, 0, 1, 0));
     EXPECT_TRUE(LightKeywordOn(context, "SPOT"));
+}
+
+TEST(LightSelectionTest, RendererProbeQueriesScaleTheRealtimePartByTheIndirectOutputScale)
+{
+    auto* settings = static_cast<LightmapSettings*>(
+        Object::CreateByClassID(LightmapSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    settings->Reset();
+    settings->GetGISettings().m_IndirectOutputScale = 2.0f;
+    auto* probes = static_cast<LightProbes*>(
+        Object::CreateByClassID(LightProbes::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    // One probe: baked red constant 1, real-time red constant 3.
+    probes->GetData().m_Positions.resize_initialized(1);
+    probes->GetBakedCoefficients().emplace_back().GetCoefficient(0, 0) = 1.0f;
+    float record[12] = {3.0f};
+    const LightProbeRealtimeSource source {record, 1};
+    probes->SetRealtimeSource(&source);
+    settings->SetLightProbes(probes);
+    GameManager* previous = GetGameManagerPtr(kLightmapSettingsSlot);
+    SetGameManager(kLightmapSettingsSlot, settings);
+
+    ProbeTestRenderer renderer(2, 0xFFFF, 0xFFFF);
+    renderer.SetLightProbeIndex(0);
+    SphericalHarmonicsL2 sh;
+    EXPECT_TRUE(GetRendererLightProbe(renderer, Vector3f(0, 0, 0), sh));
+    EXPECT_FLOAT_EQ(sh.GetCoefficient(0, 0), 1.0f + 2.0f * 3.0f) << "the real-time part doubled, the baked kept";
+
+    SetGameManager(kLightmapSettingsSlot, previous);
+    DestroyObjectNow(probes);
+    DestroyObjectNow(settings);
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -145,11 +146,13 @@ namespace
 class SceneNoticeEnlighten : public IEnlighten
 {
 public:
-    void UpdateRendererEmission(Renderer&, const Vector4f&) override { }
+    bool SetRendererEmission(Renderer*, const ColorRGBAf&) override { return false; }
+    bool QueueRendererMaterialUpdate(int32_t) override { return false; }
     void OnSceneLoaded(int sceneHandle) override { loaded.push_back(sceneHandle); }
-    void OnSceneUnloaded(int sceneHandle) override { unloaded.push_back(sceneHandle); }
+    void SyncGIData(const CoreString& folder) override { syncFolders.push_back(folder.c_str()); }
+    void QueueAllMaterialUpdates() override { }
     std::vector<int> loaded;
-    std::vector<int> unloaded;
+    std::vector<std::string> syncFolders;
 };
 } // namespace
 
@@ -170,5 +173,5 @@ TEST_F(LightmapSettingsTest, TheGIModuleHearsOfLoadedScenesAndOfScenesWhoseGIDat
     SetIEnlighten(previousModule);
     SetGameManager(kLightmapSettingsSlot, previousSettings);
     EXPECT_EQ(module.loaded, std::vector<int>({4}));
-    EXPECT_EQ(module.unloaded, std::vector<int>({4}));
+    EXPECT_EQ(module.syncFolders, std::vector<std::string>({""})) << "unloading syncs with an empty folder";
 }

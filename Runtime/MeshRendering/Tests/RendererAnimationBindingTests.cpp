@@ -31,11 +31,16 @@ public:
 class RecordingEnlighten : public IEnlighten
 {
 public:
-    void UpdateRendererEmission(Renderer& renderer, const Vector4f& emission) override
+    bool SetRendererEmission(Renderer* renderer, const ColorRGBAf& emission) override
     {
-        emissions.push_back(emission);
-        last = &renderer;
+        emissions.push_back(Vector4f(emission.r, emission.g, emission.b, emission.a));
+        last = renderer;
+        return true;
     }
+    bool QueueRendererMaterialUpdate(int32_t) override { return false; }
+    void OnSceneLoaded(int) override { }
+    void SyncGIData(const CoreString&) override { }
+    void QueueAllMaterialUpdates() override { }
     std::vector<Vector4f> emissions;
     Renderer* last = nullptr;
 };

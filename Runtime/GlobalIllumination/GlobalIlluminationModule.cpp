@@ -1,0 +1,69 @@
+#include "Runtime/GlobalIllumination/GlobalIlluminationModule.h"
+
+#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/CoreServices/Callbacks/ModuleCallbacks.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/GlobalIllumination/EnlightenRuntimeManager.h"
+#include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/PlayerLoopHooks.h"
+#include "Runtime/Player/ProgramModules.h"
+
+#include <new>
+
+namespace
+{
+EnlightenRuntimeManager* gManager = nullptr;
+
+void RegisterGlobalIlluminationModule()
+{
+    GetModuleCallbacks().initialize.Register(&CreateEnlightenRuntimeManager);
+}
+} // namespace
+
+void CreateEnlightenRuntimeManager()
+{
+    if (gManager != nullptr)
+        return;
+    void* memory = MallocLabeled(sizeof(EnlightenRuntimeManager), 16, kMemGI, 0, __FILE__, __LINE__);
+    if (memory == nullptr)
+        return;
+    gManager = new (memory) EnlightenRuntimeManager();
+    SetIEnlighten(gManager);
+    GetGlobalCallbacks().playerShutdown.Register(&DestroyEnlightenRuntimeManager);
+    GetPlayerLoopHooks().GlobalIlluminationUpdate = &EnlightenRuntimeManagerUpdate;
+}
+
+void DestroyEnlightenRuntimeManager()
+{
+    if (gManager == nullptr)
+        return;
+    if (GetIEnlighten() == gManager)
+        SetIEnlighten(nullptr);
+    gManager->~EnlightenRuntimeManager();
+    FreeLabeled(gManager, kMemGI);
+    gManager = nullptr;
+    if (GetPlayerLoopHooks().GlobalIlluminationUpdate == &EnlightenRuntimeManagerUpdate)
+        GetPlayerLoopHooks().GlobalIlluminationUpdate = nullptr;
+    GetGlobalCallbacks().playerShutdown.Unregister(&DestroyEnlightenRuntimeManager);
+}
+
+void EnlightenRuntimeManagerUpdate()
+{
+    if (gManager != nullptr)
+        gManager->Update();
+}
+
+EnlightenRuntimeManager* GetEnlightenRuntimeManager()
+{
+    return gManager;
+}
+
+bool IsEnlightenRuntimeManagerCreated()
+{
+    return gManager != nullptr;
+}
+
+void RegisterGlobalIllumination()
+{
+    AddProgramModuleRegistration(&RegisterGlobalIlluminationModule);
+}
