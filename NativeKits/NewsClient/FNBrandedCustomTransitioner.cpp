@@ -45,6 +45,7 @@ void FNBrandedCustomTransitioner::animatePresentationWithTransitionContext(
     container->AddSubview(to);
     container->AddConstraint({container, LayoutConstraint::kCenterX, to, LayoutConstraint::kCenterX, 1.0, 0.0});
     container->AddConstraint({container, LayoutConstraint::kCenterY, to, LayoutConstraint::kCenterY, 1.0, 0.0});
+    constrainPresentedView(container, to);
     // The dimming view, when shown, is kept by this transitioner's owner through the animation.
     AnimateViews(
         {0.3, 0.0, kViewAnimationOptionCurveEaseOut},

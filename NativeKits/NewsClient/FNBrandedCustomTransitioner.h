@@ -37,6 +37,10 @@ public:
     void animatePresentationWithTransitionContext(const std::shared_ptr<TransitionContext>& context);
     void animateDismissalWithTransitionContext(const std::shared_ptr<TransitionContext>& context);
 
+protected:
+    // Lets a screen add its own layout to the centring once it is in the container.
+    virtual void constrainPresentedView(View* /*container*/, View* /*presented*/) { }
+
 private:
     bool _presenting;
     bool _shouldPresentBackgroundView;

@@ -26,7 +26,19 @@ std::shared_ptr<PresentationController> FNBrandedScreenController::presentationC
 {
     if (presented != this)
         return nullptr;
+    return makePresentationController(presented, presenting);
+}
+
+std::shared_ptr<PresentationController> FNBrandedScreenController::makePresentationController(
+    ViewController* presented, ViewController* presenting)
+{
     return std::make_shared<FNBrandedPresentationController>(presented, presenting);
+}
+
+std::shared_ptr<FNBrandedCustomTransitioner> FNBrandedScreenController::makeCustomTransitioner(
+    bool presenting, bool presentBackgroundView)
+{
+    return FNBrandedCustomTransitioner::initWithIsPresenting(presenting, presentBackgroundView);
 }
 
 std::shared_ptr<ViewControllerAnimatedTransitioning>
@@ -47,7 +59,7 @@ std::shared_ptr<ViewControllerAnimatedTransitioning> FNBrandedScreenController::
 {
     if (controller != this)
         return nullptr;
-    _customTransitioner = FNBrandedCustomTransitioner::initWithIsPresenting(presenting, !HasPresentationControllers());
+    _customTransitioner = makeCustomTransitioner(presenting, !HasPresentationControllers());
     if (presenting)
         m_PresentationTransitioner = _customTransitioner;
     return _customTransitioner;

@@ -33,6 +33,12 @@ public:
     }
 
 protected:
+    // The presentation controller and the transitioners this screen is shown with.
+    virtual std::shared_ptr<PresentationController> makePresentationController(
+        ViewController* presented, ViewController* presenting);
+    virtual std::shared_ptr<FNBrandedCustomTransitioner> makeCustomTransitioner(
+        bool presenting, bool presentBackgroundView);
+
     // Dismisses this screen, animated; the completion runs once the dismissal has ended.
     void dismissSelf(std::function<void()> completion);
 

@@ -1,10 +1,13 @@
 #include "NativeKits/NewsClient/FNMoreGamesViewController.h"
 
 #include "NativeKits/NewsClient/FNLog.h"
+#include "NativeKits/NewsClient/FNMoreGamesCustomTransitioner.h"
+#include "NativeKits/NewsClient/FNMoreGamesPresentationController.h"
 #include "NativeKits/NewsClient/FNStoreProductViewController.h"
 #include "NativeKits/NewsClient/FernNewsClient.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/PlatformDevice.h"
+#include "Platform/AppKit/UI/View.h"
 #include "Platform/AppKit/UI/ViewPresentation.h"
 #include "Platform/AppKit/URLComponents.h"
 
@@ -44,6 +47,15 @@ std::string LastPathComponent(const std::string& path)
 }
 } // namespace
 
+void FNMoreGamesViewController::initWithNibName(
+    const std::string& nibName, const std::optional<std::string>& /*bundle*/)
+{
+    if (nibName != "MoreGames")
+        return;
+    m_View = std::make_unique<View>();
+    SetView(m_View.get());
+}
+
 void FNMoreGamesViewController::webViewDidStartLoad()
 {
     _progressIndicator.hidden = false;
@@ -52,13 +64,25 @@ void FNMoreGamesViewController::webViewDidStartLoad()
     // A frame starting to load restarts the creep with the one timer.
     stopProgressTimer();
     // The loop holds the timer: a weak page lets a page closed mid-load go.
-    std::weak_ptr<FNMoreGamesViewController> page = weak_from_this();
+    std::weak_ptr<FNBrandedScreenController> page = weak_from_this();
     _fakeProgressTimer = ScheduledTimer::Schedule(kProgressTickSeconds, true,
         [page]
         {
             if (const auto alive = page.lock())
-                alive->incrementProgress();
+                static_cast<FNMoreGamesViewController&>(*alive).incrementProgress();
         });
+}
+
+std::shared_ptr<PresentationController> FNMoreGamesViewController::makePresentationController(
+    ViewController* presented, ViewController* presenting)
+{
+    return std::make_shared<FNMoreGamesPresentationController>(presented, presenting);
+}
+
+std::shared_ptr<FNBrandedCustomTransitioner> FNMoreGamesViewController::makeCustomTransitioner(
+    bool presenting, bool presentBackgroundView)
+{
+    return FNMoreGamesCustomTransitioner::initWithIsPresenting(presenting, presentBackgroundView);
 }
 
 void FNMoreGamesViewController::stopProgressTimer()
@@ -153,9 +177,11 @@ bool FNMoreGamesViewController::openStoreSheet(const std::string& address, const
             FNLog("[FernNews] Error %s with User Info %s.", error->description.c_str(), error->userInfo.c_str());
             PlatformOpenURL(address.c_str());
         });
+    // The client's view controller as it was when the link was tapped; the sheet goes up once
+    // the page has gone, as the presenter shows one screen at a time.
     ViewController* presenter = FernNewsClient::internal().viewController();
-    DismissPresentedViewController(presenter, true);
-    PresentViewController(presenter, std::move(sheet), true);
+    DismissPresentedViewController(presenter, true,
+        [presenter, sheet = std::move(sheet)]() mutable { PresentViewController(presenter, std::move(sheet), true); });
     return true;
 }
 

@@ -1,18 +1,19 @@
 #pragma once
 
+#include "NativeKits/NewsClient/FNBrandedScreenController.h"
 #include "Platform/AppKit/ScheduledTimer.h"
 #include "Platform/AppKit/UI/StoreProductSheet.h"
-#include "Platform/AppKit/UI/ViewController.h"
+#include "Platform/AppKit/UI/View.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 // The page of the maker's other games, over the client's view controller, with a progress bar
 // that creeps towards 0.95 while the page loads. Store links open the store sheet in place of the
-// page; links to the social sites open their applications when installed. Main thread.
-class FNMoreGamesViewController : public ViewController,
-                                  public StoreProductSheetDelegate,
-                                  public std::enable_shared_from_this<FNMoreGamesViewController>
+// page; links to the social sites open their applications when installed. Presented full size
+// with the creative screens' dimming and animations. Main thread.
+class FNMoreGamesViewController : public FNBrandedScreenController, public StoreProductSheetDelegate
 {
 public:
     // The progress bar as the page drives it.
@@ -26,7 +27,8 @@ public:
 
     ~FNMoreGamesViewController() override { stopProgressTimer(); }
 
-    bool PrefersStatusBarHidden() const override { return true; }
+    // The nib "MoreGames" gives the page its root view; any other name leaves it without one.
+    void initWithNibName(const std::string& nibName, const std::optional<std::string>& bundle);
 
     const std::string& url() const { return _url; }
     void setUrl(std::string url) { _url = std::move(url); }
@@ -49,12 +51,19 @@ public:
     bool webViewShouldStartLoadWithRequest(const std::string& address);
     void productViewControllerDidFinish(StoreProductSheet& sheet) override;
 
+protected:
+    std::shared_ptr<PresentationController> makePresentationController(
+        ViewController* presented, ViewController* presenting) override;
+    std::shared_ptr<FNBrandedCustomTransitioner> makeCustomTransitioner(
+        bool presenting, bool presentBackgroundView) override;
+
 private:
     bool openStoreSheet(const std::string& address, const std::string& itemIdentifier);
     // Opens the application link made of the format and the link's last path component.
     bool openAppLink(const char* format, const std::string& path) const;
     void stopProgressTimer();
 
+    std::unique_ptr<View> m_View;
     std::shared_ptr<ScheduledTimer> _fakeProgressTimer;
     std::string _url;
     ProgressIndicator _progressIndicator;

@@ -270,6 +270,7 @@ void FernNewsClient::showMoreGames()
         [&]
         {
             auto page = std::make_shared<FNMoreGamesViewController>();
+            page->initWithNibName("MoreGames", FNUtils::newsBundle());
             page->setUrl(AddressWithPath("/more_games/"));
             PresentViewController(viewController_, std::move(page), true);
         });

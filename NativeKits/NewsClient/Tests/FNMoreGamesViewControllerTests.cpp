@@ -1,7 +1,10 @@
+#include "NativeKits/NewsClient/FNMoreGamesCustomTransitioner.h"
+#include "NativeKits/NewsClient/FNMoreGamesPresentationController.h"
 #include "NativeKits/NewsClient/FNMoreGamesViewController.h"
 #include "NativeKits/NewsClient/FNStoreProductViewController.h"
 #include "NativeKits/NewsClient/Tests/NewsClientFixture.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -13,12 +16,76 @@ protected:
     {
         NewsClientFixture::SetUp();
         Client().changeViewControllerTo(&m_Controller);
+        m_Page->initWithNibName("MoreGames", std::nullopt);
         PresentViewController(&m_Controller, m_Page, true);
+        FinishViewAnimations();
     }
 
     ViewController m_Controller;
     std::shared_ptr<FNMoreGamesViewController> m_Page = std::make_shared<FNMoreGamesViewController>();
 };
+
+TEST_F(FNMoreGamesPage, PresentedFullSizeOverTheDimmingWithTheScreensAnimations)
+{
+    for (const char* version : {"9.3", "7.1"})
+    {
+        SCOPED_TRACE(version);
+        SetPlatformSystemVersion(version);
+        ResetViewAnimationsForTesting();
+        const bool ownDimming = version[0] == '7';
+        ViewController presenter;
+        auto page = std::make_shared<FNMoreGamesViewController>();
+        page->initWithNibName("MoreGames", std::nullopt);
+        PresentViewController(&presenter, page, true);
+        const ViewPresentation& shown = GetViewPresentations().back();
+        ASSERT_EQ(shown.presented, page);
+        EXPECT_NE(std::dynamic_pointer_cast<FNMoreGamesPresentationController>(shown.presentationController), nullptr);
+        const auto transitioner = std::dynamic_pointer_cast<FNMoreGamesCustomTransitioner>(page->customTransitioner());
+        ASSERT_NE(transitioner, nullptr);
+        EXPECT_TRUE(transitioner->isPresenting());
+        EXPECT_EQ(transitioner->shouldPresentBackgroundView(), ownDimming);
+        EXPECT_EQ(transitioner->transitionDuration(nullptr), 0.5);
+        ASSERT_EQ(GetViewAnimations().size(), 1u);
+        EXPECT_EQ(GetViewAnimations()[0].duration, 0.3);
+        EXPECT_EQ(GetViewAnimations()[0].options, kViewAnimationOptionCurveEaseOut);
+
+        View* view = page->GetView();
+        View* container = shown.containerView.get();
+        EXPECT_EQ(container->Subviews().back(), view);
+        View* dimming = ownDimming ? container->ViewWithTag(FNMoreGamesCustomTransitioner::kDimmingViewTag)
+                                   : container->Subviews().front();
+        ASSERT_NE(dimming, nullptr);
+        EXPECT_NE(dimming, view);
+        // Centred and pinned to the four edges, after the transitioner's own dimming view's four.
+        const std::vector<LayoutConstraint>& rules = container->Constraints();
+        ASSERT_EQ(rules.size(), ownDimming ? 10u : 6u);
+        const LayoutConstraint* pageRules = rules.data() + rules.size() - 6;
+        EXPECT_EQ(pageRules[0].firstAttribute, LayoutConstraint::kCenterX);
+        EXPECT_EQ(pageRules[1].firstAttribute, LayoutConstraint::kCenterY);
+        const LayoutConstraint::Attribute edges[]
+            = {LayoutConstraint::kLeft, LayoutConstraint::kRight, LayoutConstraint::kTop, LayoutConstraint::kBottom};
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_EQ(pageRules[2 + i].firstItem, view);
+            EXPECT_EQ(pageRules[2 + i].firstAttribute, edges[i]);
+        }
+        FinishViewAnimations();
+        EXPECT_EQ(view->Alpha(), 1.0);
+        EXPECT_EQ(dimming->Alpha(), 1.0);
+
+        Client().changeViewControllerTo(&presenter);
+        page->closeTapped();
+        ASSERT_EQ(GetViewAnimations().size(), 2u);
+        EXPECT_EQ(GetViewAnimations()[1].duration, 0.2);
+        EXPECT_FALSE(page->customTransitioner()->isPresenting());
+        EXPECT_EQ(view->Alpha(), 0.0);
+        EXPECT_EQ(dimming->Alpha(), 0.0);
+        FinishViewAnimations();
+        EXPECT_TRUE(std::none_of(GetViewPresentations().begin(), GetViewPresentations().end(),
+            [&](const ViewPresentation& item) { return item.presented == page; }));
+        Client().changeViewControllerTo(&m_Controller);
+    }
+}
 
 TEST_F(FNMoreGamesPage, ProgressCreepsByAThirdAndAHalfUpTo95)
 {
@@ -60,6 +127,7 @@ TEST_F(FNMoreGamesPage, ProgressCreepsByAThirdAndAHalfUpTo95)
     // A page that goes mid-load takes its timer with it.
     m_Page->webViewDidStartLoad();
     DismissPresentedViewController(&m_Controller, false);
+    FinishViewAnimations();
     m_Page.reset();
     EXPECT_TRUE(ScheduledTimer::Scheduled().empty());
 }
@@ -105,12 +173,16 @@ TEST_F(FNMoreGamesPage, StoreLinksOpenTheSheetInPlaceOfThePage)
     EXPECT_FALSE(m_Page->webViewShouldStartLoadWithRequest("https://itunes.apple.com/app/runner?mt=8&ID=123456789"));
     EXPECT_EQ(StoreProductSheet::RecordedLoads(), std::vector<std::string> {"123456789"});
     ASSERT_EQ(GetViewPresentations().size(), 1u);
+    EXPECT_EQ(GetViewPresentations()[0].presented, m_Page) << "the sheet waits for the page to go";
+    FinishViewAnimations();
+    ASSERT_EQ(GetViewPresentations().size(), 1u);
     const auto sheet = std::dynamic_pointer_cast<FNStoreProductViewController>(GetViewPresentations()[0].presented);
     ASSERT_NE(sheet, nullptr) << "the page steps aside for the sheet";
     EXPECT_EQ(sheet->lastVC(), m_Page);
     RunMainQueue();
     EXPECT_TRUE(GetOpenedURLs().empty());
     sheet->Finish();
+    FinishViewAnimations();
     ASSERT_EQ(GetViewPresentations().size(), 1u);
     EXPECT_EQ(GetViewPresentations()[0].presented, m_Page) << "closing the sheet brings the page back";
 
@@ -122,6 +194,7 @@ TEST_F(FNMoreGamesPage, StoreLinksOpenTheSheetInPlaceOfThePage)
         (std::vector<std::string> {"https://itunes.apple.com/app/runner", "https://itunes.apple.com/app/runner?id=1"}));
 
     m_Page->closeTapped();
+    FinishViewAnimations();
     EXPECT_TRUE(GetViewPresentations().empty());
 }
 } // namespace
