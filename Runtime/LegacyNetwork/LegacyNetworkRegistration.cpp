@@ -2,6 +2,7 @@
 
 #include "Runtime/LegacyNetwork/NetworkBindingCalls.h"
 #include "Runtime/LegacyNetwork/NetworkManager.h"
+#include "Runtime/LegacyNetwork/NetworkView.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/ProgramModules.h"
@@ -11,6 +12,7 @@ namespace
 void RegisterLegacyNetworkClasses()
 {
     RegisterClassCallbacks(NetworkManager::kClassID, &NetworkManager::RegisterClass);
+    RegisterClassCallbacks(NetworkView::kClassID, &NetworkView::RegisterClass, &NetworkView::InitializeClass);
 }
 } // namespace
 

@@ -148,18 +148,6 @@ void NetworkManager::UpdateNetwork()
     SendStateUpdates();
 }
 
-// Views keep the states they send; without views the pass only keeps the send rate's clock.
-void NetworkManager::SendStateUpdates()
-{
-    TimeManager* time = GetTimeManagerPtr();
-    const double now = time != nullptr ? time->GetRealtime() : 0.0;
-    // 1 / 0 is infinite: a send rate of 0 never sends.
-    const double interval = 1.0 / static_cast<double>(m_Sendrate);
-    if (m_Players.empty() || !(now > m_LastSendTime + interval))
-        return;
-    m_LastSendTime = static_cast<float>(now);
-}
-
 void NetworkManager::HandleMessage(const TransportPacket& packet, uint8_t id)
 {
     const std::string sender = packet.systemAddress.ToString();

@@ -7,6 +7,7 @@
 #include "Runtime/LegacyNetwork/ViewIDAllocator.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/GlobalGameManager.h"
+#include "Runtime/ObjectModel/ListNode.h"
 #include "Runtime/ObjectModel/PPtr.h"
 #include "Runtime/Serialization/Transfer/DeclareRunTransfer.h"
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 struct NativeMessage;
+class NetworkView;
 
 // One connection, in connection order.
 struct NetworkPlayerRecord
@@ -108,6 +110,28 @@ public:
     int32_t GetViewIDOwner(const NetworkViewID& id) const { return m_ViewIDAllocator.OwnerOfViewID(id); }
     const std::vector<uint32_t>& GetUsedPlayerSlots() const { return m_UsedPlayerSlots; }
     uint32_t GetUsedPlayerSlotCount() const { return m_UsedPlayerSlotCount; }
+    uint32_t GetLevelPrefix() const { return m_LevelPrefix; }
+    const transport::NetworkAddress& GetProxyAddress() const { return m_ProxyAddress; }
+
+    // Views. Each list node is unlinked from whatever list holds it first.
+    NetworkView* ViewIDToNetworkView(const NetworkViewID& id);
+    void AddSynchronizedView(ListNode<NetworkView>& node) { m_SynchronizedViews.push_back(node); }
+    void AddNonSynchronizedView(ListNode<NetworkView>& node) { m_NonSynchronizedViews.push_back(node); }
+    void RegisterView(ListNode<NetworkView>& node) { m_AllViews.push_back(node); }
+    const List<NetworkView>& GetSynchronizedViews() const { return m_SynchronizedViews; }
+    const List<NetworkView>& GetNonSynchronizedViews() const { return m_NonSynchronizedViews; }
+    const List<NetworkView>& GetAllViews() const { return m_AllViews; }
+
+    // RPC forwarding on a server: relayed to the other players by mode, buffered when asked.
+    // The streams hold the whole call (view id and mode bits first).
+    void ForwardReceivedRPC(const std::string& name, int32_t mode, const NetworkViewID& viewID, int32_t group,
+        uint64_t timestamp, const transport::NetworkAddress& sender, const transport::BitStream& parameters);
+    void BroadcastRPC(const std::string& name, const transport::BitStream& parameters,
+        transport::TransportPriority priority, const transport::NetworkAddress& excluded, uint64_t timestamp,
+        int32_t group);
+    void RelayRPCToPlayer(const std::string& name, const transport::BitStream& parameters, int32_t playerIndex);
+    void AddRPCToBuffer(const std::string& name, int32_t senderPlayer, const NetworkViewID& viewID, int32_t group,
+        const transport::BitStream& parameters);
 
     // Transport.
     void RegisterRPCName(const std::string& name, transport::RPCHandler handler);
@@ -199,6 +223,9 @@ private:
     uint16_t m_RelayPort = 0;
     transport::NetworkAddress m_MasterServerAddress;
     MasterServerPacketHandler m_MasterServerHandler = nullptr;
+    List<NetworkView> m_SynchronizedViews;
+    List<NetworkView> m_NonSynchronizedViews;
+    List<NetworkView> m_AllViews;
 };
 
 NetworkManager& GetNetworkManager();
