@@ -23,6 +23,8 @@ namespace
 {
 constexpr const char* kRPCReceiveViewIDBatch = "__RPCReceiveViewIDBatch";
 constexpr const char* kRPCRequestViewIDBatch = "__RPCRequestViewIDBatch";
+constexpr const char* kRPCNetworkInstantiate = "__RPCNetworkInstantiate";
+constexpr const char* kRPCNetworkDestroy = "__RPCNetworkDestroy";
 
 NetworkAddress AddressZeroWithPort(uint16_t port)
 {
@@ -61,6 +63,8 @@ transport::TransportPeer& NetworkManager::Peer() const
         m_Peer = std::make_unique<transport::TransportPeer>();
         m_Peer->RegisterAsRemoteProcedureCall(kRPCReceiveViewIDBatch, &ReceiveViewIDBatch);
         m_Peer->RegisterAsRemoteProcedureCall(kRPCRequestViewIDBatch, &RequestViewIDBatch);
+        m_Peer->RegisterAsRemoteProcedureCall(kRPCNetworkInstantiate, &NetworkInstantiateRPC);
+        m_Peer->RegisterAsRemoteProcedureCall(kRPCNetworkDestroy, &NetworkDestroyRPC);
         m_Peer->SetOccasionalPing(true);
     }
     return *m_Peer;
@@ -89,6 +93,13 @@ void NetworkManager::Reset()
 void NetworkManager::OnAfterLoad(AwakeFromLoadMode mode)
 {
     Super::OnAfterLoad(mode);
+    SetAssetToPrefab(m_AssetToPrefab);
+}
+
+void NetworkManager::SetAssetToPrefab(const std::map<GUID, PPtr<Radir::GameObject>>& assets)
+{
+    if (&assets != &m_AssetToPrefab)
+        m_AssetToPrefab = assets;
     m_PrefabToAsset.clear();
     for (const auto& [guid, prefab] : m_AssetToPrefab)
         m_PrefabToAsset.emplace(prefab, guid);
@@ -180,6 +191,8 @@ void NetworkManager::HandleMessage(const TransportPacket& packet, uint8_t id)
         return CompleteClientInit(packet);
     case kClientInitRequest:
         return AcceptNewPlayer(packet, nullptr);
+    case kRemoveRPCs:
+        return HandleRemoveRPCs(packet);
     default:
         break;
     }

@@ -97,6 +97,8 @@ public:
     const transport::NetworkAddress& GetServerAddress() const { return m_ServerAddress; }
     const std::map<GUID, PPtr<Radir::GameObject>>& GetAssetToPrefab() const { return m_AssetToPrefab; }
     const std::map<PPtr<Radir::GameObject>, GUID>& GetPrefabToAsset() const { return m_PrefabToAsset; }
+    // The prefabs remote peers may instantiate, by asset; the reverse map follows.
+    void SetAssetToPrefab(const std::map<GUID, PPtr<Radir::GameObject>>& assets);
     const std::list<RPCBufferEntry>& GetRPCBuffer() const { return m_RPCBuffer; }
 
     int32_t GetConnectionCount() const { return static_cast<int32_t>(m_Players.size()); }
@@ -127,11 +129,22 @@ public:
     void ForwardReceivedRPC(const std::string& name, int32_t mode, const NetworkViewID& viewID, int32_t group,
         uint64_t timestamp, const transport::NetworkAddress& sender, const transport::BitStream& parameters);
     void BroadcastRPC(const std::string& name, const transport::BitStream& parameters,
-        transport::TransportPriority priority, const transport::NetworkAddress& excluded, uint64_t timestamp,
+        transport::TransportPriority priority, const transport::NetworkAddress& excluded, const uint64_t* timestamp,
         int32_t group);
     void RelayRPCToPlayer(const std::string& name, const transport::BitStream& parameters, int32_t playerIndex);
+    // At most kMaxBufferedRPCs entries; later ones are refused with an error.
     void AddRPCToBuffer(const std::string& name, int32_t senderPlayer, const NetworkViewID& viewID, int32_t group,
         const transport::BitStream& parameters);
+    // Removes the entries in the mask's groups, of the view (all zero: any) and the sender (-1: any);
+    // a client asks its server with message 130 instead.
+    void RemoveRPCs(int32_t playerIndex, const NetworkViewID& viewID, uint32_t groupMask);
+    static constexpr size_t kMaxBufferedRPCs = 4096;
+
+    // Instantiation and destruction on behalf of a remote peer.
+    Object* InstantiateFromRPC(
+        transport::BitStream& stream, const transport::NetworkAddress& sender, uint64_t timestamp);
+    NetworkViewID AllocateSceneViewID();
+    NetworkViewID ValidateSceneViewID(const NetworkView& view, const NetworkViewID& id);
 
     // Transport.
     void RegisterRPCName(const std::string& name, transport::RPCHandler handler);
@@ -183,6 +196,12 @@ private:
     void HandleConnectionFailure(const transport::TransportPacket& packet, uint8_t id);
     void SendStateUpdates();
     static void ReceiveViewIDBatch(transport::RPCParameters* parameters);
+    static void NetworkInstantiateRPC(transport::RPCParameters* parameters);
+    static void NetworkDestroyRPC(transport::RPCParameters* parameters);
+    void HandleRemoveRPCs(const transport::TransportPacket& packet);
+    bool SenderOwnsInstantiatedIDs(transport::BitStream& stream, const transport::NetworkAddress& sender) const;
+    void InvokeNetworkInstantiate(
+        const std::vector<Radir::Component*>& components, const transport::NetworkAddress& sender, uint64_t timestamp);
     static void RequestViewIDBatch(transport::RPCParameters* parameters);
 
     int32_t m_DebugLevel = 0;

@@ -128,20 +128,20 @@ void NetworkManager::ForwardReceivedRPC(const std::string& name, int32_t mode, c
     if (!IsServer())
         return;
     if (((mode - 1) & 2) == 0)
-        BroadcastRPC(name, parameters, transport::kHighPriority, sender, timestamp, group);
+        BroadcastRPC(name, parameters, transport::kHighPriority, sender, &timestamp, group);
     if ((mode & 4) != 0)
         AddRPCToBuffer(name, GetPlayerIndex(sender), viewID, group, parameters);
 }
 
 void NetworkManager::BroadcastRPC(const std::string& name, const BitStream& parameters,
-    transport::TransportPriority priority, const NetworkAddress& excluded, uint64_t timestamp, int32_t group)
+    transport::TransportPriority priority, const NetworkAddress& excluded, const uint64_t* timestamp, int32_t group)
 {
     const std::vector<NetworkPlayerRecord> players = m_Players;
     for (const NetworkPlayerRecord& player : players)
     {
         if (player.address == excluded || player.disconnected || !MaySendGroup(player.address, group))
             continue;
-        if (!Peer().RPC(name, &parameters, priority, transport::kReliableOrdered, 0, player.address, false, &timestamp))
+        if (!Peer().RPC(name, &parameters, priority, transport::kReliableOrdered, 0, player.address, false, timestamp))
             NetworkError(0,
                 player.relayed ? "Couldn't send RPC function '%s' through proxy\n"
                                : "Couldn't send RPC function '%s'\n",
@@ -173,17 +173,4 @@ void NetworkManager::RelayRPCToPlayer(const std::string& name, const BitStream& 
     if (!Peer().RPC(
             name, &parameters, transport::kHighPriority, transport::kReliableOrdered, 0, player->address, false, &now))
         NetworkError(0, "Couldn't relay RPC call '%s'", name.c_str());
-}
-
-void NetworkManager::AddRPCToBuffer(const std::string& name, int32_t senderPlayer, const NetworkViewID& viewID,
-    int32_t group, const BitStream& parameters)
-{
-    RPCBufferEntry entry;
-    entry.name = name;
-    entry.viewID = viewID;
-    entry.senderPlayer = senderPlayer;
-    entry.group = group;
-    entry.parameters = std::make_unique<BitStream>(parameters.GetData(), parameters.GetNumberOfBytesUsed());
-    m_RPCBuffer.push_back(std::move(entry));
-    NetworkInfo(0, "Added RPC '%s' to buffer.", name.c_str());
 }

@@ -1,97 +1,23 @@
 #include "Runtime/LegacyNetwork/NetworkMessages.h"
-#include "Runtime/LegacyNetwork/NetworkView.h"
 #include "Runtime/LegacyNetwork/StatePacker.h"
-#include "Runtime/LegacyNetwork/Tests/NetworkTestSupport.h"
+#include "Runtime/LegacyNetwork/Tests/NetworkViewTestSupport.h"
 #include "Runtime/LegacyNetwork/Tests/RPCTestScripts.h"
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/ScriptingAPI.h"
-#include "Runtime/ObjectModel/GameManagerTable.h"
-#include "Runtime/ObjectModel/GameObjectUtility.h"
-#include "Runtime/ObjectModel/Transform.h"
-
-#include <algorithm>
 
 using LegacyNetworkTests::RPCLog;
 using transport::BitStream;
 
 namespace
 {
-const char* kViewLoopback = "127.0.0.1";
-// In the server's batch 0.
-const NetworkViewID kServerViewID = NetworkViewID::FromAllocatedID(7);
+const char* kInitialSent = "Sending generic initial state update";
+const char* kUpdateSent = "Sending generic state update";
 
-// A game object with a Transform and a NetworkView that belongs to one manager.
-struct ViewObject
-{
-    NetworkManager* manager = nullptr;
-    Radir::GameObject* object = nullptr;
-    NetworkView* view = nullptr;
-    Transform* transform = nullptr;
-};
-
-class NetworkViewTest : public NetworkTest
+class NetworkViewStateTest : public NetworkViewTest
 {
 protected:
-    void TearDown() override
-    {
-        for (ViewObject& object : m_Objects)
-            DestroyObjectWithChecks(object.object, true);
-        m_Objects.clear();
-        NetworkTest::TearDown();
-    }
-
-    NetworkManager& StartServer()
-    {
-        NetworkManager& server = MakeManager();
-        EXPECT_TRUE(server.InitializeServer(8, 0, kViewLoopback));
-        server.SetDebugLevel(2);
-        m_All.push_back(&server);
-        return server;
-    }
-
-    NetworkManager& ConnectClient(NetworkManager& server)
-    {
-        NetworkManager& client = MakeManager();
-        client.SetDebugLevel(2);
-        EXPECT_EQ(client.Connect(kViewLoopback, server.GetOwnPort(), ""), 0);
-        m_All.push_back(&client);
-        const int32_t players = server.GetConnectionCount() + 1;
-        EXPECT_TRUE(UpdateUntil(m_All, [&] { return client.IsClient() && server.GetConnectionCount() == players; }));
-        return client;
-    }
-
-    ViewObject& MakeView(NetworkManager& manager, const NetworkViewID& id, int32_t mode = 1)
-    {
-        SetGameManager(kNetworkManagerSlot, &manager);
-        ViewObject object;
-        object.manager = &manager;
-        object.object = CreateGameObject("Viewed", "Transform", "NetworkView", nullptr);
-        object.view = static_cast<NetworkView*>(object.object->GetComponentByClass(NetworkView::kClassID));
-        object.transform = object.object->GetTransform();
-        object.view->SetStateSynchronization(mode);
-        object.view->AssignViewID(id);
-        m_Objects.push_back(object);
-        return m_Objects.back();
-    }
-
-    void AddScript(ViewObject& object, const char* className)
-    {
-        CoreString error;
-        Object* behaviour
-            = AddComponent(*object.object, MonoBehaviour::kClassID, ScriptingClassFromName("", "", className), &error);
-        ASSERT_NE(behaviour, nullptr) << error.c_str();
-    }
-
     static void Send(ViewObject& object)
     {
         SetGameManager(kNetworkManagerSlot, object.manager);
         object.view->SendStateToAllButOwner();
-    }
-
-    static size_t Count(const std::string& text)
-    {
-        return static_cast<size_t>(std::count_if(LogEntries().begin(), LogEntries().end(),
-            [&](const std::string& entry) { return entry.find(text) != std::string::npos; }));
     }
 
     // Frames of the receiver until it has applied `count` states in all.
@@ -99,16 +25,10 @@ protected:
     {
         return UpdateUntil({&receiver}, [&] { return Count("Received state update for view ID") >= count; });
     }
-
-    std::vector<NetworkManager*> m_All;
-    std::list<ViewObject> m_Objects;
 };
-
-const char* kInitialSent = "Sending generic initial state update";
-const char* kUpdateSent = "Sending generic state update";
 } // namespace
 
-TEST_F(NetworkViewTest, AFreshViewObservesItsTransformAfterReset)
+TEST_F(NetworkViewStateTest, AFreshViewObservesItsTransformAfterReset)
 {
     NetworkManager& manager = MakeManager();
     SetGameManager(kNetworkManagerSlot, &manager);
@@ -129,7 +49,7 @@ TEST_F(NetworkViewTest, AFreshViewObservesItsTransformAfterReset)
     EXPECT_TRUE(manager.GetSynchronizedViews().empty());
 }
 
-TEST_F(NetworkViewTest, LookupsSearchBothListsAndTheModeChoosesTheList)
+TEST_F(NetworkViewStateTest, LookupsSearchBothListsAndTheModeChoosesTheList)
 {
     NetworkManager& manager = MakeManager();
     ViewObject& synced = MakeView(manager, NetworkViewID::FromAllocatedID(3));
@@ -150,7 +70,7 @@ TEST_F(NetworkViewTest, LookupsSearchBothListsAndTheModeChoosesTheList)
     EXPECT_EQ(manager.GetAllViews().size(), 2u);
 }
 
-TEST_F(NetworkViewTest, ScopeAndInitialStateBitsPerSlot)
+TEST_F(NetworkViewStateTest, ScopeAndInitialStateBitsPerSlot)
 {
     NetworkManager& manager = MakeManager();
     manager.SetDebugLevel(1);
@@ -168,7 +88,7 @@ TEST_F(NetworkViewTest, ScopeAndInitialStateBitsPerSlot)
     EXPECT_TRUE(view.IsPlayerInScope(0));
 }
 
-TEST_F(NetworkViewTest, APlayerOnAReusedSlotGetsTheInitialStateAgain)
+TEST_F(NetworkViewStateTest, APlayerOnAReusedSlotGetsTheInitialStateAgain)
 {
     NetworkManager& server = StartServer();
     NetworkManager& first = ConnectClient(server);
@@ -186,7 +106,7 @@ TEST_F(NetworkViewTest, APlayerOnAReusedSlotGetsTheInitialStateAgain)
     EXPECT_EQ(Count(kUpdateSent), 0u);
 }
 
-TEST_F(NetworkViewTest, DeltaSendsGiveANewPlayerTheInitialStateThenOnlyChangesBeyondTolerance)
+TEST_F(NetworkViewStateTest, DeltaSendsGiveANewPlayerTheInitialStateThenOnlyChangesBeyondTolerance)
 {
     NetworkManager& server = StartServer();
     NetworkManager& client = ConnectClient(server);
@@ -217,7 +137,7 @@ TEST_F(NetworkViewTest, DeltaSendsGiveANewPlayerTheInitialStateThenOnlyChangesBe
     EXPECT_EQ(sent.view->GetUpdateReliability(), transport::kReliableOrdered);
 }
 
-TEST_F(NetworkViewTest, UnreliableModeSendsEveryUpdateSequenced)
+TEST_F(NetworkViewStateTest, UnreliableModeSendsEveryUpdateSequenced)
 {
     NetworkManager& server = StartServer();
     NetworkManager& client = ConnectClient(server);
@@ -236,7 +156,7 @@ TEST_F(NetworkViewTest, UnreliableModeSendsEveryUpdateSequenced)
     EXPECT_EQ(received.transform->GetLocalPosition().x, 4.0f);
 }
 
-TEST_F(NetworkViewTest, AnUpdateBeforeAnyInitialStateIsDroppedInDeltaModeOnly)
+TEST_F(NetworkViewStateTest, AnUpdateBeforeAnyInitialStateIsDroppedInDeltaModeOnly)
 {
     NetworkManager& manager = MakeManager();
     ViewObject& source = MakeView(manager, kServerViewID);
@@ -268,7 +188,7 @@ TEST_F(NetworkViewTest, AnUpdateBeforeAnyInitialStateIsDroppedInDeltaModeOnly)
     }
 }
 
-TEST_F(NetworkViewTest, AServerTakesStatesOnlyFromTheViewsOwner)
+TEST_F(NetworkViewStateTest, AServerTakesStatesOnlyFromTheViewsOwner)
 {
     NetworkManager& server = StartServer();
     NetworkManager& client = ConnectClient(server);
@@ -286,7 +206,7 @@ TEST_F(NetworkViewTest, AServerTakesStatesOnlyFromTheViewsOwner)
     EXPECT_FALSE(owned.view->HasReceivedInitialState());
 }
 
-TEST_F(NetworkViewTest, ATargetedRPCIsRelayedByTheServerAndRunOnlyOnItsTarget)
+TEST_F(NetworkViewStateTest, ATargetedRPCIsRelayedByTheServerAndRunOnlyOnItsTarget)
 {
     NetworkManager& server = StartServer();
     NetworkManager& sender = ConnectClient(server);
@@ -315,7 +235,7 @@ TEST_F(NetworkViewTest, ATargetedRPCIsRelayedByTheServerAndRunOnlyOnItsTarget)
     EXPECT_EQ(Count("Relay RPC to specifc target"), 1u);
 }
 
-TEST_F(NetworkViewTest, AnRPCFromAnUnknownSenderIsIgnoredWithTheGroupMessage)
+TEST_F(NetworkViewStateTest, AnRPCFromAnUnknownSenderIsIgnoredWithTheGroupMessage)
 {
     NetworkManager& manager = MakeManager();
     manager.SetDebugLevel(1);
