@@ -2,6 +2,7 @@
 
 #include "Runtime/LegacyNetwork/NetworkLogging.h"
 #include "Runtime/LegacyNetwork/NetworkMessages.h"
+#include "Runtime/LegacyNetwork/PingTime.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
@@ -111,6 +112,10 @@ void NetworkManager::CleanupBeforeDestroy()
         Peer().Shutdown(0);
     m_Peer.reset();
     m_RPCBuffer.clear();
+    for (PingTime* ping : m_PingQueue)
+        ping->Release();
+    m_PingQueue.clear();
+    m_PingThread.WaitForExit(false);
     Super::CleanupBeforeDestroy();
 }
 
@@ -119,6 +124,7 @@ void NetworkManager::ShutdownForQuit()
     InputManager* input = GetInputManagerPtr();
     if (input == nullptr || !input->IsQuitRequested())
         return;
+    m_PingThread.WaitForExit(false);
     Disconnect(100, true);
     m_MinimumAllocatableViewIDs = 100;
     m_UseNat = false;
@@ -135,6 +141,7 @@ void NetworkManager::SetMasterServerDiversion(const NetworkAddress& address, Mas
 // when it carries one), then the state-update pass.
 void NetworkManager::UpdateNetwork()
 {
+    StartQueuedPing();
     if (!m_Peer)
         return;
     TransportPacket* packet = m_MessageQueueRunning ? Peer().Receive() : nullptr;
@@ -157,6 +164,29 @@ void NetworkManager::UpdateNetwork()
     if (!Peer().IsActive())
         return;
     SendStateUpdates();
+}
+
+void NetworkManager::QueuePing(PingTime& ping)
+{
+    ping.Retain();
+    m_PingQueue.push_back(&ping);
+}
+
+void NetworkManager::StartQueuedPing()
+{
+    if (m_PingQueue.empty() || m_PingThread.IsRunning())
+        return;
+    // Joins the finished one first.
+    m_PingThread.WaitForExit(false);
+    PingTime* ping = m_PingQueue.front();
+    m_PingQueue.pop_front();
+    auto entry = [](void* record) -> void*
+    {
+        PingWorker(*static_cast<PingTime*>(record));
+        return nullptr;
+    };
+    if (!m_PingThread.Run(entry, ping))
+        ping->Release();
 }
 
 void NetworkManager::HandleMessage(const TransportPacket& packet, uint8_t id)

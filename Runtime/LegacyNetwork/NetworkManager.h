@@ -2,6 +2,7 @@
 
 #include "Platform/NetworkTransport/BitStream.h"
 #include "Platform/NetworkTransport/TransportPeer.h"
+#include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/LegacyNetwork/GUID.h"
 #include "Runtime/LegacyNetwork/NetworkViewID.h"
 #include "Runtime/LegacyNetwork/ViewIDAllocator.h"
@@ -12,6 +13,7 @@
 #include "Runtime/Serialization/Transfer/DeclareRunTransfer.h"
 
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <map>
 #include <memory>
@@ -19,6 +21,7 @@
 #include <vector>
 
 struct NativeMessage;
+class PingTime;
 class NetworkView;
 
 // One connection, in connection order.
@@ -185,6 +188,10 @@ public:
     using MasterServerPacketHandler = void (*)(const transport::TransportPacket& packet);
     void SetMasterServerDiversion(const transport::NetworkAddress& address, MasterServerPacketHandler handler);
 
+    // Pings run one at a time on their own thread, in queue order; the queue takes a reference.
+    void QueuePing(PingTime& ping);
+    bool IsPingRunning() const { return m_PingThread.IsRunning(); }
+
     static void SendMessageToEveryone(const NativeMessage& message, int32_t argument);
     static void SendMessageToEveryoneNoArgument(const NativeMessage& message);
 
@@ -195,6 +202,7 @@ private:
     void HandleDisconnection(const transport::TransportPacket& packet, uint8_t id);
     void HandleConnectionFailure(const transport::TransportPacket& packet, uint8_t id);
     void SendStateUpdates();
+    void StartQueuedPing();
     static void ReceiveViewIDBatch(transport::RPCParameters* parameters);
     static void NetworkInstantiateRPC(transport::RPCParameters* parameters);
     static void NetworkDestroyRPC(transport::RPCParameters* parameters);
@@ -245,6 +253,8 @@ private:
     List<NetworkView> m_SynchronizedViews;
     List<NetworkView> m_NonSynchronizedViews;
     List<NetworkView> m_AllViews;
+    std::deque<PingTime*> m_PingQueue;
+    Thread m_PingThread;
 };
 
 NetworkManager& GetNetworkManager();
