@@ -1,5 +1,6 @@
 #include "Runtime/LegacyNetwork/LegacyNetworkRegistration.h"
 
+#include "Runtime/LegacyNetwork/MasterServerInterface.h"
 #include "Runtime/LegacyNetwork/NetworkBindingCalls.h"
 #include "Runtime/LegacyNetwork/NetworkManager.h"
 #include "Runtime/LegacyNetwork/NetworkView.h"
@@ -13,6 +14,7 @@ void RegisterLegacyNetworkClasses()
 {
     RegisterClassCallbacks(NetworkManager::kClassID, &NetworkManager::RegisterClass);
     RegisterClassCallbacks(NetworkView::kClassID, &NetworkView::RegisterClass, &NetworkView::InitializeClass);
+    RegisterClassCallbacks(MasterServerInterface::kClassID, &MasterServerInterface::RegisterClass);
 }
 } // namespace
 

@@ -187,6 +187,14 @@ public:
     // installs this while it has an address.
     using MasterServerPacketHandler = void (*)(const transport::TransportPacket& packet);
     void SetMasterServerDiversion(const transport::NetworkAddress& address, MasterServerPacketHandler handler);
+    // A master-server redirect: the facilitator moves, and the old master server's disconnection
+    // is expected.
+    void ChangeFacilitatorAddress(const transport::NetworkAddress& address)
+    {
+        m_OldFacilitatorAddress = m_FacilitatorAddress;
+        m_FacilitatorAddress = address;
+    }
+    void SetOldMasterServerAddress(const transport::NetworkAddress& address) { m_OldMasterServerAddress = address; }
 
     // Pings run one at a time on their own thread, in queue order; the queue takes a reference.
     void QueuePing(PingTime& ping);
