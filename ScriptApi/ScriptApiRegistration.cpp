@@ -76,6 +76,7 @@
 #include "ScriptApi/Networking/HostData.h"
 #include "ScriptApi/Networking/NetworkMessageInfo.h"
 #include "ScriptApi/Networking/NetworkPlayer.h"
+#include "ScriptApi/Networking/NetworkView.h"
 #include "ScriptApi/Networking/NetworkViewID.h"
 #include "ScriptApi/Networking/RPC.h"
 #include "ScriptApi/Particles/ParticleSystem.h"
@@ -135,22 +136,23 @@ void RegisterScriptApi()
         MeshRenderer, Projector, GL, Gizmos, FontTextureRebuiltCallback, FontRebuildCallback, Font, NPOTSupport,
         SystemInfo, Display, DisplaysUpdatedDelegate, CullingGroup, CullingGroupEvent, CullingStateChanged,
         AudioSettings, AudioConfigurationChangeHandler, PCMReaderCallback, PCMSetPositionCallback, AudioClip, FFTWindow,
-        AudioSource, BitStream, HostData, NetworkMessageInfo, NetworkPlayer, NetworkViewID, RPC, ScriptText, Mathf,
-        Vector2, Vector4, Matrix4x4, Keyframe, LayerMask, Color, Color32, ColorText, Bounds, Rect, RectOffset, Random,
-        Space, TransformChildEnumerator, RectTransform, ReapplyDrivenProperties, Touch, IMECompositionMode, Input,
-        TouchScreenKeyboardType, TouchScreenKeyboard_InternalConstructorHelperArguments, TouchScreenKeyboard, Ray,
-        Plane, Collider2D, ForceMode2D, Rigidbody2D, RaycastHit2D, Physics2D, CameraCallback, CameraClearFlags, Camera,
-        GUILayer, SendMouseEventsHitRecord, SendMouseEvents, WillRenderCanvases, Canvas, CanvasGroup, CanvasRenderer,
-        DrivenTransformTracker, RectTransformUtility, QueryTriggerInteraction, Collider, Rigidbody, RaycastHit, Physics,
-        ContactPoint, Collision, CollisionContactEnumerator, ControllerColliderHit, ContactPoint2D, Collision2D,
-        Joint2D, AnchoredJoint2D, SpringJoint2D, HingeJoint2D, MonoBehaviour, SetupCoroutine, SerializeField,
-        SerializePrivateVariables, FormerlySerializedAsAttribute, ValueRangeAttribute, RequiredComponentAttribute,
-        WaitForEndOfFrame, WaitForFixedUpdate, WaitForSeconds, Time, EngineClock, LogType, IScriptLogHandler,
-        IScriptLogger, ScriptLogger, DebugLogHandler, ScriptLog, Application, LogCallback, EditModeExecutionAttribute,
-        SectionHeaderAttribute, FieldAttributeBase, HideInInspector, StructAlignmentAttribute, ImageEffectOpaque,
-        ImageEffectTransformsToLDR, ParameterDefaultAttribute, DocsExclusionAttribute, StackTraceUtility,
-        UnhandledExceptionHandler, UniqueComponentAttribute, RequiredComponentsAttribute, ComponentMenuEntryAttribute,
-        AssemblyIsEditorAssembly, AttributeHelperEngine, WWW>(kEngineScriptImageName);
+        AudioSource, BitStream, HostData, NetworkMessageInfo, NetworkPlayer, NetworkView, NetworkViewID, RPC,
+        ScriptText, Mathf, Vector2, Vector4, Matrix4x4, Keyframe, LayerMask, Color, Color32, ColorText, Bounds, Rect,
+        RectOffset, Random, Space, TransformChildEnumerator, RectTransform, ReapplyDrivenProperties, Touch,
+        IMECompositionMode, Input, TouchScreenKeyboardType, TouchScreenKeyboard_InternalConstructorHelperArguments,
+        TouchScreenKeyboard, Ray, Plane, Collider2D, ForceMode2D, Rigidbody2D, RaycastHit2D, Physics2D, CameraCallback,
+        CameraClearFlags, Camera, GUILayer, SendMouseEventsHitRecord, SendMouseEvents, WillRenderCanvases, Canvas,
+        CanvasGroup, CanvasRenderer, DrivenTransformTracker, RectTransformUtility, QueryTriggerInteraction, Collider,
+        Rigidbody, RaycastHit, Physics, ContactPoint, Collision, CollisionContactEnumerator, ControllerColliderHit,
+        ContactPoint2D, Collision2D, Joint2D, AnchoredJoint2D, SpringJoint2D, HingeJoint2D, MonoBehaviour,
+        SetupCoroutine, SerializeField, SerializePrivateVariables, FormerlySerializedAsAttribute, ValueRangeAttribute,
+        RequiredComponentAttribute, WaitForEndOfFrame, WaitForFixedUpdate, WaitForSeconds, Time, EngineClock, LogType,
+        IScriptLogHandler, IScriptLogger, ScriptLogger, DebugLogHandler, ScriptLog, Application, LogCallback,
+        EditModeExecutionAttribute, SectionHeaderAttribute, FieldAttributeBase, HideInInspector,
+        StructAlignmentAttribute, ImageEffectOpaque, ImageEffectTransformsToLDR, ParameterDefaultAttribute,
+        DocsExclusionAttribute, StackTraceUtility, UnhandledExceptionHandler, UniqueComponentAttribute,
+        RequiredComponentsAttribute, ComponentMenuEntryAttribute, AssemblyIsEditorAssembly, AttributeHelperEngine, WWW>(
+        kEngineScriptImageName);
     AddEngineScriptClasses(classes.classes, classes.classCount);
     Events::AddEventScriptClasses();
     static const managed::ImageDefinition animationClasses = managed::MakeImageDefinition<PlayMode, TrackedReference,

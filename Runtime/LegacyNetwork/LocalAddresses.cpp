@@ -77,8 +77,16 @@ int GetLocalIPAddresses(char (&addresses)[160])
         PrintSystemError("Error getting interface addresses");
         return 0;
     }
+    const int count = FillLocalIPAddresses(list, addresses);
+    freeifaddrs(list);
+    return count;
+}
+
+int FillLocalIPAddresses(const ifaddrs* list, char (&addresses)[160])
+{
+    std::memset(addresses, 0, sizeof(addresses));
     int count = 0;
-    for (ifaddrs* entry = list; entry != nullptr && count < 10; entry = entry->ifa_next)
+    for (const ifaddrs* entry = list; entry != nullptr && count < 10; entry = entry->ifa_next)
     {
         if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET || (entry->ifa_flags & IFF_UP) == 0)
             continue;
@@ -97,6 +105,5 @@ int GetLocalIPAddresses(char (&addresses)[160])
         }
         ++count;
     }
-    freeifaddrs(list);
     return count;
 }

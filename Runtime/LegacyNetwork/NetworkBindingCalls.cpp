@@ -2,10 +2,12 @@
 
 #include "Runtime/LegacyNetwork/LocalAddresses.h"
 #include "Runtime/LegacyNetwork/NetworkManager.h"
+#include "Runtime/LegacyNetwork/NetworkView.h"
 #include "Runtime/LegacyNetwork/StatePacker.h"
 #include "Runtime/Mono/InternalCallTable.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "ScriptApi/Networking/BitStream.h"
 #include "ScriptApi/Networking/NetworkPlayer.h"
 #include "ScriptApi/Networking/NetworkViewID.h"
@@ -33,8 +35,8 @@ NetworkViewID ToNative(const ScriptViewID& id)
 
 ScriptViewID ToScript(const NetworkViewID& id)
 {
-    return ScriptViewID {static_cast<int32_t>(id.m_LevelPrefix), static_cast<int32_t>(id.m_ID),
-                         static_cast<int32_t>(id.m_Type)};
+    return ScriptViewID {
+        static_cast<int32_t>(id.m_LevelPrefix), static_cast<int32_t>(id.m_ID), static_cast<int32_t>(id.m_Type)};
 }
 
 managed::String* NewString(const std::string& text)
@@ -204,6 +206,13 @@ managed::Object* MessageInfoNullNetworkView()
     return nullptr;
 }
 
+ScriptingObjectPtr NetworkViewFind(ScriptViewID* id)
+{
+    NetworkManager* manager = GetNetworkManagerPtr();
+    NetworkView* view = manager != nullptr ? manager->ViewIDToNetworkView(ToNative(*id)) : nullptr;
+    return GetManagedWrapper(view);
+}
+
 const InternalCallEntry kNetworkCalls[] = {
     RADIR_ENGINE_CALL("BitStream::Serializeb", BitStreamSerializeb),
     RADIR_ENGINE_CALL("BitStream::Serializec", BitStreamSerializec),
@@ -231,6 +240,7 @@ const InternalCallEntry kNetworkCalls[] = {
     RADIR_ENGINE_CALL("NetworkViewID::INTERNAL_CALL_Internal_GetString", ViewIDGetString),
     RADIR_ENGINE_CALL("NetworkViewID::INTERNAL_CALL_Internal_Compare", ViewIDCompare),
     RADIR_ENGINE_CALL("NetworkMessageInfo::NullNetworkView", MessageInfoNullNetworkView),
+    RADIR_ENGINE_CALL("NetworkView::INTERNAL_CALL_Find", NetworkViewFind),
 };
 } // namespace
 

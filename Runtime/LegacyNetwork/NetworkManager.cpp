@@ -2,6 +2,7 @@
 
 #include "Runtime/LegacyNetwork/NetworkLogging.h"
 #include "Runtime/LegacyNetwork/NetworkMessages.h"
+#include "Runtime/LegacyNetwork/PingTime.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
@@ -23,6 +24,8 @@ namespace
 {
 constexpr const char* kRPCReceiveViewIDBatch = "__RPCReceiveViewIDBatch";
 constexpr const char* kRPCRequestViewIDBatch = "__RPCRequestViewIDBatch";
+constexpr const char* kRPCNetworkInstantiate = "__RPCNetworkInstantiate";
+constexpr const char* kRPCNetworkDestroy = "__RPCNetworkDestroy";
 
 NetworkAddress AddressZeroWithPort(uint16_t port)
 {
@@ -61,6 +64,8 @@ transport::TransportPeer& NetworkManager::Peer() const
         m_Peer = std::make_unique<transport::TransportPeer>();
         m_Peer->RegisterAsRemoteProcedureCall(kRPCReceiveViewIDBatch, &ReceiveViewIDBatch);
         m_Peer->RegisterAsRemoteProcedureCall(kRPCRequestViewIDBatch, &RequestViewIDBatch);
+        m_Peer->RegisterAsRemoteProcedureCall(kRPCNetworkInstantiate, &NetworkInstantiateRPC);
+        m_Peer->RegisterAsRemoteProcedureCall(kRPCNetworkDestroy, &NetworkDestroyRPC);
         m_Peer->SetOccasionalPing(true);
     }
     return *m_Peer;
@@ -89,6 +94,13 @@ void NetworkManager::Reset()
 void NetworkManager::OnAfterLoad(AwakeFromLoadMode mode)
 {
     Super::OnAfterLoad(mode);
+    SetAssetToPrefab(m_AssetToPrefab);
+}
+
+void NetworkManager::SetAssetToPrefab(const std::map<GUID, PPtr<Radir::GameObject>>& assets)
+{
+    if (&assets != &m_AssetToPrefab)
+        m_AssetToPrefab = assets;
     m_PrefabToAsset.clear();
     for (const auto& [guid, prefab] : m_AssetToPrefab)
         m_PrefabToAsset.emplace(prefab, guid);
@@ -100,6 +112,10 @@ void NetworkManager::CleanupBeforeDestroy()
         Peer().Shutdown(0);
     m_Peer.reset();
     m_RPCBuffer.clear();
+    for (PingTime* ping : m_PingQueue)
+        ping->Release();
+    m_PingQueue.clear();
+    m_PingThread.WaitForExit(false);
     Super::CleanupBeforeDestroy();
 }
 
@@ -108,6 +124,7 @@ void NetworkManager::ShutdownForQuit()
     InputManager* input = GetInputManagerPtr();
     if (input == nullptr || !input->IsQuitRequested())
         return;
+    m_PingThread.WaitForExit(false);
     Disconnect(100, true);
     m_MinimumAllocatableViewIDs = 100;
     m_UseNat = false;
@@ -124,6 +141,7 @@ void NetworkManager::SetMasterServerDiversion(const NetworkAddress& address, Mas
 // when it carries one), then the state-update pass.
 void NetworkManager::UpdateNetwork()
 {
+    StartQueuedPing();
     if (!m_Peer)
         return;
     TransportPacket* packet = m_MessageQueueRunning ? Peer().Receive() : nullptr;
@@ -148,16 +166,27 @@ void NetworkManager::UpdateNetwork()
     SendStateUpdates();
 }
 
-// Views keep the states they send; without views the pass only keeps the send rate's clock.
-void NetworkManager::SendStateUpdates()
+void NetworkManager::QueuePing(PingTime& ping)
 {
-    TimeManager* time = GetTimeManagerPtr();
-    const double now = time != nullptr ? time->GetRealtime() : 0.0;
-    // 1 / 0 is infinite: a send rate of 0 never sends.
-    const double interval = 1.0 / static_cast<double>(m_Sendrate);
-    if (m_Players.empty() || !(now > m_LastSendTime + interval))
+    ping.Retain();
+    m_PingQueue.push_back(&ping);
+}
+
+void NetworkManager::StartQueuedPing()
+{
+    if (m_PingQueue.empty() || m_PingThread.IsRunning())
         return;
-    m_LastSendTime = static_cast<float>(now);
+    // Joins the finished one first.
+    m_PingThread.WaitForExit(false);
+    PingTime* ping = m_PingQueue.front();
+    m_PingQueue.pop_front();
+    auto entry = [](void* record) -> void*
+    {
+        PingWorker(*static_cast<PingTime*>(record));
+        return nullptr;
+    };
+    if (!m_PingThread.Run(entry, ping))
+        ping->Release();
 }
 
 void NetworkManager::HandleMessage(const TransportPacket& packet, uint8_t id)
@@ -192,6 +221,8 @@ void NetworkManager::HandleMessage(const TransportPacket& packet, uint8_t id)
         return CompleteClientInit(packet);
     case kClientInitRequest:
         return AcceptNewPlayer(packet, nullptr);
+    case kRemoveRPCs:
+        return HandleRemoveRPCs(packet);
     default:
         break;
     }

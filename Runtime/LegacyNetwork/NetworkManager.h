@@ -2,15 +2,18 @@
 
 #include "Platform/NetworkTransport/BitStream.h"
 #include "Platform/NetworkTransport/TransportPeer.h"
+#include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/LegacyNetwork/GUID.h"
 #include "Runtime/LegacyNetwork/NetworkViewID.h"
 #include "Runtime/LegacyNetwork/ViewIDAllocator.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/GlobalGameManager.h"
+#include "Runtime/ObjectModel/ListNode.h"
 #include "Runtime/ObjectModel/PPtr.h"
 #include "Runtime/Serialization/Transfer/DeclareRunTransfer.h"
 
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <map>
 #include <memory>
@@ -18,6 +21,8 @@
 #include <vector>
 
 struct NativeMessage;
+class PingTime;
+class NetworkView;
 
 // One connection, in connection order.
 struct NetworkPlayerRecord
@@ -95,6 +100,8 @@ public:
     const transport::NetworkAddress& GetServerAddress() const { return m_ServerAddress; }
     const std::map<GUID, PPtr<Radir::GameObject>>& GetAssetToPrefab() const { return m_AssetToPrefab; }
     const std::map<PPtr<Radir::GameObject>, GUID>& GetPrefabToAsset() const { return m_PrefabToAsset; }
+    // The prefabs remote peers may instantiate, by asset; the reverse map follows.
+    void SetAssetToPrefab(const std::map<GUID, PPtr<Radir::GameObject>>& assets);
     const std::list<RPCBufferEntry>& GetRPCBuffer() const { return m_RPCBuffer; }
 
     int32_t GetConnectionCount() const { return static_cast<int32_t>(m_Players.size()); }
@@ -108,6 +115,39 @@ public:
     int32_t GetViewIDOwner(const NetworkViewID& id) const { return m_ViewIDAllocator.OwnerOfViewID(id); }
     const std::vector<uint32_t>& GetUsedPlayerSlots() const { return m_UsedPlayerSlots; }
     uint32_t GetUsedPlayerSlotCount() const { return m_UsedPlayerSlotCount; }
+    uint32_t GetLevelPrefix() const { return m_LevelPrefix; }
+    const transport::NetworkAddress& GetProxyAddress() const { return m_ProxyAddress; }
+
+    // Views. Each list node is unlinked from whatever list holds it first.
+    NetworkView* ViewIDToNetworkView(const NetworkViewID& id);
+    void AddSynchronizedView(ListNode<NetworkView>& node) { m_SynchronizedViews.push_back(node); }
+    void AddNonSynchronizedView(ListNode<NetworkView>& node) { m_NonSynchronizedViews.push_back(node); }
+    void RegisterView(ListNode<NetworkView>& node) { m_AllViews.push_back(node); }
+    const List<NetworkView>& GetSynchronizedViews() const { return m_SynchronizedViews; }
+    const List<NetworkView>& GetNonSynchronizedViews() const { return m_NonSynchronizedViews; }
+    const List<NetworkView>& GetAllViews() const { return m_AllViews; }
+
+    // RPC forwarding on a server: relayed to the other players by mode, buffered when asked.
+    // The streams hold the whole call (view id and mode bits first).
+    void ForwardReceivedRPC(const std::string& name, int32_t mode, const NetworkViewID& viewID, int32_t group,
+        uint64_t timestamp, const transport::NetworkAddress& sender, const transport::BitStream& parameters);
+    void BroadcastRPC(const std::string& name, const transport::BitStream& parameters,
+        transport::TransportPriority priority, const transport::NetworkAddress& excluded, const uint64_t* timestamp,
+        int32_t group);
+    void RelayRPCToPlayer(const std::string& name, const transport::BitStream& parameters, int32_t playerIndex);
+    // At most kMaxBufferedRPCs entries; later ones are refused with an error.
+    void AddRPCToBuffer(const std::string& name, int32_t senderPlayer, const NetworkViewID& viewID, int32_t group,
+        const transport::BitStream& parameters);
+    // Removes the entries in the mask's groups, of the view (all zero: any) and the sender (-1: any);
+    // a client asks its server with message 130 instead.
+    void RemoveRPCs(int32_t playerIndex, const NetworkViewID& viewID, uint32_t groupMask);
+    static constexpr size_t kMaxBufferedRPCs = 4096;
+
+    // Instantiation and destruction on behalf of a remote peer.
+    Object* InstantiateFromRPC(
+        transport::BitStream& stream, const transport::NetworkAddress& sender, uint64_t timestamp);
+    NetworkViewID AllocateSceneViewID();
+    NetworkViewID ValidateSceneViewID(const NetworkView& view, const NetworkViewID& id);
 
     // Transport.
     void RegisterRPCName(const std::string& name, transport::RPCHandler handler);
@@ -147,6 +187,18 @@ public:
     // installs this while it has an address.
     using MasterServerPacketHandler = void (*)(const transport::TransportPacket& packet);
     void SetMasterServerDiversion(const transport::NetworkAddress& address, MasterServerPacketHandler handler);
+    // A master-server redirect: the facilitator moves, and the old master server's disconnection
+    // is expected.
+    void ChangeFacilitatorAddress(const transport::NetworkAddress& address)
+    {
+        m_OldFacilitatorAddress = m_FacilitatorAddress;
+        m_FacilitatorAddress = address;
+    }
+    void SetOldMasterServerAddress(const transport::NetworkAddress& address) { m_OldMasterServerAddress = address; }
+
+    // Pings run one at a time on their own thread, in queue order; the queue takes a reference.
+    void QueuePing(PingTime& ping);
+    bool IsPingRunning() const { return m_PingThread.IsRunning(); }
 
     static void SendMessageToEveryone(const NativeMessage& message, int32_t argument);
     static void SendMessageToEveryoneNoArgument(const NativeMessage& message);
@@ -158,7 +210,14 @@ private:
     void HandleDisconnection(const transport::TransportPacket& packet, uint8_t id);
     void HandleConnectionFailure(const transport::TransportPacket& packet, uint8_t id);
     void SendStateUpdates();
+    void StartQueuedPing();
     static void ReceiveViewIDBatch(transport::RPCParameters* parameters);
+    static void NetworkInstantiateRPC(transport::RPCParameters* parameters);
+    static void NetworkDestroyRPC(transport::RPCParameters* parameters);
+    void HandleRemoveRPCs(const transport::TransportPacket& packet);
+    bool SenderOwnsInstantiatedIDs(transport::BitStream& stream, const transport::NetworkAddress& sender) const;
+    void InvokeNetworkInstantiate(
+        const std::vector<Radir::Component*>& components, const transport::NetworkAddress& sender, uint64_t timestamp);
     static void RequestViewIDBatch(transport::RPCParameters* parameters);
 
     int32_t m_DebugLevel = 0;
@@ -199,6 +258,11 @@ private:
     uint16_t m_RelayPort = 0;
     transport::NetworkAddress m_MasterServerAddress;
     MasterServerPacketHandler m_MasterServerHandler = nullptr;
+    List<NetworkView> m_SynchronizedViews;
+    List<NetworkView> m_NonSynchronizedViews;
+    List<NetworkView> m_AllViews;
+    std::deque<PingTime*> m_PingQueue;
+    Thread m_PingThread;
 };
 
 NetworkManager& GetNetworkManager();

@@ -4,6 +4,7 @@
 #include "Runtime/LegacyNetwork/NetworkLogging.h"
 #include "Runtime/LegacyNetwork/NetworkManager.h"
 #include "Runtime/LegacyNetwork/NetworkMessages.h"
+#include "Runtime/LegacyNetwork/NetworkView.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
 
 #include <algorithm>
@@ -101,7 +102,8 @@ void NetworkManager::AcceptNewPlayer(const TransportPacket& packet, const Networ
     SendMessageToEveryone(kPlayerConnected, playerIndex);
 }
 
-// The lowest free slot; the set grows by one bit only when every slot is in use.
+// The lowest free slot; the set grows by one bit only when every slot is in use. A reused slot
+// is new to every view: its initial state goes out again.
 int32_t NetworkManager::AcquirePlayerSlot()
 {
     for (uint32_t slot = 0; slot < m_UsedPlayerSlotCount; ++slot)
@@ -110,6 +112,11 @@ int32_t NetworkManager::AcquirePlayerSlot()
         if ((word & (1u << (slot % 32))) == 0)
         {
             word |= 1u << (slot % 32);
+            for (ListNode<NetworkView>* node = m_AllViews.First(); node != m_AllViews.End(); node = node->GetNext())
+            {
+                node->GetOwner()->SetInitialStateSent(slot, false);
+                node->GetOwner()->SetPlayerScope(slot, true);
+            }
             return static_cast<int32_t>(slot);
         }
     }
@@ -117,6 +124,8 @@ int32_t NetworkManager::AcquirePlayerSlot()
     if (slot / 32 >= m_UsedPlayerSlots.size())
         m_UsedPlayerSlots.push_back(0);
     m_UsedPlayerSlots[slot / 32] |= 1u << (slot % 32);
+    for (ListNode<NetworkView>* node = m_AllViews.First(); node != m_AllViews.End(); node = node->GetNext())
+        node->GetOwner()->SetPlayerScope(slot, true);
     return static_cast<int32_t>(slot);
 }
 
@@ -238,24 +247,6 @@ void NetworkManager::Disconnect(uint32_t blockMs, bool resetParameters)
     m_NatConnectPending = false;
     m_UsedPlayerSlots.clear();
     m_UsedPlayerSlotCount = 0;
-}
-
-void NetworkManager::ReceiveStateUpdate(const TransportPacket& packet, const NetworkAddress&)
-{
-    m_BitStream = BitStream(packet.data(), packet.length());
-    uint8_t id = 0;
-    m_BitStream.ReadUInt8(id);
-    if (id == transport::kIdTimestamp)
-    {
-        uint64_t time = 0;
-        m_BitStream.ReadInt64(time);
-        m_BitStream.ReadUInt8(id);
-    }
-    NetworkViewID viewID;
-    viewID.Read(m_BitStream);
-    // No network view exists in this build: every state message names an unknown view.
-    NetworkError(
-        0, "Received state update for view id' %s' but the NetworkView doesn't exist", viewID.ToString().c_str());
 }
 
 void NetworkManager::SendBufferedRPCs(const NetworkPlayerRecord& player)

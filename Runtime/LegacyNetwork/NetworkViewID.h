@@ -16,9 +16,18 @@ struct NetworkViewID
         kSceneID = 1,
     };
 
+    static constexpr const char* GetTypeString() { return "NetworkViewID"; }
+
     uint32_t m_LevelPrefix = 0;
     uint32_t m_ID = 0;
     uint32_t m_Type = 0;
+
+    // The level prefix is given at load time, never stored.
+    template<class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_ID, "m_ID");
+        transfer.Transfer(m_Type, "m_Type");
+    }
 
     static NetworkViewID Unassigned() { return NetworkViewID {}; }
     static NetworkViewID FromSceneID(uint32_t id) { return NetworkViewID {0, id, kSceneID}; }

@@ -9,6 +9,8 @@
 
 namespace RadirEngine
 {
+struct NetworkView;
+
 // Who sent a network message, when, and for which view.
 struct NetworkMessageInfo
 {
@@ -18,6 +20,8 @@ struct NetworkMessageInfo
 
     double GetTimestamp() const { return m_TimeStamp; }
     NetworkPlayer GetSender() const { return m_Sender; }
+    // The view of the record's id; null, with an error, for the unassigned id.
+    NetworkView* GetNetworkView() const;
     // The null view a record without a view id answers with.
     static managed::Object* NullNetworkView();
 };

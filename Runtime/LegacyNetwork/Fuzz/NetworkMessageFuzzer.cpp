@@ -1,10 +1,11 @@
 // libFuzzer entry over received network messages: the transport's RPC decoding and the network
-// manager's dispatch of a packet (as a server, then as a client), the message readers and the
-// view-id and packer reads. Built only with RADIR_FUZZ and run by scripts/fuzz, seeded with
-// Fuzz/Corpus. Garbage must be dropped with a log line, never read past its end.
+// manager's dispatch of a packet (as a server, then as a client), the master server's messages
+// and host-list tables, the message readers and the view-id and packer reads. Built only with RADIR_FUZZ and run by
+// scripts/fuzz, seeded with Fuzz/Corpus. Garbage must be dropped with a log line, never read past its end.
 #include "Platform/NetworkTransport/TransportPeer.h"
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/LegacyNetwork/LegacyNetworkRegistration.h"
+#include "Runtime/LegacyNetwork/MasterServerInterface.h"
 #include "Runtime/LegacyNetwork/NetworkManager.h"
 #include "Runtime/LegacyNetwork/NetworkMessages.h"
 #include "Runtime/LegacyNetwork/StatePacker.h"
@@ -23,7 +24,8 @@ int QuietConsole(int, const char*, va_list)
 
 NetworkManager& StartManager()
 {
-    static NetworkManager* manager = [] {
+    static NetworkManager* manager = []
+    {
         SetConsoleHandler(&QuietConsole);
         RegisterLegacyNetwork();
         const char* const arguments[] = {"NetworkMessageFuzzer"};
@@ -34,6 +36,9 @@ NetworkManager& StartManager()
         created->Reset();
         SetGameManager(kNetworkManagerSlot, created);
         created->InitializeServer(4, 0, "127.0.0.1");
+        SetGameManager(kMasterServerInterfaceSlot,
+            static_cast<MasterServerInterface*>(
+                Object::CreateByClassID(MasterServerInterface::kClassID, 0, kMemBaseObject, kCreateObjectDefault)));
         return created;
     }();
     return *manager;
@@ -77,5 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Connection notices would start or end connections; the rest is what a peer can be sent.
     if (id >= 127 || id == transport::kIdRemoteProcedureCall || id == transport::kIdTimestamp)
         manager.HandleMessage(packet, id);
+    // Master-server traffic except the connection notices, which would start connections.
+    if (id == 78 || id == 79 || id == 80 || id >= 200)
+        GetMasterServerInterface().HandlePacket(packet);
     return 0;
 }

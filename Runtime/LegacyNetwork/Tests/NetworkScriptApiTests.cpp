@@ -5,12 +5,17 @@
 #include "Platform/ScriptingRuntime/Objects.h"
 #include "Platform/ScriptingRuntime/ThrownException.h"
 #include "Runtime/LegacyNetwork/LocalAddresses.h"
+#include "Runtime/LegacyNetwork/NetworkView.h"
 #include "Runtime/LegacyNetwork/StatePacker.h"
 #include "Runtime/LegacyNetwork/Tests/NetworkTestSupport.h"
 #include "Runtime/LegacyNetwork/Tests/StreamBytes.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "ScriptApi/Networking/BitStream.h"
+#include "ScriptApi/Networking/NetworkMessageInfo.h"
 #include "ScriptApi/Networking/NetworkPlayer.h"
+#include "ScriptApi/Networking/NetworkView.h"
 #include "ScriptApi/Networking/NetworkViewID.h"
 
 using transport::BitStream;
@@ -181,4 +186,27 @@ TEST_F(NetworkScriptApiTest, TheLocalPlayerUsesTheLocalCallsAndAddressPlayersAre
         = RadirEngine::NetworkPlayer::FromAddress(managed::String::NewFromUTF8("10.0.0.1"), 80);
     EXPECT_EQ(made.index, 0);
     EXPECT_TRUE(Logged("Creating a NetworkPlayer from an address and port is not supported"));
+}
+
+TEST_F(NetworkScriptApiTest, ViewsAreFoundByIdAndAMessageInfoWithoutAnIdHasNoView)
+{
+    NetworkManager& manager = MakeManager();
+    SetGameManager(kNetworkManagerSlot, &manager);
+    Radir::GameObject* object = CreateGameObject("Viewed", "Transform", "NetworkView", nullptr);
+    auto* view = static_cast<NetworkView*>(object->GetComponentByClass(NetworkView::kClassID));
+    view->AssignViewID(NetworkViewID::FromSceneID(12));
+
+    auto* wrapper = RadirEngine::NetworkView::FindById(RadirEngine::NetworkViewID {0, 12, 1});
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_EQ(reinterpret_cast<ScriptingObjectPtr>(wrapper), GetManagedWrapper(view));
+    EXPECT_EQ(RadirEngine::NetworkView::FindById(RadirEngine::NetworkViewID {0, 13, 1}), nullptr);
+
+    RadirEngine::NetworkMessageInfo info {1.0, {1}, {0, 12, 1}};
+    EXPECT_EQ(info.GetNetworkView(), wrapper);
+    LogEntries().clear();
+    info.m_ViewID = RadirEngine::NetworkViewID::Unassigned();
+    EXPECT_EQ(info.GetNetworkView(), nullptr);
+    EXPECT_TRUE(Logged("No NetworkView is assigned to this NetworkMessageInfo object."));
+    EXPECT_FALSE(Logged("not found during lookup"));
+    DestroyObjectWithChecks(object, true);
 }
