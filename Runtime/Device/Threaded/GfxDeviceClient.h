@@ -191,6 +191,7 @@ public:
     bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32) override;
     bool ReadbackImage(
         ImageReference& image, int x, int y, int width, int height, int destinationX, int destinationY) override;
+    void GetComputeBufferData(ComputeBufferID id, void* destination, size_t size) override;
     void GrabIntoRenderTexture(
         RenderSurfaceBase* color, RenderSurfaceBase* depth, int x, int y, int width, int height) override;
     void BeforeDrawCall() override;
