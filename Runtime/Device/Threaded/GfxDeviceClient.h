@@ -138,6 +138,11 @@ public:
     void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
         const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
         const VertexChannelBinding& channels) override;
+    void ScheduleGeometryJobs(GeometryJobFunc* function, const GeometryJobDesc* jobs, int count) override;
+    void ScheduleDynamicVBOGeometryJobs(GeometryJobFunc* function, const GeometryJobDesc* jobs, int count, int topology,
+        DynamicVBOChunkHandle* chunk) override;
+    void WaitGeometryJob(uint32_t fence) override;
+    void WaitAllGeometryJobs() override;
     void AddSetPassCall() override;
     void SetRenderTargets(const RenderTargetSetup& setup) override;
     void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;

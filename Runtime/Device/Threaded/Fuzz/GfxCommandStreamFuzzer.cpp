@@ -99,6 +99,9 @@ bool IsSafeId(uint32_t id)
     case kGfxCmd_ImmediateTexCoord:
     case kGfxCmd_ImmediateEnd:
     case kGfxCmd_EndDynamicBatching:
+    // A job function and the output records it writes through.
+    case kGfxCmd_ScheduleGeometryJobs:
+    case kGfxCmd_ScheduleDynamicVBOGeometryJobs:
     // The device adds batch statistics in plain ints, which the client keeps small.
     case kGfxCmd_AddStaticBatchStats:
     case kGfxCmd_AddDynamicBatchStats:

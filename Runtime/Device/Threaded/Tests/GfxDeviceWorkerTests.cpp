@@ -279,3 +279,35 @@ TEST(GfxDeviceWorkerStartup, ThreadedStartupRunsTheLiveStreamOnItsOwnThread)
     UnregisterRecordingGfxDevices();
 }
 } // namespace
+
+namespace
+{
+using WorkerGeometryJobs = WorkerTest;
+
+void NoGeometry(void*) { }
+
+// A schedule with no jobs reads only its count and the stream stays in step; a count whose
+// records could not fit any stream stops the worker instead of reading past it.
+TEST_F(WorkerGeometryJobs, JobCountsAreCheckedBeforeTheRecordsAreRead)
+{
+    GeometryJobFunc* function = &NoGeometry;
+    writer.WriteCommand(kGfxCmd_ScheduleGeometryJobs);
+    writer.WriteValue8(function);
+    writer.WriteValue<uint32_t>(0);
+    writer.WriteCommand(kGfxCmd_WaitGeometryJob);
+    writer.WriteValue<uint32_t>(0x00FFFFFF); // no such entry: nothing
+    WriteViewport(9);
+    Perform(3);
+    EXPECT_FALSE(worker->IsQuit());
+    EXPECT_EQ(device->GetViewport().x, 9);
+
+    writer.WriteCommand(kGfxCmd_ScheduleDynamicVBOGeometryJobs);
+    writer.WriteValue8(function);
+    writer.WriteValue<uint32_t>(0x03333334); // times 80 wraps to 64 bytes
+    WriteViewport(11);
+    Perform(2);
+    EXPECT_EQ(LogMessageCapture::Count("Gfx command stream holds more geometry jobs than it can"), 1);
+    EXPECT_TRUE(worker->IsQuit());
+    EXPECT_EQ(device->GetViewport().x, 9);
+}
+} // namespace
