@@ -143,6 +143,18 @@ public:
         DynamicVBOChunkHandle* chunk) override;
     void WaitGeometryJob(uint32_t fence) override;
     void WaitAllGeometryJobs() override;
+    void AddStaticBatchStats(int primitives, int vertices, int objects) override;
+    void BeginDynamicBatching(const VertexChannelBinding& channels, uint32_t channelMask, uint32_t stride,
+        VertexDeclaration* declaration, int vertexCount, int indexCount, int topology) override;
+    void DynamicBatchMesh(const Matrix4x4f& matrix, const BatchVertexSource& vertices, uint32_t firstVertex,
+        uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount, int transformFlags) override;
+    void EndDynamicBatching(int transformType) override;
+    void AddDynamicBatchStats(int primitives, int vertices, int objects) override;
+    GPUSkinPoseBuffer* CreateGPUSkinPoseBuffer() override;
+    void DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* buffer) override;
+    void UpdateSkinPoseBuffer(GPUSkinPoseBuffer* buffer, const Matrix4x4f* bones, int boneCount) override;
+    void SkinOnGPU(const VertexStreamSource& source, VertexBuffer* destination, GPUSkinPoseBuffer* pose,
+        VertexBuffer* boneStream, int vertexCount, int bonesPerVertex, uint32_t channelFlags, bool flush) override;
     void AddSetPassCall() override;
     void SetRenderTargets(const RenderTargetSetup& setup) override;
     void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
