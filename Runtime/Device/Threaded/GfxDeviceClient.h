@@ -241,6 +241,14 @@ public:
     int GetDefaultRenderTextureFormat() const override;
     int GetDefaultHDRRenderTextureFormat() const override;
     bool AlwaysTrueQuery() const override;
+    void SetTextureName(int32_t textureID, const char* name) override;
+    void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) override;
+    void SetBufferName(GfxBuffer* buffer, const char* name) override;
+    void SetGpuProgramName(GpuProgram* program, const char* name) override;
+    void* GetNativeDevicePointer() const override;
+    void* GetNativeTexturePointer(int32_t textureID) override;
+    void IssuePluginEvent(int eventID) override;
+    void IssuePluginEventWithCallback(PluginRenderEventCallback callback, int eventID) override;
     void NoOpHookB() override;
 
 private:
@@ -272,6 +280,8 @@ private:
         Writer().WriteValue8(pointer);
     }
     void WriteImmediateXYZ(GfxCommandId id, float x, float y, float z);
+    // A name command of a record: the record, the text's size with its zero, then the text.
+    void WriteRecordName(GfxCommandId id, const void* record, const char* name);
     // Publishes, then waits once for the worker's completion signal.
     void WaitForWorker();
     // The same on the live stream, whatever is being recorded.
