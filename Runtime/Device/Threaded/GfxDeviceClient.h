@@ -247,6 +247,21 @@ public:
     void SetGpuProgramName(GpuProgram* program, const char* name) override;
     void* GetNativeDevicePointer() const override;
     void* GetNativeTexturePointer(int32_t textureID) override;
+    void SetComputeBufferData(ComputeBufferID id, const void* data, size_t size) override;
+    void CopyComputeBufferCount(
+        ComputeBufferID source, ComputeBufferID destination, uint32_t destinationOffset) override;
+    void SetRandomWriteTargetTexture(int index, int32_t textureID) override;
+    void SetRandomWriteTargetBuffer(int index, ComputeBufferID buffer) override;
+    void ClearRandomWriteTargets() override;
+    bool HasRandomWriteTargets() const override { return m_RandomWriteTargets; }
+    void CreateComputeBuffer(ComputeBufferID id, size_t count, size_t stride, uint32_t flags) override;
+    void DestroyComputeBuffer(ComputeBufferID id) override;
+    ComputeProgram* CreateComputeProgram(const uint8_t* code, size_t size) override;
+    void DestroyComputeProgram(ComputeProgram*& program) override;
+    void ResolveComputeProgramResources(
+        ComputeProgram* program, ComputeProgramResources& resources, bool update) override;
+    void PrepareComputeProgram(ComputeProgram* program, const uint8_t* first16, const uint8_t* second16) override;
+    void DispatchComputeProgram(ComputeProgram* program, int x, int y, int z) override;
     void IssuePluginEvent(int eventID) override;
     void IssuePluginEventWithCallback(PluginRenderEventCallback callback, int eventID) override;
     void NoOpHookB() override;
@@ -280,6 +295,7 @@ private:
         Writer().WriteValue8(pointer);
     }
     void WriteImmediateXYZ(GfxCommandId id, float x, float y, float z);
+    void WriteRandomWriteTarget(GfxCommandId id, int index, int32_t target);
     // A name command of a record: the record, the text's size with its zero, then the text.
     void WriteRecordName(GfxCommandId id, const void* record, const char* name);
     // Publishes, then waits once for the worker's completion signal.
@@ -330,6 +346,7 @@ private:
     bool m_PresentPending = false;
     bool m_Wireframe = false;
     bool m_SRGBWrite = false;
+    bool m_RandomWriteTargets = false;
     // The current ring's writer wait total when the statistics frame began.
     double m_FrameStartWriterWait = 0.0;
     ThreadedVertexDeclarationCache m_Declarations;

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The recording device that also counts how often its context was taken and given back.
@@ -59,3 +62,27 @@ protected:
 
     std::vector<GfxDevice*> m_Clients;
 };
+
+// Runs `call` on a thread of its own while a list is being recorded; true when it returned within
+// a few seconds. A call that waits for the list is let go by ending the recording, which performs
+// the list; the recording is ended either way.
+inline bool ReturnsWhileRecording(GfxDeviceClient& client, const std::function<void()>& call)
+{
+    std::atomic<bool> returned {false};
+    std::thread caller(
+        [&]
+        {
+            call();
+            returned.store(true);
+        });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!returned.load() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const bool inTime = returned.load();
+    ThreadedDisplayList* list = nullptr;
+    if (client.EndRecording(&list, nullptr) && list != nullptr)
+        list->Release(kMemGfxDevice);
+    client.FlushCommands();
+    caller.join();
+    return inTime;
+}
