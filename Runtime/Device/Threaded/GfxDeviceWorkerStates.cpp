@@ -219,7 +219,8 @@ bool GfxDeviceWorker::RunPropertiesCommand(CrossThreadRingBuffer* stream, uint32
         // The sheet may keep pointers into what it reads, and a display list is read again:
         // it reads a copy.
         scratch.resize_uninitialized(static_cast<size_t>(size));
-        memcpy(scratch.data(), block, static_cast<size_t>(size));
+        if (size != 0) // an empty scratch has no memory to copy into
+            memcpy(scratch.data(), block, static_cast<size_t>(size));
         ShaderPropertySheet sheet(kMemTempAlloc);
         if (sheet.ReadFlat(scratch.data(), static_cast<size_t>(size)))
             device.SetPerDrawPropertiesCopied(sheet);

@@ -311,3 +311,20 @@ TEST_F(WorkerGeometryJobs, JobCountsAreCheckedBeforeTheRecordsAreRead)
     EXPECT_EQ(device->GetViewport().x, 9);
 }
 } // namespace
+
+namespace
+{
+using WorkerProperties = WorkerTest;
+
+// A copied sheet of no bytes is refused as malformed without copying from nowhere, and the
+// stream stays in step.
+TEST_F(WorkerProperties, AnEmptyCopiedSheetIsRefusedAndTheStreamStaysInStep)
+{
+    writer.WriteCommand(kGfxCmd_SetShaderPropertiesCopied);
+    writer.WriteValue8<uint64_t>(0);
+    WriteViewport(5);
+    Perform(2);
+    EXPECT_FALSE(worker->IsQuit());
+    EXPECT_EQ(device->GetViewport().x, 5);
+}
+} // namespace
