@@ -328,3 +328,23 @@ TEST_F(WorkerProperties, AnEmptyCopiedSheetIsRefusedAndTheStreamStaysInStep)
     EXPECT_EQ(device->GetViewport().x, 5);
 }
 } // namespace
+
+namespace
+{
+using WorkerDynamicChunks = WorkerTest;
+
+// A released chunk too large for any stream stops the worker before the dynamic VBO is asked to
+// reserve it.
+TEST_F(WorkerDynamicChunks, AChunkLargerThanAStreamIsRefusedBeforeItIsReserved)
+{
+    GfxDynamicVBOReleasePayload release {};
+    release.stride = 0x10000;
+    release.vertexCount = 0x10001;
+    writer.WriteCommand(kGfxCmd_DynamicVBOReleaseChunk);
+    writer.WriteValue8(release);
+    Perform(1);
+    EXPECT_EQ(LogMessageCapture::Count("Gfx command stream releases a dynamic chunk larger than a stream can hold"), 1);
+    EXPECT_TRUE(worker->IsQuit());
+    EXPECT_TRUE(device->Recorder().m_Chunks.empty());
+}
+} // namespace
