@@ -65,6 +65,13 @@ void GfxDeviceWorker::DynamicVBOReleaseChunk(CrossThreadRingBuffer* stream)
         Stop("Gfx command stream releases a dynamic chunk larger than a stream can hold");
         return;
     }
+    // Only the live ring passes more bytes than it holds.
+    if (stream->GetMode() != CrossThreadRingBuffer::kModeThreaded
+        && vertexBytes + indexBytes > stream->GetBufferSize() - stream->GetReadPosition())
+    {
+        Stop("Gfx command stream holds a data block larger than what is left of it");
+        return;
+    }
     DynamicVBO& vbo = realDevice->GetDynamicVBO();
     const bool obtained = realDevice->IsValidState()
         && vbo.GetChunk(release.stride, release.vertexCount, release.indexCount, int(release.topology), release.chunk);

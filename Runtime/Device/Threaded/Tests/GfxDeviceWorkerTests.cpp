@@ -346,5 +346,28 @@ TEST_F(WorkerDynamicChunks, AChunkLargerThanAStreamIsRefusedBeforeItIsReserved)
     EXPECT_EQ(LogMessageCapture::Count("Gfx command stream releases a dynamic chunk larger than a stream can hold"), 1);
     EXPECT_TRUE(worker->IsQuit());
     EXPECT_TRUE(device->Recorder().m_Chunks.empty());
+
+    // On a finished stream the bytes must be in what is left of it.
+    CrossThreadRingBuffer body;
+    body.Create(CrossThreadRingBuffer::kModeGrowable, 0);
+    GfxCommandWriter out(body);
+    out.SetRecordingDisplayList(true);
+    release.stride = 0x1000;
+    release.vertexCount = 0x1000;
+    out.WriteCommand(kGfxCmd_DynamicVBOReleaseChunk);
+    out.WriteValue8(release);
+    CrossThreadRingBuffer finished;
+    finished.CreateOverExternalMemory(body.GetBuffer(), body.GetWritePosition());
+    {
+        GfxDeviceWorker fresh(kGfxMaxDisplayListDepth, &finished);
+        auto* freshDevice = NewGfxDevice<CountingGfxDevice>();
+        fresh.AdoptRealDevice(freshDevice);
+        fresh.Run();
+        EXPECT_EQ(LogMessageCapture::Count("Gfx command stream holds a data block larger than what is left of it"), 1);
+        EXPECT_TRUE(freshDevice->Recorder().m_Chunks.empty());
+    }
+    body.Destroy();
+    // The fixture's device was replaced as the registered real device by the fresh one.
+    worker->AdoptRealDevice(device);
 }
 } // namespace
