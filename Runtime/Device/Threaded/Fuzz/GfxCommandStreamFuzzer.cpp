@@ -91,6 +91,8 @@ bool IsSafeId(uint32_t id)
     case kGfxCmd_SwitchStream:
     case kGfxCmd_ReturnStream:
     case kGfxCmd_SetTextures:
+    case kGfxCmd_SetRenderTargets:
+    case kGfxCmd_DynamicVBODrawChunk:
     // Immediate geometry and batching need their begin commands, which carry addresses.
     case kGfxCmd_ImmediateVertex:
     case kGfxCmd_ImmediateNormal:
