@@ -25,7 +25,7 @@ uint32_t RoundUpToMultiple(uint32_t value, uint32_t step)
 void MapJobRange(GfxDevice& device, GfxBuffer* buffer, uint32_t offset, uint32_t bytes, GfxBuffer*& entryBuffer,
     int32_t& entryBytes, void*& outputData, int32_t& outputAmount)
 {
-    void* data = device.BeginBufferWrite(buffer, offset, bytes);
+    void* data = buffer != nullptr ? device.BeginBufferWrite(buffer, offset, bytes) : nullptr;
     if (data != nullptr)
     {
         entryBuffer = buffer;
@@ -61,7 +61,8 @@ void GeometryJobTable::EnsureEntries(const GeometryJobDesc* jobs, int count)
     m_Entries.resize_initialized(needed, GeometryJobEntry());
 }
 
-void GeometryJobTable::ScheduleBufferJobs(GfxDevice& device, JobFunc function, const GeometryJobDesc* jobs, int count)
+void GeometryJobTable::ScheduleBufferJobs(
+    GfxDevice& device, JobFunc function, const GeometryJobDesc* jobs, int count, bool useRealBuffers)
 {
     if (count < 1)
         return;
@@ -73,11 +74,11 @@ void GeometryJobTable::ScheduleBufferJobs(GfxDevice& device, JobFunc function, c
         GeometryJobEntry& entry = m_Entries[HandleAllocator::GetIndex(job.handle)];
         GeometryJobOutput& output = *job.output;
         if (job.vertexBuffer != nullptr)
-            MapJobRange(device, job.vertexBuffer, job.vertexOffset, job.vertexBytes, entry.vertexBuffer,
-                entry.vertexBytes, output.vertexData, output.vertexAmount);
+            MapJobRange(device, useRealBuffers ? job.vertexBuffer->GetRealBuffer() : job.vertexBuffer, job.vertexOffset,
+                job.vertexBytes, entry.vertexBuffer, entry.vertexBytes, output.vertexData, output.vertexAmount);
         if (job.indexBuffer != nullptr)
-            MapJobRange(device, job.indexBuffer, job.indexOffset, job.indexBytes, entry.indexBuffer,
-                entry.indexBytes, output.indexData, output.indexAmount);
+            MapJobRange(device, useRealBuffers ? job.indexBuffer->GetRealBuffer() : job.indexBuffer, job.indexOffset,
+                job.indexBytes, entry.indexBuffer, entry.indexBytes, output.indexData, output.indexAmount);
         batcher.AddJob(entry.fence, function, job.output, &job.dependency);
     }
 }

@@ -64,8 +64,10 @@ public:
     GeometryJobTable(const GeometryJobTable&) = delete;
     GeometryJobTable& operator=(const GeometryJobTable&) = delete;
 
-    // Maps each description's buffer ranges and schedules its job, kicked in batches of 64.
-    void ScheduleBufferJobs(GfxDevice& device, JobFunc function, const GeometryJobDesc* jobs, int count);
+    // Maps each description's buffer ranges and schedules its job, kicked in batches of 64. With
+    // useRealBuffers the ranges are those of the buffers the descriptions' handles stand for.
+    void ScheduleBufferJobs(
+        GfxDevice& device, JobFunc function, const GeometryJobDesc* jobs, int count, bool useRealBuffers = false);
     // All jobs share one dynamic-VBO chunk (returned in `chunk`) and one job group, whose fence
     // the first description's handle keeps. Nothing when count < 1.
     void ScheduleDynamicVBOJobs(GfxDevice& device, JobFunc function, const GeometryJobDesc* jobs, int count,

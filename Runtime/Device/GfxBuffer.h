@@ -46,6 +46,9 @@ public:
     virtual ~GfxBuffer() = default;
     // Fresh storage of the same size (only back ends that rotate storage need it).
     virtual void RenewStorage() { }
+    // The buffer that device writes go to: itself, or for a handle that stands for a buffer of
+    // another device the buffer behind it (null while there is none).
+    virtual GfxBuffer* GetRealBuffer() { return this; }
 
     GfxBufferLink link;
     GfxBufferKind kind;

@@ -293,6 +293,8 @@ public:
     // The outstanding geometry-job handles: a caller allocates one per job before scheduling it.
     HandleAllocator& GetGeometryJobHandles() { return geometryJobs.GetHandles(); }
     const GeometryJobTable& GetGeometryJobs() const { return geometryJobs; }
+    // A client device schedules and finishes its jobs in the table of the device it drives.
+    GeometryJobTable& GetGeometryJobs() { return geometryJobs; }
     const DynamicBatchState& GetDynamicBatch() const { return batch; }
     // Null after ReleaseBaseResources.
     ImmediateModeState* GetImmediateMode() const { return immediate; }

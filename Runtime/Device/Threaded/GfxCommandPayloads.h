@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Math/Matrix4x4f.h"
 #include "Runtime/Device/Drawing/MeshVertexTransform.h"
 #include "Runtime/Device/DynamicVBO.h"
+#include "Runtime/Device/GeometryJobTable.h"
 #include "Runtime/Device/GfxDeviceTypes.h"
 #include "Runtime/Device/VertexChannelBinding.h"
 #include "Runtime/Device/VertexDeclaration.h"
@@ -23,6 +24,10 @@ class ThreadedVertexDeclaration;
 // The fixed payload records of the commands that carry more than one value in one item. Writer
 // and reader take each as one item of its size; records that start with a pointer or a 64-bit
 // value sit at a multiple of 8.
+
+// Geometry-job schedules carry the caller's descriptions and chunk record byte for byte.
+static_assert(sizeof(GeometryJobDesc) == 80);
+static_assert(sizeof(DynamicVBOChunkHandle) == 24);
 
 struct GfxClearPayload
 {

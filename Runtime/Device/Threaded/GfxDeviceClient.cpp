@@ -219,10 +219,10 @@ void GfxDeviceClient::PresentFrameWith(bool hasDisplay, int display)
 
 void GfxDeviceClient::FinishRendering()
 {
-    if (m_Serializing)
+    if (SerializesSynchronous())
     {
-        Writer().WriteCommand(kGfxCmd_FinishRendering);
-        WaitForWorker();
+        m_Contexts[0].writer.WriteCommand(kGfxCmd_FinishRendering);
+        WaitForLiveWorker();
     }
     else if (m_RealDevice != nullptr)
         m_RealDevice->FinishRendering();

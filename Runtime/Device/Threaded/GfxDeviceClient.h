@@ -138,6 +138,23 @@ public:
     void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
         const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
         const VertexChannelBinding& channels) override;
+    void ScheduleGeometryJobs(GeometryJobFunc* function, const GeometryJobDesc* jobs, int count) override;
+    void ScheduleDynamicVBOGeometryJobs(GeometryJobFunc* function, const GeometryJobDesc* jobs, int count, int topology,
+        DynamicVBOChunkHandle* chunk) override;
+    void WaitGeometryJob(uint32_t fence) override;
+    void WaitAllGeometryJobs() override;
+    void AddStaticBatchStats(int primitives, int vertices, int objects) override;
+    void BeginDynamicBatching(const VertexChannelBinding& channels, uint32_t channelMask, uint32_t stride,
+        VertexDeclaration* declaration, int vertexCount, int indexCount, int topology) override;
+    void DynamicBatchMesh(const Matrix4x4f& matrix, const BatchVertexSource& vertices, uint32_t firstVertex,
+        uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount, int transformFlags) override;
+    void EndDynamicBatching(int transformType) override;
+    void AddDynamicBatchStats(int primitives, int vertices, int objects) override;
+    GPUSkinPoseBuffer* CreateGPUSkinPoseBuffer() override;
+    void DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* buffer) override;
+    void UpdateSkinPoseBuffer(GPUSkinPoseBuffer* buffer, const Matrix4x4f* bones, int boneCount) override;
+    void SkinOnGPU(const VertexStreamSource& source, VertexBuffer* destination, GPUSkinPoseBuffer* pose,
+        VertexBuffer* boneStream, int vertexCount, int bonesPerVertex, uint32_t channelFlags, bool flush) override;
     void AddSetPassCall() override;
     void SetRenderTargets(const RenderTargetSetup& setup) override;
     void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
@@ -191,6 +208,7 @@ public:
     bool CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32) override;
     bool ReadbackImage(
         ImageReference& image, int x, int y, int width, int height, int destinationX, int destinationY) override;
+    void GetComputeBufferData(ComputeBufferID id, void* destination, size_t size) override;
     void GrabIntoRenderTexture(
         RenderSurfaceBase* color, RenderSurfaceBase* depth, int x, int y, int width, int height) override;
     void BeforeDrawCall() override;
@@ -223,6 +241,29 @@ public:
     int GetDefaultRenderTextureFormat() const override;
     int GetDefaultHDRRenderTextureFormat() const override;
     bool AlwaysTrueQuery() const override;
+    void SetTextureName(int32_t textureID, const char* name) override;
+    void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) override;
+    void SetBufferName(GfxBuffer* buffer, const char* name) override;
+    void SetGpuProgramName(GpuProgram* program, const char* name) override;
+    void* GetNativeDevicePointer() const override;
+    void* GetNativeTexturePointer(int32_t textureID) override;
+    void SetComputeBufferData(ComputeBufferID id, const void* data, size_t size) override;
+    void CopyComputeBufferCount(
+        ComputeBufferID source, ComputeBufferID destination, uint32_t destinationOffset) override;
+    void SetRandomWriteTargetTexture(int index, int32_t textureID) override;
+    void SetRandomWriteTargetBuffer(int index, ComputeBufferID buffer) override;
+    void ClearRandomWriteTargets() override;
+    bool HasRandomWriteTargets() const override { return m_RandomWriteTargets; }
+    void CreateComputeBuffer(ComputeBufferID id, size_t count, size_t stride, uint32_t flags) override;
+    void DestroyComputeBuffer(ComputeBufferID id) override;
+    ComputeProgram* CreateComputeProgram(const uint8_t* code, size_t size) override;
+    void DestroyComputeProgram(ComputeProgram*& program) override;
+    void ResolveComputeProgramResources(
+        ComputeProgram* program, ComputeProgramResources& resources, bool update) override;
+    void PrepareComputeProgram(ComputeProgram* program, const uint8_t* first16, const uint8_t* second16) override;
+    void DispatchComputeProgram(ComputeProgram* program, int x, int y, int z) override;
+    void IssuePluginEvent(int eventID) override;
+    void IssuePluginEventWithCallback(PluginRenderEventCallback callback, int eventID) override;
     void NoOpHookB() override;
 
 private:
@@ -254,6 +295,9 @@ private:
         Writer().WriteValue8(pointer);
     }
     void WriteImmediateXYZ(GfxCommandId id, float x, float y, float z);
+    void WriteRandomWriteTarget(GfxCommandId id, int index, int32_t target);
+    // A name command of a record: the record, the text's size with its zero, then the text.
+    void WriteRecordName(GfxCommandId id, const void* record, const char* name);
     // Publishes, then waits once for the worker's completion signal.
     void WaitForWorker();
     // The same on the live stream, whatever is being recorded.
@@ -302,6 +346,7 @@ private:
     bool m_PresentPending = false;
     bool m_Wireframe = false;
     bool m_SRGBWrite = false;
+    bool m_RandomWriteTargets = false;
     // The current ring's writer wait total when the statistics frame began.
     double m_FrameStartWriterWait = 0.0;
     ThreadedVertexDeclarationCache m_Declarations;

@@ -632,26 +632,42 @@ void GfxDeviceClient::UploadSparseTextureTile(
 
 bool GfxDeviceClient::CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba32)
 {
-    if (!m_Serializing)
+    if (!SerializesSynchronous())
         return m_RealDevice != nullptr && m_RealDevice->CaptureScreenshot(x, y, width, height, rgba32);
     uint8_t result = 0;
-    const GfxCaptureScreenshotPayload capture {x, y, width, height, rgba32, &result};
-    Writer().WriteCommand(kGfxCmd_CaptureScreenshot);
-    Writer().WriteValue8(capture);
-    WaitForWorker();
+    GfxCommandWriter& live = m_Contexts[0].writer;
+    live.WriteCommand(kGfxCmd_CaptureScreenshot);
+    live.WriteValue8(GfxCaptureScreenshotPayload {x, y, width, height, rgba32, &result});
+    WaitForLiveWorker();
     return result != 0;
 }
 
 bool GfxDeviceClient::ReadbackImage(
     ImageReference& image, int x, int y, int width, int height, int destinationX, int destinationY)
 {
-    if (!m_Serializing)
+    if (!SerializesSynchronous())
         return m_RealDevice != nullptr
             && m_RealDevice->ReadbackImage(image, x, y, width, height, destinationX, destinationY);
     uint8_t result = 0;
-    const GfxReadbackImagePayload readback {&image, x, y, width, height, destinationX, destinationY, &result};
-    Writer().WriteCommand(kGfxCmd_ReadbackImage);
-    Writer().WriteValue8(readback);
-    WaitForWorker();
+    GfxCommandWriter& live = m_Contexts[0].writer;
+    live.WriteCommand(kGfxCmd_ReadbackImage);
+    live.WriteValue8(GfxReadbackImagePayload {&image, x, y, width, height, destinationX, destinationY, &result});
+    WaitForLiveWorker();
     return result != 0;
+}
+
+void GfxDeviceClient::GetComputeBufferData(ComputeBufferID id, void* destination, size_t size)
+{
+    if (!SerializesSynchronous())
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->GetComputeBufferData(id, destination, size);
+        return;
+    }
+    GfxCommandWriter& live = m_Contexts[0].writer;
+    live.WriteCommand(kGfxCmd_GetComputeBufferData);
+    live.WriteValue(int32_t(id));
+    live.WriteValue8(uint64_t(size));
+    live.WriteValue8(destination);
+    WaitForLiveWorker();
 }

@@ -101,6 +101,7 @@ private:
     bool RunUploadCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunObjectCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunTargetCommand(CrossThreadRingBuffer* stream, uint32_t id);
+    void ScheduleGeometryJobs(CrossThreadRingBuffer* stream, bool dynamicVBO);
     void DynamicVBOReleaseChunk(CrossThreadRingBuffer* stream);
     void DynamicVBODrawChunk(CrossThreadRingBuffer* stream);
     void EndBufferWrite(CrossThreadRingBuffer* stream);

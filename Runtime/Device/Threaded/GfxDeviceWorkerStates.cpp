@@ -140,6 +140,22 @@ bool GfxDeviceWorker::RunGeometryCommand(CrossThreadRingBuffer* stream, uint32_t
         stream->PublishReadPosition();
         return true;
     }
+    case kGfxCmd_ScheduleGeometryJobs:
+    case kGfxCmd_ScheduleDynamicVBOGeometryJobs:
+        ScheduleGeometryJobs(stream, id == kGfxCmd_ScheduleDynamicVBOGeometryJobs);
+        return true;
+    case kGfxCmd_WaitGeometryJob:
+    {
+        uint32_t index = 0;
+        if (ReadValue(stream, index))
+            device.GetGeometryJobs().FinishJob(device, index & HandleAllocator::kIndexMask);
+        return true;
+    }
+    case kGfxCmd_WaitAllGeometryJobs:
+        // The client keeps the outstanding handles; the real device's own set stays empty.
+        device.GetGeometryJobs().FinishAll(device);
+        stream->PublishReadPosition();
+        return true;
     case kGfxCmd_SkinOnGPU:
     {
         GfxSkinOnGPUPayload skin;
@@ -203,7 +219,8 @@ bool GfxDeviceWorker::RunPropertiesCommand(CrossThreadRingBuffer* stream, uint32
         // The sheet may keep pointers into what it reads, and a display list is read again:
         // it reads a copy.
         scratch.resize_uninitialized(static_cast<size_t>(size));
-        memcpy(scratch.data(), block, static_cast<size_t>(size));
+        if (size != 0) // an empty scratch has no memory to copy into
+            memcpy(scratch.data(), block, static_cast<size_t>(size));
         ShaderPropertySheet sheet(kMemTempAlloc);
         if (sheet.ReadFlat(scratch.data(), static_cast<size_t>(size)))
             device.SetPerDrawPropertiesCopied(sheet);
@@ -227,4 +244,37 @@ bool GfxDeviceWorker::RunPropertiesCommand(CrossThreadRingBuffer* stream, uint32
     default:
         return RunProgramCommand(stream, id);
     }
+}
+
+void GfxDeviceWorker::ScheduleGeometryJobs(CrossThreadRingBuffer* stream, bool dynamicVBO)
+{
+    GeometryJobFunc* function = nullptr;
+    uint32_t count = 0;
+    if (!ReadValue(stream, function, 8) || !ReadValue(stream, count))
+        return;
+    if (count > UINT32_MAX / sizeof(GeometryJobDesc))
+    {
+        Stop("Gfx command stream holds more geometry jobs than it can");
+        return;
+    }
+    const GeometryJobDesc* jobs = nullptr;
+    if (count != 0)
+    {
+        jobs = static_cast<const GeometryJobDesc*>(Read(stream, count * uint32_t(sizeof(GeometryJobDesc)), 8));
+        if (jobs == nullptr)
+            return;
+    }
+    GfxDevice& device = *realDevice;
+    GeometryJobTable& table = device.GetGeometryJobs();
+    if (!dynamicVBO)
+        table.ScheduleBufferJobs(device, function, jobs, int(count), true);
+    else
+    {
+        int32_t topology = 0;
+        DynamicVBOChunkHandle chunk;
+        if (!ReadValue(stream, topology) || !ReadValue(stream, chunk, 8))
+            return;
+        table.ScheduleDynamicVBOJobs(device, function, jobs, int(count), topology, chunk);
+    }
+    stream->PublishReadPosition();
 }

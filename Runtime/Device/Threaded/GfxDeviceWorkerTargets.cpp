@@ -57,6 +57,21 @@ void GfxDeviceWorker::DynamicVBOReleaseChunk(CrossThreadRingBuffer* stream)
     GfxDynamicVBOReleasePayload release;
     if (!ReadValue(stream, release, 8))
         return;
+    // Checked before the chunk is reserved: no stream holds the bytes of a larger one.
+    const uint64_t vertexBytes = uint64_t(release.vertexCount) * release.stride;
+    const uint64_t indexBytes = uint64_t(release.indexCount) * sizeof(uint16_t);
+    if (vertexBytes > UINT32_MAX || indexBytes > UINT32_MAX)
+    {
+        Stop("Gfx command stream releases a dynamic chunk larger than a stream can hold");
+        return;
+    }
+    // Only the live ring passes more bytes than it holds.
+    if (stream->GetMode() != CrossThreadRingBuffer::kModeThreaded
+        && vertexBytes + indexBytes > stream->GetBufferSize() - stream->GetReadPosition())
+    {
+        Stop("Gfx command stream holds a data block larger than what is left of it");
+        return;
+    }
     DynamicVBO& vbo = realDevice->GetDynamicVBO();
     const bool obtained = realDevice->IsValidState()
         && vbo.GetChunk(release.stride, release.vertexCount, release.indexCount, int(release.topology), release.chunk);
@@ -66,13 +81,6 @@ void GfxDeviceWorker::DynamicVBOReleaseChunk(CrossThreadRingBuffer* stream)
         release.chunk.indexData = nullptr;
     }
     // The bytes are always consumed, so the stream stays in step when the chunk was refused.
-    const uint64_t vertexBytes = uint64_t(release.vertexCount) * release.stride;
-    const uint64_t indexBytes = uint64_t(release.indexCount) * sizeof(uint16_t);
-    if (vertexBytes > UINT32_MAX || indexBytes > UINT32_MAX)
-    {
-        Stop("Gfx command stream releases a dynamic chunk larger than a stream can hold");
-        return;
-    }
     const bool read
         = (release.vertexCount == 0 || ReadLargeBlockInto(stream, release.chunk.vertexData, uint32_t(vertexBytes)))
         && (release.indexCount == 0 || ReadLargeBlockInto(stream, release.chunk.indexData, uint32_t(indexBytes)));

@@ -37,6 +37,8 @@ public:
     {
     }
 
+    GfxBuffer* GetRealBuffer() override { return record != nullptr ? record->realBuffer : nullptr; }
+
     ThreadedBuffer* record;
 };
 using ThreadedVertexBufferHandle = ThreadedBufferHandle<VertexBuffer>;

@@ -91,6 +91,8 @@ bool IsSafeId(uint32_t id)
     case kGfxCmd_SwitchStream:
     case kGfxCmd_ReturnStream:
     case kGfxCmd_SetTextures:
+    case kGfxCmd_SetRenderTargets:
+    case kGfxCmd_DynamicVBODrawChunk:
     // Immediate geometry and batching need their begin commands, which carry addresses.
     case kGfxCmd_ImmediateVertex:
     case kGfxCmd_ImmediateNormal:
@@ -99,6 +101,9 @@ bool IsSafeId(uint32_t id)
     case kGfxCmd_ImmediateTexCoord:
     case kGfxCmd_ImmediateEnd:
     case kGfxCmd_EndDynamicBatching:
+    // A job function and the output records it writes through.
+    case kGfxCmd_ScheduleGeometryJobs:
+    case kGfxCmd_ScheduleDynamicVBOGeometryJobs:
     // The device adds batch statistics in plain ints, which the client keeps small.
     case kGfxCmd_AddStaticBatchStats:
     case kGfxCmd_AddDynamicBatchStats:

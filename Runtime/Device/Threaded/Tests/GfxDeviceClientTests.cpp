@@ -3,6 +3,7 @@
 #include "Runtime/Device/Programs/ShaderPropertyLookup.h"
 #include "Runtime/Device/Threaded/ClientRenderSurface.h"
 #include "Runtime/Device/Threaded/GfxDeviceClient.h"
+#include "Runtime/Device/Threaded/Tests/ClientTestFixture.h"
 #include "Runtime/Device/Threaded/Tests/WorkerTestSupport.h"
 #include "Runtime/Device/Threaded/ThreadedDynamicVBO.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
@@ -17,56 +18,6 @@
 
 namespace
 {
-// The recording device that also counts how often its context was taken and given back.
-class ContextCountingDevice : public CountingGfxDevice
-{
-public:
-    void MakeContextCurrent() override { ++makes; }
-    void ReleaseContext() override { ++releases; }
-    static GfxThreadableDevice* Create(int) { return NewGfxDevice<ContextCountingDevice>(); }
-    std::atomic<int> makes {0};
-    std::atomic<int> releases {0};
-};
-
-// A client over the recording device: created through the worker as start-up would, threaded
-// (its worker on its own thread) or direct.
-class ClientTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        Thread::InitializeMainThreadID();
-        RegisterRecordingGfxDevices();
-        RegisterGfxDeviceCreator(kGfxRendererOpenGLES3x, &ContextCountingDevice::Create);
-    }
-    void TearDown() override
-    {
-        for (GfxDevice* client : m_Clients)
-            DestroyGfxDevice(client);
-        UnregisterRecordingGfxDevices();
-    }
-    GfxDeviceClient& NewClient(uint32_t flags)
-    {
-        GfxDevice* device = CreateClientGfxDevice(kGfxRendererOpenGLES3x, flags);
-        EXPECT_NE(device, nullptr);
-        m_Clients.push_back(device);
-        return *static_cast<GfxDeviceClient*>(device);
-    }
-    static RecordingGfxDevice& Real(GfxDeviceClient& client)
-    {
-        return *static_cast<RecordingGfxDevice*>(client.GetRealDevice());
-    }
-    // Waits until the worker performed everything written so far.
-    static void Sync(GfxDeviceClient& client) { client.FinishRendering(); }
-    // What reached the real device after the client was attached (its default states).
-    static std::vector<std::string> CallsSince(RecordingGfxDevice& device, size_t from)
-    {
-        return std::vector<std::string>(device.Calls().begin() + std::ptrdiff_t(from), device.Calls().end());
-    }
-
-    std::vector<GfxDevice*> m_Clients;
-};
-
 // A small scene: states, matrices, rectangles, a buffer with data, a declaration, draws.
 void DrawSmallScene(GfxDevice& device)
 {

@@ -279,3 +279,95 @@ TEST(GfxDeviceWorkerStartup, ThreadedStartupRunsTheLiveStreamOnItsOwnThread)
     UnregisterRecordingGfxDevices();
 }
 } // namespace
+
+namespace
+{
+using WorkerGeometryJobs = WorkerTest;
+
+void NoGeometry(void*) { }
+
+// A schedule with no jobs reads only its count and the stream stays in step; a count whose
+// records could not fit any stream stops the worker instead of reading past it.
+TEST_F(WorkerGeometryJobs, JobCountsAreCheckedBeforeTheRecordsAreRead)
+{
+    GeometryJobFunc* function = &NoGeometry;
+    writer.WriteCommand(kGfxCmd_ScheduleGeometryJobs);
+    writer.WriteValue8(function);
+    writer.WriteValue<uint32_t>(0);
+    writer.WriteCommand(kGfxCmd_WaitGeometryJob);
+    writer.WriteValue<uint32_t>(0x00FFFFFF); // no such entry: nothing
+    WriteViewport(9);
+    Perform(3);
+    EXPECT_FALSE(worker->IsQuit());
+    EXPECT_EQ(device->GetViewport().x, 9);
+
+    writer.WriteCommand(kGfxCmd_ScheduleDynamicVBOGeometryJobs);
+    writer.WriteValue8(function);
+    writer.WriteValue<uint32_t>(0x03333334); // times 80 wraps to 64 bytes
+    WriteViewport(11);
+    Perform(2);
+    EXPECT_EQ(LogMessageCapture::Count("Gfx command stream holds more geometry jobs than it can"), 1);
+    EXPECT_TRUE(worker->IsQuit());
+    EXPECT_EQ(device->GetViewport().x, 9);
+}
+} // namespace
+
+namespace
+{
+using WorkerProperties = WorkerTest;
+
+// A copied sheet of no bytes is refused as malformed without copying from nowhere, and the
+// stream stays in step.
+TEST_F(WorkerProperties, AnEmptyCopiedSheetIsRefusedAndTheStreamStaysInStep)
+{
+    writer.WriteCommand(kGfxCmd_SetShaderPropertiesCopied);
+    writer.WriteValue8<uint64_t>(0);
+    WriteViewport(5);
+    Perform(2);
+    EXPECT_FALSE(worker->IsQuit());
+    EXPECT_EQ(device->GetViewport().x, 5);
+}
+} // namespace
+
+namespace
+{
+using WorkerDynamicChunks = WorkerTest;
+
+// A released chunk too large for any stream stops the worker before the dynamic VBO is asked to
+// reserve it.
+TEST_F(WorkerDynamicChunks, AChunkLargerThanAStreamIsRefusedBeforeItIsReserved)
+{
+    GfxDynamicVBOReleasePayload release {};
+    release.stride = 0x10000;
+    release.vertexCount = 0x10001;
+    writer.WriteCommand(kGfxCmd_DynamicVBOReleaseChunk);
+    writer.WriteValue8(release);
+    Perform(1);
+    EXPECT_EQ(LogMessageCapture::Count("Gfx command stream releases a dynamic chunk larger than a stream can hold"), 1);
+    EXPECT_TRUE(worker->IsQuit());
+    EXPECT_TRUE(device->Recorder().m_Chunks.empty());
+
+    // On a finished stream the bytes must be in what is left of it.
+    CrossThreadRingBuffer body;
+    body.Create(CrossThreadRingBuffer::kModeGrowable, 0);
+    GfxCommandWriter out(body);
+    out.SetRecordingDisplayList(true);
+    release.stride = 0x1000;
+    release.vertexCount = 0x1000;
+    out.WriteCommand(kGfxCmd_DynamicVBOReleaseChunk);
+    out.WriteValue8(release);
+    CrossThreadRingBuffer finished;
+    finished.CreateOverExternalMemory(body.GetBuffer(), body.GetWritePosition());
+    {
+        GfxDeviceWorker fresh(kGfxMaxDisplayListDepth, &finished);
+        auto* freshDevice = NewGfxDevice<CountingGfxDevice>();
+        fresh.AdoptRealDevice(freshDevice);
+        fresh.Run();
+        EXPECT_EQ(LogMessageCapture::Count("Gfx command stream holds a data block larger than what is left of it"), 1);
+        EXPECT_TRUE(freshDevice->Recorder().m_Chunks.empty());
+    }
+    body.Destroy();
+    // The fixture's device was replaced as the registered real device by the fresh one.
+    worker->AdoptRealDevice(device);
+}
+} // namespace
