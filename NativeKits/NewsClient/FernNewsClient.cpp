@@ -272,6 +272,7 @@ void FernNewsClient::showMoreGames()
             auto page = std::make_shared<FNMoreGamesViewController>();
             page->initWithNibName("MoreGames", FNUtils::newsBundle());
             page->setUrl(AddressWithPath("/more_games/"));
+            page->viewDidLoad();
             PresentViewController(viewController_, std::move(page), true);
         });
 }
