@@ -157,7 +157,10 @@ void FNMoreGamesViewController::webViewDidFinishLoad()
 void FNMoreGamesViewController::webViewDidFailLoadWithError()
 {
     stopProgressTimer();
-    DismissPresentedViewController(FernNewsClient::internal().viewController(), false);
+    // Only this page: a load failing before it went up must not close another screen.
+    ViewController* presenter = FernNewsClient::internal().viewController();
+    if (presenter != nullptr && presenter->PresentedViewController() == this)
+        DismissPresentedViewController(presenter, false);
 }
 
 void FNMoreGamesViewController::closeTapped()

@@ -272,8 +272,9 @@ void FernNewsClient::showMoreGames()
             auto page = std::make_shared<FNMoreGamesViewController>();
             page->initWithNibName("MoreGames", FNUtils::newsBundle());
             page->setUrl(AddressWithPath("/more_games/"));
+            // Loaded once up, so that a load failing at once closes this page.
+            PresentViewController(viewController_, page, true);
             page->viewDidLoad();
-            PresentViewController(viewController_, std::move(page), true);
         });
 }
 

@@ -195,6 +195,23 @@ TEST_F(FNMoreGamesPage, AFailedLoadClosesThePageAtOnceAndTheCloseButtonClosesItA
     EXPECT_TRUE(GetViewPresentations().empty()) << "gone without waiting for an animation";
     EXPECT_TRUE(GetViewAnimations().empty());
 
+    // A page whose load fails before it is up leaves the screen that is up alone; one that fails
+    // at once while going up closes.
+    PresentViewController(&m_Controller, m_Page, true);
+    FinishViewAnimations();
+    auto early = std::make_shared<FNMoreGamesViewController>();
+    early->initWithNibName("MoreGames", std::nullopt);
+    early->setUrl("no address");
+    early->viewDidLoad();
+    ASSERT_EQ(GetViewPresentations().size(), 1u);
+    EXPECT_EQ(GetViewPresentations()[0].presented, m_Page);
+    DismissPresentedViewController(&m_Controller, false);
+    PresentViewController(&m_Controller, early, true);
+    early->viewDidLoad();
+    EXPECT_TRUE(GetViewPresentations().empty());
+    FinishViewAnimations();
+    EXPECT_TRUE(GetViewPresentations().empty());
+
     PresentViewController(&m_Controller, m_Page, true);
     FinishViewAnimations();
     m_Page->webView()->LoadRequest("https://news.example/more_games/");
