@@ -8,6 +8,7 @@
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/PlatformDevice.h"
 #include "Platform/AppKit/UI/View.h"
+#include "Platform/AppKit/UI/ViewAnimation.h"
 #include "Platform/AppKit/UI/ViewPresentation.h"
 #include "Platform/AppKit/URLComponents.h"
 
@@ -53,14 +54,42 @@ void FNMoreGamesViewController::initWithNibName(
     if (nibName != "MoreGames")
         return;
     m_View = std::make_unique<View>();
+    _webView = std::make_unique<WebView>();
+    _progressIndicator = std::make_unique<ProgressView>();
+    m_CloseButton = std::make_unique<Button>(kButtonTypeCustom);
+    m_CloseButton->SetTouchUpInsideAction([this] { closeTapped(); });
+    m_View->AddSubview(_webView.get());
+    m_View->AddSubview(_progressIndicator.get());
+    m_View->AddSubview(m_CloseButton.get());
     SetView(m_View.get());
+}
+
+void FNMoreGamesViewController::viewDidLoad()
+{
+    if (_webView == nullptr)
+        return;
+    _webView->SetDelegate(this);
+    _progressIndicator->SetProgress(0.0f, false);
+    _progressIndicator->SetHidden(true);
+    _progressIndicator->SetAlpha(0.0);
+    // Hidden until its first load starts, so the page never shows a blank white sheet.
+    _webView->SetHidden(true);
+    _webView->SetBackgroundColor(ViewColor {});
+    _webView->SetOpaque(false);
+    _webView->LoadRequest(_url);
 }
 
 void FNMoreGamesViewController::webViewDidStartLoad()
 {
-    _progressIndicator.hidden = false;
-    _progressIndicator.progress = kFirstProgress;
-    _progressIndicator.alpha = 1.0f;
+    if (_progressIndicator == nullptr)
+        return;
+    _progressIndicator->SetAlpha(0.0);
+    _progressIndicator->SetHidden(false);
+    _progressIndicator->SetProgress(0.0f, false);
+    _progressIndicator->SetProgress(kFirstProgress, true);
+    ProgressView* bar = _progressIndicator.get();
+    AnimateViews(
+        ViewAnimation {0.5}, [bar] { bar->SetAlpha(1.0); }, nullptr);
     // A frame starting to load restarts the creep with the one timer.
     stopProgressTimer();
     // The loop holds the timer: a weak page lets a page closed mid-load go.
@@ -71,6 +100,14 @@ void FNMoreGamesViewController::webViewDidStartLoad()
             if (const auto alive = page.lock())
                 static_cast<FNMoreGamesViewController&>(*alive).incrementProgress();
         });
+    if (_webView->IsHidden())
+    {
+        _webView->SetAlpha(0.1);
+        WebView* web = _webView.get();
+        AnimateViews(
+            ViewAnimation {1.0}, [web] { web->SetAlpha(1.0); }, nullptr);
+        _webView->SetHidden(false);
+    }
 }
 
 std::shared_ptr<PresentationController> FNMoreGamesViewController::makePresentationController(
@@ -94,31 +131,42 @@ void FNMoreGamesViewController::stopProgressTimer()
 
 void FNMoreGamesViewController::incrementProgress()
 {
-    const float next = _progressIndicator.progress * kProgressGrowth;
+    if (_progressIndicator == nullptr)
+        return;
+    const float next = _progressIndicator->Progress() * kProgressGrowth;
     if (next < kProgressCeiling)
-        _progressIndicator.progress = next;
+        _progressIndicator->SetProgress(next, true);
     else
     {
-        _progressIndicator.progress = kProgressCeiling;
+        _progressIndicator->SetProgress(kProgressCeiling, false);
         stopProgressTimer();
     }
 }
 
 void FNMoreGamesViewController::webViewDidFinishLoad()
 {
-    _progressIndicator.progress = 1.0f;
-    _progressIndicator.alpha = 0.0f;
     stopProgressTimer();
+    if (_progressIndicator == nullptr)
+        return;
+    _progressIndicator->SetProgress(1.0f, false);
+    ProgressView* bar = _progressIndicator.get();
+    AnimateViews(
+        ViewAnimation {0.5}, [bar] { bar->SetAlpha(0.0); }, nullptr);
 }
 
 void FNMoreGamesViewController::webViewDidFailLoadWithError()
 {
     stopProgressTimer();
-    DismissPresentedViewController(FernNewsClient::internal().viewController(), false);
+    // Only this page: a load failing before it went up must not close another screen.
+    ViewController* presenter = FernNewsClient::internal().viewController();
+    if (presenter != nullptr && presenter->PresentedViewController() == this)
+        DismissPresentedViewController(presenter, false);
 }
 
 void FNMoreGamesViewController::closeTapped()
 {
+    if (_webView != nullptr)
+        _webView->StopLoading();
     stopProgressTimer();
     DismissPresentedViewController(FernNewsClient::internal().viewController(), true);
 }

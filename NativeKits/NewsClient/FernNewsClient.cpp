@@ -272,7 +272,9 @@ void FernNewsClient::showMoreGames()
             auto page = std::make_shared<FNMoreGamesViewController>();
             page->initWithNibName("MoreGames", FNUtils::newsBundle());
             page->setUrl(AddressWithPath("/more_games/"));
-            PresentViewController(viewController_, std::move(page), true);
+            // Loaded once up, so that a load failing at once closes this page.
+            PresentViewController(viewController_, page, true);
+            page->viewDidLoad();
         });
 }
 

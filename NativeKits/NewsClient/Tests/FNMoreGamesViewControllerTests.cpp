@@ -3,6 +3,8 @@
 #include "NativeKits/NewsClient/FNMoreGamesViewController.h"
 #include "NativeKits/NewsClient/FNStoreProductViewController.h"
 #include "NativeKits/NewsClient/Tests/NewsClientFixture.h"
+#include "Platform/AppKit/UI/ViewAnimation.h"
+#include "Platform/AppKit/UI/ViewPresentation.h"
 
 #include <algorithm>
 #include <vector>
@@ -90,8 +92,8 @@ TEST_F(FNMoreGamesPage, PresentedFullSizeOverTheDimmingWithTheScreensAnimations)
 TEST_F(FNMoreGamesPage, ProgressCreepsByAThirdAndAHalfUpTo95)
 {
     m_Page->webViewDidStartLoad();
-    EXPECT_FLOAT_EQ(m_Page->progressIndicator().progress, 0.05f);
-    EXPECT_FALSE(m_Page->progressIndicator().hidden);
+    EXPECT_FLOAT_EQ(m_Page->progressIndicator()->Progress(), 0.05f);
+    EXPECT_FALSE(m_Page->progressIndicator()->IsHidden());
     std::vector<float> seen;
     int ticks = 0;
     ASSERT_EQ(ScheduledTimer::Scheduled().size(), 1u);
@@ -100,7 +102,7 @@ TEST_F(FNMoreGamesPage, ProgressCreepsByAThirdAndAHalfUpTo95)
     while (m_Page->fakeProgressTimerRunning() && ticks < 20)
     {
         ScheduledTimer::FireAll();
-        seen.push_back(m_Page->progressIndicator().progress);
+        seen.push_back(m_Page->progressIndicator()->Progress());
         ++ticks;
     }
     EXPECT_EQ(ticks, 10) << "the tenth tick reaches the ceiling and stops the timer";
@@ -116,13 +118,13 @@ TEST_F(FNMoreGamesPage, ProgressCreepsByAThirdAndAHalfUpTo95)
     m_Page->webViewDidStartLoad();
     ScheduledTimer::FireAll();
     m_Page->webViewDidStartLoad();
-    EXPECT_FLOAT_EQ(m_Page->progressIndicator().progress, 0.05f);
+    EXPECT_FLOAT_EQ(m_Page->progressIndicator()->Progress(), 0.05f);
     EXPECT_EQ(ScheduledTimer::Scheduled().size(), 1u) << "a restart leaves one running timer";
     m_Page->webViewDidFinishLoad();
-    EXPECT_FLOAT_EQ(m_Page->progressIndicator().progress, 1.0f);
+    EXPECT_FLOAT_EQ(m_Page->progressIndicator()->Progress(), 1.0f);
     EXPECT_FALSE(m_Page->fakeProgressTimerRunning());
     EXPECT_EQ(ScheduledTimer::FireAll(), 0);
-    EXPECT_FLOAT_EQ(m_Page->progressIndicator().progress, 1.0f);
+    EXPECT_FLOAT_EQ(m_Page->progressIndicator()->Progress(), 1.0f);
 
     // A page that goes mid-load takes its timer with it.
     m_Page->webViewDidStartLoad();
@@ -130,6 +132,97 @@ TEST_F(FNMoreGamesPage, ProgressCreepsByAThirdAndAHalfUpTo95)
     FinishViewAnimations();
     m_Page.reset();
     EXPECT_TRUE(ScheduledTimer::Scheduled().empty());
+}
+
+TEST_F(FNMoreGamesPage, TheWebViewLoadsTheUrlUnderAProgressBarThatFillsWhenItFinishes)
+{
+    auto page = std::make_shared<FNMoreGamesViewController>();
+    page->initWithNibName("MoreGames", std::nullopt);
+    page->setUrl("https://news.example/more_games/?platform=ios");
+    WebView* web = page->webView();
+    ProgressView* bar = page->progressIndicator();
+    ASSERT_NE(web, nullptr);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(web->Superview(), page->GetView());
+    EXPECT_EQ(bar->Superview(), page->GetView());
+    EXPECT_TRUE(web->Loads().empty()) << "nothing loads before the url is known";
+    ResetViewAnimationsForTesting();
+    page->viewDidLoad();
+
+    ASSERT_EQ(web->Loads().size(), 1u);
+    EXPECT_EQ(web->Loads()[0].url, "https://news.example/more_games/?platform=ios");
+    EXPECT_TRUE(web->IsLoading());
+    EXPECT_FALSE(web->IsOpaque());
+    EXPECT_EQ(web->BackgroundColor(), ViewColor {});
+    // The load starting shows both: the bar fades in, the page fades in from 0.1.
+    EXPECT_FALSE(web->IsHidden());
+    EXPECT_FALSE(bar->IsHidden());
+    ASSERT_EQ(GetViewAnimations().size(), 2u);
+    EXPECT_EQ(GetViewAnimations()[0].duration, 0.5);
+    EXPECT_EQ(GetViewAnimations()[1].duration, 1.0);
+    EXPECT_EQ(bar->Alpha(), 1.0);
+    EXPECT_EQ(web->Alpha(), 1.0);
+    EXPECT_FLOAT_EQ(bar->Progress(), 0.05f);
+    EXPECT_TRUE(bar->LastChangeAnimated());
+
+    ScheduledTimer::FireAll();
+    ScheduledTimer::FireAll();
+    EXPECT_FLOAT_EQ(bar->Progress(), 0.091125f) << "the web view's own start drives the timer";
+    web->FinishLoadForTesting();
+    EXPECT_FLOAT_EQ(bar->Progress(), 1.0f);
+    EXPECT_EQ(bar->Alpha(), 0.0);
+    EXPECT_FALSE(page->fakeProgressTimerRunning());
+
+    // A link tapped in the page goes through the link rules: the social application takes it.
+    SetPlatformSchemeInstalled("twitter", true);
+    web->TapLinkForTesting("https://twitter.com/somename");
+    EXPECT_EQ(web->Loads().size(), 1u) << "a link the page hands off is not loaded";
+    EXPECT_EQ(GetOpenedURLs(), std::vector<std::string> {"twitter://user?screen_name=somename"});
+    web->TapLinkForTesting("https://news.example/game/7");
+    ASSERT_EQ(web->Loads().size(), 2u);
+    EXPECT_EQ(web->Loads()[1].url, "https://news.example/game/7");
+}
+
+TEST_F(FNMoreGamesPage, AFailedLoadClosesThePageAtOnceAndTheCloseButtonClosesItAnimated)
+{
+    m_Page->setUrl("https://news.example/more_games/");
+    m_Page->viewDidLoad();
+    ASSERT_TRUE(m_Page->fakeProgressTimerRunning());
+    ResetViewAnimationsForTesting();
+    m_Page->webView()->FailLoadForTesting("The Internet connection appears to be offline.");
+    EXPECT_FALSE(m_Page->fakeProgressTimerRunning());
+    EXPECT_TRUE(ScheduledTimer::Scheduled().empty());
+    EXPECT_TRUE(GetViewPresentations().empty()) << "gone without waiting for an animation";
+    EXPECT_TRUE(GetViewAnimations().empty());
+
+    // A page whose load fails before it is up leaves the screen that is up alone; one that fails
+    // at once while going up closes.
+    PresentViewController(&m_Controller, m_Page, true);
+    FinishViewAnimations();
+    auto early = std::make_shared<FNMoreGamesViewController>();
+    early->initWithNibName("MoreGames", std::nullopt);
+    early->setUrl("no address");
+    early->viewDidLoad();
+    ASSERT_EQ(GetViewPresentations().size(), 1u);
+    EXPECT_EQ(GetViewPresentations()[0].presented, m_Page);
+    DismissPresentedViewController(&m_Controller, false);
+    PresentViewController(&m_Controller, early, true);
+    early->viewDidLoad();
+    EXPECT_TRUE(GetViewPresentations().empty());
+    FinishViewAnimations();
+    EXPECT_TRUE(GetViewPresentations().empty());
+
+    PresentViewController(&m_Controller, m_Page, true);
+    FinishViewAnimations();
+    m_Page->webView()->LoadRequest("https://news.example/more_games/");
+    ASSERT_TRUE(m_Page->webView()->IsLoading());
+    ResetViewAnimationsForTesting();
+    m_Page->closeButton()->SendTouchUpInside();
+    EXPECT_FALSE(m_Page->webView()->IsLoading());
+    EXPECT_FALSE(m_Page->fakeProgressTimerRunning());
+    EXPECT_EQ(GetViewAnimations().size(), 1u) << "the close is animated";
+    FinishViewAnimations();
+    EXPECT_TRUE(GetViewPresentations().empty());
 }
 
 TEST_F(FNMoreGamesPage, SocialLinksOpenTheirApplicationsWhenInstalled)

@@ -277,6 +277,8 @@ TEST_F(FernNewsClientSession, MoreGamesPresentsThePageOfTheService)
     EXPECT_EQ(page->url(),
         "http://127.0.0.1:" + std::to_string(m_Server->Port())
             + "/more_games/?platform=ios&bundle_id=com.example.runner&version=1.3");
+    ASSERT_EQ(page->webView()->Loads().size(), 1u);
+    EXPECT_EQ(page->webView()->Loads()[0].url, page->url());
     EXPECT_TRUE(GetViewPresentations()[0].animated);
 }
 } // namespace

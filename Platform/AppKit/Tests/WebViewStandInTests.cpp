@@ -36,8 +36,8 @@ TEST(WebViewStandIn, LoadsStayOpenUntilFinishedOrFailed)
     view.LoadRequest("https://news.example/b");
     view.FailLoadForTesting("The request timed out.");
     view.LoadHTMLString("<p>hi</p>", "");
-    EXPECT_EQ(delegate.heard, (std::vector<std::string> {"start", "finish", "start", "fail The request timed out.",
-                                  "start", "finish"}));
+    EXPECT_EQ(delegate.heard,
+        (std::vector<std::string> {"start", "finish", "start", "fail The request timed out.", "start", "finish"}));
     ASSERT_EQ(view.Loads().size(), 3u);
     EXPECT_EQ(view.Loads()[2].html, "<p>hi</p>");
 }
@@ -56,6 +56,32 @@ TEST(WebViewStandIn, TextThatMakesNoAbsoluteUrlFailsAtOnce)
     WebView alone;
     alone.LoadRequest("not a url");
     EXPECT_EQ(alone.Loads().size(), 1u) << "no delegate: recorded, nobody told";
+}
+
+TEST(WebViewStandIn, ADeclinedRequestIsNeitherLoadedNorHeardOf)
+{
+    struct Gatekeeper : RecordingWebDelegate
+    {
+        bool WebViewShouldStartLoadWithRequest(WebView*, const std::string& url, int navigationType) override
+        {
+            asked.push_back(navigationType);
+            return url.find("blocked") == std::string::npos;
+        }
+        std::vector<int> asked;
+    } delegate;
+    WebView view;
+    view.SetDelegate(&delegate);
+    view.TapLinkForTesting("https://news.example/blocked");
+    EXPECT_TRUE(view.Loads().empty());
+    EXPECT_FALSE(view.IsLoading());
+    view.LoadRequest("https://news.example/open");
+    ASSERT_EQ(view.Loads().size(), 1u);
+    EXPECT_EQ(delegate.asked, (std::vector<int> {kWebViewNavigationTypeLinkClicked, kWebViewNavigationTypeOther}));
+    // Stopping ends the load without a word to the delegate.
+    view.StopLoading();
+    view.FinishLoadForTesting();
+    EXPECT_FALSE(view.IsLoading());
+    EXPECT_EQ(delegate.heard, std::vector<std::string> {"start"});
 }
 
 TEST(WebViewStandIn, KeyWindowIsTheLastMadeKeyUntilFreed)

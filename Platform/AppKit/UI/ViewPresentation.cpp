@@ -70,7 +70,7 @@ void BeginCustomPresentation(ViewPresentation& item)
     transition->CompleteTransition(true);
 }
 
-void BeginCustomDismissal(ViewPresentation& item, std::function<void()> completion)
+void BeginCustomDismissal(ViewPresentation& item, bool animated, std::function<void()> completion)
 {
     ViewController* presented = item.presented.get();
     item.dismissing = true;
@@ -92,7 +92,8 @@ void BeginCustomDismissal(ViewPresentation& item, std::function<void()> completi
     if (item.presentationController != nullptr)
         item.presentationController->dismissalTransitionWillBegin();
     const std::shared_ptr<TransitionContext> transition = item.transition;
-    if (animator != nullptr)
+    // A dismissal without animation skips the animator and ends at once.
+    if (animator != nullptr && animated)
         return animator->animateTransition(transition);
     transition->CompleteTransition(true);
 }
@@ -116,7 +117,7 @@ void PresentViewController(ViewController* presenter, std::shared_ptr<ViewContro
         BeginCustomPresentation(gPresentations.back());
 }
 
-void DismissPresentedViewController(ViewController* presenter, bool /*animated*/, std::function<void()> completion)
+void DismissPresentedViewController(ViewController* presenter, bool animated, std::function<void()> completion)
 {
     if (presenter == nullptr)
         return;
@@ -130,7 +131,7 @@ void DismissPresentedViewController(ViewController* presenter, bool /*animated*/
     if (item->dismissing)
         return;
     if (item->containerView != nullptr && presented->TransitioningDelegate() != nullptr)
-        return BeginCustomDismissal(*item, std::move(completion));
+        return BeginCustomDismissal(*item, animated, std::move(completion));
     EndPresentation(presented, completion);
 }
 

@@ -2,8 +2,10 @@
 
 #include "Platform/AppKit/URLComponents.h"
 
-void WebView::LoadRequest(const std::string& urlText)
+void WebView::LoadRequest(const std::string& urlText, int navigationType)
 {
+    if (m_Delegate != nullptr && !m_Delegate->WebViewShouldStartLoadWithRequest(this, urlText, navigationType))
+        return;
     m_Loads.push_back(Load {urlText, "", ""});
     // A relative reference has nothing to resolve against here.
     const std::optional<URLComponents> url = URLComponents::Parse(urlText);

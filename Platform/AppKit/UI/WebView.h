@@ -7,6 +7,10 @@
 
 class WebView;
 
+// Navigation types as the platform numbers them.
+inline constexpr int kWebViewNavigationTypeLinkClicked = 0;
+inline constexpr int kWebViewNavigationTypeOther = 5;
+
 // What a web view tells its delegate about its loads.
 class WebViewDelegate
 {
@@ -15,6 +19,13 @@ public:
     virtual void WebViewDidStartLoad(WebView* webView) = 0;
     virtual void WebViewDidFinishLoad(WebView* webView) = 0;
     virtual void WebViewDidFailLoadWithError(WebView* webView, const std::string& localizedDescription) = 0;
+    // Whether the web view goes on to load the request; a declined request is neither loaded
+    // nor recorded.
+    virtual bool WebViewShouldStartLoadWithRequest(
+        WebView* /*webView*/, const std::string& /*urlText*/, int /*navigationType*/)
+    {
+        return true;
+    }
 };
 
 // A view showing web content. This machine renders no pages: the view records what it is asked
@@ -36,17 +47,24 @@ public:
     WebViewDelegate* Delegate() const { return m_Delegate; }
     void SetDelegate(WebViewDelegate* delegate) { m_Delegate = delegate; }
     bool ScalesPageToFit() const { return m_ScalesPageToFit; }
+    // Opaque unless set.
+    bool IsOpaque() const { return m_Opaque; }
+    void SetOpaque(bool opaque) { m_Opaque = opaque; }
     void SetScalesPageToFit(bool on) { m_ScalesPageToFit = on; }
 
-    void LoadRequest(const std::string& urlText);
+    void LoadRequest(const std::string& urlText, int navigationType = kWebViewNavigationTypeOther);
     void LoadHTMLString(const std::string& html, const std::string& baseURL);
 
+    // Ends the current load quietly: the delegate hears nothing more of it.
+    void StopLoading() { m_Loading = false; }
     bool IsLoading() const { return m_Loading; }
     const std::vector<Load>& Loads() const { return m_Loads; }
 
     // Tests: end the current load as the network would.
     void FinishLoadForTesting();
     void FailLoadForTesting(const std::string& localizedDescription);
+    // Tests: a tap on a link of the page.
+    void TapLinkForTesting(const std::string& urlText) { LoadRequest(urlText, kWebViewNavigationTypeLinkClicked); }
 
 private:
     void Fail(const std::string& localizedDescription);
@@ -54,5 +72,6 @@ private:
     WebViewDelegate* m_Delegate = nullptr;
     std::vector<Load> m_Loads;
     bool m_ScalesPageToFit = false;
+    bool m_Opaque = true;
     bool m_Loading = false;
 };
