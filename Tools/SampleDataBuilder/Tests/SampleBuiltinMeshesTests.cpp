@@ -54,10 +54,7 @@ TEST_F(SampleBuiltinMeshes, EachVolumeFacesOutwardsAndHoldsItsShape)
     const std::string folder = m_Root + "/Data";
     ASSERT_TRUE(BuildSampleData(folder.c_str(), SampleDataOptions {}));
     SampleDataSession session(folder.c_str());
-    CreateAsyncReadManager();
-    GetPersistentManager()->SetPathRemap(
-        kSampleDefaultResourcesPath, (folder + "/" + kSampleDefaultResourcesFile).c_str());
-    GetBuiltinResourceManager().RegisterResources();
+    UseDefaultResources(folder);
 
     const VolumeCase cases[] = {
         {"Cube.fbx", 24, 12, Vector3f(0, 0, 0)},

@@ -5,7 +5,11 @@
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/ObjectModel/InstanceIDMap.h"
 #include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/Serialization/AsyncReadManager.h"
+#include "Runtime/Serialization/PersistentManager/PersistentManager.h"
+#include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
+#include "Tools/SampleDataBuilder/SampleDefaultResources.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +56,16 @@ protected:
     static const GLEntryPointsGLES& GL(GfxDevice* device)
     {
         return static_cast<GfxDeviceGLES*>(device)->GetGLInterface().gl;
+    }
+
+    // The built-in resources of the data folder `folder`, as the player reads them, for the open
+    // session: each session's persistent manager numbers the file's objects anew.
+    static void UseDefaultResources(const std::string& folder)
+    {
+        CreateAsyncReadManager();
+        GetPersistentManager()->SetPathRemap(
+            kSampleDefaultResourcesPath, (folder + "/" + kSampleDefaultResourcesFile).c_str());
+        GetBuiltinResourceManager().RegisterResources();
     }
 
     static std::set<InstanceID> LiveObjects()

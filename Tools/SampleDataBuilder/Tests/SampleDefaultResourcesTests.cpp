@@ -46,11 +46,7 @@ TEST_F(SampleDefaultResourcesOnMesa, TheSpriteMaterialSetsItsPassWithoutGLErrors
     const GLEntryPointsGLES& gl = GL(device);
     {
         SampleDataSession session(folder.c_str());
-        CreateAsyncReadManager();
-        GetPersistentManager()->SetPathRemap(
-            kSampleDefaultResourcesPath, (folder + "/" + kSampleDefaultResourcesFile).c_str());
-        // Each session's persistent manager numbers the file's objects anew.
-        GetBuiltinResourceManager().RegisterResources();
+        UseDefaultResources(folder);
 
         Shader* error = Shader::GetErrorShader();
         ASSERT_NE(error, nullptr);
@@ -150,11 +146,7 @@ TEST_F(SampleDefaultResourcesOnMesa, TheDefaultFontDrawsIntoItsAtlas)
     const GLEntryPointsGLES& gl = GL(device);
     {
         SampleDataSession session(folder.c_str());
-        CreateAsyncReadManager();
-        GetPersistentManager()->SetPathRemap(
-            kSampleDefaultResourcesPath, (folder + "/" + kSampleDefaultResourcesFile).c_str());
-        // Each session's persistent manager numbers the file's objects anew.
-        GetBuiltinResourceManager().RegisterResources();
+        UseDefaultResources(folder);
         while (gl.glGetError() != GL_NO_ERROR)
         {
         }

@@ -94,11 +94,7 @@ TEST_F(SampleGUIOnMesa, ABoxCutByItsGroupALabelASelectionAndACursorLandOnTheirPi
     SetScreenManager(&screen);
     {
         SampleDataSession session(folder.c_str());
-        CreateAsyncReadManager();
-        GetPersistentManager()->SetPathRemap(
-            kSampleDefaultResourcesPath, (folder + "/" + kSampleDefaultResourcesFile).c_str());
-        // Each session's persistent manager numbers the file's objects anew.
-        GetBuiltinResourceManager().RegisterResources();
+        UseDefaultResources(folder);
         // The engine makes its small built-in textures (the cursor's white) once the device is
         // ready; they live for the process.
         const std::set<InstanceID> beforeBuiltins = LiveObjects();

@@ -88,10 +88,7 @@ TEST_F(SampleVolumesOnMesa, TheMarkedStencilAndTheDepthGreaterVolumeCoverTheFloo
     const GLEntryPointsGLES& gl = GL(device);
     {
         SampleDataSession session(folder.c_str());
-        CreateAsyncReadManager();
-        GetPersistentManager()->SetPathRemap(
-            kSampleDefaultResourcesPath, (folder + "/" + kSampleDefaultResourcesFile).c_str());
-        GetBuiltinResourceManager().RegisterResources();
+        UseDefaultResources(folder);
         Mesh* sphere = GetBuiltinResourceManager().GetResource<Mesh>("icosphere.fbx");
         Mesh* cube = GetBuiltinResourceManager().GetResource<Mesh>("Cube.fbx");
         ASSERT_NE(sphere, nullptr);
