@@ -181,6 +181,22 @@ size_t MultithreadCpuUpdateManager::GetLightCount()
     return m_Lights.size();
 }
 
+void MultithreadCpuUpdateManager::EnqueueFunction(std::function<void(MultithreadCpuUpdateManager&)> function)
+{
+    Command command;
+    command.type = CommandType::kWorkerFunction;
+    command.function = std::move(function);
+    Enqueue(command);
+}
+
+const CpuSystem* MultithreadCpuUpdateManager::FindSystemOnUpdateThread(Geo::GeoGuid id) const
+{
+    for (const CpuSystem* system : m_Systems)
+        if (system->GetId() == id)
+            return system;
+    return nullptr;
+}
+
 void MultithreadCpuUpdateManager::Enqueue(const Command& command)
 {
     bool runHere = false;
@@ -315,6 +331,9 @@ void MultithreadCpuUpdateManager::Execute(const Command& command)
     }
     case CommandType::kSolve:
         Solve();
+        break;
+    case CommandType::kWorkerFunction:
+        command.function(*this);
         break;
     }
 }

@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -45,6 +46,15 @@ struct UpdateManagerWorkerProperties
     int32_t m_Reserved = 0;
     uint8_t m_Flags[4] = {0, 1, 1, 1};
     uint8_t m_Extra = 0;
+};
+
+class MultithreadCpuUpdateManager;
+
+// A function the update thread runs with its parameters, in queue order with the other commands.
+template<class Info> struct WorkerFunctionParameterCommand
+{
+    void (*function)(MultithreadCpuUpdateManager& worker, const Info& info) = nullptr;
+    Info info {};
 };
 
 // The kit's CPU update manager. The application's thread adds and removes systems and probe sets
@@ -95,6 +105,15 @@ public:
     UpdateManagerWorkerProperties GetWorkerProperties();
     const UpdateManagerProperties& GetProperties() const { return m_Properties; }
 
+    template<class Info> void EnqueueWorkerFunction(const WorkerFunctionParameterCommand<Info>& command)
+    {
+        EnqueueFunction([command](MultithreadCpuUpdateManager& worker) { command.function(worker, command.info); });
+    }
+    // For worker functions (update thread): the solved system of that id, or null; the
+    // environment intensity of the next solve.
+    const CpuSystem* FindSystemOnUpdateThread(Geo::GeoGuid id) const;
+    float GetEnvironmentIntensityOnUpdateThread() const { return m_Intensity; }
+
     // Waits until every queued command has run.
     void FlushAndWait();
     // Runs what is queued, then ends the update thread (the group's threads go with it).
@@ -119,6 +138,7 @@ private:
         kUpdateLight,
         kRemoveLight,
         kSolve,
+        kWorkerFunction,
     };
     struct Command
     {
@@ -131,7 +151,10 @@ private:
         int32_t resolution = 0;
         const float* texels = nullptr;
         std::vector<uint8_t> payload;
+        std::function<void(MultithreadCpuUpdateManager&)> function;
     };
+
+    void EnqueueFunction(std::function<void(MultithreadCpuUpdateManager&)> function);
 
     void Enqueue(const Command& command);
     void UpdateThreadMain();

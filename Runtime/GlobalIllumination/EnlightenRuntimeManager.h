@@ -11,7 +11,11 @@
 #include <map>
 
 class AtlasedSystem;
+struct GIInputPointRecord;
 class EnlightenSceneMapping;
+struct ColorRGBA32;
+struct EnlightenSystemInformation;
+struct EnlightenTerrainChunksInformation;
 class HLRTManager;
 class LightmapSettings;
 class RuntimeScene;
@@ -113,12 +117,31 @@ public:
     size_t GetAtlasTextureSetCount() const { return m_AtlasTextureSets.size(); }
     AtlasTextureSet* FindAtlasTextureSet(const Hash128& atlasHash) const;
 
+    // Debug images of one system (a kit id) for the GI debug view; main thread. The sizes and
+    // pixels of types 1, 2 and 7; -1 points when the system's data or input workspace is
+    // missing; the input points' lit colours, copied on the kit's update thread (this waits for
+    // every queued kit command). Failures answer false, -1 or null, without a message.
+    bool GetGITextureSize(const Hash128& systemId, int32_t type, int32_t& width, int32_t& height);
+    bool GetGITexturePixels(const Hash128& systemId, int32_t type, ColorRGBA32* destination, size_t count);
+    int32_t GetInputPointCount(const Hash128& systemId);
+    bool GetInputPointColours(const Hash128& systemId, dynamic_array<GIInputPointRecord>& records);
+    // A new texture the caller owns, or null. Terrains show all their chunks at once.
+    Texture2D* CreateGIDebugTexture(const Hash128& systemId, int32_t type);
+    // Changes whenever the image CreateGIDebugTexture would build may have changed.
+    Hash128 GetGITextureContentHash(const Hash128& systemId, int32_t type) const;
+
+    // The mapping set for tests, else the active lightmap settings'.
+    const EnlightenSceneMapping* GetSceneMapping() const;
+
 protected:
     // The kit still solving the previous frame's update.
     virtual bool IsUpdateManagerBusy() const;
 
 private:
-    const EnlightenSceneMapping* GetSceneMapping() const;
+    bool ReadAtlasRectangle(const EnlightenSystemInformation& system, int32_t type, int32_t width, int32_t height,
+        dynamic_array<ColorRGBA32>& image);
+    bool BuildTerrainImage(const EnlightenSceneMapping& mapping, const EnlightenTerrainChunksInformation& terrain,
+        int32_t type, int32_t width, int32_t height, dynamic_array<ColorRGBA32>& image);
     void ReleaseUpdateManager();
     void CopyDirectionality(const Hash128& systemId, Texture2D& texture, int32_t offsetX, int32_t offsetY);
     static bool DestroySet(AtlasTextureSet* set);

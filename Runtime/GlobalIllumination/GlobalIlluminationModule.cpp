@@ -1,9 +1,11 @@
 #include "Runtime/GlobalIllumination/GlobalIlluminationModule.h"
 
+#include "Runtime/Cameras/Camera/CameraRenderLoop.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Callbacks/ModuleCallbacks.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/GlobalIllumination/EnlightenRuntimeManager.h"
+#include "Runtime/GlobalIllumination/GIDebugView.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
 #include "Runtime/Player/ProgramModules.h"
@@ -14,9 +16,16 @@ namespace
 {
 EnlightenRuntimeManager* gManager = nullptr;
 
+void UpdateGIForCamera(Camera&)
+{
+    if (HasGIDebugView())
+        GIDebugView::Draw(GetGIDebugView());
+}
+
 void RegisterGlobalIlluminationModule()
 {
     GetModuleCallbacks().initialize.Register(&CreateEnlightenRuntimeManager);
+    SetCameraGIUpdateFunction(&UpdateGIForCamera);
 }
 } // namespace
 

@@ -1,8 +1,10 @@
+#include "Platform/GIKit/GIKitInputLighting.h"
 #include "Platform/GIKit/GeoAllocator.h"
 #include "Platform/GIKit/MultithreadCpuUpdateManager.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -224,4 +226,48 @@ TEST_F(UpdateManagerTests, ToyOutputIsDeterministicRgbmAndProbesGetTwelveFloats)
     EXPECT_FLOAT_EQ(output[0], 1.0f / 12.0f);
     EXPECT_FLOAT_EQ(output[kProbeShFloats + 11], 2.0f);
     EXPECT_FLOAT_EQ(output[2 * kProbeShFloats], -1.0f);
+}
+
+TEST_F(UpdateManagerTests, WorkerFunctionsRunInQueueOrderOnTheUpdateThread)
+{
+    UpdateManagerProperties properties;
+    properties.m_ThreadGroup = new RecordingThreadGroup(1);
+    MultithreadCpuUpdateManager* manager = CreateMultithreadCpuUpdateManager(properties);
+    ASSERT_NE(manager, nullptr);
+    manager->Update(); // the update thread runs from here on
+    RadSystemCore core = MakeCore(4, 4, 0x42);
+    ASSERT_TRUE(manager->AddSystem(&core, 0));
+    manager->SetEnvironmentIntensity(3.0f);
+
+    InputLightingBuffer* copies[2] = {};
+    WorkerFunctionParameterCommand<CopyInputLightingBufferInfo> command;
+    command.function = &CopyInputLightingBuffer;
+    command.info = {core.id, &copies[0]};
+    manager->EnqueueWorkerFunction(command);
+    command.info = {Geo::GeoGuid {0x43, 7}, &copies[1]};
+    manager->EnqueueWorkerFunction(command);
+    manager->FlushAndWait();
+    ASSERT_NE(copies[0], nullptr) << "the system was added before the copy was queued";
+    EXPECT_EQ(copies[0]->intensity, 3.0f);
+    EXPECT_EQ(copies[1], nullptr) << "no such system";
+
+    // A 4-point workspace: lit colours follow the point's place, debug points its record.
+    float points[4][4] = {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}, {0, 0, 0, 0}};
+    std::memcpy(&points[1][3], "\x11\x22\x33\x44", 4);
+    InputWorkspace workspace;
+    workspace.pointCount = 4;
+    workspace.points = points;
+    InputWorkspaceLitDebugPoint lit {};
+    ASSERT_TRUE(GetInputWorkspaceLitDebugPoint(&workspace, copies[0], 2, &lit));
+    EXPECT_FLOAT_EQ(lit.colour[0], 3.0f * (0.25f + 0.5f * 2.0f / 4.0f));
+    EXPECT_FLOAT_EQ(lit.colour[2], 3.0f * float(0x42) / 255.0f);
+    InputWorkspaceDebugPoint point {};
+    ASSERT_TRUE(GetInputWorkspaceDebugPoint(&workspace, 1, &point));
+    EXPECT_EQ(point.position[2], 6.0f);
+    EXPECT_EQ(point.flags, 0x44332211u);
+    EXPECT_FALSE(GetInputWorkspaceDebugPoint(&workspace, 4, &point)) << "past the points";
+    EXPECT_FALSE(GetInputWorkspaceLitDebugPoint(&workspace, nullptr, 0, &lit));
+
+    FreeInputLightingBuffer(copies[0]);
+    manager->Release();
 }

@@ -49,6 +49,7 @@
 namespace
 {
 RenderLoopHooks gRenderLoopHooks;
+CameraGIUpdateFunction gCameraGIUpdate = nullptr;
 
 int BuiltinVector(const char* name)
 {
@@ -205,6 +206,16 @@ const RenderLoopHooks& GetRenderLoopHooks()
     return gRenderLoopHooks;
 }
 
+void SetCameraGIUpdateFunction(CameraGIUpdateFunction function)
+{
+    gCameraGIUpdate = function;
+}
+
+CameraGIUpdateFunction GetCameraGIUpdateFunction()
+{
+    return gCameraGIUpdate;
+}
+
 void SetCameraRenderLoopFunction(CameraRenderLoopFunction function)
 {
     gRenderLoopHooks.renderLoop = function;
@@ -253,7 +264,8 @@ void Camera::CustomCull(Camera& camera, const CullRequest& request, CullingOutpu
     // Scripts may move the camera before it culls, even a disabled one.
     SendToGameObject(camera, kPreCull);
     FireScriptCameraEvent(GetCoreScriptingClasses().fireOnPreCull, camera);
-    if ((!IsCameraGameObjectActive(camera) || !camera.GetEnabled()) && (request.cullFlags & kCullFlagForceEvenIfDisabled) == 0)
+    if ((!IsCameraGameObjectActive(camera) || !camera.GetEnabled())
+        && (request.cullFlags & kCullFlagForceEvenIfDisabled) == 0)
         return;
     camera.m_IsCulling = true;
 
@@ -312,8 +324,8 @@ void Camera::CustomCull(Camera& camera, const CullRequest& request, CullingOutpu
     camera.m_IsCulling = false;
 }
 
-void Camera::Render(Camera& camera, CullingOutput& output, ShaderPassContext& context, const CameraRenderParams* params,
-    uint32_t flags)
+void Camera::Render(
+    Camera& camera, CullingOutput& output, ShaderPassContext& context, const CameraRenderParams* params, uint32_t flags)
 {
     if (!camera.CanRender() || !output.culled)
         return;
@@ -392,6 +404,8 @@ void Camera::DoRender(Camera& camera, CullingOutput& output, CustomRenderFunctio
         SendToGameObject(camera, kPostRender);
         FireScriptCameraEvent(GetCoreScriptingClasses().fireOnPostRender, camera);
     }
+    if (gCameraGIUpdate != nullptr && ((flags & kRenderFlagStandalone) != 0 || camera.GetEnabled()))
+        gCameraGIUpdate(camera);
     if (HasGfxDevice())
         GetGfxDevice()->SetInvertCulling(false);
 }
@@ -479,8 +493,8 @@ void Camera::SetCameraShaderProperties(ShaderPassContext& context, const CameraR
     const float inverseFar = farPlane != 0.0f ? 1.0f / farPlane : 1.0f;
     const RenderSurfaceBase* bound = device.GetActiveRenderColorSurface(0);
     const bool flipped = device.GetInvertProjectionMatrix() && !(bound != nullptr && bound->isBackBuffer);
-    SetBuiltinVector(device, BuiltinVector("_ProjectionParams"),
-        Vector4f(flipped ? -1.0f : 1.0f, nearPlane, farPlane, inverseFar));
+    SetBuiltinVector(
+        device, BuiltinVector("_ProjectionParams"), Vector4f(flipped ? -1.0f : 1.0f, nearPlane, farPlane, inverseFar));
 
     const Rectf pixels = GetPixelRect();
     SetBuiltinVector(device, BuiltinVector("_ScreenParams"),
@@ -506,9 +520,15 @@ void Camera::ClearTarget(bool colorOnly)
     uint32_t mask;
     switch (m_ClearFlags)
     {
-    case kClearDepthOnly: mask = kGfxClearDepth | kGfxClearStencil; break;
-    case kClearNothing: mask = 0; break;
-    default: mask = kGfxClearColor | kGfxClearDepth | kGfxClearStencil; break;
+    case kClearDepthOnly:
+        mask = kGfxClearDepth | kGfxClearStencil;
+        break;
+    case kClearNothing:
+        mask = 0;
+        break;
+    default:
+        mask = kGfxClearColor | kGfxClearDepth | kGfxClearStencil;
+        break;
     }
     if (colorOnly)
         mask &= kGfxClearColor;
@@ -529,13 +549,16 @@ void Camera::ClearTarget(bool colorOnly)
 bool Camera::ActivateTarget()
 {
     GfxDevice& device = *GetGfxDevice();
-    RenderSurfaceBase* color = m_TargetColorSurfaces[0] != nullptr ? m_TargetColorSurfaces[0] : device.GetBackBufferColorSurface();
-    RenderSurfaceBase* depth = m_TargetDepthSurface != nullptr ? m_TargetDepthSurface : device.GetBackBufferDepthSurface();
+    RenderSurfaceBase* color
+        = m_TargetColorSurfaces[0] != nullptr ? m_TargetColorSurfaces[0] : device.GetBackBufferColorSurface();
+    RenderSurfaceBase* depth
+        = m_TargetDepthSurface != nullptr ? m_TargetDepthSurface : device.GetBackBufferDepthSurface();
     if (m_CurrentTargetTexture != nullptr)
     {
         RenderSurfaceBase* surface = m_CurrentTargetTexture->GetColorSurface();
         RenderTexture* textures[1] = {m_CurrentTargetTexture};
-        RenderTexture::SetActiveMRT(1, &surface, m_CurrentTargetTexture->GetDepthSurface(), textures, 0, m_TargetCubeFace, 1);
+        RenderTexture::SetActiveMRT(
+            1, &surface, m_CurrentTargetTexture->GetDepthSurface(), textures, 0, m_TargetCubeFace, 1);
         return surface != nullptr && surface->isBackBuffer;
     }
     RenderSurfaceBase* colors[kMaxColorSurfaces];

@@ -49,6 +49,12 @@ struct RenderLoopHooks
 void SetRenderLoopHooks(const RenderLoopHooks& hooks);
 const RenderLoopHooks& GetRenderLoopHooks();
 
+// The real-time GI module's per-camera update (its debug view), run by Camera::DoRender after the
+// post-render messages for standalone renders and enabled cameras; installed by the module.
+using CameraGIUpdateFunction = void (*)(Camera& camera);
+void SetCameraGIUpdateFunction(CameraGIUpdateFunction function);
+CameraGIUpdateFunction GetCameraGIUpdateFunction();
+
 // Replaces the table's render loop alone (tests run loops of their own).
 void SetCameraRenderLoopFunction(CameraRenderLoopFunction function);
 void DoRenderLoop(int renderingPath, CullingOutput& output, Camera& camera);

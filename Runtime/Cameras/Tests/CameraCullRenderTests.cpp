@@ -237,3 +237,37 @@ TEST_F(CameraCullRenderTest, ACamerasOwnOneFrameRenderersAreCulledOnlyByItAndGon
     GetGlobalCallbacks().graphicsDeviceEvent.Invoke(1, 0);
     EXPECT_TRUE(batches.empty());
 }
+
+namespace
+{
+int gGIUpdates = 0;
+void CountGIUpdate(Camera&)
+{
+    ++gGIUpdates;
+}
+} // namespace
+
+TEST_F(CameraCullRenderTest, TheGIUpdateRunsAfterEnabledAndStandaloneRendersOnly)
+{
+    Camera& camera = MakeCamera("gi");
+    SetCameraGIUpdateFunction(&CountGIUpdate);
+    const struct
+    {
+        bool enabled;
+        uint32_t flags;
+        int expected;
+    } cases[] = {{true, kRenderFlagSetTarget, 1}, {false, kRenderFlagSetTarget, 0},
+        {false, kRenderFlagSetTarget | kRenderFlagStandalone, 1}};
+    for (const auto& c : cases)
+    {
+        gGIUpdates = 0;
+        camera.SetEnabled(c.enabled);
+        CullingOutput output;
+        Camera::Cull(camera, output);
+        output.culled = true;
+        Camera::DoRender(camera, output, nullptr, c.flags);
+        EXPECT_EQ(gGIUpdates, c.expected) << "enabled " << c.enabled << " flags " << c.flags;
+    }
+    SetCameraGIUpdateFunction(nullptr);
+    camera.SetEnabled(true);
+}
