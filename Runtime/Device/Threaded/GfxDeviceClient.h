@@ -253,7 +253,12 @@ public:
     void SetRandomWriteTargetTexture(int index, int32_t textureID) override;
     void SetRandomWriteTargetBuffer(int index, ComputeBufferID buffer) override;
     void ClearRandomWriteTargets() override;
-    bool HasRandomWriteTargets() const override { return m_RandomWriteTargets; }
+    bool HasRandomWriteTargets() const override;
+    void CreateComputeConstantBuffers(int count, const uint32_t* sizes, ConstantBufferHandle* outIDs) override;
+    void DestroyComputeConstantBuffers(int count, ConstantBufferHandle* ids) override;
+    void UpdateComputeConstantBuffers(int count, const ConstantBufferHandle* buffers, uint32_t dirtyMask,
+        const uint8_t* data, const uint32_t* sizes, const uint32_t* offsets, const int* bindPoints) override;
+    void UpdateComputeResources(const ComputeResourceBindings& bindings) override;
     void CreateComputeBuffer(ComputeBufferID id, size_t count, size_t stride, uint32_t flags) override;
     void DestroyComputeBuffer(ComputeBufferID id) override;
     ComputeProgram* CreateComputeProgram(const uint8_t* code, size_t size) override;
