@@ -308,6 +308,8 @@ private:
     // The same on the live stream, whatever is being recorded.
     void WaitForLiveWorker();
     void PublishAndWait(GfxCommandWriter& writer);
+    // After a geometry-job wait: returns once the worker has joined the jobs.
+    void WaitForJobsFinished();
     void SetBackBufferState(uint32_t state);
     void MarkNotReusable() { m_Context->notReusable = true; }
     // The record's 48 bytes except the destination's real surface.

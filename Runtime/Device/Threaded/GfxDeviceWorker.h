@@ -108,6 +108,7 @@ private:
     bool RunObjectCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunTargetCommand(CrossThreadRingBuffer* stream, uint32_t id);
     void ScheduleGeometryJobs(CrossThreadRingBuffer* stream, bool dynamicVBO);
+    void JobsFinished(CrossThreadRingBuffer* stream);
     void DynamicVBOReleaseChunk(CrossThreadRingBuffer* stream);
     void DynamicVBODrawChunk(CrossThreadRingBuffer* stream);
     void EndBufferWrite(CrossThreadRingBuffer* stream);
