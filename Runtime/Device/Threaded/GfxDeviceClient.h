@@ -253,7 +253,12 @@ public:
     void SetRandomWriteTargetTexture(int index, int32_t textureID) override;
     void SetRandomWriteTargetBuffer(int index, ComputeBufferID buffer) override;
     void ClearRandomWriteTargets() override;
-    bool HasRandomWriteTargets() const override { return m_RandomWriteTargets; }
+    bool HasRandomWriteTargets() const override;
+    void CreateComputeConstantBuffers(int count, const uint32_t* sizes, ConstantBufferHandle* outIDs) override;
+    void DestroyComputeConstantBuffers(int count, ConstantBufferHandle* ids) override;
+    void UpdateComputeConstantBuffers(int count, const ConstantBufferHandle* buffers, uint32_t dirtyMask,
+        const uint8_t* data, const uint32_t* sizes, const uint32_t* offsets, const int* bindPoints) override;
+    void UpdateComputeResources(const ComputeResourceBindings& bindings) override;
     void CreateComputeBuffer(ComputeBufferID id, size_t count, size_t stride, uint32_t flags) override;
     void DestroyComputeBuffer(ComputeBufferID id) override;
     ComputeProgram* CreateComputeProgram(const uint8_t* code, size_t size) override;
@@ -303,6 +308,8 @@ private:
     // The same on the live stream, whatever is being recorded.
     void WaitForLiveWorker();
     void PublishAndWait(GfxCommandWriter& writer);
+    // After a geometry-job wait: returns once the worker has joined the jobs.
+    void WaitForJobsFinished();
     void SetBackBufferState(uint32_t state);
     void MarkNotReusable() { m_Context->notReusable = true; }
     // The record's 48 bytes except the destination's real surface.

@@ -3,9 +3,14 @@
 #include "Runtime/Device/Threaded/GfxDeviceClient.h"
 
 #include "Runtime/Device/Threaded/ClientComputeProgram.h"
+#include "Runtime/Device/Threaded/ClientConstantBuffer.h"
 #include "Runtime/Device/Threaded/GfxCommandPayloads.h"
+#include "Runtime/Device/Threaded/GfxComputeResourceGroups.h"
+#include "Runtime/Device/Threaded/GfxDeviceWorker.h"
 #include "Runtime/Device/Threaded/ThreadedRecords.h"
+#include "Runtime/ShaderSystem/GraphicsCaps.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 
@@ -22,7 +27,137 @@ uint32_t SentSize(const void* data, size_t size)
     assert(size <= UINT32_MAX);
     return data != nullptr ? uint32_t(size) : 0u;
 }
+
+// The worker's arrays hold this many constant buffers a command.
+int ConstantBufferCount(int count)
+{
+    assert(count <= kGfxMaxComputeEntries);
+    return std::clamp(count, 0, kGfxMaxComputeEntries);
+}
+
+// The real handles behind the client's ids (0 for one the table does not hold).
+void RealConstantBuffers(
+    ClientConstantBufferTable& table, int count, const ConstantBufferHandle* ids, ConstantBufferHandle* real)
+{
+    for (int index = 0; index < count; ++index)
+    {
+        const ClientConstantBuffer* record = table.Find(ids[index].id);
+        real[index] = record != nullptr ? record->realHandle : ConstantBufferHandle {};
+    }
+}
 } // namespace
+
+bool GfxDeviceClient::HasRandomWriteTargets() const
+{
+    return m_RandomWriteTargets && GetGraphicsCaps().supportsComputeShaders;
+}
+
+void GfxDeviceClient::CreateComputeConstantBuffers(int count, const uint32_t* sizes, ConstantBufferHandle* outIDs)
+{
+    const int made = ConstantBufferCount(count);
+    for (int index = 0; index < count; ++index)
+        outIDs[index] = {};
+    // A detached client has no worker to keep the records.
+    if (m_Worker == nullptr || made == 0)
+        return;
+    ClientConstantBufferTable& table = m_Worker->GetConstantBuffers();
+    for (int index = 0; index < made; ++index)
+        outIDs[index].id = table.Add(sizes[index]);
+    if (m_Serializing)
+    {
+        Writer().WriteCommand(kGfxCmd_CreateComputeConstantBuffers);
+        Writer().WriteValue(uint32_t(made));
+        for (int index = 0; index < made; ++index)
+            Writer().WriteValue8(uint64_t(uint32_t(outIDs[index].id)));
+        return;
+    }
+    if (m_RealDevice == nullptr)
+        return;
+    ConstantBufferHandle real[kGfxMaxComputeEntries] = {};
+    m_RealDevice->CreateComputeConstantBuffers(made, sizes, real);
+    for (int index = 0; index < made; ++index)
+        table.Find(outIDs[index].id)->realHandle = real[index];
+}
+
+void GfxDeviceClient::DestroyComputeConstantBuffers(int count, ConstantBufferHandle* ids)
+{
+    const int destroyed = ConstantBufferCount(count);
+    if (m_Worker != nullptr && destroyed != 0)
+    {
+        ClientConstantBufferTable& table = m_Worker->GetConstantBuffers();
+        if (m_Serializing)
+        {
+            // The worker takes the records out and frees them.
+            Writer().WriteCommand(kGfxCmd_DestroyComputeConstantBuffers);
+            Writer().WriteValue(uint32_t(destroyed));
+            for (int index = 0; index < destroyed; ++index)
+                Writer().WriteValue8(uint64_t(uint32_t(ids[index].id)));
+        }
+        else
+        {
+            ConstantBufferHandle real[kGfxMaxComputeEntries] = {};
+            for (int index = 0; index < destroyed; ++index)
+            {
+                ClientConstantBuffer* record = table.Remove(ids[index].id);
+                if (record != nullptr)
+                    real[index] = record->realHandle;
+                DeleteThreadedRecord(record);
+            }
+            if (m_RealDevice != nullptr)
+                m_RealDevice->DestroyComputeConstantBuffers(destroyed, real);
+        }
+    }
+    for (int index = 0; index < count; ++index)
+        ids[index] = {};
+}
+
+void GfxDeviceClient::UpdateComputeConstantBuffers(int count, const ConstantBufferHandle* buffers, uint32_t dirtyMask,
+    const uint8_t* data, const uint32_t* sizes, const uint32_t* offsets, const int* bindPoints)
+{
+    const int updated = ConstantBufferCount(count);
+    if (m_Worker == nullptr || updated == 0)
+        return;
+    if (!m_Serializing)
+    {
+        ConstantBufferHandle real[kGfxMaxComputeEntries] = {};
+        RealConstantBuffers(m_Worker->GetConstantBuffers(), updated, buffers, real);
+        if (m_RealDevice != nullptr)
+            m_RealDevice->UpdateComputeConstantBuffers(updated, real, dirtyMask, data, sizes, offsets, bindPoints);
+        return;
+    }
+    // The operation names no total; the block reaches as far as the furthest buffer reads.
+    uint64_t bytes = 0;
+    Writer().WriteCommand(kGfxCmd_UpdateComputeConstantBuffers);
+    Writer().WriteValue(uint32_t(updated));
+    Writer().WriteValue(dirtyMask);
+    for (int index = 0; index < updated; ++index)
+    {
+        Writer().WriteValue8(uint64_t(uint32_t(buffers[index].id)));
+        Writer().WriteValue(sizes[index]);
+        Writer().WriteValue(offsets[index]);
+        Writer().WriteValue(int32_t(bindPoints[index]));
+        bytes = std::max(bytes, uint64_t(offsets[index]) + sizes[index]);
+    }
+    const uint32_t sent = SentSize(data, size_t(bytes));
+    Writer().WriteValue8(uint64_t(sent));
+    Writer().WriteLargeBlock(data, sent);
+}
+
+void GfxDeviceClient::UpdateComputeResources(const ComputeResourceBindings& bindings)
+{
+    if (!m_Serializing)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->UpdateComputeResources(bindings);
+        return;
+    }
+    assert(bindings.textureCount <= kGfxMaxComputeEntries && bindings.inputBufferCount <= kGfxMaxComputeEntries
+        && bindings.randomWriteCount <= kGfxMaxComputeEntries);
+    GfxComputeResourceGroups groups;
+    groups.FromBindings(bindings);
+    Writer().WriteCommand(kGfxCmd_UpdateComputeResources);
+    groups.Write(Writer());
+}
 
 void GfxDeviceClient::SetComputeBufferData(ComputeBufferID id, const void* data, size_t size)
 {

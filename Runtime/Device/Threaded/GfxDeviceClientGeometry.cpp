@@ -77,7 +77,10 @@ void GfxDeviceClient::WaitGeometryJob(uint32_t fence)
     handles.Free(fence);
     const uint32_t index = HandleAllocator::GetIndex(fence);
     if (m_Threaded)
+    {
         WriteCommandValue(kGfxCmd_WaitGeometryJob, index);
+        WaitForJobsFinished();
+    }
     else if (m_RealDevice != nullptr)
         m_RealDevice->GetGeometryJobs().FinishJob(*m_RealDevice, index);
 }
@@ -88,10 +91,21 @@ void GfxDeviceClient::WaitAllGeometryJobs()
     if (m_Threaded)
     {
         Writer().WriteCommand(kGfxCmd_WaitAllGeometryJobs);
-        Writer().Publish();
+        WaitForJobsFinished();
     }
     else if (m_RealDevice != nullptr)
         m_RealDevice->GetGeometryJobs().FinishAll(*m_RealDevice);
+}
+
+void GfxDeviceClient::WaitForJobsFinished()
+{
+    // Once a wait returns the caller may read, reuse or free the jobs' output records, as on the
+    // real device, so the worker joins the jobs first. A wait recorded into a list is joined when
+    // the list is performed; the worker signals only for waits on the live stream.
+    if (m_RecordingDepth == 0)
+        WaitForWorker();
+    else
+        Writer().Publish();
 }
 
 void GfxDeviceClient::AddStaticBatchStats(int primitives, int vertices, int objects)

@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/Device/GfxSamplerSettings.h"
 #include "Runtime/Device/GfxTextureBinding.h"
+#include "Runtime/Device/Threaded/ClientRenderSurface.h"
 #include "Runtime/Device/Threaded/GfxCommandPayloads.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 

@@ -17,7 +17,7 @@
 
 namespace
 {
-std::atomic<int> s_LastCommandId {0};
+std::atomic<int> lastCommandId {0};
 
 // Secondary streams handed out for reading and those the worker has given back.
 struct StreamRegistry
@@ -51,12 +51,12 @@ int TakeReturnedGfxWorkerStreams(CrossThreadRingBuffer** out, int capacity)
 
 int GfxDeviceWorker::GetLastCommandId()
 {
-    return s_LastCommandId.load(std::memory_order_relaxed);
+    return lastCommandId.load(std::memory_order_relaxed);
 }
 
 void GfxDeviceWorker::SetLastCommandId(int id)
 {
-    s_LastCommandId.store(id, std::memory_order_relaxed);
+    lastCommandId.store(id, std::memory_order_relaxed);
 }
 
 GfxDeviceWorker::GfxDeviceWorker(int maxDepthValue, CrossThreadRingBuffer* live)

@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Streams/CrossThreadRingBuffer.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"
 #include "Runtime/Device/GfxDeviceStats.h"
+#include "Runtime/Device/Threaded/ClientConstantBufferTable.h"
 
 #include <atomic>
 #include <cstdint>
@@ -61,6 +62,8 @@ public:
     int GetDepth() const { return depth; }
     int GetPassedFenceCount() const { return passedFenceCount.load(std::memory_order_acquire); }
     CrossThreadRingBuffer* GetCurrentStream() const { return currentStream; }
+    // The client's constant buffers, which its commands name by id.
+    ClientConstantBufferTable& GetConstantBuffers() { return constantBuffers; }
     // The id last performed, shared by all workers (for the unhandled-command message).
     static int GetLastCommandId();
     static void SetLastCommandId(int id);
@@ -92,6 +95,9 @@ private:
     bool RunComputeProgramCommand(CrossThreadRingBuffer* stream, uint32_t id);
     void UpdateComputeConstantBuffers(CrossThreadRingBuffer* stream);
     void ConstantBuffersCommand(CrossThreadRingBuffer* stream, bool create);
+    void UpdateComputeResources(CrossThreadRingBuffer* stream);
+    // A constant buffer's id from its 8-byte field; false when the stream ends.
+    bool ReadConstantBufferID(CrossThreadRingBuffer* stream, ComputeBufferID& id);
     void CreateGpuProgram(CrossThreadRingBuffer* stream);
     void SetShadersMainThread(CrossThreadRingBuffer* stream);
     bool RunArgumentsCommand(CrossThreadRingBuffer* stream, uint32_t id);
@@ -102,6 +108,7 @@ private:
     bool RunObjectCommand(CrossThreadRingBuffer* stream, uint32_t id);
     bool RunTargetCommand(CrossThreadRingBuffer* stream, uint32_t id);
     void ScheduleGeometryJobs(CrossThreadRingBuffer* stream, bool dynamicVBO);
+    void JobsFinished(CrossThreadRingBuffer* stream);
     void DynamicVBOReleaseChunk(CrossThreadRingBuffer* stream);
     void DynamicVBODrawChunk(CrossThreadRingBuffer* stream);
     void EndBufferWrite(CrossThreadRingBuffer* stream);
@@ -128,6 +135,7 @@ private:
     int32_t maxDepth;
     std::atomic<int32_t> passedFenceCount {0};
     bool quit = false;
+    ClientConstantBufferTable constantBuffers;
 };
 
 // The registry of secondary streams that the stream-return command hands back.

@@ -6,6 +6,7 @@
 #include "Runtime/Device/Threaded/ClientConstantBuffer.h"
 #include "Runtime/Device/Threaded/GfxCommandId.h"
 #include "Runtime/Device/Threaded/GfxCommandPayloads.h"
+#include "Runtime/Device/Threaded/GfxComputeResourceGroups.h"
 #include "Runtime/Device/Threaded/GfxDeviceWorker.h"
 #include "Runtime/Device/Threaded/ThreadedRecords.h"
 
@@ -133,6 +134,9 @@ bool GfxDeviceWorker::RunComputeProgramCommand(CrossThreadRingBuffer* stream, ui
     case kGfxCmd_UpdateComputeConstantBuffers:
         UpdateComputeConstantBuffers(stream);
         return true;
+    case kGfxCmd_UpdateComputeResources:
+        UpdateComputeResources(stream);
+        return true;
     case kGfxCmd_DispatchComputeProgram:
     {
         const ClientComputeProgram* cell = nullptr;
@@ -148,6 +152,16 @@ bool GfxDeviceWorker::RunComputeProgramCommand(CrossThreadRingBuffer* stream, ui
     }
 }
 
+bool GfxDeviceWorker::ReadConstantBufferID(CrossThreadRingBuffer* stream, ComputeBufferID& id)
+{
+    // The field is pointer-sized; a handle is the client's 4-byte id in its low word.
+    uint64_t field = 0;
+    if (!ReadValue(stream, field, 8))
+        return false;
+    id = static_cast<ComputeBufferID>(static_cast<uint32_t>(field));
+    return true;
+}
+
 void GfxDeviceWorker::ConstantBuffersCommand(CrossThreadRingBuffer* stream, bool create)
 {
     uint32_t count = 0;
@@ -158,16 +172,20 @@ void GfxDeviceWorker::ConstantBuffersCommand(CrossThreadRingBuffer* stream, bool
         Stop("Gfx command stream names more constant buffers than the worker allows");
         return;
     }
-    ClientConstantBuffer* records[kGfxMaxComputeEntries] = {};
+    ComputeBufferID ids[kGfxMaxComputeEntries] = {};
     for (uint32_t index = 0; index < count; ++index)
-        if (!ReadValue(stream, records[index], 8))
+        if (!ReadConstantBufferID(stream, ids[index]))
             return;
     ConstantBufferHandle handles[kGfxMaxComputeEntries] = {};
     if (create)
     {
+        ClientConstantBuffer* records[kGfxMaxComputeEntries] = {};
         uint32_t sizes[kGfxMaxComputeEntries] = {};
         for (uint32_t index = 0; index < count; ++index)
+        {
+            records[index] = constantBuffers.Find(ids[index]);
             sizes[index] = records[index] != nullptr ? records[index]->size : 0;
+        }
         realDevice->CreateComputeConstantBuffers(static_cast<int>(count), sizes, handles);
         for (uint32_t index = 0; index < count; ++index)
             if (records[index] != nullptr)
@@ -177,10 +195,11 @@ void GfxDeviceWorker::ConstantBuffersCommand(CrossThreadRingBuffer* stream, bool
     {
         for (uint32_t index = 0; index < count; ++index)
         {
-            if (records[index] == nullptr)
+            ClientConstantBuffer* record = constantBuffers.Remove(ids[index]);
+            if (record == nullptr)
                 continue;
-            handles[index] = records[index]->realHandle;
-            DeleteThreadedRecord(records[index]);
+            handles[index] = record->realHandle;
+            DeleteThreadedRecord(record);
         }
         realDevice->DestroyComputeConstantBuffers(static_cast<int>(count), handles);
     }
@@ -203,11 +222,11 @@ void GfxDeviceWorker::UpdateComputeConstantBuffers(CrossThreadRingBuffer* stream
     int32_t bindPoints[kGfxMaxComputeEntries] = {};
     for (uint32_t index = 0; index < count; ++index)
     {
-        const ClientConstantBuffer* record = nullptr;
-        if (!ReadValue(stream, record, 8) || !ReadValue(stream, sizes[index]) || !ReadValue(stream, offsets[index])
+        ComputeBufferID id = 0;
+        if (!ReadConstantBufferID(stream, id) || !ReadValue(stream, sizes[index]) || !ReadValue(stream, offsets[index])
             || !ReadValue(stream, bindPoints[index]))
             return;
-        if (record != nullptr)
+        if (const ClientConstantBuffer* record = constantBuffers.Find(id))
             handles[index] = record->realHandle;
     }
     uint64_t size = 0;
@@ -216,8 +235,39 @@ void GfxDeviceWorker::UpdateComputeConstantBuffers(CrossThreadRingBuffer* stream
     // Always a large block, consumed whatever the device makes of it.
     const void* data = ReadLargeBlock(stream, size);
     if (!quit)
-        realDevice->UpdateComputeConstantBuffers(
-            static_cast<int>(count), handles, dirtyMask, static_cast<const uint8_t*>(data), sizes, offsets, bindPoints);
+        realDevice->UpdateComputeConstantBuffers(static_cast<int>(count), handles, dirtyMask,
+            size != 0 ? static_cast<const uint8_t*>(data) : nullptr, sizes, offsets, bindPoints);
     scratch.clear_dealloc();
+    stream->PublishReadPosition();
+}
+
+void GfxDeviceWorker::UpdateComputeResources(CrossThreadRingBuffer* stream)
+{
+    ComputeResourceBindings bindings;
+    GfxComputeResourceGroups groups;
+    for (int group = 0; group < kGfxComputeResourceGroupCount; ++group)
+    {
+        uint32_t count = 0;
+        if (!ReadValue(stream, count))
+            return;
+        if (count > static_cast<uint32_t>(kGfxMaxComputeEntries))
+        {
+            Stop("Gfx command stream names more compute resources than the worker allows");
+            return;
+        }
+        groups.counts[group] = count;
+        const uint32_t words = kGfxComputeResourceWords[group];
+        for (uint32_t entry = 0; entry < count; ++entry)
+        {
+            GfxComputeResourceEntry& values = groups.entries[group][entry];
+            for (uint32_t word = 0; word < words; ++word)
+                if (!ReadValue(stream, values.words[word]))
+                    return;
+            if (kGfxComputeResourceHasWide[group] && !ReadValue(stream, values.wide))
+                return;
+        }
+    }
+    groups.ToBindings(bindings);
+    realDevice->UpdateComputeResources(bindings);
     stream->PublishReadPosition();
 }

@@ -147,14 +147,16 @@ bool GfxDeviceWorker::RunGeometryCommand(CrossThreadRingBuffer* stream, uint32_t
     case kGfxCmd_WaitGeometryJob:
     {
         uint32_t index = 0;
-        if (ReadValue(stream, index))
-            device.GetGeometryJobs().FinishJob(device, index & HandleAllocator::kIndexMask);
+        if (!ReadValue(stream, index))
+            return true;
+        device.GetGeometryJobs().FinishJob(device, index & HandleAllocator::kIndexMask);
+        JobsFinished(stream);
         return true;
     }
     case kGfxCmd_WaitAllGeometryJobs:
         // The client keeps the outstanding handles; the real device's own set stays empty.
         device.GetGeometryJobs().FinishAll(device);
-        stream->PublishReadPosition();
+        JobsFinished(stream);
         return true;
     case kGfxCmd_SkinOnGPU:
     {
@@ -277,4 +279,13 @@ void GfxDeviceWorker::ScheduleGeometryJobs(CrossThreadRingBuffer* stream, bool d
         table.ScheduleDynamicVBOJobs(device, function, jobs, int(count), topology, chunk);
     }
     stream->PublishReadPosition();
+}
+
+void GfxDeviceWorker::JobsFinished(CrossThreadRingBuffer* stream)
+{
+    stream->PublishReadPosition();
+    // The client waits after a geometry-job wait on the live stream, so that it may free the
+    // jobs' outputs when the wait returns; a list's waits have no one waiting.
+    if (depth == 0)
+        doneSemaphore.Signal();
 }

@@ -2,8 +2,10 @@
 
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/Device/BuiltinShaderParams.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/GfxTextureBinding.h"
 #include "Runtime/Device/Programs/ShaderPropertyLookup.h"
+#include "Runtime/Device/Threaded/GfxDeviceClient.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 
 #include <cstddef>
@@ -16,6 +18,13 @@ ThreadedDisplayList::ThreadedDisplayList(const void* data, uint32_t size)
     m_Data.resize_uninitialized(size);
     if (size > 0)
         memcpy(m_Data.data(), data, size);
+}
+
+bool ThreadedDisplayList::Call(const ShaderPropertySheet* sheet)
+{
+    // Only the client writes and performs these streams; any other device would misread them.
+    auto* client = dynamic_cast<GfxDeviceClient*>(GetGfxDeviceNoCheck());
+    return client != nullptr && client->CallDisplayList(this, sheet);
 }
 
 ThreadedDisplayList* NewThreadedDisplayList(const void* data, uint32_t size)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
-#include "Runtime/CoreServices/Utilities/ThreadSharedObject.h"
+#include "Runtime/Device/GfxDisplayList.h"
 #include "Runtime/Device/Programs/ProgramParameterSet.h"
 
 #include <cstdint>
@@ -9,10 +9,13 @@
 // A recorded command stream that the worker replays: a body of commands that ends with
 // DisplayListEnd. Shared by reference count between the recording side and the worker; allocate
 // it on the graphics-device label (NewThreadedDisplayList), which the last Release frees.
-class ThreadedDisplayList : public ThreadSharedObject
+class ThreadedDisplayList : public GfxDisplayList
 {
 public:
     ThreadedDisplayList(const void* data, uint32_t size);
+
+    // On the global device, which must be the client that recorded the list.
+    bool Call(const ShaderPropertySheet* sheet) override;
 
     const uint8_t* GetData() const { return m_Data.data(); }
     uint32_t GetSize() const { return static_cast<uint32_t>(m_Data.size()); }

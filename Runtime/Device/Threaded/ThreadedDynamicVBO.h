@@ -16,27 +16,27 @@ class GfxDeviceClient;
 class ThreadedDynamicVBO : public DynamicVBO
 {
 public:
-    explicit ThreadedDynamicVBO(GfxDeviceClient& client);
+    explicit ThreadedDynamicVBO(GfxDeviceClient& owner);
     ~ThreadedDynamicVBO() override;
 
-    bool GetChunk(uint32_t stride, uint32_t vertexCount, uint32_t indexCount, int topology,
+    bool GetChunk(uint32_t vertexStride, uint32_t vertexCount, uint32_t indexCount, int chunkTopology,
         DynamicVBOChunkHandle& chunk) override;
     void ReleaseChunk(DynamicVBOChunkHandle& chunk, uint32_t vertexCount, uint32_t indexCount) override;
     void DrawChunk(const DynamicVBOChunkHandle& chunk, const VertexChannelBinding& binding, uint32_t channelMask,
         VertexDeclaration* declaration, const DynamicVBODrawRange* ranges, int rangeCount) override;
 
-    bool IsChunkStaged() const { return m_ChunkValid; }
-    size_t GetStagedVertexBytes() const { return m_VertexStaging.size(); }
+    bool IsChunkStaged() const { return chunkValid; }
+    size_t GetStagedVertexBytes() const { return vertexStaging.size(); }
 
 private:
     DynamicVBO& RealDynamicVBO();
 
-    GfxDeviceClient& m_Client;
-    dynamic_array<uint8_t> m_VertexStaging;
-    dynamic_array<uint16_t> m_IndexStaging;
-    uint32_t m_ReleasedVertexCount = 0;
-    uint32_t m_ReleasedIndexCount = 0;
-    uint32_t m_Stride = 0;
-    uint32_t m_Topology = 0;
-    bool m_ChunkValid = false;
+    GfxDeviceClient& client;
+    dynamic_array<uint8_t> vertexStaging;
+    dynamic_array<uint16_t> indexStaging;
+    uint32_t releasedVertexCount = 0;
+    uint32_t releasedIndexCount = 0;
+    uint32_t stride = 0;
+    uint32_t topology = 0;
+    bool chunkValid = false;
 };

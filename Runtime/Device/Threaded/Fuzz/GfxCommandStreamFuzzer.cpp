@@ -57,8 +57,6 @@ bool IsSafeId(uint32_t id)
     case kGfxCmd_CreateComputeProgram:
     case kGfxCmd_DestroyComputeProgram:
     case kGfxCmd_DispatchComputeProgram:
-    case kGfxCmd_CreateComputeConstantBuffers:
-    case kGfxCmd_DestroyComputeConstantBuffers:
     case kGfxCmd_BeginDynamicBatching:
     case kGfxCmd_SkinOnGPU:
     case kGfxCmd_CreateIndexBuffer:
@@ -78,7 +76,6 @@ bool IsSafeId(uint32_t id)
     case kGfxCmd_DynamicBatchMesh:
     case kGfxCmd_PrepareComputeProgram:
     case kGfxCmd_ResolveComputeProgramResources:
-    case kGfxCmd_UpdateComputeConstantBuffers:
     case kGfxCmd_GetComputeBufferData:
     case kGfxCmd_DestroySubProgram:
     case kGfxCmd_DestroyGpuProgram:

@@ -1,4 +1,5 @@
 #include "Runtime/Device/Threaded/Tests/ClientTestFixture.h"
+#include "Runtime/ShaderSystem/GraphicsCaps.h"
 
 #include <cstring>
 
@@ -51,12 +52,16 @@ protected:
 };
 
 // Compute buffers reach the real device with their values and bytes, threaded or direct; the
-// client answers whether random-write targets are set; id 0 is never destroyed.
+// client answers whether random-write targets are set, and only where the device can bind them;
+// id 0 is never destroyed.
 TEST_F(ClientComputeTest, ComputeBuffersReachTheRealDeviceWithTheirValues)
 {
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const bool hadCompute = caps.supportsComputeShaders;
     for (uint32_t flags : {0u, uint32_t(kGfxCreateThreaded)})
     {
         SCOPED_TRACE(testing::Message() << "flags " << flags);
+        caps.supportsComputeShaders = true;
         GfxDeviceClient& client = NewClient(flags);
         ComputeDevice& real = static_cast<ComputeDevice&>(Real(client));
         client.CreateComputeBuffer(4, 64, 16, 2);
@@ -68,6 +73,9 @@ TEST_F(ClientComputeTest, ComputeBuffersReachTheRealDeviceWithTheirValues)
         client.SetRandomWriteTargetTexture(1, 30);
         client.SetRandomWriteTargetBuffer(2, 4);
         EXPECT_TRUE(client.HasRandomWriteTargets());
+        caps.supportsComputeShaders = false;
+        EXPECT_FALSE(client.HasRandomWriteTargets()) << "set, but the device has no random writes";
+        caps.supportsComputeShaders = true;
         client.ClearRandomWriteTargets();
         EXPECT_FALSE(client.HasRandomWriteTargets());
         client.DestroyComputeBuffer(0);
@@ -76,6 +84,85 @@ TEST_F(ClientComputeTest, ComputeBuffersReachTheRealDeviceWithTheirValues)
         EXPECT_EQ(real.bufferLog,
             (std::vector<std::string> {"create 4 64 16 2", "data 4 5 9", "data 4 0 -1", "copy 4 5 12",
                 "texture target 1 30", "buffer target 2 4", "clear targets", "destroy 4"}));
+    }
+    caps.supportsComputeShaders = hadCompute;
+}
+
+// A constant buffer's handle is the client's id at once; the real device gets its own handles
+// behind them for the update and the destroy, threaded as direct, and the caller's are cleared.
+TEST_F(ClientComputeTest, ConstantBufferHandlesStandForTheRealOnes)
+{
+    for (uint32_t flags : {0u, uint32_t(kGfxCreateThreaded)})
+    {
+        SCOPED_TRACE(testing::Message() << "flags " << flags);
+        GfxDeviceClient& client = NewClient(flags);
+        ComputeDevice& real = static_cast<ComputeDevice&>(Real(client));
+        const uint32_t sizes[2] = {16, 8};
+        ConstantBufferHandle handles[2];
+        client.CreateComputeConstantBuffers(2, sizes, handles);
+        EXPECT_NE(handles[0].id, 0);
+        EXPECT_NE(handles[1].id, 0);
+        EXPECT_NE(handles[0].id, handles[1].id);
+        const uint8_t data[24]
+            = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+        const uint32_t offsets[2] = {8, 0};
+        const int bindPoints[2] = {3, 1};
+        client.UpdateComputeConstantBuffers(0, handles, 3, data, sizes, offsets, bindPoints);
+        client.UpdateComputeConstantBuffers(2, handles, 3, data, sizes, offsets, bindPoints);
+        Sync(client);
+        EXPECT_EQ(real.Called("UpdateComputeConstantBuffers"), 1) << "a count of 0 sends nothing";
+        // The mask, then per buffer its real handle, size, offset, bind point and the data's byte
+        // at its index: the whole 24 bytes travelled.
+        EXPECT_EQ(real.givenValues, (std::vector<int> {3, 100, 16, 8, 3, 1, 101, 8, 0, 1, 2}));
+        client.DestroyComputeConstantBuffers(2, handles);
+        Sync(client);
+        EXPECT_EQ(real.givenValues, (std::vector<int> {100, 101}));
+        EXPECT_EQ(handles[0].id, 0);
+        EXPECT_EQ(handles[1].id, 0);
+        EXPECT_EQ(client.GetWorker()->GetConstantBuffers().GetCount(), 0u) << "the records are freed";
+    }
+}
+
+// The bindings of a dispatch reach the real device as given, through the stream's four groups
+// on a threaded client as directly.
+TEST_F(ClientComputeTest, ComputeResourcesReachTheRealDeviceAsGiven)
+{
+    ComputeResourceBindings bindings;
+    bindings.textureCount = 2;
+    bindings.textures[0] = {12, 0, -1};
+    bindings.textures[1] = {13, 4, 2};
+    bindings.inputBufferCount = 1;
+    bindings.inputBuffers[0] = {7, 2, 5, 12};
+    bindings.randomWriteCount = 2;
+    bindings.randomWriteTargets[0] = {8, 1, -1, -1};
+    bindings.randomWriteTargets[1] = {14, int32_t(0x80000003u), -1, -1};
+    const auto asText = [](const ComputeResourceBindings& bound)
+    {
+        std::string text;
+        for (int index = 0; index < bound.textureCount; ++index)
+            text += "t" + std::to_string(bound.textures[index].textureID) + ","
+                + std::to_string(bound.textures[index].unit) + "," + std::to_string(bound.textures[index].samplerPreset)
+                + " ";
+        for (int list = 0; list < 2; ++list)
+        {
+            const int count = list == 0 ? bound.inputBufferCount : bound.randomWriteCount;
+            const ComputeBufferBinding* buffers = list == 0 ? bound.inputBuffers : bound.randomWriteTargets;
+            for (int index = 0; index < count; ++index)
+                text += (list == 0 ? "i" : "w") + std::to_string(buffers[index].id) + ","
+                    + std::to_string(buffers[index].binding) + "," + std::to_string(buffers[index].counterBinding) + ","
+                    + std::to_string(buffers[index].counterOffset) + " ";
+        }
+        return text;
+    };
+    for (uint32_t flags : {0u, uint32_t(kGfxCreateThreaded)})
+    {
+        SCOPED_TRACE(testing::Message() << "flags " << flags);
+        GfxDeviceClient& client = NewClient(flags);
+        ComputeDevice& real = static_cast<ComputeDevice&>(Real(client));
+        client.UpdateComputeResources(bindings);
+        Sync(client);
+        EXPECT_EQ(real.Called("UpdateComputeResources"), 1);
+        EXPECT_EQ(asText(real.givenBindings), asText(bindings));
     }
 }
 

@@ -3,7 +3,10 @@
 #include "Runtime/Device/Threaded/Tests/ClientTestFixture.h"
 #include "Runtime/Device/Threaded/ThreadedBuffer.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace
 {
@@ -23,6 +26,16 @@ void FillChunk(void* data)
     GeometryJobOutput& output = *static_cast<GeometryJobOutput*>(data);
     if (output.vertexData != nullptr)
         memset(output.vertexData, 0x3C, size_t(output.vertexAmount) * 4);
+}
+
+// A slow job that marks its output once it is done writing.
+std::atomic<int> s_SlowJobsDone {0};
+void SlowFill(void* data)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    FillGeometry(data);
+    static_cast<GeometryJobOutput*>(data)->indexAmount = 7;
+    s_SlowJobsDone.fetch_add(1);
 }
 
 class ClientGeometryJobTest : public ClientTest
@@ -147,5 +160,35 @@ TEST_F(ClientGeometryJobTest, DynamicVBOJobsFillAChunkNamedByTheCaller)
     EXPECT_TRUE(record->released);
     EXPECT_EQ(record->verticesReleased, 5u);
     EXPECT_EQ(vbo.m_DrawnChunks, std::vector<uint32_t> {chunk.id});
+}
+
+// The caller may free a job's output record as soon as the wait returns, as on the real device:
+// a threaded wait returns only once the worker joined the job (ThreadSanitizer sees the caller's
+// write to the record after the job's), for one job and for all.
+TEST_F(ClientGeometryJobTest, AThreadedWaitReturnsOnlyOnceTheJobIsDone)
+{
+    GfxDeviceClient& client = NewClient(kGfxCreateThreaded);
+    VertexBuffer* buffer = NewBuffer(client, 16);
+    for (bool waitAll : {false, true})
+    {
+        SCOPED_TRACE(testing::Message() << "wait all " << waitAll);
+        s_SlowJobsDone = 0;
+        auto output = std::make_unique<GeometryJobOutput>();
+        GeometryJobDesc job;
+        job.handle = client.GetGeometryJobHandles().Allocate();
+        job.output = output.get();
+        job.vertexBuffer = buffer;
+        job.vertexBytes = 16;
+        client.ScheduleGeometryJobs(&SlowFill, &job, 1);
+        if (waitAll)
+            client.WaitAllGeometryJobs();
+        else
+            client.WaitGeometryJob(job.handle);
+        EXPECT_EQ(s_SlowJobsDone.load(), 1) << "the job finished before the wait returned";
+        EXPECT_EQ(output->indexAmount, 7);
+        output.reset();
+    }
+    client.DeleteBuffer(buffer);
+    Sync(client);
 }
 } // namespace

@@ -272,6 +272,27 @@ TEST_F(ClientTest, AReusableListReplaysAndSurvivesItsReleaseUntilPerformed)
     EXPECT_EQ(Real(client).GetViewport().width, 5) << "performed again by the call";
 }
 
+// A holder calls a list through its device-independent side on the global device, which must
+// be the client; on any other device the call is refused.
+TEST_F(ClientTest, AListIsCalledOnTheGlobalClient)
+{
+    GfxDeviceClient& client = NewClient(kGfxCreateThreaded);
+    ASSERT_TRUE(client.BeginRecording());
+    client.SetViewport(RectInt {0, 0, 3, 3});
+    ThreadedDisplayList* recorded = nullptr;
+    ASSERT_TRUE(client.EndRecording(&recorded, nullptr));
+    GfxDisplayList* list = recorded;
+    client.SetViewport(RectInt {0, 0, 7, 7});
+    SetGfxDevice(client.GetRealDevice());
+    EXPECT_FALSE(list->Call(nullptr)) << "the real device cannot read a client's stream";
+    SetGfxDevice(&client);
+    EXPECT_TRUE(list->Call(nullptr));
+    SetGfxDevice(nullptr);
+    Sync(client);
+    EXPECT_EQ(Real(client).GetViewport().width, 3);
+    list->Release(kMemGfxDevice);
+}
+
 TEST_F(ClientTest, RecordingRefusesASecondRecordingAndCallsOfLists)
 {
     LogMessageCapture log;

@@ -548,35 +548,43 @@ TEST_F(WorkerStateCommands, ComputeProgramLivesInItsClientCell)
     EXPECT_EQ(device->givenContext, reinterpret_cast<ComputeProgram*>(uintptr_t(0x50)));
     EXPECT_EQ(device->Called("DestroyComputeProgram"), 1);
 }
-// Records get the handles the device made for their sizes; the destroy passes them back (0 for a
-// null record) and frees the records.
+// A handle is the client's 4-byte id carried in the pointer-sized field: the worker finds the
+// record by it, gives it the handle the device made for its size, passes it back on destroy (0
+// for an id it does not hold, also one with stray high bits) and frees the record.
 TEST_F(WorkerStateCommands, ConstantBufferRecordsTakeAndGiveBackTheirHandles)
 {
-    ClientConstantBuffer* records[2]
-        = {NewThreadedRecord<ClientConstantBuffer>(), NewThreadedRecord<ClientConstantBuffer>()};
-    records[0]->size = 64;
-    records[1]->size = 256;
+    ClientConstantBufferTable& table = worker->GetConstantBuffers();
+    const ComputeBufferID ids[2] = {table.Add(64), table.Add(256)};
     PerformInStep(
         [&]
         {
             writer.WriteCommand(kGfxCmd_CreateComputeConstantBuffers);
             writer.WriteValue(uint32_t(2));
-            for (ClientConstantBuffer* record : records)
-                writer.WriteValue8(record);
+            for (ComputeBufferID id : ids)
+                writer.WriteValue8(uint64_t(uint32_t(id)));
         });
     EXPECT_EQ(device->givenValues, (std::vector<int> {64, 256}));
-    EXPECT_EQ(records[0]->realHandle.id, 100);
-    EXPECT_EQ(records[1]->realHandle.id, 101);
+    EXPECT_EQ(table.Find(ids[0])->realHandle.id, 100);
+    EXPECT_EQ(table.Find(ids[1])->realHandle.id, 101);
     PerformInStep(
         [&]
         {
             writer.WriteCommand(kGfxCmd_DestroyComputeConstantBuffers);
             writer.WriteValue(uint32_t(3));
-            writer.WriteValue8(records[1]);
-            writer.WriteValue8(static_cast<ClientConstantBuffer*>(nullptr));
-            writer.WriteValue8(records[0]);
+            writer.WriteValue8(uint64_t(uint32_t(ids[1])));
+            writer.WriteValue8(uint64_t(0));
+            writer.WriteValue8(uint64_t(uint32_t(ids[0])));
         });
     EXPECT_EQ(device->givenValues, (std::vector<int> {101, 0, 100}));
+    EXPECT_EQ(table.GetCount(), 0u);
+    PerformInStep(
+        [&]
+        {
+            writer.WriteCommand(kGfxCmd_DestroyComputeConstantBuffers);
+            writer.WriteValue(uint32_t(1));
+            writer.WriteValue8(uint64_t(uint32_t(ids[0])) | (uint64_t(1) << 40));
+        });
+    EXPECT_EQ(device->givenValues, (std::vector<int> {0})) << "a destroyed id names nothing";
 }
 
 // More records than the worker's fixed array holds are refused before any is read.
@@ -617,8 +625,8 @@ TEST_F(WorkerStateCommands, ComputeUpdatesAndBatchedMeshesReachTheDeviceInStep)
     EXPECT_EQ(device->Called("ResolveComputeProgramResources"), 1);
     EXPECT_EQ(device->givenValues, (std::vector<int> {1}));
 
-    ClientConstantBuffer* record = NewThreadedRecord<ClientConstantBuffer>();
-    record->realHandle.id = 33;
+    const ComputeBufferID id = worker->GetConstantBuffers().Add(16);
+    worker->GetConstantBuffers().Find(id)->realHandle.id = 33;
     const uint8_t data[5] = {9, 8, 7, 6, 5};
     PerformInStep(
         [&]
@@ -626,10 +634,10 @@ TEST_F(WorkerStateCommands, ComputeUpdatesAndBatchedMeshesReachTheDeviceInStep)
             writer.WriteCommand(kGfxCmd_UpdateComputeConstantBuffers);
             writer.WriteValue(uint32_t(2));
             writer.WriteValue(uint32_t(0x3));
-            const ClientConstantBuffer* records[2] = {record, nullptr};
+            const ComputeBufferID ids[2] = {id, 0};
             for (int index = 0; index < 2; ++index)
             {
-                writer.WriteValue8(records[index]);
+                writer.WriteValue8(uint64_t(uint32_t(ids[index])));
                 writer.WriteValue(uint32_t(16 + index));
                 writer.WriteValue(uint32_t(index * 4));
                 writer.WriteValue(int32_t(index + 1));
@@ -657,7 +665,6 @@ TEST_F(WorkerStateCommands, ComputeUpdatesAndBatchedMeshesReachTheDeviceInStep)
         });
     EXPECT_EQ(device->givenValues, (std::vector<int> {5, 12, 2, 3, 3, 4}));
     EXPECT_EQ(device->givenContext, indices);
-    DeleteThreadedRecord(record);
     DeleteThreadedRecord(cell);
 }
 
@@ -671,5 +678,61 @@ TEST_F(WorkerStateCommands, UpdatingTooManyConstantBuffersStopsTheWorker)
     EXPECT_EQ(LogMessageCapture::Count("Gfx command stream names more constant buffers than the worker allows"), 1);
     EXPECT_TRUE(worker->IsQuit());
     EXPECT_EQ(device->Called("UpdateComputeConstantBuffers"), 0);
+}
+
+// The four groups of UpdateComputeResources land in our three lists: textures from the first,
+// input buffers and random-write targets from the last two with their ids in the wide value; the
+// second group's entries are consumed and bound nowhere.
+TEST_F(WorkerStateCommands, ComputeResourceGroupsMapOntoTheBindings)
+{
+    PerformInStep(
+        [&]
+        {
+            writer.WriteCommand(kGfxCmd_UpdateComputeResources);
+            writer.WriteValue(uint32_t(2));
+            for (uint32_t texture : {31u, 32u})
+                for (uint32_t word : {texture, texture - 30, uint32_t(-1)})
+                    writer.WriteValue(word);
+            writer.WriteValue(uint32_t(1));
+            writer.WriteValue(uint32_t(77));
+            writer.WriteValue(uint32_t(1));
+            writer.WriteValue(uint32_t(3));
+            writer.WriteValue(uint32_t(-1));
+            writer.WriteValue(uint64_t(9) | (uint64_t(uint32_t(-1)) << 32));
+            writer.WriteValue(uint32_t(1));
+            for (uint32_t word : {0x80000002u, 5u, 8u, 0u})
+                writer.WriteValue(word);
+            writer.WriteValue(uint64_t(44));
+        });
+    const ComputeResourceBindings& bound = device->givenBindings;
+    ASSERT_EQ(bound.textureCount, 2);
+    EXPECT_EQ(bound.textures[0].textureID, 31);
+    EXPECT_EQ(bound.textures[1].textureID, 32);
+    EXPECT_EQ(bound.textures[1].unit, 2);
+    EXPECT_EQ(bound.textures[1].samplerPreset, -1);
+    ASSERT_EQ(bound.inputBufferCount, 1);
+    EXPECT_EQ(bound.inputBuffers[0].id, 9);
+    EXPECT_EQ(bound.inputBuffers[0].binding, 3);
+    EXPECT_EQ(bound.inputBuffers[0].counterBinding, -1);
+    EXPECT_EQ(bound.inputBuffers[0].counterOffset, -1);
+    ASSERT_EQ(bound.randomWriteCount, 1);
+    EXPECT_EQ(bound.randomWriteTargets[0].id, 44);
+    EXPECT_EQ(bound.randomWriteTargets[0].binding, int32_t(0x80000002u));
+    EXPECT_EQ(bound.randomWriteTargets[0].counterBinding, 5);
+    EXPECT_EQ(bound.randomWriteTargets[0].counterOffset, 8);
+}
+
+// A group longer than the worker's arrays stops it, whichever group it is, before the device
+// sees anything.
+TEST_F(WorkerStateCommands, AComputeResourceGroupBeyondTheArraysStopsTheWorker)
+{
+    writer.WriteCommand(kGfxCmd_UpdateComputeResources);
+    writer.WriteValue(uint32_t(0));
+    writer.WriteValue(uint32_t(0));
+    writer.WriteValue(uint32_t(kGfxMaxComputeEntries + 1));
+    Perform(1);
+    EXPECT_EQ(LogMessageCapture::Count("Gfx command stream names more compute resources than the worker allows"), 1);
+    EXPECT_TRUE(worker->IsQuit());
+    EXPECT_EQ(device->Called("UpdateComputeResources"), 0);
 }
 } // namespace

@@ -212,6 +212,11 @@ public:
         givenValues = {int(matrix[12]), int(vertices.strides[0]), int(firstVertex), int(vertexCount), int(indexCount),
             transformFlags};
     }
+    void UpdateComputeResources(const ComputeResourceBindings& bindings) override
+    {
+        calls.push_back("UpdateComputeResources");
+        givenBindings = bindings;
+    }
     void DestroyComputeConstantBuffers(int count, ConstantBufferHandle* ids) override
     {
         calls.push_back("DestroyComputeConstantBuffers");
@@ -233,6 +238,7 @@ public:
     std::string givenText;
     CreateGpuProgramOutput* givenOutput = nullptr;
     std::vector<GfxTextureBinding> givenTextures;
+    ComputeResourceBindings givenBindings;
     std::vector<uint32_t> createdBlendWriteMasks;
     const DeviceBlendState* lastBlendState = nullptr;
     int lastStencilRef = -1;
