@@ -1,5 +1,7 @@
 #include "Platform/PhysicsKit/PxGeometry.h"
 
+#include "Platform/PhysicsKit/PxCollisionMesh.h"
+
 #include <cmath>
 #include <utility>
 
@@ -126,6 +128,41 @@ bool RayCapsule(const PxVec3& o, const PxVec3& d, float r, float hh, float& t, P
     t = best;
     return found;
 }
+// The nearest triangle the ray crosses, from either side; its normal faces the ray.
+bool RayMesh(const PxVec3& o, const PxVec3& d, const PxTriangleMesh& mesh, float& t, PxVec3& n, uint32_t& face,
+    float& u, float& v)
+{
+    const std::vector<PxVec3>& points = mesh.getVertices();
+    const std::vector<uint16_t>& triangles = mesh.getTriangles();
+    bool found = false;
+    for (uint32_t i = 0; i < mesh.getNbTriangles(); ++i)
+    {
+        const PxVec3& a = points[triangles[i * 3]];
+        const PxVec3 e1 = points[triangles[i * 3 + 1]] - a;
+        const PxVec3 e2 = points[triangles[i * 3 + 2]] - a;
+        const PxVec3 p = d.cross(e2);
+        const float det = e1.dot(p);
+        if (std::fabs(det) < 1e-12f)
+            continue;
+        const PxVec3 s = o - a;
+        const float bu = s.dot(p) / det;
+        const PxVec3 q = s.cross(e1);
+        const float bv = d.dot(q) / det;
+        const float at = e2.dot(q) / det;
+        if (bu < 0.0f || bv < 0.0f || bu + bv > 1.0f || at < 0.0f || (found && at >= t))
+            continue;
+        found = true;
+        t = at;
+        face = i;
+        u = bu;
+        v = bv;
+        n = e1.cross(e2);
+        if (n.dot(d) > 0.0f)
+            n = n * -1.0f;
+        n = n * (1.0f / std::sqrt(n.magnitudeSquared()));
+    }
+    return found;
+}
 } // namespace
 
 bool PxGeometryQuery::raycast(const PxVec3& origin, const PxVec3& direction, const PxGeometryHolder& geometry,
@@ -141,6 +178,8 @@ bool PxGeometryQuery::raycast(const PxVec3& origin, const PxVec3& direction, con
     float t = 0.0f;
     PxVec3 n;
     bool found = false;
+    uint32_t face = 0xFFFFFFFFu;
+    float u = 0.0f, v = 0.0f;
     switch (geometry.type)
     {
     case PxGeometryType::kSphere:
@@ -152,6 +191,9 @@ bool PxGeometryQuery::raycast(const PxVec3& origin, const PxVec3& direction, con
     case PxGeometryType::kCapsule:
         found = RayCapsule(o, d, geometry.radius, geometry.halfHeight, t, n);
         break;
+    case PxGeometryType::kTriangleMesh:
+        found = geometry.mesh != nullptr && RayMesh(o, d, *geometry.mesh, t, n, face, u, v);
+        break;
     default:
         return false;
     }
@@ -161,9 +203,9 @@ bool PxGeometryQuery::raycast(const PxVec3& origin, const PxVec3& direction, con
     hit.position = origin + direction * t;
     hit.normal = pose.q.rotate(n);
     hit.distance = t;
-    hit.faceIndex = 0xFFFFFFFFu;
-    hit.u = 0.0f;
-    hit.v = 0.0f;
+    hit.faceIndex = face;
+    hit.u = u;
+    hit.v = v;
     hit.flags = kPxHitPosition | kPxHitNormal | kPxHitDistance | kPxHitUV;
     return true;
 }
@@ -184,6 +226,22 @@ void PxGeometryQuery::getWorldBounds(
     case PxGeometryType::kCapsule:
         local = PxVec3(geometry.halfHeight + geometry.radius, geometry.radius, geometry.radius);
         break;
+    case PxGeometryType::kTriangleMesh:
+        if (geometry.mesh != nullptr && geometry.mesh->getNbVertices() != 0)
+        {
+            PxVec3 low = pose.p + pose.q.rotate(geometry.mesh->getVertices()[0]), high = low;
+            for (const PxVec3& point : geometry.mesh->getVertices())
+            {
+                const PxVec3 w = pose.p + pose.q.rotate(point);
+                low = PxVec3(std::fmin(low.x, w.x), std::fmin(low.y, w.y), std::fmin(low.z, w.z));
+                high = PxVec3(std::fmax(high.x, w.x), std::fmax(high.y, w.y), std::fmax(high.z, w.z));
+            }
+            centre = (low + high) * 0.5f;
+            half = (high - low) * 0.5f;
+            return;
+        }
+        half = PxVec3();
+        return;
     default:
         half = PxVec3();
         return;

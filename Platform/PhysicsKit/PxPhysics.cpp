@@ -105,7 +105,10 @@ void PxPhysics::releaseShape(PxShape* shape)
 bool PxPhysics::readCollisionMesh(PxInputStream& stream, uint32_t magic, PxCollisionMesh& mesh)
 {
     uint32_t header[4] = {};
-    if (stream.read(header, sizeof(header)) != sizeof(header) || header[0] != magic || header[1] != 1)
+    if (stream.read(header, sizeof(header)) != sizeof(header) || header[0] != magic)
+        return false;
+    const bool remapped = magic == kPxTriangleMeshMagic && header[1] == kPxTriangleMeshVersion;
+    if (header[1] != 1 && !remapped)
         return false;
     const uint32_t vertexCount = header[2];
     const uint32_t triangleCount = header[3];
@@ -128,6 +131,17 @@ bool PxPhysics::readCollisionMesh(PxInputStream& stream, uint32_t magic, PxColli
             if (index >= vertexCount)
                 return false;
             mesh.m_Triangles.push_back(index);
+        }
+    }
+    if (magic == kPxTriangleMeshMagic)
+    {
+        auto& remap = static_cast<PxTriangleMesh&>(mesh).m_Remap;
+        for (uint32_t i = 0; i < triangleCount; ++i)
+        {
+            uint32_t source = i;
+            if (remapped && stream.read(&source, sizeof(source)) != sizeof(source))
+                return false;
+            remap.push_back(source);
         }
     }
     return vertexCount != 0;
