@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/PhysicsKit/PxBase.h"
 #include "Platform/PhysicsKit/PxMath.h"
 
 #include <cstdint>
@@ -58,15 +59,14 @@ struct PxConvexMeshDesc
 
 // A cooked mesh as the SDK made it from a stream: its points and, for triangle meshes, its
 // 16-bit triangles (already flipped when cooking was asked to).
-class PxCollisionMesh
+class PxCollisionMesh : public PxBase
 {
 public:
-    virtual ~PxCollisionMesh() = default;
     const std::vector<PxVec3>& getVertices() const { return m_Vertices; }
     uint32_t getNbVertices() const { return uint32_t(m_Vertices.size()); }
     const std::vector<uint16_t>& getTriangles() const { return m_Triangles; }
     uint32_t getNbTriangles() const { return uint32_t(m_Triangles.size() / 3); }
-    void release();
+    void release() override;
 
 protected:
     friend class PxPhysics;

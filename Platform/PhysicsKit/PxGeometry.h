@@ -6,6 +6,7 @@
 
 namespace physx
 {
+class PxHeightField;
 class PxTriangleMesh;
 
 enum class PxGeometryType : int
@@ -20,8 +21,9 @@ enum class PxGeometryType : int
     kInvalid = -1,
 };
 
-// A shape's geometry; the stand-in answers ray casts for spheres, boxes, capsules and triangle
-// meshes (unscaled, both faces).
+// A shape's geometry; the stand-in answers ray casts for spheres, boxes, capsules, triangle meshes
+// (unscaled) and heightfields, meshes and heightfields from both faces. A heightfield keeps its
+// row, height and column scales in `halfExtents` (x, y, z).
 struct PxGeometryHolder
 {
     PxGeometryType type = PxGeometryType::kInvalid;
@@ -29,13 +31,19 @@ struct PxGeometryHolder
     float halfHeight = 0.0f;
     PxVec3 halfExtents;
     const PxTriangleMesh* mesh = nullptr;
+    const PxHeightField* heightField = nullptr;
 
     static PxGeometryHolder sphere(float r) { return {PxGeometryType::kSphere, r, 0.0f, {}}; }
     static PxGeometryHolder box(const PxVec3& half) { return {PxGeometryType::kBox, 0.0f, 0.0f, half}; }
     static PxGeometryHolder capsule(float r, float halfLength) { return {PxGeometryType::kCapsule, r, halfLength, {}}; }
     static PxGeometryHolder triangleMesh(const PxTriangleMesh& m)
     {
-        return {PxGeometryType::kTriangleMesh, 0.0f, 0.0f, {}, &m};
+        return {PxGeometryType::kTriangleMesh, 0.0f, 0.0f, {}, &m, nullptr};
+    }
+    static PxGeometryHolder heightFieldGeometry(
+        const PxHeightField& field, float heightScale, float rowScale, float columnScale)
+    {
+        return {PxGeometryType::kHeightField, 0.0f, 0.0f, {rowScale, heightScale, columnScale}, nullptr, &field};
     }
 };
 

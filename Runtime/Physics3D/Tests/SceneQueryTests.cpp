@@ -1,6 +1,7 @@
 #include "Runtime/Physics3D/Tests/Physics3DTestSupport.h"
 
 #include "Platform/PhysicsKit/PxExtensions.h"
+#include "Platform/PhysicsKit/PxHeightField.h"
 #include "Platform/PhysicsKit/PxPhysics.h"
 #include "Platform/PhysicsKit/PxRigidActor.h"
 #include "Platform/PhysicsKit/PxShape.h"
@@ -12,6 +13,7 @@
 #include "Runtime/Physics3D/Tests/RayCases.h"
 #include "Runtime/Physics3D/Tests/TestCollider.h"
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/Modules/IPhysics.h"
 #include "Runtime/Player/Modules/IRaycast.h"
 
 #include <cmath>
@@ -137,6 +139,43 @@ TEST_F(SceneQueryTest, TriangleMeshHitsNameTheSourceTriangleAndItsBarycentricCoo
 
     floor.m_Shape->setGeometry(physx::PxGeometryHolder::sphere(0.5f));
     mesh->release();
+}
+
+TEST_F(SceneQueryTest, HeightfieldsFromTheModuleAreHitAlongTheirGridWithoutAMeshFace)
+{
+    // Three rows along x, two columns along z; the middle row stands 10 units high.
+    physx::PxHeightFieldSample samples[6];
+    samples[2].height = samples[3].height = 10;
+    physx::PxHeightFieldDesc desc;
+    desc.nbRows = 3;
+    desc.nbColumns = 2;
+    desc.samples = {6, sizeof(physx::PxHeightFieldSample), samples};
+    IPhysics& physics = *GetIPhysics();
+    auto* field = static_cast<physx::PxHeightField*>(physics.CreateHeightField(&desc));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->getHeight(1, 1), 10);
+    TestCollider& ground = Shape(
+        "ground", physx::PxGeometryHolder::heightFieldGeometry(*field, 0.1f, 2.0f, 1.0f), Vector3f(0.0f, 0.0f, 0.0f));
+
+    RaycastHit hit;
+    struct Case
+    {
+        float x, height;
+    };
+    for (const Case& c : {Case {2.0f, 1.0f}, Case {1.0f, 0.5f}, Case {3.5f, 0.25f}})
+    {
+        ASSERT_TRUE(Cast(Vector3f(c.x, 5.0f, 0.5f), Vector3f(0.0f, -1.0f, 0.0f), hit)) << c.x;
+        EXPECT_EQ(hit.collider, &ground);
+        EXPECT_NEAR(hit.point.y, c.height, 1e-5f) << c.x;
+        EXPECT_EQ(hit.faceIndex, -1) << "a heightfield is no triangle mesh";
+    }
+    EXPECT_FALSE(Cast(Vector3f(4.5f, 5.0f, 0.5f), Vector3f(0.0f, -1.0f, 0.0f), hit)) << "past the last row";
+
+    ground.m_Shape->setGeometry(physx::PxGeometryHolder::sphere(0.5f));
+    physics.ReleaseKitObject(field);
+    desc.nbRows = 1;
+    EXPECT_EQ(physics.CreateHeightField(&desc), nullptr);
+    EXPECT_TRUE(Logged("createHeightField: the description is invalid"));
 }
 
 TEST_F(SceneQueryTest, TriggersLayersAndBodiesThatDetectNothingFilterHits)
