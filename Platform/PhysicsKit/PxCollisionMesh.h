@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/PhysicsKit/PxBase.h"
 #include "Platform/PhysicsKit/PxMath.h"
 
 #include <cstdint>
@@ -58,15 +59,14 @@ struct PxConvexMeshDesc
 
 // A cooked mesh as the SDK made it from a stream: its points and, for triangle meshes, its
 // 16-bit triangles (already flipped when cooking was asked to).
-class PxCollisionMesh
+class PxCollisionMesh : public PxBase
 {
 public:
-    virtual ~PxCollisionMesh() = default;
     const std::vector<PxVec3>& getVertices() const { return m_Vertices; }
     uint32_t getNbVertices() const { return uint32_t(m_Vertices.size()); }
     const std::vector<uint16_t>& getTriangles() const { return m_Triangles; }
     uint32_t getNbTriangles() const { return uint32_t(m_Triangles.size() / 3); }
-    void release();
+    void release() override;
 
 protected:
     friend class PxPhysics;
@@ -74,16 +74,26 @@ protected:
     std::vector<uint16_t> m_Triangles;
 };
 
+// Cooking drops degenerate triangles; the remap names each kept triangle's source triangle.
 class PxTriangleMesh : public PxCollisionMesh
 {
+public:
+    const uint32_t* getTrianglesRemap() const { return m_Remap.data(); }
+
+private:
+    friend class PxPhysics;
+    std::vector<uint32_t> m_Remap;
 };
 
 class PxConvexMesh : public PxCollisionMesh
 {
 };
 
-// The stand-in's cooked form, little-endian: magic, version 1, vertex count, triangle count (0
-// for convex meshes), the points as three floats each, then the 16-bit triangle indices.
+// The stand-in's cooked form, little-endian: magic, version, vertex count, triangle count (0
+// for convex meshes), the points as three floats each, then the 16-bit triangle indices. Triangle
+// meshes of version 2 end with each triangle's source index (32 bits); version 1 had none, so its
+// triangles are their own sources.
 constexpr uint32_t kPxTriangleMeshMagic = 0x4D544B52; // "RKTM"
 constexpr uint32_t kPxConvexMeshMagic = 0x4D434B52; // "RKCM"
+constexpr uint32_t kPxTriangleMeshVersion = 2;
 } // namespace physx

@@ -3,6 +3,8 @@
 #include "Platform/PhysicsKit/PxFoundation.h"
 #include "Platform/PhysicsKit/PxPhysics.h"
 
+#include <vector>
+
 namespace physx
 {
 namespace
@@ -57,18 +59,28 @@ bool PxCooking::cookTriangleMesh(const PxTriangleMeshDesc& desc, PxOutputStream&
         if (indices[i] >= desc.points.count)
             return Refuse("cookTriangleMesh: a triangle refers past the points");
     }
-    WriteWord(stream, kPxTriangleMeshMagic);
-    WriteWord(stream, 1);
-    WriteWord(stream, desc.points.count);
-    WriteWord(stream, desc.triangles.count);
-    WritePoints(stream, desc.points);
-    const bool flip = (desc.flags & kPxMeshFlipNormals) != 0;
+    std::vector<uint32_t> kept;
+    kept.reserve(desc.triangles.count);
     for (uint32_t i = 0; i < desc.triangles.count; ++i)
     {
         const uint16_t* t = indices + size_t(i) * 3;
+        if (t[0] != t[1] && t[1] != t[2] && t[0] != t[2])
+            kept.push_back(i);
+    }
+    WriteWord(stream, kPxTriangleMeshMagic);
+    WriteWord(stream, kPxTriangleMeshVersion);
+    WriteWord(stream, desc.points.count);
+    WriteWord(stream, uint32_t(kept.size()));
+    WritePoints(stream, desc.points);
+    const bool flip = (desc.flags & kPxMeshFlipNormals) != 0;
+    for (uint32_t source : kept)
+    {
+        const uint16_t* t = indices + size_t(source) * 3;
         const uint16_t triangle[3] = {t[0], flip ? t[2] : t[1], flip ? t[1] : t[2]};
         stream.write(triangle, sizeof(triangle));
     }
+    for (uint32_t source : kept)
+        WriteWord(stream, source);
     return true;
 }
 

@@ -1,12 +1,14 @@
 #include "Platform/PhysicsKit/PxPhysics.h"
 
 #include "Platform/PhysicsKit/PxFoundation.h"
+#include "Platform/PhysicsKit/PxHeightField.h"
 #include "Platform/PhysicsKit/PxMaterial.h"
 #include "Platform/PhysicsKit/PxRigidActor.h"
 #include "Platform/PhysicsKit/PxScene.h"
 #include "Platform/PhysicsKit/PxShape.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace physx
 {
@@ -105,7 +107,10 @@ void PxPhysics::releaseShape(PxShape* shape)
 bool PxPhysics::readCollisionMesh(PxInputStream& stream, uint32_t magic, PxCollisionMesh& mesh)
 {
     uint32_t header[4] = {};
-    if (stream.read(header, sizeof(header)) != sizeof(header) || header[0] != magic || header[1] != 1)
+    if (stream.read(header, sizeof(header)) != sizeof(header) || header[0] != magic)
+        return false;
+    const bool remapped = magic == kPxTriangleMeshMagic && header[1] == kPxTriangleMeshVersion;
+    if (header[1] != 1 && !remapped)
         return false;
     const uint32_t vertexCount = header[2];
     const uint32_t triangleCount = header[3];
@@ -128,6 +133,17 @@ bool PxPhysics::readCollisionMesh(PxInputStream& stream, uint32_t magic, PxColli
             if (index >= vertexCount)
                 return false;
             mesh.m_Triangles.push_back(index);
+        }
+    }
+    if (magic == kPxTriangleMeshMagic)
+    {
+        auto& remap = static_cast<PxTriangleMesh&>(mesh).m_Remap;
+        for (uint32_t i = 0; i < triangleCount; ++i)
+        {
+            uint32_t source = i;
+            if (remapped && stream.read(&source, sizeof(source)) != sizeof(source))
+                return false;
+            remap.push_back(source);
         }
     }
     return vertexCount != 0;
@@ -153,6 +169,34 @@ PxConvexMesh* PxPhysics::createConvexMesh(PxInputStream& stream)
 {
     return createCollisionMesh<PxConvexMesh>(
         stream, kPxConvexMeshMagic, "createConvexMesh: the stream holds no valid convex mesh");
+}
+
+PxHeightField* PxPhysics::createHeightField(const PxHeightFieldDesc& desc)
+{
+    const uint64_t count = uint64_t(desc.nbRows) * desc.nbColumns;
+    if (desc.nbRows < 2 || desc.nbColumns < 2 || count > 0x1000000u || desc.samples.data == nullptr
+        || desc.samples.stride < sizeof(PxHeightFieldSample))
+    {
+        m_Foundation.reportError(4, "createHeightField: the description is invalid", __FILE__, __LINE__);
+        return nullptr;
+    }
+    PxHeightField* field = m_Foundation.create<PxHeightField>();
+    field->m_Rows = desc.nbRows;
+    field->m_Columns = desc.nbColumns;
+    field->m_Heights.reserve(size_t(count));
+    const auto* bytes = static_cast<const uint8_t*>(desc.samples.data);
+    for (uint64_t i = 0; i < count; ++i)
+    {
+        PxHeightFieldSample sample;
+        std::memcpy(&sample, bytes + i * desc.samples.stride, sizeof(sample));
+        field->m_Heights.push_back(sample.height);
+    }
+    return field;
+}
+
+void PxHeightField::release()
+{
+    PxGetFoundation()->destroy(this);
 }
 
 void PxCollisionMesh::release()

@@ -9,6 +9,8 @@
 namespace physx
 {
 class PxFoundation;
+class PxHeightField;
+struct PxHeightFieldDesc;
 class PxMaterial;
 class PxRigidActor;
 class PxRigidDynamic;
@@ -49,6 +51,8 @@ public:
     // of the other kind or inconsistent.
     PxTriangleMesh* createTriangleMesh(PxInputStream& stream);
     PxConvexMesh* createConvexMesh(PxInputStream& stream);
+    // Null (and a report) for fewer than 2 rows or columns or samples too small to read.
+    PxHeightField* createHeightField(const PxHeightFieldDesc& desc);
     void releaseShape(PxShape* shape);
     void release();
 
@@ -60,6 +64,7 @@ private:
     friend class PxMaterial;
     friend class PxRigidActor;
     friend class PxCollisionMesh;
+    friend class PxHeightField;
     bool readCollisionMesh(PxInputStream& stream, uint32_t magic, PxCollisionMesh& mesh);
     template<class Mesh> Mesh* createCollisionMesh(PxInputStream& stream, uint32_t magic, const char* refusal);
     void destroyMaterial(PxMaterial* material);

@@ -15,7 +15,9 @@
 
 namespace physx
 {
+class PxBatchQuery;
 class PxPhysics;
+struct PxBatchQueryDesc;
 class PxRigidActor;
 class PxRigidDynamic;
 
@@ -90,6 +92,9 @@ public:
     // Hands the reports queued since the last fetch to the simulation-event callback: broken
     // constraints, then contacts, then triggers.
     bool fetchResults(bool block = false);
+    // A batch of ray casts over this scene; it casts only while the scene lives.
+    PxBatchQuery* createBatchQuery(const PxBatchQueryDesc& desc);
+    PxPhysics& getPhysics() const { return m_Physics; }
     // The stand-in finds no touches itself: whoever plays the narrow phase queues what the next
     // fetch reports. The contact points are copied.
     void queueTriggerPair(const PxTriggerPair& pair) { m_QueuedTriggers.push_back(pair); }

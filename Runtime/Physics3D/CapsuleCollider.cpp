@@ -6,16 +6,30 @@
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Physics3D/Rigidbody.h"
+#include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 #include <algorithm>
 #include <cmath>
 
 RADIR_IMPLEMENT_OBJECT_CLASS(CapsuleCollider)
+RADIR_IMPLEMENT_RUN_TRANSFER(CapsuleCollider)
 
 namespace
 {
 constexpr float kMinimumCapsuleSize = 1e-5f;
 } // namespace
+
+void CapsuleCollider::OnAfterLoad(AwakeFromLoadMode mode)
+{
+    Super::OnAfterLoad(mode);
+    ForceRecreate();
+}
+
+void CapsuleCollider::CreateShape(Rigidbody* /*excluded*/)
+{
+    const Vector2f size = GetScaledSize(Vector3f(1.0f, 1.0f, 1.0f));
+    AttachShape(physx::PxGeometryHolder::capsule(size.x, size.y * 0.5f), m_Center, GetDirectionRotation());
+}
 
 Vector2f CapsuleCollider::GetScaledSize(const Vector3f& scale) const
 {

@@ -4,10 +4,11 @@
 #include "Runtime/CoreServices/Math/Quaternionf.h"
 #include "Runtime/CoreServices/Math/Vector2f.h"
 #include "Runtime/Physics3D/Collider.h"
+#include "Runtime/Serialization/Transfer/MathTransferProxies.h"
 
-// A capsule's size and pose as the cloth's collision capsules and the module's height setter
-// use them. The class is not registered: its stored fields and shape creation belong to a
-// capsule component this engine does not have yet. The kit's capsule lies along its local x.
+// A capsule along one local axis, its size and pose as its shape, the cloth's collision capsules
+// and the module's height setter use them. The class is not registered: scenes hold none yet,
+// tests register it. The kit's capsule lies along its local x.
 class CapsuleCollider : public Collider
 {
     RADIR_OBJECT_CLASS(CapsuleCollider, Collider, 136)
@@ -17,6 +18,12 @@ public:
         : Collider(label, mode)
     {
     }
+    void OnAfterLoad(AwakeFromLoadMode mode) override;
+    RADIR_DECLARE_RUN_TRANSFER
+
+    template<class TransferFunction> void Transfer(TransferFunction& transfer);
+
+    void CreateShape(Rigidbody* excluded) override;
 
     // Stores the height, then rewrites the shape's capsule half height from the scaled size
     // (even when the height did not change) and has the body recompute its mass distribution.
@@ -32,3 +39,13 @@ public:
     int32_t m_Direction = 1; // 0 x, 1 y, 2 z
     Vector3f m_Center {0.0f, 0.0f, 0.0f};
 };
+
+template<class TransferFunction> void CapsuleCollider::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Radius, "m_Radius");
+    transfer.Transfer(m_Height, "m_Height");
+    transfer.Transfer(m_Direction, "m_Direction");
+    Vector3fTransferProxy center {m_Center};
+    transfer.Transfer(center, "m_Center");
+}

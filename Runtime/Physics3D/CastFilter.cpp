@@ -23,8 +23,8 @@ bool CastFilter::HitsTriggers(QueryTriggerInteraction interaction)
     return interaction == QueryTriggerInteraction::kCollide;
 }
 
-physx::PxQueryHitType CastFilter::preFilter(
-    const physx::PxFilterData& queryData, const physx::PxShape* shape, const physx::PxRigidActor* actor, uint32_t&)
+physx::PxQueryHitType CastFilter::PreFilter(
+    const physx::PxFilterData& queryData, const physx::PxShape* shape, const physx::PxRigidActor* actor) const
 {
     if (actor != nullptr && actor == m_IgnoredActor)
         return physx::kPxQueryHitNone;
@@ -41,7 +41,7 @@ physx::PxQueryHitType CastFilter::preFilter(
     return (uint32_t(m_LayerMask) & (1u << layer)) != 0 ? m_HitType : physx::kPxQueryHitNone;
 }
 
-physx::PxQueryHitType CastFilter::postFilter(const physx::PxFilterData&, const physx::PxRaycastHit& hit)
+physx::PxQueryHitType CastFilter::PostFilter(const physx::PxRaycastHit& hit) const
 {
     return hit.distance > 0.0f ? m_HitType : physx::kPxQueryHitNone;
 }

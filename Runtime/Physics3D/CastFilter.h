@@ -14,8 +14,18 @@ public:
     CastFilter(physx::PxQueryHitType hitType, int32_t layerMask, QueryTriggerInteraction interaction);
 
     physx::PxQueryHitType preFilter(const physx::PxFilterData& queryData, const physx::PxShape* shape,
-        const physx::PxRigidActor* actor, uint32_t& hitFlags) override;
-    physx::PxQueryHitType postFilter(const physx::PxFilterData& queryData, const physx::PxRaycastHit& hit) override;
+        const physx::PxRigidActor* actor, uint32_t& hitFlags) override
+    {
+        return PreFilter(queryData, shape, actor);
+    }
+    physx::PxQueryHitType postFilter(const physx::PxFilterData&, const physx::PxRaycastHit& hit) override
+    {
+        return PostFilter(hit);
+    }
+
+    physx::PxQueryHitType PreFilter(
+        const physx::PxFilterData& queryData, const physx::PxShape* shape, const physx::PxRigidActor* actor) const;
+    physx::PxQueryHitType PostFilter(const physx::PxRaycastHit& hit) const;
 
     // 0 follows the physics settings; 2 hits triggers; any other value ignores them.
     static bool HitsTriggers(QueryTriggerInteraction interaction);

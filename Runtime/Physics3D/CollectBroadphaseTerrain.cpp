@@ -15,7 +15,7 @@ CollectBroadphaseTerrain::CollectBroadphaseTerrain(
 physx::PxQueryHitType CollectBroadphaseTerrain::preFilter(const physx::PxFilterData& queryData,
     const physx::PxShape* shape, const physx::PxRigidActor* actor, uint32_t& hitFlags)
 {
-    if (CastFilter::preFilter(queryData, shape, actor, hitFlags) == physx::kPxQueryHitNone)
+    if (PreFilter(queryData, shape, actor) == physx::kPxQueryHitNone)
         return physx::kPxQueryHitNone;
     const QueryCandidate candidate {const_cast<physx::PxRigidActor*>(actor), const_cast<physx::PxShape*>(shape), -1};
     dynamic_array<QueryCandidate>& list

@@ -1,12 +1,18 @@
 #include "Runtime/Physics3D/Collider.h"
 
+#include "Platform/PhysicsKit/PxPhysics.h"
 #include "Platform/PhysicsKit/PxRigidActor.h"
+#include "Platform/PhysicsKit/PxScene.h"
 #include "Platform/PhysicsKit/PxShape.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
+#include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Physics3D/PhysicsKitStartup.h"
 #include "Runtime/Physics3D/PhysicsManager.h"
+#include "Runtime/Physics3D/PhysicsMath3D.h"
+#include "Runtime/Physics3D/Rigidbody.h"
 
 #include <algorithm>
 
@@ -32,6 +38,24 @@ void ColliderTransformChanged(Object* receiver, int, MessageArgument& argument)
         return;
     static_cast<Collider*>(receiver)->TransformChanged(argument.value.intValue);
 }
+
+// A body being released has no actor any more, so it is never found; one re-creating its actor is.
+Rigidbody* FindOwningBody(const Transform* transform)
+{
+    for (; transform != nullptr; transform = transform->GetParent())
+    {
+        auto* body = static_cast<Rigidbody*>(transform->GetGameObject().GetComponentByClass(Rigidbody::kClassID));
+        if (body != nullptr && body->GetActor() != nullptr)
+            return body;
+    }
+    return nullptr;
+}
+
+void ReleaseStaticActor(physx::PxRigidActor* actor)
+{
+    if (actor != nullptr && actor->getType() == physx::PxActorType::kRigidStatic)
+        actor->release();
+}
 } // namespace
 
 Collider::Collider(MemoryLabel label, ObjectCreationMode mode)
@@ -39,13 +63,17 @@ Collider::Collider(MemoryLabel label, ObjectCreationMode mode)
 {
 }
 
-Collider::~Collider() = default;
+Collider::~Collider()
+{
+    ReleaseShape();
+}
 
 // Trigger pairs live across steps and reports until their delivery: none may keep pointing here.
 void Collider::CleanupBeforeDestroy()
 {
     if (PhysicsManager* manager = GetPhysicsManager())
         manager->ForgetCollider(*this);
+    ReleaseShape();
     Super::CleanupBeforeDestroy();
 }
 
@@ -54,6 +82,71 @@ void Collider::InitializeClass()
     RegisterMessageCallback(kClassID, kLayersChanged, &ColliderLayersChanged, kMessageParameterNone);
     RegisterMessageCallback(kClassID, kForceRecreateCollider, &ColliderForceRecreate, kMessageParameterNone);
     RegisterMessageCallback(kClassID, kTransformChanged, &ColliderTransformChanged, kMessageParameterInt);
+}
+
+void Collider::WillLoseActor()
+{
+    if (m_Shape != nullptr && m_Shape->getActor() != nullptr)
+        m_Shape->getActor()->detachShape(*m_Shape);
+}
+
+void Collider::AttachShape(const physx::PxGeometryHolder& geometry, const Vector3f& center, const Quaternionf& rotation)
+{
+    physx::PxPhysics* sdk = GetPhysicsSDK();
+    physx::PxScene* scene = GetPhysicsScene();
+    if (sdk == nullptr || scene == nullptr || GetGameObjectPtr() == nullptr)
+        return;
+    const Transform& transform = *GetGameObject().GetTransform();
+    if (m_Shape == nullptr)
+        m_Shape = sdk->createShape();
+    physx::PxRigidActor* previous = m_Shape->getActor();
+    if (previous != nullptr)
+        previous->detachShape(*m_Shape);
+    ReleaseStaticActor(previous);
+
+    Rigidbody* body = FindOwningBody(&transform);
+    physx::PxRigidActor* actor = nullptr;
+    if (body != nullptr)
+        actor = body->GetActor();
+    else
+    {
+        actor = sdk->createRigidStatic(
+            physx::PxTransform(ToPxVec3(transform.GetPosition()), ToPxQuat(transform.GetRotation())));
+        scene->addActor(*actor);
+    }
+    // Kit poses carry no scale: the centre goes through the Transform, the geometry is sized by the
+    // caller.
+    const physx::PxTransform frame = actor->getGlobalPose();
+    const physx::PxQuat inverse(-frame.q.x, -frame.q.y, -frame.q.z, frame.q.w);
+    const physx::PxVec3 offset = ToPxVec3(transform.TransformPoint(center)) - frame.p;
+    m_Shape->setLocalPose(
+        physx::PxTransform(inverse.rotate(offset), inverse * ToPxQuat(transform.GetRotation() * rotation)));
+    m_Shape->setGeometry(geometry);
+    m_Shape->userData = this;
+    physx::PxFilterData data = m_Shape->getSimulationFilterData();
+    data.word0 = (data.word0 & ~0xFFu) | GetGameObject().GetLayer();
+    WriteAddress(this, data.word1, data.word3);
+    m_Shape->setSimulationFilterData(data);
+    m_Shape->setQueryFilterData(data);
+    actor->attachShape(*m_Shape);
+    if (body != nullptr)
+    {
+        body->SupportedMessagesChanged(body->GetGameObject().GetMessageInterest());
+        body->UpdateMassDistribution();
+    }
+}
+
+void Collider::ReleaseShape()
+{
+    if (m_Shape == nullptr)
+        return;
+    physx::PxRigidActor* actor = m_Shape->getActor();
+    if (actor != nullptr)
+        actor->detachShape(*m_Shape);
+    ReleaseStaticActor(actor);
+    if (physx::PxPhysics* sdk = GetPhysicsSDK())
+        sdk->releaseShape(m_Shape);
+    m_Shape = nullptr;
 }
 
 Rigidbody* Collider::GetAttachedRigidbody() const

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Math/Quaternionf.h"
+#include "Runtime/CoreServices/Math/Vector3f.h"
 #include "Runtime/ObjectModel/Component.h"
 
 #include <cstdint>
@@ -8,7 +10,8 @@
 namespace physx
 {
 class PxShape;
-}
+struct PxGeometryHolder;
+} // namespace physx
 class Rigidbody;
 
 // The abstract base of the 3D collision shapes. A collider owns at most one kit shape, whose user
@@ -35,8 +38,9 @@ public:
     virtual Rigidbody* GetAttachedRigidbody() const;
     virtual void CreateShape(Rigidbody* /*excluded*/) { }
     virtual void TransformChanged(int /*mask*/) { }
-    // Told by a body before its actor goes away, and after a collision-mode change.
-    virtual void WillLoseActor() { }
+    // Told by a body before its actor goes away (the shape leaves it, to come back on the next
+    // actor), and after a collision-mode change.
+    virtual void WillLoseActor();
     virtual void RefreshShape() { }
 
     void OnLayersChanged();
@@ -50,6 +54,15 @@ public:
     static void WriteAddress(const Collider* collider, uint32_t& low, uint32_t& high);
     static Collider* ReadAddress(uint32_t low, uint32_t high);
 
+protected:
+    // Gives the shape (made when missing) the geometry, the filter words and its pose: `center`
+    // and `rotation` in the Transform's frame. It goes on the nearest body of the hierarchy that
+    // has an actor (a body being released has none), else on a static actor of the main scene.
+    void AttachShape(const physx::PxGeometryHolder& geometry, const Vector3f& center, const Quaternionf& rotation);
+    // Releases the shape and a static actor that carried it; clean-up and destruction call it.
+    void ReleaseShape();
+
+public:
     int32_t m_FirstField = 0;
     physx::PxShape* m_Shape = nullptr;
     uint8_t m_Enabled = 1;

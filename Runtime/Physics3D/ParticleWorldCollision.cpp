@@ -59,7 +59,7 @@ AABB ComputeCandidateBounds(const QueryCandidate& candidate)
 }
 
 bool RaycastCandidates(const ParticleSegment& segment, const QueryCandidate* candidates, const AABB* bounds,
-    int32_t count, bool acceptHitsAtStart, ParticleCollisionHit& hit)
+    int32_t count, bool acceptHitsAtStart, ParticleWorldHit& hit)
 {
     const Vector3f move = segment.end - segment.start;
     const float length = Magnitude(move);

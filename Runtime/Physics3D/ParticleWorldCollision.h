@@ -2,10 +2,10 @@
 
 #include "Runtime/CoreServices/Math/Geometry/AABB.h"
 #include "Runtime/Physics3D/CollectBroadphaseTerrain.h"
+#include "Runtime/Player/Modules/ParticleCollisionQuery.h"
 
 #include <cstdint>
 
-struct ParticleCollisionHit;
 struct ParticleSegment;
 namespace physx
 {
@@ -31,4 +31,4 @@ AABB ComputeCandidateBounds(const QueryCandidate& candidate);
 // overlap its box; the hit nearest to the start wins, its record naming the segment's particle.
 // False when none counts.
 bool RaycastCandidates(const ParticleSegment& segment, const QueryCandidate* candidates, const AABB* bounds,
-    int32_t count, bool acceptHitsAtStart, ParticleCollisionHit& hit);
+    int32_t count, bool acceptHitsAtStart, ParticleWorldHit& hit);

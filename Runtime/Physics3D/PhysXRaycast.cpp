@@ -49,8 +49,8 @@ bool PhysXRaycast::Raycast(const Vector3f& origin, const Vector3f& direction, fl
 }
 
 int32_t PhysXRaycast::ParticleWorldCollision(const ParticleCollisionQuery* queries, int32_t queryCount,
-    ParticleCollisionHit* hits, uint32_t layerMask, bool collidesWithDynamic, int32_t maxShapes,
-    int32_t triggerInteraction, bool interiorCollisions) const
+    ParticleWorldHit* hits, uint32_t layerMask, bool collidesWithDynamic, int32_t maxShapes, int32_t triggerInteraction,
+    bool interiorCollisions) const
 {
     const physx::PxScene* scene = GetPhysicsScene();
     if (scene == nullptr || maxShapes < 1 || queryCount < 1)

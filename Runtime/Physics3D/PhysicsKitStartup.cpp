@@ -13,6 +13,7 @@
 #include "Runtime/Physics3D/ErrorStream.h"
 #include "Runtime/Physics3D/NovodexAllocator.h"
 #include "Runtime/Physics3D/PhysicsManager.h"
+#include "Runtime/Physics3D/PhysicsVehicles.h"
 #include "Runtime/Physics3D/PhysxJobDispatcher.h"
 
 namespace
@@ -152,6 +153,7 @@ void StopPhysicsKit()
         if (gModule.scene != nullptr)
             gModule.scene->setSimulationEventCallback(nullptr);
         ReleasePhysicsScene();
+        FreeVehicleLists();
         if (gModule.cooking != nullptr)
             gModule.cooking->release();
         physx::PxCloseExtensions();
@@ -176,6 +178,7 @@ void CreatePhysicsScene(bool adaptiveForce)
     SetOrCreateMaterial(gModule.defaultMaterial, 1.0f, 1.0f, 0.01f);
     SetOrCreateMaterial(gModule.frictionlessMaterial, 0.0f, 0.0f, 1.0f);
     gModule.frictionlessMaterial->setFlag(physx::PxMaterial::kDisableFriction, true);
+    PrepareVehicleSet(*gModule.scene);
     // What belongs to the scene is replaced with it.
     RecreateControllerManager();
 }
@@ -184,13 +187,12 @@ void ReleasePhysicsScene()
 {
     if (gModule.scene == nullptr)
         return;
+    ReleaseVehicleSet();
     gModule.scene->release();
     gModule.scene = nullptr;
 }
 
 void ReleasePhysicMaterials() { }
-
-void VehicleWheelUpdate(float /*dt*/) { }
 
 WheelQueryHit WheelRaycastPreFilter(const physx::PxFilterData& query, const physx::PxFilterData& shape)
 {

@@ -35,7 +35,9 @@ void CreatePhysicsScene(bool adaptiveForce);
 void ReleasePhysicsScene();
 // Every physic material releases its kit material; no physic-material class is registered here.
 void ReleasePhysicMaterials();
-// Runs before every main scene step; no vehicle is ever registered.
+// Runs before every main scene step: marks changed vehicles' wheel shapes, grows the wheel query
+// buffers to the wheel count, then casts the suspension rays and updates the vehicles (none is
+// ever registered).
 void VehicleWheelUpdate(float dt);
 
 // The kit's answers to a query pre-filter.

@@ -1,6 +1,7 @@
 #include "Runtime/Physics3D/PhysicsModule.h"
 
 #include "Platform/PhysicsKit/PxExtensions.h"
+#include "Platform/PhysicsKit/PxHeightField.h"
 #include "Platform/PhysicsKit/PxPhysics.h"
 #include "Runtime/CoreServices/Callbacks/ModuleCallbacks.h"
 #include "Runtime/CoreServices/Math/Matrix4x4f.h"
@@ -121,15 +122,17 @@ void PhysicsModule::UpdateClothData(
 
 void PhysicsModule::ReleaseKitObject(void* kitObject)
 {
-    // The only kit objects the module hands out are its collision meshes.
+    // Collision meshes and heightfields alike.
     if (kitObject != nullptr)
-        static_cast<physx::PxCollisionMesh*>(kitObject)->release();
+        static_cast<physx::PxBase*>(kitObject)->release();
 }
 
-void* PhysicsModule::CreateHeightField(const void* /*description*/)
+void* PhysicsModule::CreateHeightField(const void* description)
 {
-    // The kit stand-in has no heightfields.
-    return nullptr;
+    physx::PxPhysics* sdk = GetPhysicsSDK();
+    if (sdk == nullptr || description == nullptr)
+        return nullptr;
+    return sdk->createHeightField(*static_cast<const physx::PxHeightFieldDesc*>(description));
 }
 
 void PhysicsModule::ReleaseTriangleMesh(void* collisionMesh)

@@ -1,5 +1,6 @@
 #include "Runtime/Physics3D/PhysicsQueryBuffers.h"
 
+#include "Platform/PhysicsKit/PxCollisionMesh.h"
 #include "Platform/PhysicsKit/PxScene.h"
 #include "Platform/PhysicsKit/PxShape.h"
 #include "Runtime/CoreServices/Math/Geometry/Ray.h"
@@ -28,7 +29,7 @@ float FiniteDistance(float maxDistance)
 }
 } // namespace
 
-bool RaycastCallback::processTouches(const physx::PxRaycastHit* buffer, uint32_t count)
+bool RaycastCallback::ProcessTouches(const physx::PxRaycastHit* buffer, uint32_t count)
 {
     m_Results.reserve(m_Results.size() + count);
     for (uint32_t i = 0; i < count; ++i)
@@ -56,20 +57,29 @@ void PhysicsQueryBuffers::ConvertRaycastHit(const physx::PxRaycastHit& from, Ray
     to.normal = ToVector3f(from.normal);
     to.distance = from.distance;
     to.collider = from.shape != nullptr ? static_cast<Collider*>(from.shape->userData) : nullptr;
-    // The stand-in cooks no triangle meshes, so no shape carries a remap table.
+    // The kit's face is its cooked triangle; scripts want the source mesh's.
     to.faceIndex = -1;
+    if (from.shape != nullptr && from.shape->getGeometry().type == physx::PxGeometryType::kTriangleMesh
+        && from.shape->getGeometry().mesh != nullptr)
+        to.faceIndex = int32_t(from.shape->getGeometry().mesh->getTrianglesRemap()[from.faceIndex]);
+}
+
+bool PhysicsQueryBuffers::RaycastWithCallback(
+    const Ray& ray, CastFilter& filter, physx::PxRaycastCallback& callback, float maxDistance)
+{
+    physx::PxScene* scene = GetPhysicsScene();
+    if (scene == nullptr)
+        return false;
+    return scene->raycast(ToPxVec3(ray.origin), ToPxVec3(ray.direction), FiniteDistance(maxDistance), callback,
+        kHitFlags, QueryFilterData(), &filter);
 }
 
 bool PhysicsQueryBuffers::RaycastClosest(
     const Ray& ray, RaycastHit& hit, int32_t layerMask, QueryTriggerInteraction interaction, float maxDistance)
 {
-    physx::PxScene* scene = GetPhysicsScene();
-    if (scene == nullptr)
-        return false;
     CastFilter filter(physx::kPxQueryHitBlock, layerMask, interaction);
     physx::PxRaycastCallback single(nullptr, 0);
-    scene->raycast(ToPxVec3(ray.origin), ToPxVec3(ray.direction), FiniteDistance(maxDistance), single, kHitFlags,
-        QueryFilterData(), &filter);
+    RaycastWithCallback(ray, filter, single, maxDistance);
     if (!single.hasBlock || single.block.shape == nullptr)
         return false;
     ConvertRaycastHit(single.block, hit);
@@ -81,12 +91,8 @@ const dynamic_array<RaycastHit>& PhysicsQueryBuffers::RaycastAll(
     const Ray& ray, int32_t layerMask, QueryTriggerInteraction interaction, float maxDistance)
 {
     m_Results.clear();
-    physx::PxScene* scene = GetPhysicsScene();
-    if (scene == nullptr)
-        return m_Results;
     CastFilter filter(physx::kPxQueryHitTouch, layerMask, interaction);
     RaycastCallback callback(m_RaycastHits.data(), kHitCapacity, m_Results);
-    scene->raycast(ToPxVec3(ray.origin), ToPxVec3(ray.direction), FiniteDistance(maxDistance), callback, kHitFlags,
-        QueryFilterData(), &filter);
+    RaycastWithCallback(ray, filter, callback, maxDistance);
     return m_Results;
 }

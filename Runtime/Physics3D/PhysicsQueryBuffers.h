@@ -1,11 +1,12 @@
 #pragma once
 
-#include "Platform/PhysicsKit/PxGeometry.h"
+#include "Platform/PhysicsKit/PxSceneQuery.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/Player/Modules/RaycastHit.h"
 
 #include <cstdint>
 
+class CastFilter;
 struct Ray;
 
 // The manager's ray casts over its kit scene, with the hit buffers allocated once: a cast grows
@@ -32,6 +33,10 @@ public:
     static void ConvertRaycastHit(const physx::PxRaycastHit& from, RaycastHit& to);
 
 private:
+    // The scene's ray cast with the queries' hit and query flags; false without a scene.
+    static bool RaycastWithCallback(
+        const Ray& ray, CastFilter& filter, physx::PxRaycastCallback& callback, float maxDistance);
+
     // Kept for the sweeps and overlaps that share these buffers.
     dynamic_array<physx::PxRaycastHit> m_SweepHits = dynamic_array<physx::PxRaycastHit>(kMemPhysics);
     dynamic_array<physx::PxRaycastHit> m_RaycastHits = dynamic_array<physx::PxRaycastHit>(kMemPhysics);

@@ -14,7 +14,12 @@ public:
     {
     }
 
-    bool processTouches(const physx::PxRaycastHit* buffer, uint32_t count) override;
+    bool processTouches(const physx::PxRaycastHit* buffer, uint32_t count) override
+    {
+        return ProcessTouches(buffer, count);
+    }
+    // Converts and appends the batch; always goes on.
+    bool ProcessTouches(const physx::PxRaycastHit* buffer, uint32_t count);
 
 private:
     dynamic_array<RaycastHit>& m_Results;

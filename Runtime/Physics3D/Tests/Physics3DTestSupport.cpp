@@ -17,6 +17,7 @@
 #include "Runtime/Physics3D/Physics3DRegistration.h"
 #include "Runtime/Physics3D/PhysicsKitStartup.h"
 #include "Runtime/Physics3D/Rigidbody.h"
+#include "Runtime/Physics3D/SphereCollider.h"
 #include "Runtime/Physics3D/Tests/CollisionProbeScript.h"
 #include "Runtime/Physics3D/Tests/TestCollider.h"
 #include "Runtime/Physics3D/Tests/TestJoint.h"
@@ -58,12 +59,13 @@ public:
         TestCollider::RegisterTestClass();
         TestJoint::RegisterTestClass();
         // Meshes alone, for cooking (no renderer or device comes with them), and the capsule
-        // collider, which the module does not register.
+        // and sphere colliders, which the module does not register.
         AddProgramClassRegistration(
             []
             {
                 RegisterClassCallbacks(Mesh::kClassID, &Mesh::RegisterClass);
                 RegisterClassCallbacks(CapsuleCollider::kClassID, &CapsuleCollider::RegisterClass);
+                RegisterClassCallbacks(SphereCollider::kClassID, &SphereCollider::RegisterClass);
             });
         StartObjectModelForTests({.modules = ObjectModelTestStart::Modules::kPlayerModuleStart,
             .registerMessages = &TestCollider::RegisterTestMessages});

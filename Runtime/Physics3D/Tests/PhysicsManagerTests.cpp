@@ -66,8 +66,8 @@ TEST_F(Physics3DTest, NewManagerHasTheDefaults)
     for (uint32_t row : manager.m_LayerCollisionMatrix)
         EXPECT_EQ(row, 0xFFFFFFFFu);
     // The engine registers no concrete collider; this program registers its test collider and
-    // the capsule collider.
-    EXPECT_EQ(manager.GetColliderClasses().size(), 2u);
+    // the capsule and sphere colliders.
+    EXPECT_EQ(manager.GetColliderClasses().size(), 3u);
 
     manager.m_LayerCollisionMatrix[3] = 0;
     manager.Reset();

@@ -1,13 +1,19 @@
 #include "Runtime/Physics3D/Tests/Physics3DTestSupport.h"
 
+#include "Platform/PhysicsKit/PxExtensions.h"
+#include "Platform/PhysicsKit/PxHeightField.h"
+#include "Platform/PhysicsKit/PxPhysics.h"
 #include "Platform/PhysicsKit/PxRigidActor.h"
 #include "Platform/PhysicsKit/PxShape.h"
 #include "Runtime/CoreServices/Math/Geometry/Ray.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/Physics3D/Cooking/MemoryStream.h"
+#include "Runtime/Physics3D/PhysicsKitStartup.h"
 #include "Runtime/Physics3D/Rigidbody.h"
 #include "Runtime/Physics3D/Tests/RayCases.h"
 #include "Runtime/Physics3D/Tests/TestCollider.h"
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/Modules/IPhysics.h"
 #include "Runtime/Player/Modules/IRaycast.h"
 
 #include <cmath>
@@ -100,6 +106,76 @@ TEST_F(SceneQueryTest, AnOriginInsideABoxMissesItAndInfinityReachesTheLargestFlo
     ASSERT_TRUE(Cast(Vector3f(0, 0, 0), Vector3f(1, 0, 0), hit));
     EXPECT_EQ(hit.collider, &far);
     EXPECT_FALSE(Cast(Vector3f(0, 0, 0), Vector3f(1, 0, 0), hit, 1e38f));
+}
+
+// Cooking drops the degenerate first triangle, so the kit's faces are one below the source's.
+TEST_F(SceneQueryTest, TriangleMeshHitsNameTheSourceTriangleAndItsBarycentricCoordinates)
+{
+    const float points[] = {0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 0, 1};
+    const uint16_t triangles[] = {0, 0, 1, 0, 2, 1, 2, 3, 1};
+    physx::PxTriangleMeshDesc desc;
+    desc.points = {4, 12, points};
+    desc.triangles = {3, 6, triangles};
+    desc.flags = physx::kPxMesh16BitIndices;
+    MemoryStream stream(nullptr, 256);
+    ASSERT_TRUE(GetPhysicsCooking()->cookTriangleMesh(desc, stream));
+    physx::PxTriangleMesh* mesh = GetPhysicsSDK()->createTriangleMesh(stream);
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->getNbTriangles(), 2u);
+    TestCollider& floor = Shape("floor", physx::PxGeometryHolder::triangleMesh(*mesh), Vector3f(0.0f, 1.0f, 0.0f));
+
+    RaycastHit hit;
+    ASSERT_TRUE(Cast(Vector3f(0.25f, 5.0f, 0.5f), Vector3f(0.0f, -1.0f, 0.0f), hit));
+    EXPECT_EQ(hit.collider, &floor);
+    EXPECT_EQ(hit.faceIndex, 1);
+    EXPECT_FLOAT_EQ(hit.distance, 4.0f);
+    EXPECT_TRUE(Near(hit.normal, Vector3f(0.0f, 1.0f, 0.0f)));
+    EXPECT_TRUE(Near(Vector3f(hit.textureCoord.x, hit.textureCoord.y, 0.0f), Vector3f(0.5f, 0.25f, 0.0f)))
+        << "u along the second corner, v along the third";
+    ASSERT_TRUE(Cast(Vector3f(0.9f, -3.0f, 0.9f), Vector3f(0.0f, 1.0f, 0.0f), hit)) << "from below too";
+    EXPECT_EQ(hit.faceIndex, 2);
+    EXPECT_TRUE(Near(hit.normal, Vector3f(0.0f, -1.0f, 0.0f)));
+    EXPECT_FALSE(Cast(Vector3f(1.5f, 5.0f, 0.5f), Vector3f(0.0f, -1.0f, 0.0f), hit));
+
+    floor.m_Shape->setGeometry(physx::PxGeometryHolder::sphere(0.5f));
+    mesh->release();
+}
+
+TEST_F(SceneQueryTest, HeightfieldsFromTheModuleAreHitAlongTheirGridWithoutAMeshFace)
+{
+    // Three rows along x, two columns along z; the middle row stands 10 units high.
+    physx::PxHeightFieldSample samples[6];
+    samples[2].height = samples[3].height = 10;
+    physx::PxHeightFieldDesc desc;
+    desc.nbRows = 3;
+    desc.nbColumns = 2;
+    desc.samples = {6, sizeof(physx::PxHeightFieldSample), samples};
+    IPhysics& physics = *GetIPhysics();
+    auto* field = static_cast<physx::PxHeightField*>(physics.CreateHeightField(&desc));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->getHeight(1, 1), 10);
+    TestCollider& ground = Shape(
+        "ground", physx::PxGeometryHolder::heightFieldGeometry(*field, 0.1f, 2.0f, 1.0f), Vector3f(0.0f, 0.0f, 0.0f));
+
+    RaycastHit hit;
+    struct Case
+    {
+        float x, height;
+    };
+    for (const Case& c : {Case {2.0f, 1.0f}, Case {1.0f, 0.5f}, Case {3.5f, 0.25f}})
+    {
+        ASSERT_TRUE(Cast(Vector3f(c.x, 5.0f, 0.5f), Vector3f(0.0f, -1.0f, 0.0f), hit)) << c.x;
+        EXPECT_EQ(hit.collider, &ground);
+        EXPECT_NEAR(hit.point.y, c.height, 1e-5f) << c.x;
+        EXPECT_EQ(hit.faceIndex, -1) << "a heightfield is no triangle mesh";
+    }
+    EXPECT_FALSE(Cast(Vector3f(4.5f, 5.0f, 0.5f), Vector3f(0.0f, -1.0f, 0.0f), hit)) << "past the last row";
+
+    ground.m_Shape->setGeometry(physx::PxGeometryHolder::sphere(0.5f));
+    physics.ReleaseKitObject(field);
+    desc.nbRows = 1;
+    EXPECT_EQ(physics.CreateHeightField(&desc), nullptr);
+    EXPECT_TRUE(Logged("createHeightField: the description is invalid"));
 }
 
 TEST_F(SceneQueryTest, TriggersLayersAndBodiesThatDetectNothingFilterHits)

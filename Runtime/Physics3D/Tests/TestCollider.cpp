@@ -66,12 +66,6 @@ std::vector<HeardMessage>& TestCollider::Heard()
     return heard;
 }
 
-TestCollider::~TestCollider()
-{
-    if (m_Shape != nullptr && GetPhysicsSDK() != nullptr)
-        GetPhysicsSDK()->releaseShape(m_Shape);
-}
-
 void TestCollider::RegisterTestClass()
 {
     AddProgramClassRegistration(&RegisterTestColliderClass);

@@ -32,8 +32,6 @@ public:
         : Collider(label, mode)
     {
     }
-    ~TestCollider() override;
-
     static void RegisterTestClass();
     static void RegisterTestMessages();
     // Every physics message heard since the last clear, in order.
@@ -42,7 +40,11 @@ public:
     static void (*onCollision)(const ContactPairRecord& record);
 
     void CreateShape(Rigidbody* excluded) override;
-    void WillLoseActor() override { ++lostActor; }
+    void WillLoseActor() override
+    {
+        ++lostActor;
+        Collider::WillLoseActor();
+    }
     uint32_t GetMessageInterest() override { return interest; }
     bool FirstQuery() const override { return firstAnswer; }
     bool SecondQuery() const override { return secondAnswer; }

@@ -27,3 +27,6 @@ struct ParticleCollisionHit
     int32_t otherId; // the rigid body's, or the collider's when it has none
 };
 static_assert(sizeof(ParticleCollisionHit) == 36);
+
+// The 3D physics module's name for the hit record.
+using ParticleWorldHit = ParticleCollisionHit;
