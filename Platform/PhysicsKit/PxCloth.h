@@ -97,6 +97,10 @@ public:
     }
     void setSeparationConstraints(const PxClothParticleSeparationConstraint* constraints);
     uint32_t getNbSeparationConstraints() const { return uint32_t(m_Separation.size()); }
+    const PxClothParticleSeparationConstraint* getSeparationConstraints() const
+    {
+        return m_Separation.empty() ? nullptr : m_Separation.data();
+    }
     // Replaces the spheres; capsules naming spheres past the new count are dropped.
     void setCollisionSpheres(const PxClothCollisionSphere* spheres, uint32_t count);
     uint32_t getNbCollisionSpheres() const { return uint32_t(m_Spheres.size()); }

@@ -8,6 +8,7 @@
 #include "Runtime/Physics3D/Cloth.h"
 #include "Runtime/Physics3D/PhysicsKitStartup.h"
 #include "Runtime/Physics3D/Tests/Physics3DTestSupport.h"
+#include "Runtime/Physics3D/Tests/TestCollider.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
 #include "Runtime/Player/TimeManager.h"
@@ -382,4 +383,73 @@ TEST_F(ClothTest, TheLateHookReleasesAnEmptyClothSceneAndANewClothMakesItAgain)
     cloth.Initialize();
     EXPECT_NE(GetClothScene(), nullptr);
     EXPECT_EQ(cloth.GetKitCloth()->getScene(), GetClothScene());
+
+    // Replacing the main scene releases the cloth scene with it, cloth and all.
+    PhysicsManager::ResetSceneAfterUnload();
+    EXPECT_EQ(GetClothScene(), nullptr);
+    EXPECT_EQ(cloth.GetKitCloth()->getScene(), nullptr);
+}
+
+TEST_F(ClothTest, SpherePairsListEachSphereOnceAndJoinDifferentOnesAsCapsules)
+{
+    Radir::GameObject& left = MakeGameObject("Left", Vector3f(3.0f, 0.0f, 0.0f));
+    Radir::GameObject& right = MakeGameObject("Right", Vector3f(5.0f, 0.0f, 0.0f));
+    AddBody(left);
+    AddBody(right);
+    TestCollider& a = AddCollider(left);
+    TestCollider& b = AddCollider(right);
+    Radir::GameObject& gameObject = MakeGameObject("Flag", Vector3f(0.0f, 1.0f, 0.0f));
+    Attach<SkinnedMeshRenderer>(gameObject, SkinnedMeshRenderer::kClassID).SetMesh(&MakeGridMesh());
+    Cloth& cloth = Attach<Cloth>(gameObject, Cloth::kClassID);
+    cloth.m_SphereColliders.push_back({PPtr<Collider>(&a), PPtr<Collider>(&b)});
+    cloth.m_SphereColliders.push_back({PPtr<Collider>(&a), PPtr<Collider>(&a)});
+    cloth.m_SphereColliders.push_back({PPtr<Collider>(&b), PPtr<Collider>()});
+    cloth.Initialize();
+    physx::PxCloth* kit = cloth.GetKitCloth();
+    ASSERT_NE(kit, nullptr);
+    ASSERT_EQ(kit->getNbCollisionSpheres(), 2u);
+    EXPECT_EQ(kit->getNbCollisionCapsules(), 1u) << "only the pair of two different spheres";
+    // In the root's space: the flag's root stands 1 above the world origin.
+    const physx::PxClothCollisionSphere* spheres = kit->getCollisionSpheres();
+    EXPECT_EQ(spheres[0].pos, physx::PxVec3(3.0f, -1.0f, 0.0f));
+    EXPECT_EQ(spheres[1].pos, physx::PxVec3(5.0f, -1.0f, 0.0f));
+    EXPECT_EQ(spheres[0].radius, 0.5f);
+}
+
+TEST_F(ClothTest, SkinnedConstraintsFollowTheCoefficientsTheBlendAndTeleports)
+{
+    Cloth& cloth = MakeCloth(true);
+    for (Cloth::Coefficient& coefficient : cloth.m_Coefficients)
+        coefficient.collisionSphereDistance = 0.1f;
+    cloth.m_Coefficients[8].maxDistance = 0.5f;
+    std::vector<Vector3f> moved = GridPositions();
+    for (Vector3f& position : moved)
+        position.z += 0.25f;
+    SkinnedBuffer skinned(moved);
+    cloth.m_TeleportPending = true;
+    GetIPhysics()->UpdateClothData(
+        &cloth, skinned.bytes.data(), skinned.bytes.data() + 12, SkinnedBuffer::kStride, false);
+    physx::PxCloth& kit = *cloth.GetKitCloth();
+    EXPECT_FALSE(cloth.m_TeleportPending);
+    EXPECT_EQ(kit.lockParticleData()->particles[4].pos.z, 0.25f) << "a teleport takes the skin as it is";
+    EXPECT_EQ(kit.lockParticleData()->previousParticles[4].pos.z, 0.25f);
+    // Separation: radius min(|bounds extent| = sqrt 2, 2 x max distance), centred behind the
+    // skin by the sphere distance plus the radius.
+    ASSERT_EQ(kit.getNbSeparationConstraints(), 9u);
+    const physx::PxClothParticleSeparationConstraint* separation = kit.getSeparationConstraints();
+    EXPECT_FLOAT_EQ(separation[8].radius, 1.0f);
+    EXPECT_FLOAT_EQ(separation[8].pos.z, 0.25f - 1.1f);
+    EXPECT_FLOAT_EQ(separation[0].radius, 0.0f);
+    EXPECT_FLOAT_EQ(separation[0].pos.z, 0.15f);
+    EXPECT_FLOAT_EQ(separation[4].radius, std::sqrt(2.0f));
+    ASSERT_EQ(kit.getNbMotionConstraints(), 9u);
+    EXPECT_EQ(kit.getMotionConstraints()[8].radius, 0.5f);
+
+    // Half blended: the read-back lies half-way between the simulation and the skin.
+    cloth.m_SimulationBlend = 0.5f;
+    GetIPhysics()->UpdateClothData(&cloth, skinned.bytes.data(), nullptr, SkinnedBuffer::kStride, false);
+    physx::PxClothParticle* particles = kit.lockParticleData()->particles;
+    particles[8].pos = physx::PxVec3(2.0f, -2.0f, 1.25f);
+    cloth.ReadBackSimulation();
+    EXPECT_EQ(skinned.Position(8), Vector3f(2.0f, -2.0f, 0.75f));
 }
