@@ -567,6 +567,14 @@ void Cloth::ReadBackSimulation()
 {
     if (m_OutputVertices == nullptr || m_KitCloth == nullptr || !GetEnabled())
         return;
+    // The buffers are the renderer's skinning output: they go with the renderer.
+    const SkinnedMeshRenderer* renderer = GetRenderer();
+    if (renderer == nullptr || renderer->GetCloth() != this)
+    {
+        m_OutputVertices = nullptr;
+        m_OutputNormals = nullptr;
+        return;
+    }
     physx::PxClothParticleData* data = m_KitCloth->lockParticleData();
     const physx::PxClothSphere* motion = m_KitCloth->getMotionConstraints();
     const bool blend = m_SimulationBlend != 1.0f && motion != nullptr;

@@ -1,4 +1,5 @@
 #include "Platform/PhysicsKit/PxCloth.h"
+#include "Platform/PhysicsKit/PxExtensions.h"
 #include "Platform/PhysicsKit/Tests/PhysicsKitFixture.h"
 
 #include <cmath>
@@ -281,5 +282,32 @@ TEST_F(PhysicsKitCloth, VirtualParticlesKeepATriangleOffASphereBetweenItsCorners
     const PxClothParticle* p = Particles(cloth);
     const PxVec3 point = (p[0].pos + p[2].pos + p[1].pos) * (1.0f / 3.0f);
     EXPECT_NEAR(Distance(point, centre), 0.2f, 1e-3f);
+}
+} // namespace physx_test
+
+namespace physx_test
+{
+TEST(PhysicsKitDefaultFilter, TriggersReportTouchesPairsWithoutCommonWordsAreSuppressed)
+{
+    struct Case
+    {
+        PxFilterObjectAttributes attributes;
+        PxFilterData a;
+        PxFilterData b;
+        uint16_t answer;
+        uint16_t pairFlags;
+    };
+    const Case cases[] = {
+        {kPxFilterObjectTrigger, {}, {}, 0, 0x14},
+        {0, {1, 0, 0, 0}, {0, 1, 0, 0}, 0, 0x401},
+        {0, {0, 1, 0, 0}, {1, 0, 0, 0}, 0, 0x401},
+        {0, {1, 1, 0, 0}, {2, 2, 0, 0}, 2, 0xFFFF},
+    };
+    for (const Case& c : cases)
+    {
+        uint16_t flags = 0xFFFF;
+        EXPECT_EQ(PxDefaultSimulationFilterShader(c.attributes, c.a, 0, c.b, flags, nullptr, 0), c.answer);
+        EXPECT_EQ(flags, c.pairFlags);
+    }
 }
 } // namespace physx_test

@@ -453,3 +453,18 @@ TEST_F(ClothTest, SkinnedConstraintsFollowTheCoefficientsTheBlendAndTeleports)
     cloth.ReadBackSimulation();
     EXPECT_EQ(skinned.Position(8), Vector3f(2.0f, -2.0f, 0.75f));
 }
+
+TEST_F(ClothTest, AClothWhoseRendererIsGoneWritesNothingBack)
+{
+    // The late hook hands the cloth the renderer's own skinning output; destroying the renderer
+    // frees it, and the next step must not write into it.
+    Cloth& cloth = MakeCloth(true);
+    Radir::Component* renderer = cloth.GetGameObject().GetComponentByClass(SkinnedMeshRenderer::kClassID);
+    Frame(1.0 / 30.0);
+    LateClothHook();
+    ASSERT_FALSE(static_cast<SkinnedMeshRenderer*>(renderer)->GetMainMemoryOutput().empty());
+    DestroyObjectWithChecks(renderer, true);
+    Frame(1.0 / 30.0);
+    Manager().SimulateClothScene();
+    EXPECT_NE(cloth.GetKitCloth(), nullptr);
+}
