@@ -130,4 +130,22 @@ void PxCloseVehicleSDK(void* /*serializationRegistry*/)
 {
     gModules.vehicles = false;
 }
+
+uint16_t PxDefaultSimulationFilterShader(PxFilterObjectAttributes attributes0, PxFilterData data0,
+    PxFilterObjectAttributes attributes1, PxFilterData data1, uint16_t& pairFlags, const void* /*constantBlock*/,
+    uint32_t /*constantBlockSize*/)
+{
+    constexpr uint16_t kSuppress = 2;
+    constexpr uint16_t kTriggerDefault = 0x14;
+    constexpr uint16_t kContactDefault = 0x401;
+    if (((attributes0 | attributes1) & kPxFilterObjectTrigger) != 0)
+    {
+        pairFlags = kTriggerDefault;
+        return 0;
+    }
+    if ((data0.word0 & data1.word1) == 0 && (data1.word0 & data0.word1) == 0)
+        return kSuppress;
+    pairFlags = kContactDefault;
+    return 0;
+}
 } // namespace physx

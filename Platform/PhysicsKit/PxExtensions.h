@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/PhysicsKit/PxCallbacks.h"
 #include "Platform/PhysicsKit/PxCollisionMesh.h"
 
 #include <cstdint>
@@ -61,4 +62,10 @@ struct PxStandInModules
     bool cooking = false;
 };
 const PxStandInModules& PxGetStandInModules();
+
+// The extensions' default filter shader: triggers get trigger reports, every other pair plain
+// contacts; pairs whose filter words share no bits in word 0 and word 1 are suppressed.
+uint16_t PxDefaultSimulationFilterShader(PxFilterObjectAttributes attributes0, PxFilterData data0,
+    PxFilterObjectAttributes attributes1, PxFilterData data1, uint16_t& pairFlags, const void* constantBlock,
+    uint32_t constantBlockSize);
 } // namespace physx

@@ -53,6 +53,7 @@ struct PxQuat
         const float n = std::sqrt(x * x + y * y + z * z + w * w);
         return n > 0.0f ? PxQuat(x / n, y / n, z / n, w / n) : PxQuat();
     }
+    PxQuat getConjugate() const { return {-x, -y, -z, w}; }
     PxVec3 rotate(const PxVec3& v) const
     {
         const PxVec3 u(x, y, z);

@@ -1,5 +1,6 @@
 #include "Platform/PhysicsKit/PxPhysics.h"
 
+#include "Platform/PhysicsKit/PxCloth.h"
 #include "Platform/PhysicsKit/PxFoundation.h"
 #include "Platform/PhysicsKit/PxHeightField.h"
 #include "Platform/PhysicsKit/PxMaterial.h"
@@ -70,6 +71,12 @@ void PxPhysics::destroyMaterial(PxMaterial* material)
 {
     m_Materials.erase(std::remove(m_Materials.begin(), m_Materials.end(), material), m_Materials.end());
     m_Foundation.destroy(material);
+}
+
+PxCloth* PxPhysics::createCloth(
+    const PxTransform& pose, PxClothFabric& fabric, const PxClothParticle* particles, uint32_t flags)
+{
+    return particles != nullptr ? m_Foundation.create<PxCloth>(*this, pose, fabric, particles, flags) : nullptr;
 }
 
 PxRigidDynamic* PxPhysics::createRigidDynamic(const PxTransform& pose)

@@ -8,6 +8,9 @@
 
 namespace physx
 {
+class PxCloth;
+class PxClothFabric;
+struct PxClothParticle;
 class PxFoundation;
 class PxHeightField;
 struct PxHeightFieldDesc;
@@ -47,6 +50,9 @@ public:
     PxRigidDynamic* createRigidDynamic(const PxTransform& pose);
     PxRigidStatic* createRigidStatic(const PxTransform& pose);
     PxShape* createShape();
+    // A cloth over the fabric with the fabric's particle count of particles (copied).
+    PxCloth* createCloth(
+        const PxTransform& pose, PxClothFabric& fabric, const PxClothParticle* particles, uint32_t flags);
     // Meshes from the stand-in's cooked form; null (and a report) for a stream that is cut short,
     // of the other kind or inconsistent.
     PxTriangleMesh* createTriangleMesh(PxInputStream& stream);

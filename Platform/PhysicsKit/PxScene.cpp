@@ -1,5 +1,6 @@
 #include "Platform/PhysicsKit/PxScene.h"
 
+#include "Platform/PhysicsKit/PxCloth.h"
 #include "Platform/PhysicsKit/PxFoundation.h"
 #include "Platform/PhysicsKit/PxPhysics.h"
 #include "Platform/PhysicsKit/PxRigidActor.h"
@@ -27,6 +28,17 @@ public:
     PxVec3 gravity;
 };
 
+class PxScene::ClothTask final : public PxLightCpuTask
+{
+public:
+    void run() override { cloth->simulate(dt, gravity); }
+    const char* getName() const override { return "Simulate Cloth"; }
+
+    PxCloth* cloth = nullptr;
+    float dt = 0.0f;
+    PxVec3 gravity;
+};
+
 PxScene::PxScene(PxPhysics& physics, const PxSceneDesc& desc)
     : m_Physics(physics)
     , m_Desc(desc)
@@ -38,6 +50,8 @@ PxScene::~PxScene()
 {
     for (PxRigidActor* actor : m_Actors)
         actor->m_Scene = nullptr;
+    for (PxCloth* cloth : m_Cloths)
+        cloth->m_Scene = nullptr;
 }
 
 void PxScene::setSimulationEventCallback(PxSimulationEventCallback* callback, int /*client*/)
@@ -66,12 +80,41 @@ void PxScene::removeActor(PxRigidActor& actor, bool /*wakeOnLostTouch*/)
     markQueryTreeDirty();
 }
 
+void PxScene::addActor(PxCloth& cloth)
+{
+    if (cloth.m_Scene == this)
+        return;
+    if (cloth.m_Scene != nullptr)
+        cloth.m_Scene->removeActor(cloth);
+    cloth.m_Scene = this;
+    m_Cloths.push_back(&cloth);
+}
+
+void PxScene::removeActor(PxCloth& cloth)
+{
+    auto it = std::find(m_Cloths.begin(), m_Cloths.end(), &cloth);
+    if (it == m_Cloths.end())
+        return;
+    m_Cloths.erase(it);
+    cloth.m_Scene = nullptr;
+}
+
 uint32_t PxScene::getNbActors(uint32_t selection) const
 {
     uint32_t count = 0;
     for (const PxRigidActor* actor : m_Actors)
         count += (uint32_t(actor->getType()) & selection) != 0 ? 1u : 0u;
+    if ((selection & kPxActorTypeCloth) != 0)
+        count += uint32_t(m_Cloths.size());
     return count;
+}
+
+uint32_t PxScene::getCloths(PxCloth** buffer, uint32_t size, uint32_t start) const
+{
+    uint32_t written = 0;
+    for (size_t i = start; i < m_Cloths.size() && written < size; ++i)
+        buffer[written++] = m_Cloths[i];
+    return written;
 }
 
 void PxScene::simulate(
@@ -105,8 +148,20 @@ void PxScene::simulate(
         task.wakeCounterReset = m_Desc.wakeCounterResetValue;
         task.setContinuation(m_TaskManager, completion);
     }
+    while (m_ClothTasks.size() < m_Cloths.size())
+        m_ClothTasks.push_back(std::make_unique<ClothTask>());
+    for (size_t i = 0; i < m_Cloths.size(); ++i)
+    {
+        ClothTask& task = *m_ClothTasks[i];
+        task.cloth = m_Cloths[i];
+        task.dt = dt;
+        task.gravity = m_Desc.gravity;
+        task.setContinuation(m_TaskManager, completion);
+    }
     for (size_t i = 0; i < taskCount; ++i)
         m_Tasks[i]->removeReference();
+    for (size_t i = 0; i < m_Cloths.size(); ++i)
+        m_ClothTasks[i]->removeReference();
     ++m_StepCount;
 }
 

@@ -16,6 +16,7 @@
 namespace physx
 {
 class PxBatchQuery;
+class PxCloth;
 class PxPhysics;
 struct PxBatchQueryDesc;
 class PxRigidActor;
@@ -74,8 +75,13 @@ public:
 
     void addActor(PxRigidActor& actor);
     void removeActor(PxRigidActor& actor, bool wakeOnLostTouch = true);
-    // selection: bit 0 statics, bit 1 dynamics.
+    // Cloths step on their own task each, after the bodies' chunks are handed out.
+    void addActor(PxCloth& cloth);
+    void removeActor(PxCloth& cloth);
+    // selection: bit 0 statics, bit 1 dynamics, bit 5 (kPxActorTypeCloth) cloths.
     uint32_t getNbActors(uint32_t selection) const;
+    // The cloths in the order they joined, at most `size` from `start`.
+    uint32_t getCloths(PxCloth** buffer, uint32_t size, uint32_t start = 0) const;
 
     void simulate(float dt, PxBaseTask* completion = nullptr, void* scratch = nullptr, uint32_t scratchSize = 0,
         bool controlSimulation = true);
@@ -111,6 +117,7 @@ public:
 
 private:
     class IntegrateTask;
+    class ClothTask;
     // Rebuilds the query tree over the actors' current shapes when something changed since.
     void refreshQueryTree() const;
 
@@ -120,6 +127,8 @@ private:
     std::vector<PxRigidActor*> m_Actors;
     std::vector<PxRigidDynamic*> m_Awake;
     std::vector<std::unique_ptr<IntegrateTask>> m_Tasks;
+    std::vector<PxCloth*> m_Cloths;
+    std::vector<std::unique_ptr<ClothTask>> m_ClothTasks;
     struct QueuedContact
     {
         PxContactPairHeader header;

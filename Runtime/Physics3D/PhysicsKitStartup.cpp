@@ -26,6 +26,7 @@ struct PhysicsModuleState
     physx::PxPhysics* sdk = nullptr;
     physx::PxCooking* cooking = nullptr;
     physx::PxScene* scene = nullptr;
+    physx::PxScene* clothScene = nullptr;
     physx::PxMaterial* defaultMaterial = nullptr;
     physx::PxMaterial* frictionlessMaterial = nullptr;
 };
@@ -35,6 +36,7 @@ ErrorStream gErrorStream;
 NovodexAllocator gAllocator;
 PhysxJobDispatcher gDispatcher;
 CompletionTask gMainCompletion;
+CompletionTask gClothCompletion;
 
 void SetOrCreateMaterial(physx::PxMaterial*& material, float staticFriction, float dynamicFriction, float restitution)
 {
@@ -111,6 +113,11 @@ CompletionTask& GetMainSceneCompletionTask()
     return gMainCompletion;
 }
 
+CompletionTask& GetClothSceneCompletionTask()
+{
+    return gClothCompletion;
+}
+
 ErrorStream& GetPhysicsErrorStream()
 {
     return gErrorStream;
@@ -174,6 +181,7 @@ void CreatePhysicsScene(bool adaptiveForce)
     if (gModule.scene == nullptr)
         return;
     gModule.scene->setGravity(physx::PxVec3(0.0f, -9.81f, 0.0f));
+    gModule.clothScene = nullptr;
     // The first material the SDK makes is its default material.
     SetOrCreateMaterial(gModule.defaultMaterial, 1.0f, 1.0f, 0.01f);
     SetOrCreateMaterial(gModule.frictionlessMaterial, 0.0f, 0.0f, 1.0f);
@@ -183,8 +191,43 @@ void CreatePhysicsScene(bool adaptiveForce)
     RecreateControllerManager();
 }
 
+physx::PxScene* GetOrCreateClothScene()
+{
+    if (gModule.clothScene != nullptr || gModule.sdk == nullptr)
+        return gModule.clothScene;
+    physx::PxSceneDesc desc = MakeSceneDesc(false);
+    desc.gravity = physx::PxVec3(0.0f, 0.0f, 0.0f);
+    desc.filterShader = &physx::PxDefaultSimulationFilterShader;
+    desc.flags = 0;
+    gModule.clothScene = gModule.sdk->createScene(desc);
+    if (gModule.clothScene == nullptr)
+        return nullptr;
+    const PhysicsManager* manager = GetPhysicsManager();
+    const Vector3f gravity = manager != nullptr ? manager->m_Gravity : Vector3f(0.0f, -9.81f, 0.0f);
+    gModule.clothScene->setGravity(physx::PxVec3(gravity.x, gravity.y, gravity.z));
+    return gModule.clothScene;
+}
+
+physx::PxScene* GetClothScene()
+{
+    return gModule.clothScene;
+}
+
+void ReleaseClothScene()
+{
+    if (gModule.clothScene == nullptr)
+        return;
+    gModule.clothScene->release();
+    gModule.clothScene = nullptr;
+}
+
 void ReleasePhysicsScene()
 {
+    if (gModule.clothScene != nullptr)
+    {
+        gModule.clothScene->fetchResults(false);
+        ReleaseClothScene();
+    }
     if (gModule.scene == nullptr)
         return;
     ReleaseVehicleSet();

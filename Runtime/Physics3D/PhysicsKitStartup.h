@@ -24,6 +24,7 @@ physx::PxScene* GetPhysicsScene();
 physx::PxCooking* GetPhysicsCooking();
 physx::PxFoundation* GetPhysicsFoundation();
 CompletionTask& GetMainSceneCompletionTask();
+CompletionTask& GetClothSceneCompletionTask();
 ErrorStream& GetPhysicsErrorStream();
 
 // Steps 2-9 of start-up (the kit objects and the first scene); false when the kit is missing.
@@ -32,7 +33,14 @@ bool StartPhysicsKit();
 void StopPhysicsKit();
 
 void CreatePhysicsScene(bool adaptiveForce);
+// Also releases the cloth scene.
 void ReleasePhysicsScene();
+// The scene cloths step in: the main scene's settings with the kit's default filter shader, no
+// scene flags and the manager's gravity. Made on first use; null without an SDK.
+physx::PxScene* GetOrCreateClothScene();
+physx::PxScene* GetClothScene();
+// Releases the cloth scene and forgets it.
+void ReleaseClothScene();
 // Every physic material releases its kit material; no physic-material class is registered here.
 void ReleasePhysicMaterials();
 // Runs before every main scene step: marks changed vehicles' wheel shapes, grows the wheel query

@@ -51,6 +51,15 @@ void FirstFixedStepHook()
         manager->ResetInterpolatedTransforms();
 }
 
+void LateClothHook()
+{
+    if (PhysicsManager* manager = GetPhysicsManager())
+    {
+        manager->UpdateCloth();
+        manager->FinishClothSkinning();
+    }
+}
+
 void PausedFrameHook()
 {
     GetPhysicsManager();
@@ -107,6 +116,7 @@ void PhysicsManager::InitializeClass()
     hooks.PhysicsInterpolation = &InterpolationHook;
     hooks.PhysicsTimeStopped = &PausedFrameHook;
     hooks.PhysicsFirstFixedStep = &FirstFixedStepHook;
+    hooks.PhysicsBeforeRendering = &LateClothHook;
     GetGlobalCallbacks().earlierScenesUnloadedForSingleLoad.Register(&PhysicsManager::ResetSceneAfterUnload);
 }
 
@@ -118,6 +128,7 @@ void PhysicsManager::CleanupClass()
     hooks.PhysicsInterpolation = nullptr;
     hooks.PhysicsTimeStopped = nullptr;
     hooks.PhysicsFirstFixedStep = nullptr;
+    hooks.PhysicsBeforeRendering = nullptr;
     DestroyPhysXRaycast();
     StopPhysicsKit();
 }
@@ -318,12 +329,16 @@ void PhysicsManager::FixedUpdate()
 void PhysicsManager::StepMainScene(float dt)
 {
     physx::PxScene& scene = *GetPhysicsScene();
-    CompletionTask& completion = GetMainSceneCompletionTask();
+    RunSceneStep(scene, GetMainSceneCompletionTask(), dt);
+    scene.fetchResults(true);
+}
+
+void PhysicsManager::RunSceneStep(physx::PxScene& scene, CompletionTask& completion, float dt)
+{
     completion.Prepare(scene);
     scene.simulate(dt, &completion, nullptr, 0, true);
     completion.removeReference();
     completion.WaitHelping();
-    scene.fetchResults(true);
 }
 
 void PhysicsManager::WriteBackPoses()

@@ -3,6 +3,7 @@
 #include "Platform/PhysicsKit/PxCallbacks.h"
 #include "Runtime/CoreServices/Containers/CoreString.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Jobs/JobTypes.h"
 #include "Runtime/CoreServices/Math/Vector3f.h"
 #include "Runtime/ObjectModel/GlobalGameManager.h"
 #include "Runtime/ObjectModel/ListNode.h"
@@ -21,8 +22,14 @@
 #include <type_traits>
 #include <vector>
 
+namespace physx
+{
+class PxScene;
+}
 class Collider;
+class CompletionTask;
 class Rigidbody;
+class SkinnedMeshRenderer;
 
 // The project's 3D physics settings (global manager slot 9) and the physics work of the player
 // loop: the fixed step with its write-back of poses (parents first: 64 buckets by hierarchy
@@ -114,6 +121,12 @@ public:
     void FixedUpdate();
     void Interpolate();
     void ResetInterpolatedTransforms();
+    // The late cloth hook: the cloth pass of the skinned meshes and the cloth scene's step (or,
+    // once the cloth scene holds no cloth, its release), then the upload of the skinned results.
+    void UpdateCloth();
+    void FinishClothSkinning();
+    void SimulateClothScene();
+    const dynamic_array<SkinnedMeshRenderer*>& GetClothSkinningList() const { return m_ClothSkinningList; }
 
     List<RigidbodyInterpolationNode>& GetInterpolationList() { return m_InterpolationList; }
     const List<Rigidbody>& GetDepthBucket(int index) const { return m_DepthBuckets[index]; }
@@ -140,6 +153,8 @@ private:
     static void ForgetPairsWhere(TriggerPairSet& set, dynamic_array<TriggerPairKey>& eraseList,
         const std::function<bool(const TriggerPairEntry&)>& matches);
     void StepMainScene(float dt);
+    // Simulate with the completion task, the main thread helping until it has run.
+    static void RunSceneStep(physx::PxScene& scene, CompletionTask& completion, float dt);
     void WriteBackPoses();
     void SetIterationCountFromLoad(int32_t iterations);
     // A short matrix from old or damaged data collides everywhere it does not say otherwise.
@@ -166,6 +181,9 @@ private:
     dynamic_array<TriggerPairKey> m_StayEraseList = dynamic_array<TriggerPairKey>(kMemPhysics);
     TriggerPairSet m_QuietPairs;
     dynamic_array<TriggerPairKey> m_QuietEraseList = dynamic_array<TriggerPairKey>(kMemPhysics);
+    // Nothing sets the fence yet; the upload waits for it when one is set.
+    JobWaitHandle m_ClothSkinningFence;
+    dynamic_array<SkinnedMeshRenderer*> m_ClothSkinningList = dynamic_array<SkinnedMeshRenderer*>(kMemDynamicArray);
 };
 
 // Null before the manager is loaded.

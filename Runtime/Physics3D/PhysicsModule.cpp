@@ -7,6 +7,7 @@
 #include "Runtime/CoreServices/Math/Matrix4x4f.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/Physics3D/CapsuleCollider.h"
+#include "Runtime/Physics3D/Cloth.h"
 #include "Runtime/Physics3D/Collider.h"
 #include "Runtime/Physics3D/Cooking/CollisionMeshData.h"
 #include "Runtime/Physics3D/Cooking/MemoryStream.h"
@@ -115,9 +116,22 @@ bool PhysicsModule::CookCollisionMeshData(Mesh& mesh, bool convex, int targetPla
 }
 
 void PhysicsModule::UpdateClothData(
-    Cloth* /*cloth*/, const uint8_t* /*vertices*/, const uint8_t* /*normals*/, int /*stride*/, bool /*updateState*/)
+    Cloth* cloth, const uint8_t* vertices, const uint8_t* normals, int stride, bool updateState)
 {
-    // No cloth class is built yet, so no skinned renderer holds one.
+    if (cloth == nullptr)
+        return;
+    // The buffers are the renderer's own skinning output, which the cloth writes its result into.
+    cloth->UpdateFromSkinnedMesh(const_cast<uint8_t*>(vertices), const_cast<uint8_t*>(normals), stride);
+    if (updateState)
+        cloth->ReadBackSimulation();
+}
+
+bool PhysicsModule::GetClothBounds(const Cloth* cloth, AABB& bounds) const
+{
+    if (cloth == nullptr || cloth->GetKitCloth() == nullptr)
+        return false;
+    bounds = cloth->GetLocalBounds();
+    return true;
 }
 
 void PhysicsModule::ReleaseKitObject(void* kitObject)

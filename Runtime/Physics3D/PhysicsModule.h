@@ -25,6 +25,7 @@ public:
     void ReleaseConvexMesh(void* collisionMesh) override;
     void* CreateMeshFromStream(bool convex, const uint8_t* bytes, size_t byteCount) override;
     void FreeMemory(void* block) override;
+    bool GetClothBounds(const Cloth* cloth, AABB& bounds) const override;
 };
 
 // Engine initialisation: the module, allocated with the physics label, becomes the core's IPhysics.

@@ -6,6 +6,7 @@
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/MeshRendering/Mesh.h"
+#include "Runtime/MeshRendering/Skinning/SkinnedMeshRenderer.h"
 #include "Runtime/Mono/EngineScriptImage.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingStartup.h"
@@ -14,6 +15,7 @@
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/Physics3D/CapsuleCollider.h"
+#include "Runtime/Physics3D/Cloth.h"
 #include "Runtime/Physics3D/Physics3DRegistration.h"
 #include "Runtime/Physics3D/PhysicsKitStartup.h"
 #include "Runtime/Physics3D/Rigidbody.h"
@@ -58,14 +60,16 @@ public:
         RegisterPhysics3D();
         TestCollider::RegisterTestClass();
         TestJoint::RegisterTestClass();
-        // Meshes alone, for cooking (no renderer or device comes with them), and the capsule
-        // and sphere colliders, which the module does not register.
+        // Meshes, for cooking, and skinned renderers, for cloth (no device comes with them), and
+        // the capsule and sphere colliders and the cloth, which the module does not register.
         AddProgramClassRegistration(
             []
             {
                 RegisterClassCallbacks(Mesh::kClassID, &Mesh::RegisterClass);
                 RegisterClassCallbacks(CapsuleCollider::kClassID, &CapsuleCollider::RegisterClass);
                 RegisterClassCallbacks(SphereCollider::kClassID, &SphereCollider::RegisterClass);
+                RegisterClassCallbacks(SkinnedMeshRenderer::kClassID, &SkinnedMeshRenderer::RegisterClass);
+                RegisterClassCallbacks(Cloth::kClassID, &Cloth::RegisterClass);
             });
         StartObjectModelForTests({.modules = ObjectModelTestStart::Modules::kPlayerModuleStart,
             .registerMessages = &TestCollider::RegisterTestMessages});
