@@ -281,7 +281,8 @@ bool MasterServerInterface::FillHostRow()
 void MasterServerInterface::UnregisterHost()
 {
     NetworkManager* manager = GetNetworkManagerPtr();
-    if (manager != nullptr && manager->GetPeer().IsConnected(m_MasterServerAddress))
+    // A manager that never ran has no peer to make here.
+    if (manager != nullptr && manager->GetOwnPort() != 0 && manager->GetPeer().IsConnected(m_MasterServerAddress))
     {
         if (m_HostIdentifier != -1)
             RegistrationClient().RemoveRow(m_DatabaseHeader, m_GameType, "", static_cast<uint32_t>(m_HostIdentifier),
