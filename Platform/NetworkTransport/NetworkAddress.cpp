@@ -1,6 +1,8 @@
 #include "Platform/NetworkTransport/NetworkAddress.h"
 
 #include <arpa/inet.h>
+#include <netdb.h>
+#include <sys/socket.h>
 
 namespace transport
 {
@@ -20,6 +22,23 @@ bool NetworkAddress::FromString(const std::string& text, uint16_t port, NetworkA
     out = NetworkAddress {};
     out.binaryAddress = parsed.s_addr;
     out.port = port;
+    return true;
+}
+
+bool NetworkAddress::FromHostName(const std::string& hostName, uint16_t port, NetworkAddress& out)
+{
+    if (hostName.empty())
+        return false;
+    addrinfo hints {};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(hostName.c_str(), nullptr, &hints, &found) != 0 || found == nullptr)
+        return false;
+    out = NetworkAddress {};
+    out.binaryAddress = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
+    out.port = port;
+    freeaddrinfo(found);
     return true;
 }
 

@@ -17,6 +17,9 @@ struct NetworkAddress
     static NetworkAddress FromHostOrder(uint32_t address, uint16_t port);
     // "a.b.c.d" (a numeric address only: outside input never reaches a name lookup) and a port.
     static bool FromString(const std::string& text, uint16_t port, NetworkAddress& out);
+    // The first IPv4 address of a host name from the system's resolver; for host names the
+    // program's settings give, never outside input.
+    static bool FromHostName(const std::string& hostName, uint16_t port, NetworkAddress& out);
 
     bool IsAssigned() const { return !(binaryAddress == 0xFFFFFFFFu && port == 0xFFFF); }
     // "a.b.c.d", or "a.b.c.d:port" with the port.

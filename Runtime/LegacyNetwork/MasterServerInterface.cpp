@@ -106,7 +106,6 @@ MasterServerInterface::MasterServerInterface(MemoryLabel label, ObjectCreationMo
         m_HostRow[i].value.type = types[i];
     }
     m_LastQueryTime = Now();
-    m_LastHostUpdateTime = 0.0;
 }
 
 MasterServerInterface::~MasterServerInterface() = default;
@@ -130,14 +129,19 @@ bool MasterServerInterface::SetMasterServerAddress(const std::string& address, u
     return NetworkAddress::FromString(address, port, m_MasterServerAddress);
 }
 
-// No default host: an address without one is never contacted.
+// No default host name: an address without a host is never contacted.
 bool MasterServerInterface::ResolveAddress()
 {
-    if (m_MasterServerAddress.binaryAddress != 0 && m_MasterServerAddress.IsAssigned())
-        return true;
-    LogError("Cannot resolve master server address, you must be connected to the internet before using it or set "
-             "the address to something accessible to you.");
-    return false;
+    return NetworkManager::ResolveServerAddress(m_MasterServerAddress, m_MasterServerHostName,
+        "Cannot resolve master server address, you must be connected to the internet before using it or set the "
+        "address to something accessible to you.");
+}
+
+// Refreshed before every use: the manager's peer may have been made anew since the last.
+transport::LightweightDatabaseClient& MasterServerInterface::RegistrationClient()
+{
+    m_RegistrationClient.Attach(GetNetworkManager().GetPeer());
+    return m_RegistrationClient;
 }
 
 void MasterServerInterface::RegisterHost(
@@ -145,6 +149,12 @@ void MasterServerInterface::RegisterHost(
 {
     if (m_RegistrationPending || Now() - m_LastHostUpdateTime < kRegistrationRepeat)
         return;
+    StartRegistration(gameType, gameName, comment);
+}
+
+void MasterServerInterface::StartRegistration(
+    const std::string& gameType, const std::string& gameName, const std::string& comment)
+{
     NetworkManager* manager = GetNetworkManagerPtr();
     if (gameType.empty())
     {
@@ -164,8 +174,13 @@ void MasterServerInterface::RegisterHost(
     m_GameType = gameType;
     m_GameName = gameName;
     m_Comment = comment;
-    if (!EnsureRegistrationConnection())
-        return;
+    m_RegistrationClient.Attach(manager->GetPeer());
+    if (EnsureRegistrationConnection())
+        SendRegistration();
+}
+
+void MasterServerInterface::SendRegistration()
+{
     FillHostRow();
     m_LastHostUpdateTime = Now();
     SendRowUpdate(-1);
@@ -188,25 +203,28 @@ bool MasterServerInterface::EnsureRegistrationConnection()
     transport::TransportPeer& peer = manager.GetPeer();
     if (peer.IsActive() && peer.IsConnected(m_MasterServerAddress))
         return true;
+    ConnectForRegistration();
+    return false;
+}
+
+void MasterServerInterface::ConnectForRegistration()
+{
+    NetworkManager& manager = GetNetworkManager();
     manager.SetMasterServerDiversion(m_MasterServerAddress, &DivertedPacket);
-    if (!peer.Connect(m_MasterServerAddress.ToString(false), m_MasterServerAddress.port, nullptr, 0, 0, 12, 500))
+    if (!manager.GetPeer().Connect(
+            m_MasterServerAddress.ToString(false), m_MasterServerAddress.port, nullptr, 0, 0, 12, 500))
     {
         LogError("Internal error while attempting to connect to master server\n");
-        Event(kFailedToConnectToMasterServer, -5);
-        return false;
+        return Event(kFailedToConnectToMasterServer, -5);
     }
     NetworkInfo(0, "Attempting to connect to master server at %s:%d", m_MasterServerAddress.ToString(false).c_str(),
         m_MasterServerAddress.port);
     m_RegistrationPending = true;
-    return false;
 }
 
 void MasterServerInterface::SendRowUpdate(int64_t rowID)
 {
-    BitStream stream;
-    transport::DatabaseRequests::WriteRowUpdate(stream, m_DatabaseHeader, m_GameType, "", 1, rowID, m_HostRow);
-    GetNetworkManager().GetPeer().Send(
-        stream, transport::kHighPriority, transport::kReliableOrdered, 0, m_MasterServerAddress, false);
+    RegistrationClient().UpdateRow(m_DatabaseHeader, m_GameType, "", 1, rowID, m_HostRow, m_MasterServerAddress, false);
 }
 
 void MasterServerInterface::SendHostUpdate()
@@ -263,13 +281,14 @@ bool MasterServerInterface::FillHostRow()
 void MasterServerInterface::UnregisterHost()
 {
     NetworkManager* manager = GetNetworkManagerPtr();
-    if (manager != nullptr && manager->GetPeer().IsConnected(m_MasterServerAddress) && m_HostIdentifier != -1)
+    // A manager that never ran has no peer to make here.
+    if (manager != nullptr && manager->GetOwnPort() != 0 && manager->GetPeer().IsConnected(m_MasterServerAddress))
     {
-        BitStream stream;
-        transport::DatabaseRequests::WriteRemoveRow(
-            stream, m_DatabaseHeader, m_GameType, "", static_cast<uint32_t>(m_HostIdentifier));
-        manager->GetPeer().Send(
-            stream, transport::kHighPriority, transport::kReliableOrdered, 0, m_MasterServerAddress, false);
+        if (m_HostIdentifier != -1)
+            RegistrationClient().RemoveRow(m_DatabaseHeader, m_GameType, "", static_cast<uint32_t>(m_HostIdentifier),
+                m_MasterServerAddress, false);
+        if (manager->IsServer())
+            m_RegistrationClient.Detach();
     }
     m_HostIdentifier = -1;
     m_GameType.clear();
@@ -290,10 +309,7 @@ void MasterServerInterface::QueryHostList(const std::string& gameType)
         return;
     if (m_QueryPeer->IsActive() && m_QueryPeer->IsConnected(m_MasterServerAddress))
     {
-        BitStream stream;
-        transport::DatabaseRequests::WriteQuery(stream, m_DatabaseHeader, m_GameType, "");
-        m_QueryPeer->Send(
-            stream, transport::kHighPriority, transport::kReliableOrdered, 0, m_MasterServerAddress, false);
+        m_QueryClient.QueryTable(m_DatabaseHeader, m_GameType, "", m_MasterServerAddress, false);
         return;
     }
     ConnectQueryPeer();
@@ -304,6 +320,7 @@ void MasterServerInterface::ConnectQueryPeer()
 {
     if (!m_QueryPeer->IsActive() && !m_QueryPeer->Startup(1, 0))
         return Event(kFailedToConnectToMasterServer, -2);
+    m_QueryClient.Attach(*m_QueryPeer);
     if (!m_QueryPeer->Connect(
             m_MasterServerAddress.ToString(false), m_MasterServerAddress.port, nullptr, 0, 0, 12, 500))
     {
@@ -320,6 +337,7 @@ void MasterServerInterface::ConnectQueryPeer()
 void MasterServerInterface::CloseQueryPeer()
 {
     m_QueryPeer->Shutdown(200, 0, transport::kLowPriority);
+    m_QueryClient.Detach();
 }
 
 void MasterServerInterface::UpdateNetwork()

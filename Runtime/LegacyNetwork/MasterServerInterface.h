@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/NetworkTransport/DatabaseTable.h"
+#include "Platform/NetworkTransport/LightweightDatabaseClient.h"
 #include "Platform/NetworkTransport/TransportPeer.h"
 #include "Runtime/ObjectModel/GlobalGameManager.h"
 #include "Runtime/Serialization/Transfer/DeclareRunTransfer.h"
@@ -57,8 +58,10 @@ public:
     void UpdateNetwork();
     void ShutdownForQuit();
 
-    // Settings. An address without a host (0.0.0.0, the default) contacts nothing.
+    // Settings. An address without a host (0.0.0.0, the default) is looked up from the host name
+    // setting, empty by default: until one of them is set nothing is contacted.
     bool SetMasterServerAddress(const std::string& address, uint16_t port);
+    void SetMasterServerHostName(const std::string& hostName) { m_MasterServerHostName = hostName; }
     const transport::NetworkAddress& GetMasterServerAddress() const { return m_MasterServerAddress; }
     void SetUpdateInterval(int32_t seconds) { m_UpdateInterval = seconds; }
     void SetDedicatedServer(bool dedicated) { m_DedicatedServer = dedicated; }
@@ -66,6 +69,7 @@ public:
     bool IsRegistered() const { return m_Registered; }
     bool IsRegistrationPending() const { return m_RegistrationPending; }
     int32_t GetHostIdentifier() const { return m_HostIdentifier; }
+    bool IsQueryPeerActive() const { return m_QueryPeer && m_QueryPeer->IsActive(); }
     const std::vector<HostRecord>& GetHostList() const { return m_HostList; }
     const std::vector<transport::DatabaseColumnUpdate>& GetHostRow() const { return m_HostRow; }
 
@@ -73,15 +77,21 @@ public:
 
 private:
     bool ResolveAddress();
+    void StartRegistration(const std::string& gameType, const std::string& gameName, const std::string& comment);
     bool EnsureRegistrationConnection();
+    void ConnectForRegistration();
+    transport::LightweightDatabaseClient& RegistrationClient();
     void ConnectQueryPeer();
     bool FillHostRow();
     void SendRowUpdate(int64_t rowID);
+    void SendRegistration();
     void ReadHostList(transport::BitStream& stream);
     void HandleRedirect(transport::BitStream& stream);
     double Now() const;
 
     std::unique_ptr<transport::TransportPeer> m_QueryPeer;
+    transport::LightweightDatabaseClient m_QueryClient;
+    transport::LightweightDatabaseClient m_RegistrationClient;
     bool m_RegistrationPending = false;
     bool m_QueryPending = false;
     std::string m_GameType;
@@ -90,8 +100,10 @@ private:
     std::vector<HostRecord> m_HostList;
     int32_t m_HostIdentifier = -1;
     bool m_Registered = false;
+    // Real time since start-up: far in the past, so a registration right after start-up goes.
     double m_LastHostUpdateTime = -1000.0;
     transport::NetworkAddress m_MasterServerAddress;
+    std::string m_MasterServerHostName;
     uint8_t m_DatabaseHeader[3] = {2, 0, 0};
     int32_t m_UpdateInterval = 10;
     std::vector<transport::DatabaseColumnUpdate> m_HostRow;

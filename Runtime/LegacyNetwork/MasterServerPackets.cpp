@@ -137,9 +137,9 @@ void MasterServerInterface::HandlePacket(const TransportPacket& packet)
         if (m_RegistrationPending)
         {
             m_RegistrationPending = false;
-            // The replayed registration is not a repeat.
-            m_LastHostUpdateTime = -1000.0;
-            RegisterHost(m_GameType, m_GameName, m_Comment);
+            // The replay is the pending registration itself, not a repeat: it skips the 2 s
+            // gate but keeps the time of the last send for the calls that follow.
+            StartRegistration(m_GameType, m_GameName, m_Comment);
         }
         if (m_QueryPending)
         {

@@ -131,6 +131,16 @@ void NetworkManager::ShutdownForQuit()
     ResetServiceSettings();
 }
 
+bool NetworkManager::ResolveServerAddress(NetworkAddress& address, const std::string& hostName, const char* errorText)
+{
+    if (address.binaryAddress != 0 && address.IsAssigned())
+        return true;
+    if (NetworkAddress::FromHostName(hostName, address.port, address))
+        return true;
+    NetworkErrorAlways(0, "%s", errorText);
+    return false;
+}
+
 void NetworkManager::SetMasterServerDiversion(const NetworkAddress& address, MasterServerPacketHandler handler)
 {
     m_MasterServerAddress = address;

@@ -200,6 +200,11 @@ public:
     void QueuePing(PingTime& ping);
     bool IsPingRunning() const { return m_PingThread.IsRunning(); }
 
+    // An outside service's address: one without its IPv4 part takes the host name's address; an
+    // empty name or a failed lookup logs the error text. An address already set is left alone.
+    static bool ResolveServerAddress(
+        transport::NetworkAddress& address, const std::string& hostName, const char* errorText);
+
     static void SendMessageToEveryone(const NativeMessage& message, int32_t argument);
     static void SendMessageToEveryoneNoArgument(const NativeMessage& message);
 

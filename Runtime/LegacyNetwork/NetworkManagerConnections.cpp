@@ -1,6 +1,7 @@
 // The connection side of the network manager: accepted connections, the client's init request
 // and the server's reply, player records and slots, disconnections, the direct connect and the
 // checks on received state messages.
+#include "Runtime/LegacyNetwork/MasterServerInterface.h"
 #include "Runtime/LegacyNetwork/NetworkLogging.h"
 #include "Runtime/LegacyNetwork/NetworkManager.h"
 #include "Runtime/LegacyNetwork/NetworkMessages.h"
@@ -227,6 +228,11 @@ void NetworkManager::RemovePlayer(const NetworkAddress& address)
 
 void NetworkManager::Disconnect(uint32_t blockMs, bool resetParameters)
 {
+    if (MasterServerInterface* master = GetMasterServerInterfacePtr())
+    {
+        master->UnregisterHost();
+        master->CloseQueryPeer();
+    }
     if (m_Peer)
         Peer().Shutdown(blockMs, 0, transport::kLowPriority);
     if (m_PeerType == kServer || m_PeerType == kClient)

@@ -15,7 +15,9 @@
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Physics3D/Rigidbody.h"
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/Modules/IPhysics.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "ScriptApi/Networking/BitStream.h"
 
@@ -36,7 +38,6 @@ constexpr float kAnimationDelta = 0.01f;
 constexpr int32_t kAnimationRecordSize = 12;
 constexpr int32_t kStackAnimationStates = 165;
 constexpr uint32_t kStackRelayBytes = 2000;
-constexpr int32_t kRigidbodyClassID = 54;
 
 enum class ObservedKind
 {
@@ -53,7 +54,7 @@ ObservedKind KindOf(const Object* observed)
     if (observed == nullptr)
         return ObservedKind::kNone;
     const int classID = observed->GetClassID();
-    if (Object::IsDerivedFromClassID(classID, kRigidbodyClassID))
+    if (Object::IsDerivedFromClassID(classID, Rigidbody::kClassID))
         return ObservedKind::kRigidbody;
     if (Object::IsDerivedFromClassID(classID, Transform::kClassID))
         return ObservedKind::kTransform;
@@ -65,17 +66,48 @@ ObservedKind KindOf(const Object* observed)
 }
 
 // Local position, rotation and scale; when reading, the current values stand for unread ones.
-bool SerializeTransformState(StatePacker& packer, Transform& transform)
+void SerializeLocalTRS(StatePacker& packer, Vector3f& position, Quaternionf& rotation, Vector3f& scale)
+{
+    packer.Serialize(position, kPositionDelta);
+    packer.Serialize(rotation, kRotationDelta);
+    packer.Serialize(scale, kPositionDelta);
+}
+
+bool WriteTransformState(StatePacker& packer, Transform& transform)
 {
     Vector3f position = transform.GetLocalPosition();
     Quaternionf rotation = transform.GetLocalRotation();
     Vector3f scale = transform.GetLocalScale();
-    packer.Serialize(position, kPositionDelta);
-    packer.Serialize(rotation, kRotationDelta);
-    packer.Serialize(scale, kPositionDelta);
+    SerializeLocalTRS(packer, position, rotation, scale);
+    return packer.HasChanged();
+}
+
+bool ReadTransformState(StatePacker& packer, Transform& transform)
+{
+    Vector3f position = transform.GetLocalPosition();
+    Quaternionf rotation = transform.GetLocalRotation();
+    Vector3f scale = transform.GetLocalScale();
+    SerializeLocalTRS(packer, position, rotation, scale);
     // Normalises the rotation and does nothing when all three are unchanged.
+    transform.SetLocalTRS(position, rotation, scale);
+    return packer.HasChanged();
+}
+
+// Pose and velocities through the physics module's body-state calls; without the module nothing
+// is exchanged. When reading, the body's current state stands for unread values.
+bool SerializeRigidbodyState(StatePacker& packer, Rigidbody& body)
+{
+    IPhysics* physics = GetIPhysics();
+    if (physics == nullptr)
+        return false;
+    RigidbodyState state {};
+    physics->GetRigidbodyState(body, state);
+    packer.Serialize(state.position, kPositionDelta);
+    packer.Serialize(state.rotation, kRotationDelta);
+    packer.Serialize(state.velocity, kPositionDelta);
+    packer.Serialize(state.angularVelocity, kPositionDelta);
     if (packer.IsReading())
-        transform.SetLocalTRS(position, rotation, scale);
+        physics->SetRigidbodyState(body, state);
     return packer.HasChanged();
 }
 
@@ -381,14 +413,14 @@ bool NetworkView::SerializeState(StatePacker& packer, const NetworkMessageInfo& 
     switch (KindOf(observed))
     {
     case ObservedKind::kTransform:
-        return SerializeTransformState(packer, static_cast<Transform&>(*observed));
+        return packer.IsReading() ? ReadTransformState(packer, static_cast<Transform&>(*observed))
+                                  : WriteTransformState(packer, static_cast<Transform&>(*observed));
     case ObservedKind::kAnimation:
         return SerializeAnimationState(packer, static_cast<Animation&>(*observed));
     case ObservedKind::kScript:
         return SerializeScriptState(packer, static_cast<MonoBehaviour&>(*observed), info);
     case ObservedKind::kRigidbody:
-        // The physics module offers no body state to the network yet.
-        return false;
+        return SerializeRigidbodyState(packer, static_cast<Rigidbody&>(*observed));
     default:
         return false;
     }

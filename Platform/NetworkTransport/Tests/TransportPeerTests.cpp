@@ -1,3 +1,4 @@
+#include "Platform/NetworkTransport/LightweightDatabaseClient.h"
 #include "Platform/NetworkTransport/TransportPeer.h"
 
 #include <gtest/gtest.h>
@@ -233,4 +234,29 @@ TEST(TransportPeer, RefusalsAndFailedAttemptsArriveAsNotices)
     EXPECT_EQ(atClient[0].bytes, (std::vector<uint8_t> {kIdNoFreeIncomingConnections}));
 
     EXPECT_FALSE(client.Connect("not an address", 1, nullptr, 0));
+}
+
+TEST_F(ConnectedPair, DatabaseClientSendsOnlyWhileAttached)
+{
+    const uint8_t header[3] = {2, 0, 0};
+    LightweightDatabaseClient database;
+    EXPECT_FALSE(database.QueryTable(header, "games", "", serverAddress, false));
+    database.Attach(client);
+    ASSERT_TRUE(database.QueryTable(header, "games", "", serverAddress, false));
+    ASSERT_TRUE(database.RemoveRow(header, "games", "", 42, serverAddress, false));
+    ASSERT_TRUE(PumpUntil(server, client, atServer, atClient, [&] { return atServer.size() >= 2; }));
+    BitStream query;
+    DatabaseRequests::WriteQuery(query, header, "games", "");
+    EXPECT_EQ(atServer[0].bytes, std::vector<uint8_t>(query.GetData(), query.GetData() + query.GetNumberOfBytesUsed()));
+    EXPECT_EQ(atServer[1].bytes[0], kIdDatabaseRemoveRow);
+    database.Detach();
+    EXPECT_FALSE(database.RemoveRow(header, "games", "", 42, serverAddress, false));
+}
+
+TEST(NetworkAddress, HostNamesResolveThroughTheSystemResolver)
+{
+    NetworkAddress address;
+    ASSERT_TRUE(NetworkAddress::FromHostName("localhost", 23466, address));
+    EXPECT_EQ(address.ToString(), "127.0.0.1:23466");
+    EXPECT_FALSE(NetworkAddress::FromHostName("", 23466, address));
 }

@@ -1,8 +1,11 @@
 #include "Platform/NetworkTransport/DatabaseTable.h"
 #include "Runtime/LegacyNetwork/MasterServerInterface.h"
+#include "Runtime/LegacyNetwork/NetworkMessages.h"
 #include "Runtime/LegacyNetwork/Tests/NetworkViewTestSupport.h"
 
+#include <functional>
 #include <random>
+#include <thread>
 
 using transport::BitStream;
 using transport::CellType;
@@ -79,21 +82,70 @@ protected:
     }
 
     // Frames of the server, its master interface and the double until the double gets a row.
-    bool ReceiveRow(NetworkManager& server, ReceivedRow& row)
+    bool ReceiveRow(NetworkManager& server, ReceivedRow& row, transport::TransportPeer* at = nullptr)
     {
-        return UpdateUntil({&server},
+        return ReceiveAt(server, at != nullptr ? *at : *m_Double,
+            [&](const TransportPacket& packet) { return ReadRowUpdate(packet, row); });
+    }
+
+    // Frames until the double takes a packet that want accepts.
+    bool ReceiveAt(
+        NetworkManager& manager, transport::TransportPeer& at, const std::function<bool(const TransportPacket&)>& want)
+    {
+        return UpdateUntil({&manager},
             [&]
             {
                 m_Master->UpdateNetwork();
-                for (TransportPacket* packet = m_Double->Receive(); packet != nullptr; packet = m_Double->Receive())
+                for (TransportPacket* packet = at.Receive(); packet != nullptr; packet = at.Receive())
                 {
-                    const bool read = ReadRowUpdate(*packet, row);
-                    m_Double->DeallocatePacket(packet);
-                    if (read)
+                    const bool wanted = want(*packet);
+                    at.DeallocatePacket(packet);
+                    if (wanted)
                         return true;
                 }
                 return false;
             });
+    }
+
+    // A server registered on the double with the comment, past the start-up's 2 s; null when the
+    // row never came.
+    NetworkManager* RegisteredServer(const std::string& comment)
+    {
+        NetworkManager& server = StartServer();
+        StartDouble();
+        SetGameManager(kNetworkManagerSlot, &server);
+        AdvanceClock(3.0);
+        m_Master->RegisterHost("type", "name", comment);
+        ReceivedRow row;
+        return ReceiveRow(server, row) ? &server : nullptr;
+    }
+
+    // Another master server on 127.0.0.1, for redirects.
+    std::unique_ptr<transport::TransportPeer> StartSecondDouble()
+    {
+        auto peer = std::make_unique<transport::TransportPeer>();
+        EXPECT_TRUE(peer->Startup(4, 0, "127.0.0.1"));
+        return peer;
+    }
+
+    // A message of the master server as it comes: id first.
+    static TransportPacket MasterPacket(const BitStream& stream, const transport::NetworkAddress& from)
+    {
+        TransportPacket packet;
+        packet.bytes.assign(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
+        packet.systemAddress = from;
+        return packet;
+    }
+
+    static TransportPacket Redirect(const transport::NetworkAddress& master, const transport::NetworkAddress& from)
+    {
+        BitStream stream;
+        stream.WriteUInt8(201);
+        NetworkMessages::WriteAddress(stream, master);
+        transport::NetworkAddress facilitator;
+        transport::NetworkAddress::FromString("127.0.0.9", 50005, facilitator);
+        NetworkMessages::WriteAddress(stream, facilitator);
+        return MasterPacket(stream, from);
     }
 
     std::vector<int> Events() const
@@ -314,4 +366,142 @@ TEST_F(MasterServerTest, GarbledHostListsAreDroppedWithoutHarm)
         m_Master->HandlePacket(garbled);
         ASSERT_LE(m_Master->GetHostList().size(), 1u);
     }
+}
+
+TEST_F(MasterServerTest, ARegistrationRightAfterStartUpGoes)
+{
+    NetworkManager& server = StartServer();
+    StartDouble();
+    SetGameManager(kNetworkManagerSlot, &server);
+    m_Master->RegisterHost("type", "name", "");
+    EXPECT_TRUE(m_Master->IsRegistrationPending());
+}
+
+TEST_F(MasterServerTest, TheReplayedRegistrationStillHoldsBackASecondOneForTwoSeconds)
+{
+    NetworkManager* registered = RegisteredServer("first");
+    ASSERT_NE(registered, nullptr);
+    NetworkManager& server = *registered;
+    ASSERT_TRUE(m_Master->IsRegistered());
+    AdvanceClock(1.0);
+    m_Master->RegisterHost("type", "name", "second");
+    EXPECT_EQ(m_Master->GetHostRow()[7].value.text, "first");
+    AdvanceClock(1.5);
+    m_Master->RegisterHost("type", "name", "third");
+    EXPECT_EQ(m_Master->GetHostRow()[7].value.text, "third");
+
+    // A replay whose connection can't start sends nothing and must not clear the last send.
+    AdvanceClock(3.0);
+    m_Master->RegisterHost("type", "name", "fourth");
+    ASSERT_EQ(m_Master->GetHostRow()[7].value.text, "fourth");
+    server.GetPeer().CloseConnection(m_Master->GetMasterServerAddress(), false);
+    m_Master->HandlePacket(MasterPacket(
+        []
+        {
+            BitStream stream;
+            stream.WriteUInt8(transport::kIdConnectionLost);
+            return stream;
+        }(),
+        m_Master->GetMasterServerAddress()));
+    ASSERT_TRUE(m_Master->IsRegistrationPending());
+    server.GetPeer().Shutdown(0);
+    BitStream accepted;
+    accepted.WriteUInt8(transport::kIdConnectionRequestAccepted);
+    m_Master->HandlePacket(MasterPacket(accepted, m_Master->GetMasterServerAddress()));
+    EXPECT_FALSE(m_Master->IsRegistrationPending());
+    Heard().clear();
+    AdvanceClock(0.5);
+    m_Master->RegisterHost("type", "name", "fifth");
+    EXPECT_EQ(Events(), std::vector<int> {});
+}
+
+TEST_F(MasterServerTest, TheHostNameSettingResolvesAnAddressWithoutAHost)
+{
+    NetworkManager& server = StartServer();
+    StartDouble();
+    SetGameManager(kNetworkManagerSlot, &server);
+    const uint16_t port = m_Double->GetInternalID().port;
+    ASSERT_TRUE(m_Master->SetMasterServerAddress("0.0.0.0", port));
+    AdvanceClock(3.0);
+    m_Master->RegisterHost("type", "name", "");
+    EXPECT_TRUE(Logged("Cannot resolve master server address"));
+    EXPECT_FALSE(m_Master->IsRegistrationPending());
+
+    m_Master->SetMasterServerHostName("localhost");
+    m_Master->RegisterHost("type", "name", "");
+    EXPECT_EQ(m_Master->GetMasterServerAddress().ToString(), "127.0.0.1:" + std::to_string(port));
+    ReceivedRow row;
+    EXPECT_TRUE(ReceiveRow(server, row));
+}
+
+TEST_F(MasterServerTest, DisconnectRemovesTheRowAndClosesTheQueryPeer)
+{
+    NetworkManager* registered = RegisteredServer("");
+    ASSERT_NE(registered, nullptr);
+    NetworkManager& server = *registered;
+    BitStream identifier;
+    identifier.WriteUInt8(200);
+    identifier.WriteInt32(42);
+    ASSERT_TRUE(m_Double->Send(
+        identifier, transport::kHighPriority, transport::kReliableOrdered, 0, server.GetPeer().GetInternalID(), false));
+    ASSERT_TRUE(UpdateUntil({&server},
+        [&]
+        {
+            m_Double->Receive();
+            return m_Master->GetHostIdentifier() == 42;
+        }));
+    m_Master->QueryHostList("type");
+
+    server.Disconnect(100, true);
+    EXPECT_EQ(m_Master->GetHostIdentifier(), -1);
+    EXPECT_FALSE(m_Master->IsRegistered());
+    uint32_t removed = 0;
+    for (int i = 0; i < 200 && removed == 0; ++i)
+    {
+        for (TransportPacket* packet = m_Double->Receive(); packet != nullptr; packet = m_Double->Receive())
+        {
+            BitStream stream(packet->data(), packet->length());
+            uint8_t id = 0;
+            uint8_t header[3];
+            std::string table;
+            std::string password;
+            if (stream.ReadUInt8(id) && id == transport::kIdDatabaseRemoveRow && stream.ReadBytes(header, 3)
+                && transport::DatabaseRequests::ReadText(stream, table)
+                && transport::DatabaseRequests::ReadText(stream, password))
+                stream.ReadInt32(removed);
+            m_Double->DeallocatePacket(packet);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(removed, 42u);
+    EXPECT_FALSE(m_Master->IsQueryPeerActive());
+}
+
+TEST_F(MasterServerTest, ARedirectMovesAServersUpdatesAndAClientsQuery)
+{
+    NetworkManager* registered = RegisteredServer("");
+    ASSERT_NE(registered, nullptr);
+    NetworkManager& server = *registered;
+    std::unique_ptr<transport::TransportPeer> moved = StartSecondDouble();
+    const transport::NetworkAddress old = m_Master->GetMasterServerAddress();
+    m_Master->HandlePacket(Redirect(moved->GetInternalID(), old));
+    EXPECT_EQ(m_Master->GetMasterServerAddress(), moved->GetInternalID());
+    EXPECT_TRUE(Logged("Redirecting master server host updates to " + moved->GetInternalID().ToString()));
+    EXPECT_FALSE(server.GetPeer().IsConnected(old, false, false));
+    ReceivedRow again;
+    EXPECT_TRUE(ReceiveRow(server, again, moved.get()));
+    EXPECT_EQ(again.table, "type");
+
+    // A client asks the new master server for the list instead.
+    NetworkManager& client = MakeClient();
+    SetGameManager(kNetworkManagerSlot, &client);
+    ASSERT_TRUE(m_Master->SetMasterServerAddress("127.0.0.1", m_Double->GetInternalID().port));
+    m_Master->QueryHostList("type");
+    const auto isQuery = [](const TransportPacket& packet)
+    { return packet.length() > 0 && packet.data()[0] == transport::kIdDatabaseQuery; };
+    ASSERT_TRUE(ReceiveAt(client, *m_Double, isQuery));
+    m_Master->HandlePacket(Redirect(moved->GetInternalID(), m_Master->GetMasterServerAddress()));
+    EXPECT_TRUE(Logged("Redirecting master server host list queries to " + moved->GetInternalID().ToString()));
+    EXPECT_TRUE(ReceiveAt(client, *moved, isQuery));
+    moved->Shutdown(0);
 }

@@ -4,6 +4,7 @@
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Platform/ScriptingRuntime/Objects.h"
 #include "Platform/ScriptingRuntime/ThrownException.h"
+#include "Runtime/LegacyNetwork/HostDataConversion.h"
 #include "Runtime/LegacyNetwork/LocalAddresses.h"
 #include "Runtime/LegacyNetwork/NetworkView.h"
 #include "Runtime/LegacyNetwork/StatePacker.h"
@@ -209,4 +210,43 @@ TEST_F(NetworkScriptApiTest, ViewsAreFoundByIdAndAMessageInfoWithoutAnIdHasNoVie
     EXPECT_TRUE(Logged("No NetworkView is assigned to this NetworkMessageInfo object."));
     EXPECT_FALSE(Logged("not found during lookup"));
     DestroyObjectWithChecks(object, true);
+}
+
+TEST_F(NetworkScriptApiTest, HostDataCarriesEveryFieldBothWays)
+{
+    HostRecord record;
+    record.nat = true;
+    record.gameType = "type";
+    record.gameName = "name";
+    record.connectedPlayers = 3;
+    record.playerLimit = 9;
+    record.ip = {"10.0.0.1", "192.168.1.4"};
+    record.port = 25000;
+    record.passwordProtected = true;
+    record.comment = "comment";
+    record.guid = "1234";
+    RadirEngine::HostData* host = HostRecordToScript(record);
+    EXPECT_TRUE(host->get_useNat());
+    EXPECT_EQ(host->get_gameName()->ToUTF8(), "name");
+    ASSERT_EQ(host->get_ip()->GetLength(), 2u);
+    EXPECT_EQ((*host->get_ip())[1]->ToUTF8(), "192.168.1.4");
+    EXPECT_EQ(host->get_playerLimit(), 9);
+    const HostRecord back = HostRecordFromScript(*host);
+    EXPECT_EQ(back.nat, record.nat);
+    EXPECT_EQ(back.gameType, record.gameType);
+    EXPECT_EQ(back.gameName, record.gameName);
+    EXPECT_EQ(back.connectedPlayers, record.connectedPlayers);
+    EXPECT_EQ(back.playerLimit, record.playerLimit);
+    EXPECT_EQ(back.ip, record.ip);
+    EXPECT_EQ(back.port, record.port);
+    EXPECT_EQ(back.passwordProtected, record.passwordProtected);
+    EXPECT_EQ(back.comment, record.comment);
+    EXPECT_EQ(back.guid, record.guid);
+
+    // A script-made record with nothing set converts to empty texts and no addresses.
+    auto* empty = managed::New<RadirEngine::HostData>();
+    empty->set_passwordProtected(true);
+    const HostRecord bare = HostRecordFromScript(*empty);
+    EXPECT_TRUE(bare.gameName.empty() && bare.guid.empty() && bare.ip.empty());
+    EXPECT_TRUE(bare.passwordProtected);
 }

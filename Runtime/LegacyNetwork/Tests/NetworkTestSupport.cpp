@@ -15,6 +15,7 @@
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Physics3D/Physics3DRegistration.h"
 #include "Runtime/Player/Tests/ObjectModelTestStart.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
@@ -54,6 +55,8 @@ public:
         RunStartupCallbacks();
         CreateFileSystem();
         RegisterLegacyNetwork();
+        // Rigidbody views observe bodies of the 3D physics classes.
+        RegisterPhysics3D();
         StartObjectModelForTests({.registerMessages = &NetworkTest::RegisterMessages});
         StartScripting();
     }

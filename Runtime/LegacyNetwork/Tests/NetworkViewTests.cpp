@@ -2,6 +2,11 @@
 #include "Runtime/LegacyNetwork/StatePacker.h"
 #include "Runtime/LegacyNetwork/Tests/NetworkViewTestSupport.h"
 #include "Runtime/LegacyNetwork/Tests/RPCTestScripts.h"
+#include "Runtime/Physics3D/Rigidbody.h"
+#include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/Modules/IPhysics.h"
+
+#include <map>
 
 using LegacyNetworkTests::RPCLog;
 using transport::BitStream;
@@ -251,4 +256,96 @@ TEST_F(NetworkViewStateTest, AnRPCFromAnUnknownSenderIsIgnoredWithTheGroupMessag
     NetworkView::ReceiveRPC(&parameters);
     EXPECT_TRUE(Logged("RPC Ping is ignored since the group of the network view is disabled."));
     EXPECT_TRUE(RPCLog().empty());
+}
+
+namespace
+{
+// Stands for the physics module: keeps each body's state as its body-state slots hand it over.
+class BodyStatePhysics : public IPhysics
+{
+public:
+    void SetRigidbodyState(Rigidbody& body, const RigidbodyState& state) override
+    {
+        states[&body] = state;
+        ++sets;
+    }
+    void GetRigidbodyState(Rigidbody& body, RigidbodyState& state) override { state = states[&body]; }
+    Vector3f GetGravity() const override { return Vector3f(0.0f, -9.81f, 0.0f); }
+    void* CreateCollisionMesh(Mesh&, bool, const Matrix4x4f&, int) override { return nullptr; }
+    void ReleaseTriangleMesh(void*) override { }
+    void ReleaseConvexMesh(void*) override { }
+    void* CreateMeshFromStream(bool, const uint8_t*, size_t) override { return nullptr; }
+
+    std::map<Rigidbody*, RigidbodyState> states;
+    int sets = 0;
+};
+
+class RigidbodyViewTest : public NetworkViewStateTest
+{
+protected:
+    void SetUp() override
+    {
+        NetworkViewStateTest::SetUp();
+        m_Previous = GetIPhysics();
+        SetIPhysics(&m_Physics);
+    }
+    void TearDown() override
+    {
+        NetworkViewStateTest::TearDown();
+        SetIPhysics(m_Previous);
+    }
+
+    Rigidbody& ObserveBody(ViewObject& object)
+    {
+        CoreString error;
+        auto* body = static_cast<Rigidbody*>(AddComponentByName(*object.object, "Rigidbody", &error));
+        EXPECT_NE(body, nullptr) << error.c_str();
+        object.view->SetObserved(body);
+        return *body;
+    }
+
+    BodyStatePhysics m_Physics;
+    IPhysics* m_Previous = nullptr;
+};
+} // namespace
+
+TEST_F(RigidbodyViewTest, ABodysPoseAndVelocitiesTravelThroughThePhysicsModule)
+{
+    NetworkManager& server = StartServer();
+    NetworkManager& client = ConnectClient(server);
+    ViewObject& sent = MakeView(server, kServerViewID);
+    ViewObject& received = MakeView(client, kServerViewID);
+    Rigidbody& sentBody = ObserveBody(sent);
+    Rigidbody& receivedBody = ObserveBody(received);
+    const Quaternionf turned(0.0f, 0.70710677f, 0.0f, 0.70710677f);
+    m_Physics.states[&sentBody]
+        = {Vector3f(1.0f, 2.0f, 3.0f), turned, Vector3f(0.0f, 0.0f, 5.0f), Vector3f(0.0f, 1.0f, 0.0f)};
+
+    Send(sent);
+    ASSERT_TRUE(ReceiveStates(client, 1));
+    const RigidbodyState& got = m_Physics.states[&receivedBody];
+    EXPECT_EQ(got.position, Vector3f(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(got.rotation.y, turned.y);
+    EXPECT_EQ(got.velocity, Vector3f(0.0f, 0.0f, 5.0f));
+    EXPECT_EQ(got.angularVelocity, Vector3f(0.0f, 1.0f, 0.0f));
+    EXPECT_EQ(m_Physics.sets, 1);
+    // The transform is not what a body view sends.
+    EXPECT_EQ(received.transform->GetLocalPosition(), Vector3f(0.0f, 0.0f, 0.0f));
+
+    m_Physics.states[&sentBody].velocity.z += 5e-6f;
+    Send(sent);
+    EXPECT_EQ(Count(kUpdateSent), 0u);
+    m_Physics.states[&sentBody].angularVelocity.y += 2e-5f;
+    Send(sent);
+    EXPECT_EQ(Count(kUpdateSent), 1u);
+    ASSERT_TRUE(ReceiveStates(client, 2));
+    EXPECT_EQ(m_Physics.states[&receivedBody].angularVelocity.y, 1.0f + 2e-5f);
+    // Unsent values keep what the receiver had.
+    EXPECT_EQ(m_Physics.states[&receivedBody].velocity.z, 5.0f);
+
+    // Without the module a body view has nothing to send.
+    SetIPhysics(nullptr);
+    m_Physics.states[&sentBody].position.x = 9.0f;
+    Send(sent);
+    EXPECT_EQ(Count(kUpdateSent), 1u);
 }
