@@ -19,6 +19,7 @@
 #include "Runtime/Physics3D/Cooking/CollisionMeshData.h"
 #include "Runtime/Physics3D/PhysicsKitStartup.h"
 #include "Runtime/Physics3D/PhysicsMath3D.h"
+#include "Runtime/Physics3D/SphereCollider.h"
 
 #include <algorithm>
 #include <cstring>
@@ -74,9 +75,16 @@ physx::PxTransform RootPose(const Transform& root)
     return physx::PxTransform(ToPxVec3(root.GetPosition()), ToPxQuat(root.GetRotation()));
 }
 
-// The world sphere of a collider whose kit shape is a sphere.
+// The world sphere of a collider: a sphere collider's own centre and radius under its Transform;
+// any other collider (tests use some) by its kit shape when that is a sphere.
 bool GetColliderSphere(const Collider& collider, Vector3f& centre, float& radius)
 {
+    if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider))
+    {
+        centre = GetSphereWorldCenter(*sphere);
+        radius = GetSphereWorldRadius(*sphere, Vector3f(1.0f, 1.0f, 1.0f));
+        return true;
+    }
     const physx::PxShape* shape = collider.m_Shape;
     if (shape == nullptr || shape->getGeometry().type != physx::PxGeometryType::kSphere)
         return false;

@@ -7,6 +7,7 @@
 #include "Runtime/Physics3D/CapsuleCollider.h"
 #include "Runtime/Physics3D/Cloth.h"
 #include "Runtime/Physics3D/PhysicsKitStartup.h"
+#include "Runtime/Physics3D/SphereCollider.h"
 #include "Runtime/Physics3D/Tests/Physics3DTestSupport.h"
 #include "Runtime/Physics3D/Tests/TestCollider.h"
 #include "Runtime/Player/ModuleInterfaces.h"
@@ -414,6 +415,26 @@ TEST_F(ClothTest, SpherePairsListEachSphereOnceAndJoinDifferentOnesAsCapsules)
     EXPECT_EQ(spheres[0].pos, physx::PxVec3(3.0f, -1.0f, 0.0f));
     EXPECT_EQ(spheres[1].pos, physx::PxVec3(5.0f, -1.0f, 0.0f));
     EXPECT_EQ(spheres[0].radius, 0.5f);
+}
+
+TEST_F(ClothTest, ASphereColliderGivesItsWorldCentreAndRadius)
+{
+    Radir::GameObject& ball = MakeGameObject("Ball", Vector3f(2.0f, 1.0f, 0.0f));
+    ball.GetTransform()->SetLocalScale(Vector3f(1.0f, 3.0f, 2.0f));
+    SphereCollider& sphere = Attach<SphereCollider>(ball, SphereCollider::kClassID);
+    sphere.m_Radius = 0.25f;
+    sphere.m_Center = Vector3f(0.0f, 1.0f, 0.0f);
+    Radir::GameObject& gameObject = MakeGameObject("Flag", Vector3f(0.0f, 1.0f, 0.0f));
+    Attach<SkinnedMeshRenderer>(gameObject, SkinnedMeshRenderer::kClassID).SetMesh(&MakeGridMesh());
+    Cloth& cloth = Attach<Cloth>(gameObject, Cloth::kClassID);
+    cloth.m_SphereColliders.push_back({PPtr<Collider>(&sphere), PPtr<Collider>()});
+    cloth.Initialize();
+    physx::PxCloth* kit = cloth.GetKitCloth();
+    ASSERT_NE(kit, nullptr);
+    ASSERT_EQ(kit->getNbCollisionSpheres(), 1u);
+    // Centre (2, 1 + 3, 0) in the root's space; radius 0.25 under the largest scale, 3.
+    EXPECT_EQ(kit->getCollisionSpheres()[0].pos, physx::PxVec3(2.0f, 3.0f, 0.0f));
+    EXPECT_FLOAT_EQ(kit->getCollisionSpheres()[0].radius, 0.75f);
 }
 
 TEST_F(ClothTest, SkinnedConstraintsFollowTheCoefficientsTheBlendAndTeleports)
