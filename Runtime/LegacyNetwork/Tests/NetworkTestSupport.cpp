@@ -125,6 +125,7 @@ void NetworkTest::RegisterMessages()
     RegisterMessageCallback(
         Transform::kClassID, kDisconnectedFromServer, &Hear<&kDisconnectedFromServer>, kMessageParameterInt);
     RegisterMessageCallback(Transform::kClassID, kFailedToConnect, &Hear<&kFailedToConnect>, kMessageParameterInt);
+    RegisterMessageCallback(Transform::kClassID, kServerInitialized, &Hear<&kServerInitialized>, kMessageParameterInt);
     RegisterMessageCallback(Transform::kClassID, kMasterServerEvent, &Hear<&kMasterServerEvent>, kMessageParameterInt);
     RegisterMessageCallback(Transform::kClassID, kFailedToConnectToMasterServer, &Hear<&kFailedToConnectToMasterServer>,
         kMessageParameterInt);
