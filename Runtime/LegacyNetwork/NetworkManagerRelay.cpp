@@ -225,7 +225,8 @@ int32_t NetworkManager::ConnectThroughNat(const transport::NetworkGUID& server, 
         NetworkErrorAlways(0, "The NAT facilitator's address is not set.");
         return -3;
     }
-    const bool started = Peer().IsActive() || Peer().Startup(1, 0);
+    // Two connections: the facilitator's, kept, and the target's.
+    const bool started = Peer().IsActive() || Peer().Startup(2, 0);
     if (!started
         || !Peer().Connect(m_FacilitatorAddress.ToString(false), m_FacilitatorAddress.port, nullptr, 0, 0, 12, 500))
     {
