@@ -1,3 +1,4 @@
+#include "Platform/NetworkTransport/StringCompressor.h"
 #include "Runtime/LegacyNetwork/NetworkLogging.h"
 #include "Runtime/LegacyNetwork/NetworkMessages.h"
 #include "Runtime/LegacyNetwork/Tests/NetworkTestSupport.h"
@@ -252,6 +253,15 @@ TEST_F(RelayProxyTest, RelayedMessagesAreReadFromByteSeven)
         Deliver(server, Packet(m_Proxy, truncated));
         EXPECT_TRUE(Logged("Malformed relayed message from 127.0.0.1:40001")) << length;
     }
+
+    BitStream call;
+    call.WriteUInt8(kProxyRelayedMessage);
+    NetworkMessages::WriteAddress(call, m_Client);
+    call.WriteUInt8(transport::kIdRemoteProcedureCall);
+    transport::StringCompressor::Instance().EncodeString("Nobody", transport::TransportPeer::kMaxRPCNameLength, call);
+    call.WriteInt32(0);
+    Deliver(server, Packet(m_Proxy, call));
+    EXPECT_TRUE(Logged("Error receiving proxy RPC: RPC 'Nobody' is not registered"));
 
     BitStream left;
     left.WriteUInt8(kProxyRelayedMessage);
