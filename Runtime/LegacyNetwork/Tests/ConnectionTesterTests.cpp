@@ -2,6 +2,8 @@
 #include "Runtime/LegacyNetwork/NetworkMessages.h"
 #include "Runtime/LegacyNetwork/Tests/NetworkTestSupport.h"
 #include "Runtime/LegacyNetwork/Tests/ServiceDoubles.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/Player/InputManager.h"
 
 #include <algorithm>
 
@@ -169,4 +171,31 @@ TEST_F(ConnectionTesterTest, AServiceThatRefusesEndsTheTest)
     ASSERT_TRUE(RunUntilStatus(full, game, [](int32_t s) { return s != -1; }));
     EXPECT_EQ(game.GetConnectionTesterStatus(), -2);
     EXPECT_TRUE(Logged("The connection tester is not accepting new connections, test finished."));
+}
+
+TEST_F(ConnectionTesterTest, QuittingEndsTheTestAndPunchThrough)
+{
+    ServiceDouble service(nullptr);
+    ServiceDouble facilitator(nullptr);
+    NetworkManager& game = Game(service);
+    game.TestConnection(1);
+    game.SetFacilitatorAddress(facilitator.Address());
+    ASSERT_EQ(game.ConnectThroughNat(transport::NetworkGUID {5, 0}, ""), 0);
+    ASSERT_NE(game.GetConnectionTester(), nullptr);
+    ASSERT_TRUE(game.IsNatPluginAttached());
+
+    auto* input = static_cast<InputManager*>(
+        Object::CreateByClassID(InputManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    SetGameManager(kInputManagerSlot, input);
+    input->SetQuitRequested();
+    SetGameManager(kNetworkManagerSlot, &game);
+    game.ShutdownForQuit();
+    SetGameManager(kInputManagerSlot, nullptr);
+    DestroyObjectNow(input);
+
+    EXPECT_EQ(game.GetConnectionTester(), nullptr);
+    EXPECT_EQ(game.GetConnectionTesterStatus(), -1);
+    EXPECT_FALSE(game.GetUseNat());
+    EXPECT_FALSE(game.IsNatPluginAttached());
+    EXPECT_EQ(game.GetFacilitatorAddress(), NetworkAddress::FromHostOrder(0, 50005));
 }
