@@ -27,12 +27,7 @@ protected:
 
     bool RunUntilStatus(ServiceDouble& service, NetworkManager& game, const std::function<bool(int32_t)>& want)
     {
-        return UpdateUntil({&game},
-            [&]
-            {
-                service.Pump();
-                return want(game.GetConnectionTesterStatus());
-            });
+        return UpdateUntil({&game}, service, [&] { return want(game.GetConnectionTesterStatus()); });
     }
 
     static void Answer(ServiceDouble& service, const NetworkAddress& to, std::vector<uint8_t> bytes)
@@ -131,12 +126,7 @@ TEST_F(ConnectionTesterTest, ATestTimesOutAfterSixtyOneSecondsAndKeepsMinusTwo)
     ServiceDouble service(nullptr);
     NetworkManager& game = Game(service);
     game.TestConnection(2);
-    ASSERT_TRUE(UpdateUntil({&game},
-        [&]
-        {
-            service.Pump();
-            return service.Find(kConnectionTestRequest) != nullptr;
-        }));
+    ASSERT_TRUE(UpdateUntil({&game}, service, [&] { return service.Find(kConnectionTestRequest) != nullptr; }));
     AdvanceClock(60.5);
     Update(game);
     EXPECT_EQ(game.GetConnectionTesterStatus(), -1);

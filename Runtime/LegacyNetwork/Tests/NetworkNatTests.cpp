@@ -16,12 +16,7 @@ class NatTest : public NetworkTest
 protected:
     bool Run(ServiceDouble& service, const std::vector<NetworkManager*>& managers, const std::function<bool()>& want)
     {
-        return UpdateUntil(managers,
-            [&]
-            {
-                service.Pump();
-                return want();
-            });
+        return UpdateUntil(managers, service, want);
     }
 
     NetworkManager& Client()
@@ -173,27 +168,14 @@ TEST_F(NatTest, AFacilitatorRedirectReconnectsOnlyAConnectedFacilitator)
     EXPECT_EQ(server.GetPeer().NumberOfConnections(), 0);
 
     ASSERT_TRUE(server.GetPeer().Connect("127.0.0.1", first.Address().port, nullptr, 0));
-    ASSERT_TRUE(UpdateUntil({&server},
-        [&]
-        {
-            first.Pump();
-            return Logged("Connected to facilitator at " + first.Address().ToString());
-        }));
+    ASSERT_TRUE(UpdateUntil(
+        {&server}, first, [&] { return Logged("Connected to facilitator at " + first.Address().ToString()); }));
 
     // A lost facilitator is connected again.
     first.Peer().CloseConnection(server.GetPeer().GetExternalID(first.Address()), true);
-    ASSERT_TRUE(UpdateUntil({&server},
-        [&]
-        {
-            first.Pump();
-            return Logged("Connection lost to NAT facilitator, reconnecting.");
-        }));
-    ASSERT_TRUE(UpdateUntil({&server},
-        [&]
-        {
-            first.Pump();
-            return server.GetPeer().IsConnected(first.Address());
-        }));
+    ASSERT_TRUE(
+        UpdateUntil({&server}, first, [&] { return Logged("Connection lost to NAT facilitator, reconnecting."); }));
+    ASSERT_TRUE(UpdateUntil({&server}, first, [&] { return server.GetPeer().IsConnected(first.Address()); }));
 
     server.ChangeFacilitatorAddress(second.Address());
     ASSERT_TRUE(UpdateUntil({&server},

@@ -29,12 +29,7 @@ protected:
 
     bool Run(RelayProxyDouble& proxy, const std::vector<NetworkManager*>& managers, const std::function<bool()>& want)
     {
-        return UpdateUntil(managers,
-            [&]
-            {
-                proxy.Pump();
-                return want();
-            });
+        return UpdateUntil(managers, proxy, want);
     }
 
     // A server (proxy on, its address set) that the packet reaches as if the transport took it.
@@ -65,12 +60,19 @@ protected:
         manager.HandleMessage(packet, id);
     }
 
-    static BitStream RelayedInitRequest(const NetworkAddress& client)
+    // 135 from the proxy for the client, and the inner message's first byte.
+    static BitStream Wrapped(const NetworkAddress& client, uint8_t innerID)
     {
         BitStream stream;
         stream.WriteUInt8(kProxyRelayedMessage);
         NetworkMessages::WriteAddress(stream, client);
-        stream.WriteUInt8(kClientInitRequest);
+        stream.WriteUInt8(innerID);
+        return stream;
+    }
+
+    static BitStream RelayedInitRequest(const NetworkAddress& client)
+    {
+        BitStream stream = Wrapped(client, kClientInitRequest);
         stream.WriteRawUInt32(2);
         stream.WriteRawInt32(1);
         return stream;
@@ -227,19 +229,13 @@ TEST_F(RelayProxyTest, RelayedMessagesAreReadFromByteSeven)
     EXPECT_TRUE(Logged("Proxy version 2"));
     EXPECT_TRUE(Logged("Network protocol version 1 connected"));
 
-    BitStream unknown;
-    unknown.WriteUInt8(kProxyRelayedMessage);
-    NetworkMessages::WriteAddress(unknown, m_Client);
-    unknown.WriteUInt8(transport::kIdTimestamp);
+    BitStream unknown = Wrapped(m_Client, transport::kIdTimestamp);
     unknown.WriteRawUInt64(0);
     unknown.WriteUInt8(200);
     Deliver(server, Packet(m_Proxy, unknown));
     EXPECT_TRUE(Logged("Unhandled relayed message 200 from 127.0.0.1:40001"));
 
-    BitStream state;
-    state.WriteUInt8(kProxyRelayedMessage);
-    NetworkMessages::WriteAddress(state, m_Client);
-    state.WriteUInt8(kStateUpdate);
+    BitStream state = Wrapped(m_Client, kStateUpdate);
     NetworkViewID::FromAllocatedID(7).Write(state);
     Deliver(server, Packet(m_Proxy, state));
     EXPECT_TRUE(Logged("State update from client 10.0.0.5:5123, through proxy"));
@@ -254,19 +250,13 @@ TEST_F(RelayProxyTest, RelayedMessagesAreReadFromByteSeven)
         EXPECT_TRUE(Logged("Malformed relayed message from 127.0.0.1:40001")) << length;
     }
 
-    BitStream call;
-    call.WriteUInt8(kProxyRelayedMessage);
-    NetworkMessages::WriteAddress(call, m_Client);
-    call.WriteUInt8(transport::kIdRemoteProcedureCall);
+    BitStream call = Wrapped(m_Client, transport::kIdRemoteProcedureCall);
     transport::StringCompressor::Instance().EncodeString("Nobody", transport::TransportPeer::kMaxRPCNameLength, call);
     call.WriteInt32(0);
     Deliver(server, Packet(m_Proxy, call));
     EXPECT_TRUE(Logged("Error receiving proxy RPC: RPC 'Nobody' is not registered"));
 
-    BitStream left;
-    left.WriteUInt8(kProxyRelayedMessage);
-    NetworkMessages::WriteAddress(left, m_Client);
-    left.WriteUInt8(transport::kIdDisconnectionNotification);
+    BitStream left = Wrapped(m_Client, transport::kIdDisconnectionNotification);
     Deliver(server, Packet(m_Proxy, left));
     EXPECT_EQ(server.GetConnectionCount(), 0);
     EXPECT_TRUE(Logged("A proxied client has disconnected from this server. Player ID 1, IP 10.0.0.5:5123"));

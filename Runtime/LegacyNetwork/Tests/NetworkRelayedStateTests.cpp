@@ -17,15 +17,7 @@ protected:
         return manager;
     }
 
-    bool Run(RelayProxyDouble& proxy, const std::function<bool()>& want)
-    {
-        return UpdateUntil(m_All,
-            [&]
-            {
-                proxy.Pump();
-                return want();
-            });
-    }
+    bool Run(RelayProxyDouble& proxy, const std::function<bool()>& want) { return UpdateUntil(m_All, proxy, want); }
 };
 } // namespace
 
