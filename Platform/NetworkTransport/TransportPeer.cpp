@@ -10,6 +10,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace transport
@@ -20,6 +21,8 @@ constexpr uint8_t kConnectFrame = 0xC1;
 constexpr uint8_t kAcceptFrame = 0xC2;
 constexpr uint8_t kRefuseFrame = 0xC3;
 constexpr uint8_t kDisconnectFrame = 0xC4;
+constexpr uint8_t kPingFrame = 0xC7;
+constexpr uint8_t kPongFrame = 0xC8;
 constexpr uint32_t kMaxPasswordLength = 255;
 
 void PutBytes(std::vector<uint8_t>& out, const void* data, size_t length)
@@ -209,11 +212,46 @@ bool TransportPeer::Send(const uint8_t* data, size_t length, TransportPriority, 
 TransportPacket* TransportPeer::Receive()
 {
     Update();
-    if (m_Received.empty())
-        return nullptr;
-    TransportPacket* packet = m_Received.front().release();
-    m_Received.pop_front();
-    return packet;
+    while (!m_Received.empty())
+    {
+        std::unique_ptr<TransportPacket> packet = std::move(m_Received.front());
+        m_Received.pop_front();
+        bool consumed = false;
+        // A copy: a plug-in may detach itself.
+        const std::vector<TransportPlugin*> plugins = m_Plugins;
+        for (TransportPlugin* plugin : plugins)
+        {
+            if ((consumed = plugin->OnReceive(*this, *packet)))
+                break;
+        }
+        if (!consumed)
+            return packet.release();
+    }
+    return nullptr;
+}
+
+bool TransportPeer::Ping(const NetworkAddress& address)
+{
+    if (!IsActive() || !address.IsAssigned())
+        return false;
+    SendDatagram(address, &kPingFrame, 1);
+    return true;
+}
+
+void TransportPeer::AttachPlugin(TransportPlugin* plugin)
+{
+    if (plugin != nullptr && !IsPluginAttached(plugin))
+        m_Plugins.push_back(plugin);
+}
+
+void TransportPeer::DetachPlugin(TransportPlugin* plugin)
+{
+    std::erase(m_Plugins, plugin);
+}
+
+bool TransportPeer::IsPluginAttached(const TransportPlugin* plugin) const
+{
+    return std::find(m_Plugins.begin(), m_Plugins.end(), plugin) != m_Plugins.end();
 }
 
 void TransportPeer::DeallocatePacket(TransportPacket* packet)
@@ -297,6 +335,10 @@ void TransportPeer::HandleDatagram(const uint8_t* data, size_t length, const Net
         return HandleConnectRequest(data, length, from);
     if (data[0] == kAcceptFrame)
         return HandleAccept(data, length, from);
+    if (data[0] == kPingFrame && length == 1)
+        return SendDatagram(from, &kPongFrame, 1);
+    if (data[0] == kPongFrame && length == 1)
+        return DeliverNotice(from, NetworkGUID::Unassigned(), kIdPong);
     Connection* connection = FindConnection(from);
     if (!connection)
         return;
@@ -470,13 +512,11 @@ void TransportPeer::UnregisterAsRemoteProcedureCall(const std::string& name)
     m_RPCHandlers.erase(name);
 }
 
-bool TransportPeer::RPC(const std::string& name, const BitStream* parameters, TransportPriority priority,
-    TransportReliability reliability, uint8_t channel, const NetworkAddress& address, bool broadcast,
-    const uint64_t* includedTimestamp)
+bool TransportPeer::WriteRPCMessage(
+    BitStream& message, const std::string& name, const BitStream* parameters, const uint64_t* includedTimestamp) const
 {
     if (name.empty() || name.size() >= kMaxRPCNameLength)
         return false;
-    BitStream message;
     if (includedTimestamp)
     {
         message.WriteUInt8(kIdTimestamp);
@@ -488,7 +528,28 @@ bool TransportPeer::RPC(const std::string& name, const BitStream* parameters, Tr
     message.WriteInt32(bitCount);
     if (parameters)
         message.WriteBits(parameters->GetData(), bitCount, false);
-    return Send(message, priority, reliability, channel, address, broadcast);
+    return true;
+}
+
+bool TransportPeer::RPC(const std::string& name, const BitStream* parameters, TransportPriority priority,
+    TransportReliability reliability, uint8_t channel, const NetworkAddress& address, bool broadcast,
+    const uint64_t* includedTimestamp)
+{
+    BitStream message;
+    return WriteRPCMessage(message, name, parameters, includedTimestamp)
+        && Send(message, priority, reliability, channel, address, broadcast);
+}
+
+bool TransportPeer::RPC(const std::string& name, const BitStream* parameters, TransportPriority priority,
+    TransportReliability reliability, uint8_t channel, const NetworkAddress& relay, uint8_t relayID,
+    const NetworkAddress& target, const uint64_t* includedTimestamp)
+{
+    BitStream message;
+    message.WriteUInt8(relayID);
+    message.WriteRawUInt32(~target.binaryAddress);
+    message.WriteRawUInt16(target.port);
+    return WriteRPCMessage(message, name, parameters, includedTimestamp)
+        && Send(message, priority, reliability, channel, relay, false);
 }
 
 const char* TransportPeer::HandleRPCPacket(const uint8_t* data, uint32_t length, const NetworkAddress& sender)

@@ -26,6 +26,17 @@ enum TransportMessageID : uint8_t
     kIdConnectionLost = 20,
     kIdInvalidPassword = 23,
     kIdTimestamp = 27,
+    kIdPong = 28,
+    // NAT punch-through: the client's request to its facilitator, the facilitator's answers.
+    kIdNatOpenRequest = 63,
+    kIdNatPunchthroughSucceededAt = 64,
+    kIdNatTargetNotConnected = 69,
+    kIdNatTargetUnresponsive = 71,
+    kIdNatPunchthroughFailed = 73,
+    kIdNatPunchthroughSucceeded = 74,
+    // NAT-type detection: the request to the service and its result (byte 1: the type).
+    kIdNatTypeDetectionRequest = 107,
+    kIdNatTypeDetectionResult = 108,
 };
 
 enum TransportPriority : uint8_t
@@ -49,6 +60,15 @@ struct TransportPacket
 
 class TransportPeer;
 
+// Sees every packet the peer takes before the application does; a plug-in may rewrite a packet,
+// or consume it (true), in which case the application never sees it.
+class TransportPlugin
+{
+public:
+    virtual ~TransportPlugin() = default;
+    virtual bool OnReceive(TransportPeer& peer, TransportPacket& packet) = 0;
+};
+
 // What a registered remote procedure receives.
 struct RPCParameters
 {
@@ -69,6 +89,7 @@ using RPCHandler = void (*)(RPCParameters*);
 //
 // Datagram kinds (first byte): 0xC1 connect (guid, password), 0xC2 accept (guid, the address the
 // acceptor saw), 0xC3 refuse (reason id), 0xC4 disconnect, 0xC5 data, 0xC6 acknowledgement.
+// 0xC7 unconnected ping (answered with 0xC8 by any active peer; a pong is delivered as 28).
 // Anything else, anything short, and data from an address without a connection is dropped.
 class TransportPeer
 {
@@ -118,6 +139,11 @@ public:
     bool RPC(const std::string& name, const BitStream* parameters, TransportPriority priority,
         TransportReliability reliability, uint8_t channel, const NetworkAddress& address, bool broadcast,
         const uint64_t* includedTimestamp);
+    // The same call for a system reached through a relay: sent to relay, prefixed with relayID and
+    // the target's address (complement of its IPv4 address, port; both little-endian).
+    bool RPC(const std::string& name, const BitStream* parameters, TransportPriority priority,
+        TransportReliability reliability, uint8_t channel, const NetworkAddress& relay, uint8_t relayID,
+        const NetworkAddress& target, const uint64_t* includedTimestamp);
     // Runs the handler of an RPC packet; the error text, or null when it ran.
     const char* HandleRPCPacket(const uint8_t* data, uint32_t length, const NetworkAddress& sender);
 
@@ -127,6 +153,13 @@ public:
     NetworkAddress GetExternalID(const NetworkAddress& address) const;
     NetworkGUID GetMyGUID() const { return m_GUID; }
     NetworkGUID GetGuidFromSystemAddress(const NetworkAddress& address) const;
+
+    // An unconnected ping; a reply arrives as a pong packet (28) from the address.
+    bool Ping(const NetworkAddress& address);
+    // Plug-ins see received packets in attach order; the peer does not own them.
+    void AttachPlugin(TransportPlugin* plugin);
+    void DetachPlugin(TransportPlugin* plugin);
+    bool IsPluginAttached(const TransportPlugin* plugin) const;
 
     void SetIncomingPassword(const uint8_t* password, uint32_t length);
     const std::string& GetIncomingPassword() const { return m_IncomingPassword; }
@@ -145,6 +178,8 @@ private:
     void HandleConnectRequest(const uint8_t* data, size_t length, const NetworkAddress& from);
     void HandleAccept(const uint8_t* data, size_t length, const NetworkAddress& from);
     void HandleData(Connection& connection, const uint8_t* data, size_t length);
+    bool WriteRPCMessage(BitStream& message, const std::string& name, const BitStream* parameters,
+        const uint64_t* includedTimestamp) const;
     void SendDatagram(const NetworkAddress& to, const uint8_t* data, size_t length);
     void SendConnectRequest(const Connection& connection);
     void Deliver(const NetworkAddress& from, const NetworkGUID& guid, std::vector<uint8_t> bytes);
@@ -161,6 +196,7 @@ private:
     std::map<NetworkAddress, std::unique_ptr<Connection>> m_Connections;
     std::deque<std::unique_ptr<TransportPacket>> m_Received;
     std::map<std::string, RPCHandler> m_RPCHandlers;
+    std::vector<TransportPlugin*> m_Plugins;
     std::string m_RPCError;
 };
 } // namespace transport

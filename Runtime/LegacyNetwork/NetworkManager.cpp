@@ -1,5 +1,6 @@
 #include "Runtime/LegacyNetwork/NetworkManager.h"
 
+#include "Runtime/LegacyNetwork/ConnectionTester.h"
 #include "Runtime/LegacyNetwork/NetworkLogging.h"
 #include "Runtime/LegacyNetwork/NetworkMessages.h"
 #include "Runtime/LegacyNetwork/PingTime.h"
@@ -76,6 +77,7 @@ void NetworkManager::ResetServiceSettings()
 {
     m_FacilitatorAddress = AddressZeroWithPort(50005);
     m_ConnectionTesterAddress = AddressZeroWithPort(10737);
+    m_ConnectionTester.reset();
     m_ConnectionTesterStatus = -1;
     m_MaxConnections = 0;
     m_ProxyAddress = AddressZeroWithPort(10746);
@@ -108,6 +110,7 @@ void NetworkManager::SetAssetToPrefab(const std::map<GUID, PPtr<Radir::GameObjec
 
 void NetworkManager::CleanupBeforeDestroy()
 {
+    m_ConnectionTester.reset();
     if (m_Peer)
         Peer().Shutdown(0);
     m_Peer.reset();
@@ -127,7 +130,7 @@ void NetworkManager::ShutdownForQuit()
     m_PingThread.WaitForExit(false);
     Disconnect(100, true);
     m_MinimumAllocatableViewIDs = 100;
-    m_UseNat = false;
+    DetachNatPlugin();
     ResetServiceSettings();
 }
 
@@ -151,6 +154,8 @@ void NetworkManager::SetMasterServerDiversion(const NetworkAddress& address, Mas
 // when it carries one), then the state-update pass.
 void NetworkManager::UpdateNetwork()
 {
+    CheckNatConnectTimeout();
+    UpdateConnectionTester();
     StartQueuedPing();
     if (!m_Peer)
         return;
@@ -213,7 +218,15 @@ void NetworkManager::HandleMessage(const TransportPacket& packet, uint8_t id)
     case transport::kIdConnectionRequestAccepted:
         return HandleConnectionAccepted(packet);
     case transport::kIdNewIncomingConnection:
-        if (IsServer())
+        if (packet.systemAddress == m_ConnectionTesterAddress)
+        {
+            if (m_ConnectionTester)
+            {
+                m_ConnectionTesterStatus = 2;
+                m_ConnectionTester->ReportReachedFromOutside();
+            }
+        }
+        else if (IsServer())
             NetworkInfo(0, "New connection established (%s)", sender.c_str());
         else
         {
@@ -233,6 +246,17 @@ void NetworkManager::HandleMessage(const TransportPacket& packet, uint8_t id)
         return AcceptNewPlayer(packet, nullptr);
     case kRemoveRPCs:
         return HandleRemoveRPCs(packet);
+    case transport::kIdPong:
+        return HandlePong(packet);
+    case transport::kIdNatTargetNotConnected:
+    case transport::kIdNatTargetUnresponsive:
+    case transport::kIdNatPunchthroughFailed:
+    case transport::kIdNatPunchthroughSucceeded:
+        return HandleNatResult(packet, id);
+    case kProxyRelayedMessage:
+        return HandleRelayedMessage(packet);
+    case kProxyServerInit:
+        return HandleProxyReply(packet);
     default:
         break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/NetworkTransport/BitStream.h"
+#include "Platform/NetworkTransport/NatPunchthroughClient.h"
 #include "Platform/NetworkTransport/TransportPeer.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/LegacyNetwork/GUID.h"
@@ -21,6 +22,7 @@
 #include <vector>
 
 struct NativeMessage;
+class ConnectionTester;
 class PingTime;
 class NetworkView;
 
@@ -187,13 +189,9 @@ public:
     // installs this while it has an address.
     using MasterServerPacketHandler = void (*)(const transport::TransportPacket& packet);
     void SetMasterServerDiversion(const transport::NetworkAddress& address, MasterServerPacketHandler handler);
-    // A master-server redirect: the facilitator moves, and the old master server's disconnection
-    // is expected.
-    void ChangeFacilitatorAddress(const transport::NetworkAddress& address)
-    {
-        m_OldFacilitatorAddress = m_FacilitatorAddress;
-        m_FacilitatorAddress = address;
-    }
+    // A master-server redirect: the facilitator moves (reconnected when the old one was connected),
+    // and the old master server's disconnection is expected.
+    void ChangeFacilitatorAddress(const transport::NetworkAddress& address);
     void SetOldMasterServerAddress(const transport::NetworkAddress& address) { m_OldMasterServerAddress = address; }
 
     // Pings run one at a time on their own thread, in queue order; the queue takes a reference.
@@ -204,6 +202,35 @@ public:
     // empty name or a failed lookup logs the error text. An address already set is left alone.
     static bool ResolveServerAddress(
         transport::NetworkAddress& address, const std::string& hostName, const char* errorText);
+    // The relay proxy, NAT punch-through and the connection tester. Their outside hosts are
+    // settings without a host by default (0.0.0.0): nothing is contacted until one is set.
+    void SetUseProxy(bool use) { m_UseProxy = use; }
+    void SetProxyAddress(const transport::NetworkAddress& address) { m_ProxyAddress = address; }
+    // Spoken to the proxy when connecting; never logged.
+    void SetProxyPassword(const std::string& password) { m_ProxyPassword = password; }
+    // Resolved into an unset proxy address before connecting; empty by default.
+    void SetRelayProxyHost(const std::string& host) { m_RelayProxyHost = host; }
+    uint16_t GetRelayPort() const { return m_RelayPort; }
+    void SetFacilitatorAddress(const transport::NetworkAddress& address) { m_FacilitatorAddress = address; }
+    const transport::NetworkAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
+    void SetConnectionTesterAddress(const transport::NetworkAddress& address) { m_ConnectionTesterAddress = address; }
+    // Connects to the server with the GUID through punch-through at the facilitator: the plug-in
+    // is attached, the facilitator connected. 0, or -3 without a facilitator or when the attempt
+    // can't start.
+    int32_t ConnectThroughNat(const transport::NetworkGUID& server, const std::string& password);
+    bool IsNatPluginAttached() const { return m_Peer && m_Peer->IsPluginAttached(&m_NatPunchthroughClient); }
+    const transport::NetworkGUID& GetServerGUID() const { return m_ServerGUID; }
+    // Tries a NAT target's internal addresses directly: pings each, the first pong connects; no
+    // pong within 6 whole seconds fails with -5.
+    void ConnectInternally(const std::vector<transport::NetworkAddress>& addresses, const std::string& password);
+    bool IsNatConnectPending() const { return m_NatConnectPending; }
+    // Starts a connection test (mode 1: NAT type; else the service connects back) and answers the
+    // latest result; -2 when the tester's address has no host.
+    int32_t TestConnection(int32_t mode);
+    int32_t GetConnectionTesterStatus() const { return m_ConnectionTesterStatus; }
+    const ConnectionTester* GetConnectionTester() const { return m_ConnectionTester.get(); }
+    // Whole seconds of the time manager's real time.
+    static int64_t GetWholeSeconds();
 
     static void SendMessageToEveryone(const NativeMessage& message, int32_t argument);
     static void SendMessageToEveryoneNoArgument(const NativeMessage& message);
@@ -214,6 +241,20 @@ private:
     void HandleConnectionAccepted(const transport::TransportPacket& packet);
     void HandleDisconnection(const transport::TransportPacket& packet, uint8_t id);
     void HandleConnectionFailure(const transport::TransportPacket& packet, uint8_t id);
+    // Relay proxy and NAT punch-through (NetworkManagerRelay.cpp).
+    int32_t ConnectThroughProxy(const std::string& host, uint16_t port, const std::string& password);
+    bool ConnectToProxy();
+    bool HandleRelayConnectionAccepted(const transport::TransportPacket& packet);
+    void HandleRelayedMessage(const transport::TransportPacket& packet);
+    void HandleProxyReply(const transport::TransportPacket& packet);
+    void HandleNatResult(const transport::TransportPacket& packet, uint8_t id);
+    void HandlePong(const transport::TransportPacket& packet);
+    bool HandleFacilitatorLoss(const transport::NetworkAddress& sender);
+    void CheckNatConnectTimeout();
+    void DetachNatPlugin();
+    void UpdateConnectionTester();
+    bool SendRPCToPlayer(const std::string& name, const transport::BitStream& parameters,
+        transport::TransportPriority priority, const NetworkPlayerRecord& player, const uint64_t* timestamp);
     void SendStateUpdates();
     void StartQueuedPing();
     static void ReceiveViewIDBatch(transport::RPCParameters* parameters);
@@ -250,16 +291,21 @@ private:
     std::list<RPCBufferEntry> m_RPCBuffer;
     ViewIDAllocator m_ViewIDAllocator;
     bool m_UseNat = false;
+    mutable transport::NatPunchthroughClient m_NatPunchthroughClient;
+    transport::NetworkGUID m_ServerGUID;
     transport::NetworkAddress m_FacilitatorAddress;
     transport::NetworkAddress m_OldFacilitatorAddress;
     transport::NetworkAddress m_OldMasterServerAddress;
     bool m_NatConnectPending = false;
+    int64_t m_NatConnectStart = 0;
+    std::unique_ptr<ConnectionTester> m_ConnectionTester;
     transport::NetworkAddress m_ConnectionTesterAddress;
     int32_t m_ConnectionTesterStatus = -1;
     int32_t m_MaxConnections = 0;
     transport::NetworkAddress m_ProxyAddress;
     bool m_UseProxy = false;
     std::string m_ProxyPassword;
+    std::string m_RelayProxyHost;
     uint16_t m_RelayPort = 0;
     transport::NetworkAddress m_MasterServerAddress;
     MasterServerPacketHandler m_MasterServerHandler = nullptr;

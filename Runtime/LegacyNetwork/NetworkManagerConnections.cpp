@@ -19,6 +19,12 @@ bool NetworkManager::InitializeServer(int32_t connections, uint16_t port, const 
     if (connections < 0 || connections > 0xFFFF
         || !Peer().Startup(static_cast<uint16_t>(connections), port, bindAddress))
         return false;
+    // Behind the proxy the server registers once the proxy accepts it (message 136).
+    if (m_UseProxy && !ConnectToProxy())
+    {
+        Peer().Shutdown(0);
+        return false;
+    }
     m_PeerType = kServer;
     m_PlayerID = 0;
     m_MaxConnections = connections;
@@ -31,8 +37,9 @@ bool NetworkManager::InitializeServer(int32_t connections, uint16_t port, const 
 
 int32_t NetworkManager::Connect(const std::string& host, uint16_t port, const std::string& password)
 {
-    if (m_UseNat)
-        m_UseNat = false;
+    DetachNatPlugin();
+    if (m_UseProxy)
+        return ConnectThroughProxy(host, port, password);
     const bool started = Peer().IsActive() || Peer().Startup(1, 0);
     const uint8_t* bytes = password.empty() ? nullptr : reinterpret_cast<const uint8_t*>(password.data());
     if (!started || !Peer().Connect(host, port, bytes, static_cast<uint32_t>(password.size()), 0, 12, 500))
@@ -50,11 +57,8 @@ int32_t NetworkManager::Connect(const std::string& host, uint16_t port, const st
 void NetworkManager::HandleConnectionAccepted(const TransportPacket& packet)
 {
     const std::string sender = packet.systemAddress.ToString();
-    if (packet.systemAddress == m_FacilitatorAddress && IsServer())
-    {
-        NetworkInfo(0, "Connected to facilitator at %s\n", sender.c_str());
+    if (HandleRelayConnectionAccepted(packet))
         return;
-    }
     m_BitStream.Reset();
     NetworkMessages::WriteClientInitRequest(m_BitStream);
     m_ServerAddress = packet.systemAddress;
@@ -134,7 +138,8 @@ void NetworkManager::CompleteClientInit(const TransportPacket& packet)
 {
     // Only the server this peer connected to initialises it: a server, or a reply from anyone
     // else, would otherwise turn this peer into somebody's client.
-    if (IsServer() || packet.systemAddress != m_ServerAddress)
+    // Behind the proxy the reply comes from it.
+    if (IsServer() || packet.systemAddress != (m_UseProxy ? m_ProxyAddress : m_ServerAddress))
     {
         NetworkError(0, "Client init reply from %s ignored: not from the server this peer connected to",
             packet.systemAddress.ToString().c_str());
@@ -174,7 +179,7 @@ void NetworkManager::HandleDisconnection(const TransportPacket& packet, uint8_t 
         return;
     if (sender == m_ConnectionTesterAddress)
         return;
-    if (IsServer() && sender == m_FacilitatorAddress)
+    if (HandleFacilitatorLoss(sender))
         return;
     if (sender == m_ProxyAddress)
     {
@@ -260,8 +265,7 @@ void NetworkManager::SendBufferedRPCs(const NetworkPlayerRecord& player)
     const uint64_t now = GetTimestamp();
     for (const RPCBufferEntry& entry : m_RPCBuffer)
     {
-        if (!Peer().RPC(entry.name, entry.parameters.get(), transport::kHighPriority, transport::kReliableOrdered, 0,
-                player.address, false, &now))
+        if (!SendRPCToPlayer(entry.name, *entry.parameters, transport::kHighPriority, player, &now))
             NetworkErrorAlways(0,
                 player.relayed ? "Couldn't send buffered RPCs to proxied client"
                                : "Couldn't send buffered RPCs to client");

@@ -141,7 +141,7 @@ void NetworkManager::BroadcastRPC(const std::string& name, const BitStream& para
     {
         if (player.address == excluded || player.disconnected || !MaySendGroup(player.address, group))
             continue;
-        if (!Peer().RPC(name, &parameters, priority, transport::kReliableOrdered, 0, player.address, false, timestamp))
+        if (!SendRPCToPlayer(name, parameters, priority, player, timestamp))
             NetworkError(0,
                 player.relayed ? "Couldn't send RPC function '%s' through proxy\n"
                                : "Couldn't send RPC function '%s'\n",
@@ -170,7 +170,6 @@ void NetworkManager::RelayRPCToPlayer(const std::string& name, const BitStream& 
         NetworkLog(0, "Server sending proxied relay specific target RPC '%s' to %s", name.c_str(),
             player->address.ToString().c_str());
     const uint64_t now = GetTimestamp();
-    if (!Peer().RPC(
-            name, &parameters, transport::kHighPriority, transport::kReliableOrdered, 0, player->address, false, &now))
+    if (!SendRPCToPlayer(name, parameters, transport::kHighPriority, *player, &now))
         NetworkError(0, "Couldn't relay RPC call '%s'", name.c_str());
 }

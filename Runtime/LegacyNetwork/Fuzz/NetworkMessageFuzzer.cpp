@@ -3,39 +3,20 @@
 // and host-list tables, the message readers and the view-id and packer reads. Built only with RADIR_FUZZ and run by
 // scripts/fuzz, seeded with Fuzz/Corpus. Garbage must be dropped with a log line, never read past its end.
 #include "Platform/NetworkTransport/TransportPeer.h"
-#include "Runtime/CoreServices/Logging/Console.h"
-#include "Runtime/LegacyNetwork/LegacyNetworkRegistration.h"
+#include "Runtime/LegacyNetwork/Fuzz/NetworkFuzzStart.h"
 #include "Runtime/LegacyNetwork/MasterServerInterface.h"
-#include "Runtime/LegacyNetwork/NetworkManager.h"
 #include "Runtime/LegacyNetwork/NetworkMessages.h"
 #include "Runtime/LegacyNetwork/StatePacker.h"
-#include "Runtime/ObjectModel/GameManagerTable.h"
-#include "Runtime/Player/EngineInitialization.h"
-#include "Runtime/Player/PlayerStartup.h"
 
 #include <string>
 
 namespace
 {
-int QuietConsole(int, const char*, va_list)
-{
-    return 0;
-}
-
 NetworkManager& StartManager()
 {
     static NetworkManager* manager = []
     {
-        SetConsoleHandler(&QuietConsole);
-        RegisterLegacyNetwork();
-        const char* const arguments[] = {"NetworkMessageFuzzer"};
-        StartRuntime(1, arguments);
-        InitializeEngine();
-        auto* created = static_cast<NetworkManager*>(
-            Object::CreateByClassID(NetworkManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        created->Reset();
-        SetGameManager(kNetworkManagerSlot, created);
-        created->InitializeServer(4, 0, "127.0.0.1");
+        NetworkManager* created = &StartFuzzNetworkManager("NetworkMessageFuzzer");
         SetGameManager(kMasterServerInterfaceSlot,
             static_cast<MasterServerInterface*>(
                 Object::CreateByClassID(MasterServerInterface::kClassID, 0, kMemBaseObject, kCreateObjectDefault)));

@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/LegacyNetwork/LegacyNetworkRegistration.h"
 #include "Runtime/LegacyNetwork/Tests/RPCTestScripts.h"
+#include "Runtime/LegacyNetwork/Tests/ServiceDoubles.h"
 #include "Runtime/Mono/EngineScriptImage.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingStartup.h"
@@ -128,6 +129,7 @@ void NetworkTest::RegisterMessages()
     RegisterMessageCallback(
         Transform::kClassID, kDisconnectedFromServer, &Hear<&kDisconnectedFromServer>, kMessageParameterInt);
     RegisterMessageCallback(Transform::kClassID, kFailedToConnect, &Hear<&kFailedToConnect>, kMessageParameterInt);
+    RegisterMessageCallback(Transform::kClassID, kServerInitialized, &Hear<&kServerInitialized>, kMessageParameterInt);
     RegisterMessageCallback(Transform::kClassID, kMasterServerEvent, &Hear<&kMasterServerEvent>, kMessageParameterInt);
     RegisterMessageCallback(Transform::kClassID, kFailedToConnectToMasterServer, &Hear<&kFailedToConnectToMasterServer>,
         kMessageParameterInt);
@@ -189,6 +191,17 @@ bool NetworkTest::UpdateUntil(const std::vector<NetworkManager*>& managers, cons
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;
+}
+
+bool NetworkTest::UpdateUntil(
+    const std::vector<NetworkManager*>& managers, ServiceDouble& service, const std::function<bool()>& want)
+{
+    return UpdateUntil(managers,
+        [&]
+        {
+            service.Pump();
+            return want();
+        });
 }
 
 bool NetworkTest::Logged(const std::string& text) const

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class ServiceDouble;
+
 // A script message as the game objects heard it.
 struct HeardNetworkMessage
 {
@@ -36,6 +38,9 @@ protected:
     void Update(NetworkManager& manager);
     // Frames of every manager until want holds; about two seconds at most.
     bool UpdateUntil(const std::vector<NetworkManager*>& managers, const std::function<bool()>& want);
+    // The same with an outside service's double taking its packets each frame.
+    bool UpdateUntil(
+        const std::vector<NetworkManager*>& managers, ServiceDouble& service, const std::function<bool()>& want);
     bool Logged(const std::string& text) const;
     void AdvanceClock(double seconds);
 
