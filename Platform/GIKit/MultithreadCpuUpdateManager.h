@@ -105,6 +105,10 @@ public:
     void RemoveEnvironment(Geo::GeoGuid id);
     // The first `size` bytes of the payload (one of the light structs), copied.
     void UpdateLight(const void* payload, size_t size);
+    template<class Light> void Enqueue(const UpdateLightCommandGeneric<Light>& command)
+    {
+        UpdateLight(&command.light, PayloadSizeOf(command.light));
+    }
     void RemoveLight(Geo::GeoGuid id);
     // The payload bytes the kit holds for the light; empty when it holds none.
     std::vector<uint8_t> GetLightPayload(Geo::GeoGuid id);

@@ -386,11 +386,16 @@ bool EnlightenRuntimeManager::IssueAlbedoUpdate(const Hash128& systemId)
     return true;
 }
 
-void EnlightenRuntimeManager::UpdateEnvironment()
+Hash128 EnlightenRuntimeManager::ComputeEnvironmentSignature()
 {
     const LightmapSettings* settings = GetLightmapSettingsIfPresent();
     const bool realtime = settings != nullptr && settings->GetGISettings().UsesRealtimeEnvironment();
-    const Hash128 signature = realtime ? ComputeEnvironmentHash() : Hash128();
+    return realtime ? ComputeEnvironmentHash() : Hash128();
+}
+
+void EnlightenRuntimeManager::UpdateEnvironment()
+{
+    const Hash128 signature = ComputeEnvironmentSignature();
     if (signature == m_EnvironmentSignature)
         return;
     bool sent = true;
@@ -440,6 +445,11 @@ void EnlightenRuntimeManager::UpdateLights()
     SortedIdSet<IdWithInstanceValue> wanted {kMemTempAlloc};
     for (Light* light : lights)
         wanted.Append({ComputeLightHash(*light), light->GetInstanceID()});
+    ApplyLightChanges(wanted);
+}
+
+void EnlightenRuntimeManager::ApplyLightChanges(SortedIdSet<IdWithInstanceValue>& wanted)
+{
     SortedIdSetDiff<IdWithInstanceValue> diff;
     if (SortedIdSet<IdWithInstanceValue>::Diff(m_LightSet, wanted, diff) == 0)
         return;
@@ -454,6 +464,21 @@ void EnlightenRuntimeManager::UpdateLights()
         if (const Light* light = FindLightByInstanceID(added.value))
             IssueLightUpdate(added.id, *light, m_UpdateManager, GetLightFalloffTable());
     }
+}
+
+void EnlightenRuntimeManager::ProcessMaterialRenderQueue()
+{
+    m_MaterialRenderQueue.EnsureSorted();
+    for (const Hash128& system : m_MaterialRenderQueue.GetElements())
+        if (RenderSystemMaterials(system))
+            m_AlbedoIssueQueue.Append(system);
+    m_MaterialRenderQueue.Clear();
+}
+
+bool EnlightenRuntimeManager::RenderSystemMaterials(const Hash128& systemId)
+{
+    // No meta-pass render in this build: a system with data goes on to the albedo issue as it is.
+    return m_DataStore.FindSystemData(FindDataHash(systemId)) != nullptr;
 }
 
 bool EnlightenRuntimeManager::IsUpdateManagerBusy() const
@@ -471,6 +496,7 @@ void EnlightenRuntimeManager::Update()
     if (m_UpdateManager == nullptr || IsUpdateManagerBusy())
         return;
 
+    ProcessMaterialRenderQueue();
     UpdateEnvironment();
     UpdateLights();
     PushGISettings(false);

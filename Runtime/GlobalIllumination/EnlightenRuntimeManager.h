@@ -109,9 +109,15 @@ public:
     // Captures and sends the environment when its signature changed; a failed capture removes
     // the kit's environment and keeps the old signature, so the next frame tries again.
     void UpdateEnvironment();
+    // The environment hash while the environment lighting is real time, else zero.
+    static Hash128 ComputeEnvironmentSignature();
     // Lights taking part in real-time GI, diffed against the ones the kit knows: a changed light
     // leaves under its old hash and comes back under its new one.
     void UpdateLights();
+    void ApplyLightChanges(SortedIdSet<IdWithInstanceValue>& wanted);
+    // Renders each queued system's albedo and emission again; those that rendered go on to the
+    // albedo issue. The queue is empty afterwards.
+    void ProcessMaterialRenderQueue();
     // Made on first request; lives as long as the manager.
     const Enlighten::LightFalloffTable* GetLightFalloffTable();
     SortedIdSet<IdWithInstanceValue>& GetLightSet() { return m_LightSet; }
@@ -162,6 +168,7 @@ public:
 protected:
     // The kit still solving the previous frame's update.
     virtual bool IsUpdateManagerBusy() const;
+    virtual bool RenderSystemMaterials(const Hash128& systemId);
 
 private:
     const EnlightenSceneMapping* GetSceneMapping() const;

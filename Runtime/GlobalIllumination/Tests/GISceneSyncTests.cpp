@@ -50,6 +50,23 @@ Geo::GeoGuid SyncGuidOf(const Hash128& hash)
     return Geo::GeoGuid {hash.u64[0], hash.u64[1]};
 }
 
+// A manager whose kit a test can hold busy and whose material renders it can fail.
+class TestRuntimeManager : public EnlightenRuntimeManager
+{
+public:
+    bool busy = false;
+    bool renderFails = false;
+    int renders = 0;
+
+protected:
+    bool IsUpdateManagerBusy() const override { return busy || EnlightenRuntimeManager::IsUpdateManagerBusy(); }
+    bool RenderSystemMaterials(const Hash128& systemId) override
+    {
+        ++renders;
+        return !renderFails && EnlightenRuntimeManager::RenderSystemMaterials(systemId);
+    }
+};
+
 // GI data files of systems and probe sets in a temporary folder, the lightmap settings whose
 // scene mapping and light probes ask for them, and a runtime manager with its real kit.
 class GISceneSyncTests : public FileTestFixture
@@ -64,7 +81,7 @@ protected:
         m_Settings->Reset();
         m_Previous = GetGameManagerPtr(kLightmapSettingsSlot);
         SetGameManager(kLightmapSettingsSlot, m_Settings);
-        m_Manager = std::make_unique<EnlightenRuntimeManager>();
+        m_Manager = std::make_unique<TestRuntimeManager>();
     }
     void TearDown() override
     {
@@ -167,7 +184,7 @@ protected:
     LightmapSettings* m_Settings = nullptr;
     GameManager* m_Previous = nullptr;
     LightProbes* m_Probes = nullptr;
-    std::unique_ptr<EnlightenRuntimeManager> m_Manager;
+    std::unique_ptr<TestRuntimeManager> m_Manager;
     std::unique_ptr<LogMessageCapture> m_Log;
 };
 } // namespace
@@ -321,4 +338,38 @@ TEST_F(GISceneSyncTests, AUsageChangeAddsEverySystemAndProbeSetToTheNewKit)
     EXPECT_EQ(Kit().GetSolveCount(), 1) << "and the frame goes on with the new kit";
     EXPECT_FLOAT_EQ(
         m_Manager->GetProbeOutput()[1].coefficients[3], Enlighten::ToySolver::ExpectedProbeValue(1, 3, 1.0f));
+}
+
+TEST_F(GISceneSyncTests, RenderedMaterialsAreIssuedInTheSameFrameAndABusyKitSkipsTheFrame)
+{
+    WriteSystem(1);
+    WriteSystem(2);
+    MapSystem(1, 0, 0);
+    MapSystem(2, 0, 4);
+    m_Manager->SyncGIData(m_Folder.c_str());
+    m_Manager->GetMaterialRenderQueue().EnsureSorted();
+    EXPECT_EQ(m_Manager->GetMaterialRenderQueue().size(), 2u) << "every system is rendered again after a sync";
+
+    m_Manager->busy = true;
+    m_Manager->Update();
+    EXPECT_EQ(m_Manager->renders, 0);
+    EXPECT_EQ(m_Manager->GetMaterialRenderQueue().size(), 2u);
+    EXPECT_EQ(Kit().GetSolveCount(), 0);
+    EXPECT_EQ(Kit().GetEnvironmentUpdateCount() + Kit().GetEnvironmentRemovalCount(), 0);
+
+    m_Manager->busy = false;
+    m_Manager->Update();
+    EXPECT_EQ(m_Manager->renders, 2);
+    EXPECT_TRUE(m_Manager->GetMaterialRenderQueue().empty());
+    EXPECT_TRUE(m_Manager->GetAlbedoIssueQueue().empty());
+    EXPECT_EQ(m_Manager->GetAlbedoVersion(), 1) << "rendered and issued in one frame";
+    EXPECT_EQ(LogMessageCapture::Count("Failed to issue albedo update."), 0);
+    EXPECT_EQ(Kit().GetSolveCount(), 1);
+    EXPECT_EQ(m_Manager->GetOutputVersion(), 1) << "the solved atlas was uploaded";
+
+    m_Manager->renderFails = true;
+    m_Manager->QueueAllMaterialUpdates();
+    m_Manager->Update();
+    EXPECT_EQ(m_Manager->GetAlbedoVersion(), 1) << "a failed render issues nothing";
+    EXPECT_TRUE(m_Manager->GetMaterialRenderQueue().empty());
 }
