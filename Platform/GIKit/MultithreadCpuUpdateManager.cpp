@@ -34,6 +34,13 @@ void MultithreadCpuUpdateManager::Update()
 {
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
+        // Threads start with the first solve that has something to solve: an empty one changes
+        // nothing but the count. Before the start the lists are this thread's.
+        if (!m_Started && m_Systems.empty() && m_ProbeSets.empty())
+        {
+            ++m_SolveCount;
+            return;
+        }
         if (!m_Started && !m_Quit)
         {
             m_Started = true;

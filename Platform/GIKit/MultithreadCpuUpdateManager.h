@@ -72,7 +72,8 @@ public:
 
     // Destroys and frees through the kit's allocator.
     void Release() override;
-    // Starts the update thread on the first call, then queues one solve.
+    // Queues one solve, starting the update thread (and the group's threads) on the first call
+    // that finds a system or probe set to solve.
     virtual void Update();
     // The system factory: every system the manager makes comes from here.
     virtual CpuSystem* CreateSystem();
