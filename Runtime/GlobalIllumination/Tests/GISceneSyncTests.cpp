@@ -7,6 +7,8 @@
 #include "Runtime/GlobalIllumination/HLRTManager.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/Object.h"
+#include "Runtime/ObjectModel/RuntimeScene.h"
+#include "Runtime/ObjectModel/RuntimeSceneManager.h"
 #include "Runtime/Serialization/Tests/FileTestFixture.h"
 #include "Runtime/Texturing/BuiltinTextures.h"
 #include "Runtime/Texturing/EnlightenSceneMapping.h"
@@ -372,4 +374,29 @@ TEST_F(GISceneSyncTests, RenderedMaterialsAreIssuedInTheSameFrameAndABusyKitSkip
     m_Manager->Update();
     EXPECT_EQ(m_Manager->GetAlbedoVersion(), 1) << "a failed render issues nothing";
     EXPECT_TRUE(m_Manager->GetMaterialRenderQueue().empty());
+}
+
+TEST_F(GISceneSyncTests, ASceneOutsideTheBuildListReadsItsDataFromGIBesideItUnderItsName)
+{
+    RuntimeSceneManager* scenes = GetRuntimeSceneManagerPtr();
+    ASSERT_NE(scenes, nullptr);
+    const std::string base = m_Folder;
+    m_Folder = base + "/GI/level";
+    MakeFolder(base + "/GI");
+    MakeFolder(m_Folder);
+    WriteSystem(1);
+    MapSystem(1, 0, 0);
+    RuntimeScene* scene = scenes->CreateEmptyScene();
+    scene->SetPath(base + "/level.scene");
+    ASSERT_EQ(scene->GetBuildIndex(), -1);
+    SetGameManager(kLightmapSettingsSlot, m_Settings);
+
+    m_Manager->OnSceneLoaded(scene->GetHandle());
+    EXPECT_TRUE(LogMessageCapture::Messages().empty());
+    EXPECT_EQ(Kit().GetSystemCount(), 1u);
+    for (int slot = 0; slot < RuntimeScene::kLevelManagerCount; ++slot)
+        if (Object* manager = scene->GetLevelManager(slot))
+            DestroyObjectNow(manager);
+    scenes->RemoveScene(scene);
+    m_Folder = base;
 }
