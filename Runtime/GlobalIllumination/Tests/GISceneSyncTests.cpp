@@ -1,7 +1,10 @@
 #include "Platform/GIKit/Tests/GIKitBlockWriter.h"
 #include "Runtime/Cameras/Probes/LightProbes.h"
+#include "Runtime/Cameras/RenderNodes/ObjectRenderOperations.h"
 #include "Runtime/Cameras/Settings/LightmapSettings.h"
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
+#include "Runtime/Device/GfxDevice.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/GlobalIllumination/EnlightenRuntimeManager.h"
 #include "Runtime/GlobalIllumination/GIDataFiles.h"
 #include "Runtime/GlobalIllumination/HLRTManager.h"
@@ -10,6 +13,8 @@
 #include "Runtime/ObjectModel/RuntimeScene.h"
 #include "Runtime/ObjectModel/RuntimeSceneManager.h"
 #include "Runtime/Serialization/Tests/FileTestFixture.h"
+#include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
+#include "Runtime/ShaderSystem/ShaderKeywordSet.h"
 #include "Runtime/Texturing/BuiltinTextures.h"
 #include "Runtime/Texturing/EnlightenSceneMapping.h"
 #include "Runtime/Texturing/Texture2D.h"
@@ -216,6 +221,11 @@ TEST_F(GISceneSyncTests, ASceneSyncsItsSystemsAndProbeSetsAndUnloadingItRemovesE
     EXPECT_NE(bound.ids[0], GetBlackTextureID());
     EXPECT_EQ(bound.ids[0], TextureIdOf(RadiosityHash(1), 0));
     EXPECT_EQ(bound.ids[1], GetBlackTextureID()) << "only irradiance is solved";
+    ShaderKeywordSet keywords;
+    SetLightmapTexturesAndKeywords(*m_Settings, 0xFFFE, 0, keywords);
+    int slot = -1;
+    ASSERT_TRUE(FindBuiltinTexture("radir_DynamicLightmap", slot));
+    EXPECT_EQ(GetGfxDevice()->GetBuiltinParams().textures[slot].textureID, bound.ids[0]);
 
     // The kit's probe lighting reaches the light probes from the probe set's first probe on.
     m_Manager->Update();
