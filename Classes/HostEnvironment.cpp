@@ -22,6 +22,7 @@
 #include "Runtime/Device/Metal/MetalHostHooks.h"
 #include "Runtime/Device/ScreenshotDeviceServices.h"
 #include "Runtime/Fonts/FontsRegistration.h"
+#include "Runtime/GlobalIllumination/GlobalIlluminationModule.h"
 #include "Runtime/IMGUI/IMGUIRegistration.h"
 #include "Runtime/LegacyNetwork/LegacyNetworkRegistration.h"
 #include "Runtime/Materials/MaterialsRegistration.h"
@@ -230,6 +231,7 @@ void RegisterProgramModules()
     RegisterMaterials();
     RegisterCameras();
     RegisterMeshRendering();
+    RegisterGlobalIllumination();
     RegisterRenderLoops();
     RegisterCanvas();
     RegisterIMGUI();

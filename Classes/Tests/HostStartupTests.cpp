@@ -19,6 +19,9 @@
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/RenderSurfaceBase.h"
+#include "Runtime/GlobalIllumination/EnlightenRuntimeManager.h"
+#include "Runtime/GlobalIllumination/GlobalIlluminationModule.h"
+#include "Runtime/GlobalIllumination/HLRTManager.h"
 #include "Runtime/MeshRendering/Mesh.h"
 #include "Runtime/MeshRendering/Skinning/AnimatedPoseSkinning.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -41,6 +44,7 @@
 #include "Runtime/Platform/iOS/RenderingApi.h"
 #include "Runtime/Player/EngineInitialization.h"
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/PlayerLoopHooks.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/Screenshots.h"
 #include "Runtime/Player/TimeManager.h"
@@ -445,6 +449,32 @@ TEST_F(HostStartupTests, ThePlayerPublishesTheAnimationModuleAndTheBindingsRegis
         });
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("animation: module 21 22 23 24 25 skinning"), std::string::npos) << run.output;
+}
+
+// The GI module is there from start-up to player shutdown (this check is registered before the
+// module's own shutdown) and the scene load gave it a kit, but a scene without GI systems or
+// probe sets starts no kit thread.
+TEST_F(HostStartupTests, ThePlayerPublishesTheGIModuleWhoseKitStartsNoThreadsWithoutGIData)
+{
+    BuildData(SampleDataOptions {});
+    const ChildResult run = RunPlayer({"--frames", "3"}, nullptr,
+        []
+        {
+            GetGlobalCallbacks().playerShutdown.Register(
+                []
+                {
+                    const EnlightenRuntimeManager* manager = GetEnlightenRuntimeManager();
+                    std::string found = manager != nullptr && GetIEnlighten() == manager ? "module" : "no module";
+                    found += GetPlayerLoopHooks().GlobalIlluminationUpdate == &EnlightenRuntimeManagerUpdate ? " hook"
+                                                                                                             : " -";
+                    HLRTManager* kit = manager != nullptr ? manager->GetUpdateManager() : nullptr;
+                    found += kit != nullptr ? (kit->HasStarted() ? " threads" : " kit") : " -";
+                    std::printf("gi: %s\n", found.c_str());
+                    std::fflush(stdout);
+                });
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("gi: module hook kit\n"), std::string::npos) << run.output;
 }
 
 // The game's Animator calls reach the animation module's natives in the player: on the sample's

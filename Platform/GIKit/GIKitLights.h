@@ -91,4 +91,23 @@ static_assert(offsetof(Spotlight, spotAngle) == 72 && offsetof(Spotlight, fallof
 inline constexpr size_t kPointLightPayloadSize = 92;
 inline constexpr size_t kDirectionalLightPayloadSize = 92;
 inline constexpr size_t kSpotlightPayloadSize = 124;
+
+inline constexpr size_t PayloadSizeOf(const PointLight&)
+{
+    return kPointLightPayloadSize;
+}
+inline constexpr size_t PayloadSizeOf(const DirectionalLight&)
+{
+    return kDirectionalLightPayloadSize;
+}
+inline constexpr size_t PayloadSizeOf(const Spotlight&)
+{
+    return kSpotlightPayloadSize;
+}
+
+// The command that adds or replaces one light in the update manager (under the light's id).
+template<class Light> struct UpdateLightCommandGeneric
+{
+    Light light;
+};
 } // namespace Enlighten

@@ -34,6 +34,13 @@ void MultithreadCpuUpdateManager::Update()
 {
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
+        // Threads start with the first solve that has something to solve: an empty one changes
+        // nothing but the count. Before the start the lists are this thread's.
+        if (!m_Started && m_Systems.empty() && m_ProbeSets.empty())
+        {
+            ++m_SolveCount;
+            return;
+        }
         if (!m_Started && !m_Quit)
         {
             m_Started = true;
@@ -51,22 +58,40 @@ CpuSystem* MultithreadCpuUpdateManager::CreateSystem()
     return memory != nullptr ? new (memory) CpuSystem() : nullptr;
 }
 
-bool MultithreadCpuUpdateManager::AddSystem(const RadSystemCore* core, uint32_t outputMask, int32_t format)
+CpuSystem* MultithreadCpuUpdateManager::AllocateSystem(const RadSystemCore* core, uint32_t outputMask, int32_t format)
 {
     CpuSystem* system = CreateSystem();
     if (system == nullptr)
-        return false;
+        return nullptr;
     system->SetCore(core);
     if (core != nullptr)
         system->SetId(core->id);
     for (int i = 0; i < kNumOutputTextureTypes; ++i)
         if ((outputMask >> i & 1) != 0)
             system->SetOutputTexture(i, system->CreateOutputTexture(m_Properties.m_GpuTextureAllocator, i, format));
+    return system;
+}
+
+bool MultithreadCpuUpdateManager::AddSystem(CpuSystem* system)
+{
+    if (system == nullptr || system->GetCore() == nullptr)
+        return false;
     Command command;
     command.type = CommandType::kAddSystem;
     command.system = system;
     Enqueue(command);
     return true;
+}
+
+bool MultithreadCpuUpdateManager::AddSystem(const RadSystemCore* core, uint32_t outputMask, int32_t format)
+{
+    CpuSystem* system = AllocateSystem(core, outputMask, format);
+    if (system == nullptr)
+        return false;
+    if (AddSystem(system))
+        return true;
+    system->Release();
+    return false;
 }
 
 void MultithreadCpuUpdateManager::RemoveSystem(Geo::GeoGuid id)
@@ -77,12 +102,54 @@ void MultithreadCpuUpdateManager::RemoveSystem(Geo::GeoGuid id)
     Enqueue(command);
 }
 
-void MultithreadCpuUpdateManager::AddProbeSet(const RadProbeSetCore* core, float* output)
+bool MultithreadCpuUpdateManager::AddProbeSet(const RadProbeSetCore* core, float* output)
 {
+    if (core == nullptr || output == nullptr)
+        return false;
     Command command;
     command.type = CommandType::kAddProbeSet;
     command.probeSet = {core, output};
     Enqueue(command);
+    return true;
+}
+
+void MultithreadCpuUpdateManager::Enqueue(const SetParameterCommand<CpuSystem, Geo::GeoGuid>& parameter)
+{
+    EnqueueEnvironmentId(CommandType::kSetSystemEnvironment, parameter.objectId, parameter.value);
+}
+
+void MultithreadCpuUpdateManager::Enqueue(const SetParameterCommand<SolvedProbeSet, Geo::GeoGuid>& parameter)
+{
+    EnqueueEnvironmentId(CommandType::kSetProbeSetEnvironment, parameter.objectId, parameter.value);
+}
+
+void MultithreadCpuUpdateManager::EnqueueEnvironmentId(
+    CommandType type, Geo::GeoGuid objectId, Geo::GeoGuid environmentId)
+{
+    Command command;
+    command.type = type;
+    command.id = objectId;
+    command.environmentId = environmentId;
+    Enqueue(command);
+}
+
+Geo::GeoGuid MultithreadCpuUpdateManager::GetEnvironmentIdOf(Geo::GeoGuid objectId)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    const auto found = m_EnvironmentIds.find(objectId);
+    return found != m_EnvironmentIds.end() ? found->second : Geo::GeoGuid {};
+}
+
+size_t MultithreadCpuUpdateManager::GetSystemCount()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Systems.size();
+}
+
+size_t MultithreadCpuUpdateManager::GetProbeSetCount()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_ProbeSets.size();
 }
 
 void MultithreadCpuUpdateManager::RemoveProbeSet(Geo::GeoGuid id)
@@ -239,6 +306,12 @@ bool MultithreadCpuUpdateManager::IsIdle()
     return m_Queue.empty() && !m_Busy;
 }
 
+bool MultithreadCpuUpdateManager::HasStarted()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Started;
+}
+
 int MultithreadCpuUpdateManager::GetSolveCount()
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
@@ -274,24 +347,56 @@ void MultithreadCpuUpdateManager::Execute(const Command& command)
     switch (command.type)
     {
     case CommandType::kAddSystem:
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
         m_Systems.push_back(command.system);
         break;
+    }
     case CommandType::kRemoveSystem:
-        for (auto it = m_Systems.begin(); it != m_Systems.end(); ++it)
-            if ((*it)->GetId() == command.id)
+    {
+        CpuSystem* removed = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            const auto found = std::find_if(m_Systems.begin(), m_Systems.end(),
+                [&](const CpuSystem* system) { return system->GetId() == command.id; });
+            if (found != m_Systems.end())
             {
-                (*it)->Release();
-                m_Systems.erase(it);
-                break;
+                removed = *found;
+                m_Systems.erase(found);
+                m_EnvironmentIds.erase(command.id);
             }
+        }
+        if (removed != nullptr)
+            removed->Release();
         break;
+    }
     case CommandType::kAddProbeSet:
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
         m_ProbeSets.push_back(command.probeSet);
         break;
+    }
     case CommandType::kRemoveProbeSet:
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
         std::erase_if(
             m_ProbeSets, [&](const SolvedProbeSet& set) { return set.core != nullptr && set.core->id == command.id; });
+        m_EnvironmentIds.erase(command.id);
         break;
+    }
+    case CommandType::kSetSystemEnvironment:
+    case CommandType::kSetProbeSetEnvironment:
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        const bool known = command.type == CommandType::kSetSystemEnvironment
+            ? std::any_of(m_Systems.begin(), m_Systems.end(),
+                [&](const CpuSystem* system) { return system->GetId() == command.id; })
+            : std::any_of(m_ProbeSets.begin(), m_ProbeSets.end(),
+                [&](const SolvedProbeSet& set) { return set.core != nullptr && set.core->id == command.id; });
+        if (known)
+            m_EnvironmentIds[command.id] = command.environmentId;
+        break;
+    }
     case CommandType::kSetIntensity:
         m_Intensity = command.value;
         break;

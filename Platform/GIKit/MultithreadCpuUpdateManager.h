@@ -57,13 +57,21 @@ template<class Info> struct WorkerFunctionParameterCommand
     Info info {};
 };
 
+// A parameter change of one kit object (a system or a probe set, by id), carried to the update
+// thread like every other command. A GeoGuid value is the object's environment id.
+template<class Object, class Value> struct SetParameterCommand
+{
+    Geo::GeoGuid objectId;
+    Value value;
+};
+
 // The kit's CPU update manager. The application's thread adds and removes systems and probe sets
 // and calls Update; everything else runs on the manager's own update thread, started by the first
 // Update, in the order the commands were queued. A solve is one parallel phase over the thread
 // group, then the commit of every system's output.
 //
 // Threads: m_Mutex guards the queue, m_Busy and m_Quit; the system and probe-set lists belong to
-// the update thread. Systems are destroyed there, by the remove command.
+// the update thread, which changes them under m_Mutex. Systems are destroyed there, by the remove command.
 class MultithreadCpuUpdateManager : public Geo::IGeoReleasable
 {
 public:
@@ -74,18 +82,31 @@ public:
 
     // Destroys and frees through the kit's allocator.
     void Release() override;
-    // Starts the update thread on the first call, then queues one solve.
+    // Queues one solve, starting the update thread (and the group's threads) on the first call
+    // that finds a system or probe set to solve.
     virtual void Update();
     // The system factory: every system the manager makes comes from here.
     virtual CpuSystem* CreateSystem();
 
-    // Makes the system, creates the output textures of every index in `outputMask` (bit i for
-    // index i) on the calling thread and queues the system for solving. False when the factory
-    // gave no system.
+    // Makes the system and creates the output textures of every index in `outputMask` (bit i for
+    // index i) on the calling thread; null when the factory gave no system.
+    CpuSystem* AllocateSystem(const RadSystemCore* core, uint32_t outputMask, int32_t format = kOutputFormatRGBM);
+    // Queues an allocated system for solving; refuses (false, the system stays the caller's) one
+    // without a core.
+    bool AddSystem(CpuSystem* system);
+    // Both in one; false when either fails.
     bool AddSystem(const RadSystemCore* core, uint32_t outputMask, int32_t format = kOutputFormatRGBM);
     void RemoveSystem(Geo::GeoGuid id);
-    // `output` receives 12 floats per probe on every solve; it must live until removal.
-    void AddProbeSet(const RadProbeSetCore* core, float* output);
+    // `output` receives 12 floats per probe on every solve; it must live until removal. Refused
+    // without a core or an output.
+    bool AddProbeSet(const RadProbeSetCore* core, float* output);
+    void Enqueue(const SetParameterCommand<CpuSystem, Geo::GeoGuid>& command);
+    void Enqueue(const SetParameterCommand<SolvedProbeSet, Geo::GeoGuid>& command);
+    // The environment id of a system or probe set the update thread holds; zero when none has
+    // that id. Read once the queue is flushed.
+    Geo::GeoGuid GetEnvironmentIdOf(Geo::GeoGuid objectId);
+    size_t GetSystemCount();
+    size_t GetProbeSetCount();
     void RemoveProbeSet(Geo::GeoGuid id);
     void SetEnvironmentIntensity(float intensity);
     void SetWorkerProperties(const UpdateManagerWorkerProperties& properties);
@@ -95,6 +116,10 @@ public:
     void RemoveEnvironment(Geo::GeoGuid id);
     // The first `size` bytes of the payload (one of the light structs), copied.
     void UpdateLight(const void* payload, size_t size);
+    template<class Light> void Enqueue(const UpdateLightCommandGeneric<Light>& command)
+    {
+        UpdateLight(&command.light, PayloadSizeOf(command.light));
+    }
     void RemoveLight(Geo::GeoGuid id);
     // The payload bytes the kit holds for the light; empty when it holds none.
     std::vector<uint8_t> GetLightPayload(Geo::GeoGuid id);
@@ -119,6 +144,8 @@ public:
     // Runs what is queued, then ends the update thread (the group's threads go with it).
     void Stop();
     bool IsIdle();
+    // Whether the update thread was started (by the first Update).
+    bool HasStarted();
     int GetSolveCount();
 
 protected:
@@ -131,6 +158,8 @@ private:
         kRemoveSystem,
         kAddProbeSet,
         kRemoveProbeSet,
+        kSetSystemEnvironment,
+        kSetProbeSetEnvironment,
         kSetIntensity,
         kSetWorkerProperties,
         kSetEnvironment,
@@ -145,6 +174,7 @@ private:
         CommandType type = CommandType::kSolve;
         CpuSystem* system = nullptr;
         Geo::GeoGuid id;
+        Geo::GeoGuid environmentId;
         SolvedProbeSet probeSet {};
         float value = 0.0f;
         UpdateManagerWorkerProperties workerProperties;
@@ -157,6 +187,7 @@ private:
     void EnqueueFunction(std::function<void(MultithreadCpuUpdateManager&)> function);
 
     void Enqueue(const Command& command);
+    void EnqueueEnvironmentId(CommandType type, Geo::GeoGuid objectId, Geo::GeoGuid environmentId);
     void UpdateThreadMain();
     void Execute(const Command& command);
     void Solve();
@@ -172,6 +203,7 @@ private:
 
     std::vector<CpuSystem*> m_Systems;
     std::vector<SolvedProbeSet> m_ProbeSets;
+    std::map<Geo::GeoGuid, Geo::GeoGuid> m_EnvironmentIds; // by system or probe-set id
     float m_Intensity = 1.0f;
     UpdateManagerWorkerProperties m_WorkerProperties;
     const float* m_EnvironmentTexels = nullptr;

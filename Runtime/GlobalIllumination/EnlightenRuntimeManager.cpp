@@ -28,9 +28,6 @@
 
 namespace
 {
-// The kit knows one environment, always under this id.
-constexpr Geo::GeoGuid kEnvironmentId {0, 8};
-
 constexpr const char* kRGBMTextureName = "Radir GI SystemTex RGBM";
 constexpr const char* kDirectionalityTextureName = "Radir GI SystemTex Directionality";
 
@@ -69,6 +66,7 @@ EnlightenRuntimeManager::EnlightenRuntimeManager()
 
 EnlightenRuntimeManager::~EnlightenRuntimeManager()
 {
+    DetachProbeOutput();
     Clear();
     ReleaseUpdateManager();
     FreeLabeled(m_EnvironmentBuffer, kMemGI);
@@ -91,9 +89,9 @@ void* EnlightenRuntimeManager::GetAtlasTextureMemory(
 {
     set = nullptr;
     const int slot = AtlasTextureSet::SlotForOutput(outputIndex);
-    const EnlightenSystemInformation* system
-        = m_SceneMapping != nullptr ? m_SceneMapping->GetSystemByInputHash(systemId) : nullptr;
-    const EnlightenSystemAtlasInformation* atlas = system != nullptr ? m_SceneMapping->GetSystemAtlas(system) : nullptr;
+    const EnlightenSceneMapping* mapping = GetSceneMapping();
+    const EnlightenSystemInformation* system = mapping != nullptr ? mapping->GetSystemByInputHash(systemId) : nullptr;
+    const EnlightenSystemAtlasInformation* atlas = system != nullptr ? mapping->GetSystemAtlas(system) : nullptr;
     if (atlas == nullptr)
         return nullptr;
     // The kit writes width x height texels from the returned address: the rectangle must lie in
@@ -142,7 +140,7 @@ void* EnlightenRuntimeManager::GetAtlasTextureMemory(
 void EnlightenRuntimeManager::CopyDirectionality(
     const Hash128& systemId, Texture2D& texture, int32_t offsetX, int32_t offsetY)
 {
-    const EnlightenSystemInformation* system = m_SceneMapping->GetSystemByInputHash(systemId);
+    const EnlightenSystemInformation* system = GetSceneMapping()->GetSystemByInputHash(systemId);
     RadiosityData* data = m_DataStore.FindSystemData(system->radiositySystemHash);
     if (data == nullptr || data->rgbxTexture == nullptr || data->rgbxTexture->GetTexels() == nullptr)
         return;
@@ -161,8 +159,9 @@ void EnlightenRuntimeManager::CopyDirectionality(
 
 int32_t EnlightenRuntimeManager::GetAtlasRowBytes(const Hash128& systemId) const
 {
+    const EnlightenSceneMapping* mapping = GetSceneMapping();
     const EnlightenSystemAtlasInformation* atlas
-        = m_SceneMapping != nullptr ? m_SceneMapping->GetSystemAtlasByInputHash(systemId) : nullptr;
+        = mapping != nullptr ? mapping->GetSystemAtlasByInputHash(systemId) : nullptr;
     return atlas != nullptr ? GetRowBytes(atlas->atlasSize, kTexFormatRGBA32) : 0;
 }
 
@@ -183,6 +182,7 @@ void EnlightenRuntimeManager::RegisterSystem(const Hash128& dataHash, const Hash
 {
     m_LoadedSystems.Append({dataHash, kitId});
     m_KitSystems[kitId] = system;
+    m_IdToDataHash[kitId] = dataHash;
 }
 
 void EnlightenRuntimeManager::UnregisterSystem(const Hash128& dataHash)
@@ -191,6 +191,7 @@ void EnlightenRuntimeManager::UnregisterSystem(const Hash128& dataHash)
     if (loaded == m_LoadedSystems.end())
         return;
     m_KitSystems.erase(loaded->value);
+    m_IdToDataHash.erase(loaded->value);
     m_LoadedSystems.Erase(dataHash);
 }
 
@@ -302,46 +303,11 @@ void EnlightenRuntimeManager::OnSceneLoaded(int sceneHandle)
         SyncGIData(GetSceneGIFolder(*scene));
 }
 
-void EnlightenRuntimeManager::SyncGIData(const CoreString&)
-{
-    if (m_UpdateManager == nullptr)
-        RecreateUpdateManager();
-    const LightmapSettings* settings = GetLightmapSettingsIfPresent();
-    // Sends the environment again after new GI data.
-    if (settings != nullptr && settings->GetGISettings().m_EnableRealtimeLightmaps)
-        m_EnvironmentSignature.u64[0] = m_EnvironmentSignature.u64[1] = ~uint64_t(0);
-}
-
-Hash128 EnlightenRuntimeManager::FindDataHash(const Hash128& kitId) const
-{
-    for (const IdWithHashValue& loaded : m_LoadedSystems.GetElements())
-        if (loaded.value == kitId)
-            return loaded.id;
-    return Hash128();
-}
-
-void EnlightenRuntimeManager::RemoveAllKitObjects(bool unloadData)
-{
-    for (const IdWithHashValue& loaded : m_LoadedSystems.GetElements())
-    {
-        if (m_UpdateManager != nullptr)
-            m_UpdateManager->RemoveSystem(Geo::GeoGuid {loaded.value.u64[0], loaded.value.u64[1]});
-        if (unloadData)
-        {
-            // The worker may still read the data it is about to lose.
-            if (m_UpdateManager != nullptr)
-                m_UpdateManager->FlushAndWait();
-            m_DataStore.UnloadSystem(loaded.id);
-        }
-    }
-    m_LoadedSystems.Clear();
-    m_KitSystems.clear();
-}
-
 void EnlightenRuntimeManager::Clear()
 {
     RemoveAllKitObjects(true);
-    if (m_UpdateManager != nullptr)
+    // Before the kit's thread runs, its commands run at once: no step to start it for.
+    if (m_UpdateManager != nullptr && m_UpdateManager->HasStarted())
     {
         m_UpdateManager->Update();
         m_UpdateManager->FlushAndWait();
@@ -388,6 +354,8 @@ void EnlightenRuntimeManager::RecreateUpdateManager()
         return;
     }
     PushGISettings(true);
+    const LightmapSettings* settings = GetLightmapSettingsIfPresent();
+    SyncWithLoadedData(MakeProbeSetIndex(settings != nullptr ? settings->GetLightProbes() : nullptr));
 }
 
 void EnlightenRuntimeManager::PushGISettings(bool force)
@@ -418,11 +386,16 @@ bool EnlightenRuntimeManager::IssueAlbedoUpdate(const Hash128& systemId)
     return true;
 }
 
-void EnlightenRuntimeManager::UpdateEnvironment()
+Hash128 EnlightenRuntimeManager::ComputeEnvironmentSignature()
 {
     const LightmapSettings* settings = GetLightmapSettingsIfPresent();
     const bool realtime = settings != nullptr && settings->GetGISettings().UsesRealtimeEnvironment();
-    const Hash128 signature = realtime ? ComputeEnvironmentHash() : Hash128();
+    return realtime ? ComputeEnvironmentHash() : Hash128();
+}
+
+void EnlightenRuntimeManager::UpdateEnvironment()
+{
+    const Hash128 signature = ComputeEnvironmentSignature();
     if (signature == m_EnvironmentSignature)
         return;
     bool sent = true;
@@ -472,6 +445,11 @@ void EnlightenRuntimeManager::UpdateLights()
     SortedIdSet<IdWithInstanceValue> wanted {kMemTempAlloc};
     for (Light* light : lights)
         wanted.Append({ComputeLightHash(*light), light->GetInstanceID()});
+    ApplyLightChanges(wanted);
+}
+
+void EnlightenRuntimeManager::ApplyLightChanges(SortedIdSet<IdWithInstanceValue>& wanted)
+{
     SortedIdSetDiff<IdWithInstanceValue> diff;
     if (SortedIdSet<IdWithInstanceValue>::Diff(m_LightSet, wanted, diff) == 0)
         return;
@@ -486,6 +464,21 @@ void EnlightenRuntimeManager::UpdateLights()
         if (const Light* light = FindLightByInstanceID(added.value))
             IssueLightUpdate(added.id, *light, m_UpdateManager, GetLightFalloffTable());
     }
+}
+
+void EnlightenRuntimeManager::ProcessMaterialRenderQueue()
+{
+    m_MaterialRenderQueue.EnsureSorted();
+    for (const Hash128& system : m_MaterialRenderQueue.GetElements())
+        if (RenderSystemMaterials(system))
+            m_AlbedoIssueQueue.Append(system);
+    m_MaterialRenderQueue.Clear();
+}
+
+bool EnlightenRuntimeManager::RenderSystemMaterials(const Hash128& systemId)
+{
+    // No meta-pass render in this build: a system with data goes on to the albedo issue as it is.
+    return m_DataStore.FindSystemData(FindDataHash(systemId)) != nullptr;
 }
 
 bool EnlightenRuntimeManager::IsUpdateManagerBusy() const
@@ -503,6 +496,7 @@ void EnlightenRuntimeManager::Update()
     if (m_UpdateManager == nullptr || IsUpdateManagerBusy())
         return;
 
+    ProcessMaterialRenderQueue();
     UpdateEnvironment();
     UpdateLights();
     PushGISettings(false);

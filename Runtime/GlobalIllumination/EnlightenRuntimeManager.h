@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Platform/GIKit/MultithreadCpuUpdateManager.h"
+#include "Runtime/Cameras/Probes/LightProbes.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Hashing/Hash128.h"
 #include "Runtime/GlobalIllumination/GIDataStore.h"
 #include "Runtime/GlobalIllumination/RadirGPUTextureAllocator.h"
 #include "Runtime/GlobalIllumination/SortedIdSet.h"
+#include "Runtime/ObjectModel/InstanceID.h"
 #include "Runtime/Player/Modules/IEnlighten.h"
 
 #include <map>
@@ -22,6 +24,17 @@ class RuntimeScene;
 class Texture2D;
 struct AtlasTextureSet;
 
+// Where each probe set's probes start in the light probes' array, sorted by probe-set hash.
+using GIProbeSetIndex = dynamic_array<ProbeSetIndex>;
+
+// What the kit writes per light probe: four SH coefficients each of red, green and blue, the
+// constant term first.
+struct GIProbeOutputRecord
+{
+    float coefficients[12];
+};
+static_assert(sizeof(GIProbeOutputRecord) == 48);
+
 // The real-time GI module: owns the kit's update manager and runs its frame; holds the
 // precomputed data store, the GPU texture allocator handed to the update manager, and the atlas
 // texture sets the systems' outputs are written into. The scene mapping (the active lightmap
@@ -32,6 +45,9 @@ struct AtlasTextureSet;
 class EnlightenRuntimeManager : public IEnlighten
 {
 public:
+    // The kit knows one environment, always under this id; every system and probe set uses it.
+    static constexpr Geo::GeoGuid kEnvironmentId {0, 8};
+
     EnlightenRuntimeManager();
     ~EnlightenRuntimeManager() override;
     EnlightenRuntimeManager(const EnlightenRuntimeManager&) = delete;
@@ -63,17 +79,53 @@ public:
     // Every kit object out (the data too), queues emptied, atlas sets released.
     void Clear();
     void RemoveAllKitObjects(bool unloadData);
+
+    // Scene data sync: reads what the scene mapping and the light probes want and is not loaded
+    // (failures are logged and tried again at the next sync), takes unwanted kit objects and
+    // their data out, adds the wanted ones, and publishes the atlases' textures.
+    bool LoadMissingSystemData(const CoreString& folder, SortedIdSet<Hash128>& wanted);
+    bool LoadMissingProbeSetData(const CoreString& folder, SortedIdSet<Hash128>& wanted);
+    // Detaches the buffer from the light probes it was attached to, then zeroes n records.
+    void ResizeProbeOutput(size_t probeCount);
+    void SyncSystems(SortedIdSet<Hash128>& wanted, bool unload);
+    void SyncProbeSets(SortedIdSet<Hash128>& wanted, bool unload, const GIProbeSetIndex& index);
+    // Every loaded system and probe set gets its kit object; kit objects without data go.
+    void SyncWithLoadedData(const GIProbeSetIndex& index);
+    void ApplySystemChanges(const SortedIdSetDiff<IdWithHashValue, Hash128>& diff);
+    void ApplyProbeSetChanges(const SortedIdSetDiff<IdWithHashValue, Hash128>& diff, const GIProbeSetIndex& index);
+    // False, quietly, when the index does not know the probe set (the data and the light probes
+    // disagree): the next sync tries again.
+    bool AddProbeSet(const Hash128& hash, const ProbeSetData& data, const GIProbeSetIndex& index);
+    void UnloadRemovedSystemData(const SortedIdSetDiff<IdWithHashValue, Hash128>& diff);
+    void UnloadRemovedProbeSetData(const SortedIdSetDiff<IdWithHashValue, Hash128>& diff);
+    // One texture triple per atlas of the scene mapping, from its first system's set; the
+    // built-in black texture for what is missing.
+    void PublishAtlasTextures();
+    // A copy of the light probes' probe-set list, sorted for lookups; empty without probes.
+    static GIProbeSetIndex MakeProbeSetIndex(const LightProbes* probes);
+    // The first probe of the probe set in the light probes' array, or -1.
+    static int32_t FindFirstProbe(const GIProbeSetIndex& index, const Hash128& hash);
+
+    const dynamic_array<GIProbeOutputRecord>& GetProbeOutput() const { return m_ProbeOutput; }
+    SortedIdSet<IdWithHashValue>& GetLoadedSystemSet() { return m_LoadedSystems; }
+    SortedIdSet<IdWithHashValue>& GetLoadedProbeSetSet() { return m_LoadedProbeSets; }
     bool IssueAlbedoUpdate(const Hash128& systemId);
     // Captures and sends the environment when its signature changed; a failed capture removes
     // the kit's environment and keeps the old signature, so the next frame tries again.
     void UpdateEnvironment();
+    // The environment hash while the environment lighting is real time, else zero.
+    static Hash128 ComputeEnvironmentSignature();
     // Lights taking part in real-time GI, diffed against the ones the kit knows: a changed light
     // leaves under its old hash and comes back under its new one.
     void UpdateLights();
+    void ApplyLightChanges(SortedIdSet<IdWithInstanceValue>& wanted);
+    // Renders each queued system's albedo and emission again; those that rendered go on to the
+    // albedo issue. The queue is empty afterwards.
+    void ProcessMaterialRenderQueue();
     // Made on first request; lives as long as the manager.
     const Enlighten::LightFalloffTable* GetLightFalloffTable();
     SortedIdSet<IdWithInstanceValue>& GetLightSet() { return m_LightSet; }
-    // The data hash recorded for a kit system; zero when none has that id.
+    // The data hash recorded for a kit system or probe set; zero when none has that id.
     Hash128 FindDataHash(const Hash128& kitId) const;
 
     HLRTManager* GetUpdateManager() const { return m_UpdateManager; }
@@ -136,12 +188,18 @@ public:
 protected:
     // The kit still solving the previous frame's update.
     virtual bool IsUpdateManagerBusy() const;
+    virtual bool RenderSystemMaterials(const Hash128& systemId);
 
 private:
     bool ReadAtlasRectangle(const EnlightenSystemInformation& system, int32_t type, int32_t width, int32_t height,
         dynamic_array<ColorRGBA32>& image);
     bool BuildTerrainImage(const EnlightenSceneMapping& mapping, const EnlightenTerrainChunksInformation& terrain,
         int32_t type, int32_t width, int32_t height, dynamic_array<ColorRGBA32>& image);
+    void AddSystem(const Hash128& hash);
+    // Removes the kit object of every removed element from the kit and the maps.
+    void RemoveKitObjects(const SortedIdSetDiff<IdWithHashValue, Hash128>& diff, bool probeSets);
+    void DetachProbeOutput();
+    void AttachProbeOutput(LightProbes& probes);
     void ReleaseUpdateManager();
     void CopyDirectionality(const Hash128& systemId, Texture2D& texture, int32_t offsetX, int32_t offsetY);
     static bool DestroySet(AtlasTextureSet* set);
@@ -159,7 +217,12 @@ private:
     std::map<Hash128, AtlasTextureSet*> m_AtlasTextureSets;
     dynamic_array<AtlasTextureSet*> m_RetiredAtlasTextureSets {kMemGI};
     SortedIdSet<IdWithHashValue> m_LoadedSystems {kMemGI};
+    std::map<Hash128, Hash128> m_IdToDataHash; // kit id -> data hash, systems and probe sets
     std::map<Hash128, AtlasedSystem*> m_KitSystems;
+    std::map<Hash128, const Enlighten::RadProbeSetCore*> m_KitProbeSets;
+    dynamic_array<GIProbeOutputRecord> m_ProbeOutput {kMemGI};
+    InstanceID m_ProbeOutputOwner = 0; // the light probes the output is attached to
+    SortedIdSet<IdWithHashValue> m_LoadedProbeSets {kMemGI};
     SortedIdSet<IdWithInstanceValue> m_LightSet {kMemGI};
     Enlighten::LightFalloffTable* m_LightFalloffTable = nullptr;
     Hash128 m_EnvironmentSignature;

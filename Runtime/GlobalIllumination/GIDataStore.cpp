@@ -92,6 +92,14 @@ void GIDataStore::UnloadSystem(const Hash128& system)
     m_PendingSystems.Erase(system);
 }
 
+GIDataStore::~GIDataStore()
+{
+    for (auto& [hash, data] : m_SystemData)
+        data.Release();
+    for (auto& [hash, data] : m_ProbeSetData)
+        data.Release();
+}
+
 void GIDataStore::UnloadProbeSet(const Hash128& probeSet)
 {
     const auto found = m_ProbeSetData.find(probeSet);

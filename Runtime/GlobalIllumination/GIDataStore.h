@@ -16,6 +16,8 @@ class GIDataStore
 {
 public:
     GIDataStore() = default;
+    // Frees what is still held: data that loaded but never became a kit object is no one else's.
+    ~GIDataStore();
     GIDataStore(const GIDataStore&) = delete;
     GIDataStore& operator=(const GIDataStore&) = delete;
 

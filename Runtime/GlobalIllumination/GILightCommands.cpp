@@ -74,7 +74,7 @@ bool IssueLightUpdate(
         payload.range = data.m_Range;
         payload.falloffTable = falloffTable;
         payload.id = ToGuid(id);
-        updateManager->UpdateLight(&payload, Enlighten::kPointLightPayloadSize);
+        updateManager->Enqueue(Enlighten::UpdateLightCommandGeneric<Enlighten::PointLight> {payload});
         break;
     }
     case kLightDirectional:
@@ -83,7 +83,7 @@ bool IssueLightUpdate(
         Store(payload.direction, GetLightGIDirection(light));
         Store(payload.colour, GetLightGIColour(light));
         payload.id = ToGuid(id);
-        updateManager->UpdateLight(&payload, Enlighten::kDirectionalLightPayloadSize);
+        updateManager->Enqueue(Enlighten::UpdateLightCommandGeneric<Enlighten::DirectionalLight> {payload});
         break;
     }
     default:
@@ -97,7 +97,7 @@ bool IssueLightUpdate(
         payload.innerConeAngle = 2.0f * std::atan(std::tan(payload.spotAngle * 0.5f) * 0.71875f);
         payload.falloffTable = falloffTable;
         payload.id = ToGuid(id);
-        updateManager->UpdateLight(&payload, Enlighten::kSpotlightPayloadSize);
+        updateManager->Enqueue(Enlighten::UpdateLightCommandGeneric<Enlighten::Spotlight> {payload});
         break;
     }
     }

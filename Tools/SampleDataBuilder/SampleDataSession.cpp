@@ -1,23 +1,24 @@
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 #include "Runtime/Canvas/CanvasRegistration.h"
 #include "Runtime/Fonts/FontsRegistration.h"
+#include "Runtime/GlobalIllumination/GlobalIlluminationModule.h"
 #include "Runtime/RenderLoops/RenderLoopsRegistration.h"
 
+#include "Runtime/AnimationClips/AnimationRegistration.h"
+#include "Runtime/Audio/AudioRegistration.h"
+#include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
+#include "Runtime/LegacyNetwork/LegacyNetworkRegistration.h"
 #include "Runtime/Materials/MaterialsRegistration.h"
+#include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/ObjectModel/Object.h"
-#include "Runtime/AnimationClips/AnimationRegistration.h"
-#include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Particles/ParticlesRegistration.h"
-#include "Runtime/Cameras/CamerasRegistration.h"
-#include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/Physics2D/Physics2DRegistration.h"
-#include "Runtime/LegacyNetwork/LegacyNetworkRegistration.h"
 #include "Runtime/Physics3D/Physics3DRegistration.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
@@ -51,6 +52,7 @@ SampleDataSession::SampleDataSession(const char* dataFolder)
         RegisterMaterials();
         RegisterCameras();
         RegisterMeshRendering();
+        RegisterGlobalIllumination();
         RegisterRenderLoops();
         RegisterCanvas();
         RegisterFonts();

@@ -152,17 +152,29 @@ protected:
 };
 } // namespace
 
-TEST_F(UpdateManagerTests, CallsTheGroupInTheKitsOrderAndReleasesIt)
+TEST_F(UpdateManagerTests, CallsTheGroupInTheKitsOrderFromTheFirstSolveWithWorkAndReleasesIt)
 {
     UpdateManagerProperties properties;
     properties.m_ThreadGroup = new RecordingThreadGroup(2);
     MultithreadCpuUpdateManager* manager = CreateMultithreadCpuUpdateManager(properties);
     ASSERT_NE(manager, nullptr);
-    EXPECT_TRUE(s_Calls.empty());
+    manager->Update();
+    manager->FlushAndWait();
+    EXPECT_TRUE(s_Calls.empty()) << "nothing to solve starts no thread";
+    EXPECT_FALSE(manager->HasStarted());
+    EXPECT_EQ(manager->GetSolveCount(), 1);
+
+    RadProbeSetCore probes;
+    probes.id = {5, 5};
+    probes.probeCount = 1;
+    float output[kProbeShFloats] = {};
+    ASSERT_TRUE(manager->AddProbeSet(&probes, output));
+    EXPECT_FALSE(manager->AddProbeSet(&probes, nullptr));
     manager->Update();
     manager->Update();
     manager->FlushAndWait();
-    EXPECT_EQ(manager->GetSolveCount(), 2);
+    EXPECT_TRUE(manager->HasStarted());
+    EXPECT_EQ(manager->GetSolveCount(), 3);
     manager->Stop();
     manager->Release();
     const std::vector<std::string> expected
