@@ -17,6 +17,11 @@ float GammaToLinearChannel(float value)
     return GammaToLinearSpace(value);
 }
 
+float LinearToGammaChannel(float value)
+{
+    return LinearToGammaSpace(value);
+}
+
 ColorRGBAf GetAmbientSkyColorLinear(const RenderSettings& settings)
 {
     return ScaledLinear(settings.GetAmbientSkyColor(), settings.GetAmbientIntensity());
