@@ -60,6 +60,10 @@ public:
     void Clear();
     void RemoveAllKitObjects(bool unloadData);
     bool IssueAlbedoUpdate(const Hash128& systemId);
+    // Each queued system's albedo and emission rendered again (ascending id); those that
+    // rendered go to the albedo-issue queue. The queue is emptied.
+    void ProcessMaterialRenderQueue();
+    bool RenderSystemMaterials(const Hash128& systemId);
     // Captures and sends the environment when its signature changed; a failed capture removes
     // the kit's environment and keeps the old signature, so the next frame tries again.
     void UpdateEnvironment();
@@ -113,12 +117,14 @@ public:
     size_t GetAtlasTextureSetCount() const { return m_AtlasTextureSets.size(); }
     AtlasTextureSet* FindAtlasTextureSet(const Hash128& atlasHash) const;
 
+    // The mapping set for the manager, else the active lightmap settings'; may be null.
+    const EnlightenSceneMapping* GetSceneMapping() const;
+
 protected:
     // The kit still solving the previous frame's update.
     virtual bool IsUpdateManagerBusy() const;
 
 private:
-    const EnlightenSceneMapping* GetSceneMapping() const;
     void ReleaseUpdateManager();
     void CopyDirectionality(const Hash128& systemId, Texture2D& texture, int32_t offsetX, int32_t offsetY);
     static bool DestroySet(AtlasTextureSet* set);
