@@ -1,0 +1,251 @@
+#include "Platform/GIKit/GIKitMaterials.h"
+#include "Runtime/Cameras/Tests/CamerasTestSupport.h"
+#include "Runtime/Cameras/Tests/TestShaders.h"
+#include "Runtime/CoreServices/Tests/LogTestSupport.h"
+#include "Runtime/Device/GLES/Tests/GLESTestDeviceSwap.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/GlobalIllumination/GIAlbedoRendering.h"
+#include "Runtime/GlobalIllumination/RadiosityData.h"
+#include "Runtime/Materials/Material.h"
+#include "Runtime/MeshRendering/Mesh.h"
+#include "Runtime/MeshRendering/MeshFilter.h"
+#include "Runtime/MeshRendering/MeshRenderer.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/ShaderSystem/FastPropertyName.h"
+#include "Runtime/Texturing/RenderBufferManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// A system of 8 x 8 output texels (4 x 4 albedo) with two input points and one cluster, owned
+// by the test; the albedo workspaces are made by the code under test.
+class GISystemFixture
+{
+public:
+    explicit GISystemFixture(uint32_t material)
+    {
+        m_Core.outputWidth = m_Core.outputHeight = 8;
+        m_Input.pointCount = 2;
+        m_ClusterMaterial = material;
+        m_Material.clusterCount = 1;
+        m_Material.clusterMaterials = &m_ClusterMaterial;
+        data.system = &m_Core;
+        data.inputWorkspace = &m_Input;
+        data.materialData = &m_Material;
+    }
+    ~GISystemFixture()
+    {
+        data.ReleaseAlbedoWorkspaces();
+        data.system = nullptr;
+        data.inputWorkspace = nullptr;
+        data.materialData = nullptr;
+    }
+    GISystemFixture(const GISystemFixture&) = delete;
+    GISystemFixture& operator=(const GISystemFixture&) = delete;
+
+    RadiosityData data;
+
+private:
+    Enlighten::RadSystemCore m_Core;
+    Enlighten::InputWorkspace m_Input;
+    Enlighten::ClusterAlbedoWorkspaceMaterialData m_Material;
+    uint32_t m_ClusterMaterial = 0;
+};
+
+Hash128 InstanceHash(uint64_t low)
+{
+    Hash128 hash;
+    hash.u64[0] = low;
+    hash.u64[1] = 0x55;
+    return hash;
+}
+
+TEST(GIAlbedoRenderingTest, EmissiveColourIsMadeLinearAndReachesTheBuffer)
+{
+    GISystemFixture system(0x1234);
+    const float colour[4] = {1.5f, 0.5f, 0.0f, 0.25f};
+    ASSERT_TRUE(SetSystemEmissiveColour(InstanceHash(0x1234), &system.data, colour));
+    const float* values = system.data.emissiveBuffer->values;
+    for (int point = 0; point < 2; ++point)
+    {
+        EXPECT_FLOAT_EQ(std::pow(1.5f, 2.2f), values[point * 4]);
+        EXPECT_NEAR(0.2140411f, values[point * 4 + 1], 1e-6f);
+        EXPECT_EQ(0.0f, values[point * 4 + 2]);
+        EXPECT_EQ(0.25f, values[point * 4 + 3]) << "alpha passes through";
+    }
+    EXPECT_FALSE(SetSystemEmissiveColour(InstanceHash(0x999), &system.data, colour)) << "no cluster of it";
+    EXPECT_FALSE(SetSystemEmissiveColour(InstanceHash(0x1234), nullptr, colour));
+}
+
+TEST(GIAlbedoRenderingTest, AlbedoWithoutARenderingDeviceLogsAndFails)
+{
+    GfxDevice* device = GetGfxDeviceNoCheck();
+    LogMessageCapture log;
+    SetGfxDevice(nullptr);
+    std::vector<uint8_t> destination(16, 0xAB);
+    const dynamic_array<GIMetaRendererRecord> records(kMemTempAlloc);
+    const bool rendered = RenderAlbedoImage(4, 4, records, destination.data(), 1, 1, kGIMetaAlbedo, true, nullptr);
+    SetGfxDevice(device);
+    EXPECT_FALSE(rendered);
+    EXPECT_EQ(1, LogMessageCapture::Count("Error: Global Illumination requires a graphics device to render albedo."));
+    EXPECT_EQ(std::vector<uint8_t>(16, 0xAB), destination) << "the destination is untouched";
+}
+
+TEST(GIAlbedoRenderingTest, EmissionFlagsSelectMaterialsByLightmapFlags)
+{
+    TestScriptMapper shaders;
+    Shader* shader = shaders.Add("Plain", 1);
+    Radir::Material* material = Radir::Material::CreateMaterial(*shader, 0);
+    const struct
+    {
+        uint32_t flags;
+        bool realtime;
+        bool baked;
+    } cases[] = {{0, false, false}, {1, true, false}, {5, false, false}, {2, false, true}, {6, false, false},
+        {3, true, true}, {7, false, false}};
+    for (const auto& entry : cases)
+    {
+        material->SetLightmapFlags(entry.flags);
+        EXPECT_EQ(entry.realtime, HasRealtimeEmission(*material)) << entry.flags;
+        EXPECT_EQ(entry.baked, HasBakedEmission(*material)) << entry.flags;
+    }
+    DestroyObjectNow(material);
+}
+
+TEST(GIAlbedoRenderingTest, MetaPassIsTheLastPassOfLightModeMeta)
+{
+    TestScriptMapper shaders;
+    const char* pass = "Program \"vp\" { SubProgram { \"ok\" } } Program \"fp\" { SubProgram { \"ok\" } }";
+    const std::string meta = std::string("Pass { Tags { \"LightMode\" = \"Meta\" } ") + pass + " } ";
+    const std::string plain = std::string("Pass { ") + pass + " } ";
+    const std::string text = "Shader \"MetaTwice\" { SubShader { " + meta + plain + meta + plain + "} Fallback Off }";
+    Shader* twice = shaders.AddText("MetaTwice", text.c_str());
+    Shader* none = shaders.Add("NoMeta", 2);
+    Radir::Material* withMeta = Radir::Material::CreateMaterial(*twice, 0);
+    Radir::Material* withoutMeta = Radir::Material::CreateMaterial(*none, 0);
+    EXPECT_EQ(2, GetMetaPassIndex(withMeta));
+    EXPECT_EQ(-1, GetMetaPassIndex(withoutMeta));
+    DestroyObjectNow(withMeta);
+    DestroyObjectNow(withoutMeta);
+}
+
+// A meta pass for the OpenGL ES device: the second uv set placed by the renderer's rectangle in
+// the system, drawn in `_Color`.
+constexpr const char* kMetaProgram
+    = "#version 300 es\n"
+      "#ifdef VERTEX\n"
+      "uniform highp mat4 glstate_matrix_mvp; uniform highp vec4 radir_DynamicLightmapST;\n"
+      "in highp vec4 in_POSITION0; in highp vec2 in_TEXCOORD1;\n"
+      "void main() { vec2 uv = in_TEXCOORD1 * radir_DynamicLightmapST.xy"
+      " + radir_DynamicLightmapST.zw;\n"
+      "  gl_Position = glstate_matrix_mvp * vec4(uv, 0.0, 1.0); }\n"
+      "#endif\n"
+      "#ifdef FRAGMENT\n"
+      "precision mediump float; uniform vec4 _Color; out vec4 color;\n"
+      "void main() { color = _Color; }\n"
+      "#endif\n";
+
+std::string MetaShaderText()
+{
+    const std::string program = std::string("{ SubProgram \"gles3 \" { \"") + kMetaProgram + "\" } }";
+    return std::string("Shader \"GI/Meta\" { Properties { _Color (\"Color\", Color) = (1, 1, 1, 1) }\n")
+        + "SubShader { Pass { Tags { \"LightMode\" = \"Meta\" } Cull Off ZTest Always ZWrite Off\n"
+        + "  Program \"vp\" " + program + "\n  Program \"fp\" " + program + "\n} }\nFallback Off\n}\n";
+}
+
+// The albedo of a mesh renderer drawn by its meta pass on the OpenGL ES device on Mesa.
+class GIAlbedoOnMesaTest : public CameraTest
+{
+protected:
+    void SetUp() override
+    {
+        CameraTest::SetUp();
+        GetRenderBufferManager().DestroyAll();
+        if (!m_Swap.Install())
+            GTEST_SKIP() << "EGL cannot make a GL ES context here: " << GetGraphicsContextFailureGLES();
+        ASSERT_NE(m_Swap.Get(), nullptr);
+        m_Shaders = std::make_unique<TestScriptMapper>();
+        const std::string text = MetaShaderText();
+        Shader* shader = m_Shaders->AddText("GI/Meta", text.c_str());
+        m_Material = Radir::Material::CreateMaterial(*shader, 0);
+        int32_t color = FastPropertyName::kInvalid;
+        FastPropertyName::Init(color, "_Color");
+        m_Material->SetColor(color, ColorRGBAf(0.8f, 0.4f, 0.2f, 1.0f));
+
+        m_Mesh = static_cast<Mesh*>(ProduceObjectOfClass<Mesh>(kMemBaseObject, kCreateObjectDefault));
+        Object::AssignNewInstanceID(m_Mesh);
+        const Vector3f positions[4] = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
+        const Vector2f uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        m_Mesh->SetVertices(positions, 4);
+        m_Mesh->SetUV(1, uvs, 4);
+        const uint32_t triangles[6] = {0, 1, 2, 0, 2, 3};
+        m_Mesh->SetTriangles(triangles, 6, 0);
+
+        Radir::GameObject* object = CreateGameObject("Lit", "Transform", "MeshFilter", "MeshRenderer", nullptr);
+        m_GameObjects.push_back(object);
+        static_cast<MeshFilter*>(object->GetComponentByClass(MeshFilter::kClassID))->SetMesh(m_Mesh);
+        m_Renderer = static_cast<MeshRenderer*>(object->GetComponentByClass(MeshRenderer::kClassID));
+        m_Renderer->SetMaterialCount(1);
+        m_Renderer->SetMaterialInstanceID(m_Material->GetInstanceID(), 0);
+    }
+    void TearDown() override
+    {
+        for (Radir::GameObject* gameObject : m_GameObjects)
+            DestroyObjectWithChecks(gameObject, true);
+        m_GameObjects.clear();
+        if (m_Mesh != nullptr)
+            DestroyObjectNow(m_Mesh);
+        if (m_Material != nullptr)
+            DestroyObjectNow(m_Material);
+        m_Shaders.reset();
+        GetRenderBufferManager().DestroyAll();
+        m_Swap.Remove();
+        CameraTest::TearDown();
+    }
+
+    GLESTestDeviceSwap m_Swap;
+    std::unique_ptr<TestScriptMapper> m_Shaders;
+    Radir::Material* m_Material = nullptr;
+    Mesh* m_Mesh = nullptr;
+    MeshRenderer* m_Renderer = nullptr;
+};
+
+// Rendered at 16 x 16 with the quad on the middle half, dilated once and halved: 8 x 8 texels,
+// the quad's colour inside, the dilated rim half covered, the corners empty.
+TEST_F(GIAlbedoOnMesaTest, AQuadRendersAtTwiceTheSizeAndComesBackDilatedAndHalved)
+{
+    dynamic_array<GIMetaRendererRecord> records(kMemTempAlloc);
+    GIMetaRendererRecord record;
+    record.instanceID = m_Renderer->GetInstanceID();
+    record.scaleX = record.scaleY = 0.5f;
+    record.offsetX = record.offsetY = 0.25f;
+    records.push_back(record);
+    dynamic_array<uint8_t> image(kMemTempAlloc);
+    ASSERT_TRUE(RenderGIMaterialImage(kGIMaterialImageAlbedo, 16, 16, records, kGIMetaAlbedo, image));
+    int covered = 0;
+    for (size_t i = 0; i < image.size(); i += 4)
+        covered += image[i + 3] != 0 ? 1 : 0;
+    EXPECT_EQ(64, covered) << "the middle 8 x 8 texels";
+    const uint8_t* centre = &image[(8 * 16 + 8) * 4];
+    EXPECT_NEAR(204, centre[0], 1);
+    EXPECT_NEAR(102, centre[1], 1);
+    EXPECT_NEAR(51, centre[2], 1);
+    EXPECT_EQ(255, centre[3]) << "alpha last after the swizzle";
+
+    std::vector<uint8_t> destination(8 * 8 * 4, 0);
+    ASSERT_TRUE(RenderAlbedoImage(16, 16, records, destination.data(), 1, 1, kGIMetaAlbedo, true, nullptr));
+    auto alpha = [&](int x, int y) { return int(destination[size_t(y * 8 + x) * 4 + 3]); };
+    EXPECT_EQ(0, alpha(0, 0));
+    EXPECT_EQ(127, alpha(1, 3)) << "texels 2 and 3: one dilated, one empty";
+    EXPECT_EQ(255, alpha(3, 3));
+    EXPECT_EQ(255, alpha(2, 5));
+    EXPECT_EQ(127, alpha(6, 4));
+    EXPECT_NEAR(204, destination[size_t(3 * 8 + 3) * 4], 1);
+}
+} // namespace
