@@ -15,3 +15,7 @@ float LinearToGammaChannel(float value);
 ColorRGBAf GetAmbientSkyColorLinear(const RenderSettings& settings);
 ColorRGBAf GetAmbientEquatorColorLinear(const RenderSettings& settings);
 ColorRGBAf GetAmbientGroundColorLinear(const RenderSettings& settings);
+// The ambient colours scaled by "m_AmbientIntensity", alpha too, with no conversion.
+ColorRGBAf GetAmbientSkyColorScaled(const RenderSettings& settings);
+ColorRGBAf GetAmbientEquatorColorScaled(const RenderSettings& settings);
+ColorRGBAf GetAmbientGroundColorScaled(const RenderSettings& settings);
