@@ -5,6 +5,7 @@
 #include "Runtime/Device/GLES/Tests/GLESTestDeviceSwap.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/GlobalIllumination/GIAlbedoRendering.h"
+#include "Runtime/GlobalIllumination/GIImageProcessing.h"
 #include "Runtime/GlobalIllumination/RadiosityData.h"
 #include "Runtime/Materials/Material.h"
 #include "Runtime/MeshRendering/Mesh.h"
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -247,5 +250,50 @@ TEST_F(GIAlbedoOnMesaTest, AQuadRendersAtTwiceTheSizeAndComesBackDilatedAndHalve
     EXPECT_EQ(255, alpha(2, 5));
     EXPECT_EQ(127, alpha(6, 4));
     EXPECT_NEAR(204, destination[size_t(3 * 8 + 3) * 4], 1);
+}
+} // namespace
+
+namespace
+{
+void WriteBytes(const std::string& path, const void* data, size_t size)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
+    EXPECT_EQ(size, std::fwrite(data, 1, size, file));
+    std::fclose(file);
+}
+
+// Run by Tests/GIAlbedoImages.py: a slanted triangle's read-back, a chart map splitting it, and
+// the engine's dilation and halving of it, for a numpy reference to recompute.
+TEST_F(GIAlbedoOnMesaTest, ReadBackAndPostProcessForTheOutsideCheck)
+{
+    const char* folder = std::getenv("RADIR_GI_ALBEDO_IMAGES");
+    if (folder == nullptr)
+        GTEST_SKIP() << "run by GIAlbedoImages.py";
+    constexpr int kSize = 64;
+    const Vector2f uvs[4] = {{0.1f, 0.12f}, {0.93f, 0.31f}, {0.42f, 0.87f}, {0.2f, 0.6f}};
+    m_Mesh->SetUV(1, uvs, 4);
+    int32_t color = FastPropertyName::kInvalid;
+    FastPropertyName::Init(color, "_Color");
+    m_Material->SetColor(color, ColorRGBAf(0.9f, 0.35f, 0.05f, 0.6f));
+    dynamic_array<GIMetaRendererRecord> records(kMemTempAlloc);
+    GIMetaRendererRecord record;
+    record.instanceID = m_Renderer->GetInstanceID();
+    records.push_back(record);
+    dynamic_array<uint8_t> image(kMemTempAlloc);
+    ASSERT_TRUE(RenderGIMaterialImage(kGIMaterialImageAlbedo, kSize, kSize, records, kGIMetaAlbedo, image));
+    std::vector<int32_t> charts(size_t(kSize) * kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            charts[size_t(y) * kSize + x] = x + y / 2 < 48 ? 3 : 9;
+    std::vector<uint8_t> withCharts(size_t(kSize / 2) * (kSize / 2) * 4);
+    std::vector<uint8_t> without(withCharts.size());
+    ASSERT_TRUE(DilateAndDownsample(image.data(), kSize, kSize, 1, 2, withCharts.data(), charts.data()));
+    ASSERT_TRUE(DilateAndDownsample(image.data(), kSize, kSize, 1, 2, without.data(), nullptr));
+    const std::string base(folder);
+    WriteBytes(base + "/image.rgba", image.data(), image.size());
+    WriteBytes(base + "/charts.i32", charts.data(), charts.size() * 4);
+    WriteBytes(base + "/charts.rgba", withCharts.data(), withCharts.size());
+    WriteBytes(base + "/plain.rgba", without.data(), without.size());
 }
 } // namespace
