@@ -1,7 +1,9 @@
+#include "Platform/GLContext/DriverLeakScope.h"
 #include "Runtime/Cameras/Camera/CameraRenderLoop.h"
 #include "Runtime/Cameras/Settings/RenderSettings.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/Cameras/Tests/TestShaders.h"
+#include "Runtime/Device/GLES/Tests/GLESTestDeviceSwap.h"
 #include "Runtime/GlobalIllumination/GIAmbientColors.h"
 #include "Runtime/GlobalIllumination/GIEnvironmentCapture.h"
 #include "Runtime/Image/ImageReference.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -134,3 +137,110 @@ TEST_F(GIEnvironmentCaptureTest, FacesConvertByImageFormat)
     EXPECT_EQ(std::vector<float>(8, -1.0f), buffer) << "other formats are ignored";
 }
 } // namespace
+
+namespace
+{
+// Every 8-bit sRGB value as Mesa decodes it: a GL_SRGB8_ALPHA8 texture fetched by a shader
+// (fetches decode sRGB) into a 32-bit float target, read back as floats.
+std::vector<float> MesaSRGBDecode(GfxDeviceGLES& device)
+{
+    const auto& gl = device.GetGLInterface().gl;
+    std::vector<uint8_t> bytes(256 * 4);
+    for (int i = 0; i < 256; ++i)
+        bytes[size_t(i) * 4] = bytes[size_t(i) * 4 + 1] = bytes[size_t(i) * 4 + 2] = bytes[size_t(i) * 4 + 3]
+            = uint8_t(i);
+    const char* vertexSource = "#version 300 es\n"
+                               "void main() { vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1),"
+                               " float((gl_VertexID & 2) * 2 - 1)); gl_Position = vec4(p, 0.0, 1.0); }\n";
+    const char* fragmentSource = "#version 300 es\nprecision highp float; uniform highp sampler2D t; out vec4 c;\n"
+                                 "void main() { c = texelFetch(t, ivec2(int(gl_FragCoord.x), 0), 0); }\n";
+    const GLuint vertex = gl.glCreateShader(GL_VERTEX_SHADER);
+    gl.glShaderSource(vertex, 1, &vertexSource, nullptr);
+    gl.glCompileShader(vertex);
+    const GLuint fragment = gl.glCreateShader(GL_FRAGMENT_SHADER);
+    gl.glShaderSource(fragment, 1, &fragmentSource, nullptr);
+    gl.glCompileShader(fragment);
+    const GLuint program = gl.glCreateProgram();
+    gl.glAttachShader(program, vertex);
+    gl.glAttachShader(program, fragment);
+    gl.glLinkProgram(program);
+    GLuint textures[2] = {};
+    GLuint framebuffer = 0;
+    GLuint vertexArray = 0;
+    gl.glGenTextures(2, textures);
+    gl.glGenFramebuffers(1, &framebuffer);
+    gl.glGenVertexArrays(1, &vertexArray);
+    gl.glActiveTexture(GL_TEXTURE0);
+    // Whatever the device left bound must not steer the upload, the draw or the read.
+    gl.glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+    gl.glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.glBindTexture(GL_TEXTURE_2D, textures[0]);
+    gl.glTexStorage2D(GL_TEXTURE_2D, 1, GL_SRGB8_ALPHA8, 256, 1);
+    gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 256, 1, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+    gl.glBindTexture(GL_TEXTURE_2D, textures[1]);
+    gl.glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA32F, 256, 1);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textures[1], 0);
+    gl.glBindTexture(GL_TEXTURE_2D, textures[0]);
+    gl.glUseProgram(program);
+    gl.glBindVertexArray(vertexArray);
+    gl.glDisable(GL_BLEND);
+    gl.glDisable(GL_DEPTH_TEST);
+    gl.glDisable(GL_SCISSOR_TEST);
+    gl.glDisable(GL_CULL_FACE);
+    gl.glDisable(GL_STENCIL_TEST);
+    gl.glDisable(GL_RASTERIZER_DISCARD);
+    gl.glViewport(0, 0, 256, 1);
+    gl.glDrawArrays(GL_TRIANGLES, 0, 3);
+    GLint linked = 0;
+    gl.glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    EXPECT_EQ(GL_TRUE, linked);
+    EXPECT_EQ(GLenum(GL_NO_ERROR), gl.glGetError());
+    std::vector<float> decoded(256 * 4, -1.0f);
+    gl.glReadPixels(0, 0, 256, 1, GL_RGBA, GL_FLOAT, decoded.data());
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.glDeleteFramebuffers(1, &framebuffer);
+    gl.glDeleteTextures(2, textures);
+    gl.glDeleteVertexArrays(1, &vertexArray);
+    gl.glDeleteProgram(program);
+    gl.glDeleteShader(vertex);
+    gl.glDeleteShader(fragment);
+    gl.glFinish();
+    return decoded;
+}
+} // namespace
+
+// The engine's two channel conversions against the driver's sRGB decode of every byte.
+TEST(GIGammaOnMesa, ChannelConversionsMatchTheDriversSRGBDecode)
+{
+    DriverLeakScope driver;
+    GLESTestDeviceSwap swap;
+    GetRenderBufferManager().DestroyAll();
+    if (!swap.Install())
+        GTEST_SKIP() << "EGL cannot make a GL ES context here: " << GetGraphicsContextFailureGLES();
+    ASSERT_NE(swap.Get(), nullptr);
+    const std::vector<float> decoded = MesaSRGBDecode(*swap.Get());
+    swap.Remove();
+    // The driver decodes through an approximation (llvmpipe: within 2.2% from byte 16 up, 2.6%
+    // below): the engine's decode must land within it, and its encode of the driver's value must
+    // give the byte back (a plain 2.2 power misses both by far).
+    float worstRelative = 0.0f;
+    float worstByte = 0.0f;
+    for (int i = 1; i < 256; ++i)
+    {
+        const float mesa = decoded[size_t(i) * 4];
+        ASSERT_GT(mesa, 0.0f) << i << ": nothing read back";
+        const float ours = GammaToLinearChannel(float(i) / 255.0f);
+        // Below byte 16 the driver's approximation strays furthest; bytes there only round-trip.
+        if (i >= 16)
+            worstRelative = std::max(worstRelative, std::fabs(mesa - ours) / ours);
+        worstByte = std::max(worstByte, std::fabs(LinearToGammaChannel(mesa) * 255.0f - float(i)));
+        EXPECT_FLOAT_EQ(float(i) / 255.0f, decoded[size_t(i) * 4 + 3]) << "alpha is not decoded";
+    }
+    EXPECT_EQ(0.0f, decoded[0]);
+    EXPECT_LT(worstRelative, 0.03f);
+    EXPECT_LT(worstByte, 0.5f);
+    DestroyMasterGraphicsContext();
+}
