@@ -1,18 +1,25 @@
 #include "Platform/GIKit/GIKitMaterials.h"
+#include "Platform/GIKit/Tests/GIKitBlockWriter.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/Cameras/Tests/TestShaders.h"
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
 #include "Runtime/Device/GLES/Tests/GLESTestDeviceSwap.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/GlobalIllumination/EnlightenRuntimeManager.h"
 #include "Runtime/GlobalIllumination/GIAlbedoRendering.h"
+#include "Runtime/GlobalIllumination/GIDataFiles.h"
 #include "Runtime/GlobalIllumination/GIImageProcessing.h"
+#include "Runtime/GlobalIllumination/GlobalIlluminationModule.h"
 #include "Runtime/GlobalIllumination/RadiosityData.h"
 #include "Runtime/Materials/Material.h"
 #include "Runtime/MeshRendering/Mesh.h"
 #include "Runtime/MeshRendering/MeshFilter.h"
 #include "Runtime/MeshRendering/MeshRenderer.h"
+#include "Runtime/MeshRendering/MeshVertexFormat.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
+#include "Runtime/Texturing/EnlightenSceneMapping.h"
 #include "Runtime/Texturing/RenderBufferManager.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +27,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -173,6 +182,8 @@ protected:
         if (!m_Swap.Install())
             GTEST_SKIP() << "EGL cannot make a GL ES context here: " << GetGraphicsContextFailureGLES();
         ASSERT_NE(m_Swap.Get(), nullptr);
+        // Declarations the other tests' device made mean nothing to this one, and the other way.
+        GetMeshVertexFormatManager().ForgetDeclarations();
         m_Shaders = std::make_unique<TestScriptMapper>();
         const std::string text = MetaShaderText();
         Shader* shader = m_Shaders->AddText("GI/Meta", text.c_str());
@@ -209,6 +220,7 @@ protected:
         m_Shaders.reset();
         GetRenderBufferManager().DestroyAll();
         m_Swap.Remove();
+        GetMeshVertexFormatManager().ForgetDeclarations();
         CameraTest::TearDown();
     }
 
@@ -295,5 +307,144 @@ TEST_F(GIAlbedoOnMesaTest, ReadBackAndPostProcessForTheOutsideCheck)
     WriteBytes(base + "/charts.i32", charts.data(), charts.size() * 4);
     WriteBytes(base + "/charts.rgba", withCharts.data(), withCharts.size());
     WriteBytes(base + "/plain.rgba", without.data(), without.size());
+}
+} // namespace
+
+namespace
+{
+Hash128 AlbedoSystemHash(uint64_t value)
+{
+    Hash128 hash;
+    hash.u64[0] = value;
+    hash.u64[1] = 0xA1BE;
+    return hash;
+}
+
+// A loaded system of 8 x 8 output texels (4 x 4 albedo, an 8 x 8 chart map of one chart, two
+// input points, one cluster) whose one renderer is the fixture's quad on the middle half.
+class GISystemOnMesaTest : public GIAlbedoOnMesaTest
+{
+protected:
+    void SetUp() override
+    {
+        GIAlbedoOnMesaTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        CreateFileSystem();
+        std::string pattern = (std::filesystem::temp_directory_path() / "radir-gi-albedo-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_Folder = pattern;
+        gikit_test::Bytes charts;
+        charts.Word(8).Word(8);
+        for (int i = 0; i < 64; ++i)
+            charts.Word(1);
+        const std::pair<const char*, std::string> files[]
+            = {{"rsc", gikit_test::SystemCoreFile(8, 8)}, {"rgb", gikit_test::RGBXFile(8, 8)}, {"ecm", charts.data},
+                {"iws", gikit_test::InputWorkspaceFile(2)}, {"caw", gikit_test::MaterialDataFile(1)}};
+        for (const auto& [tag, bytes] : files)
+        {
+            const std::string name = MakeGIFileName(kData, GetGIFileExtension(tag)).c_str();
+            std::filesystem::create_directories(m_Folder + "/" + name.substr(0, 2));
+            std::ofstream(m_Folder + "/" + name, std::ios::binary) << bytes;
+        }
+        CreateEnlightenRuntimeManager();
+        m_Manager = GetEnlightenRuntimeManager();
+        ASSERT_NE(m_Manager, nullptr);
+        GIDataStore& store = m_Manager->GetDataStore();
+        ASSERT_TRUE(store.LoadSystemCore(m_Folder, kData));
+        ASSERT_TRUE(store.LoadInputWorkspace(m_Folder, kData));
+        ASSERT_TRUE(store.LoadMaterialData(m_Folder, kData));
+        m_Manager->RegisterSystem(kData, kKit, nullptr);
+
+        EnlightenSystemInformation& system = m_Mapping.GetSystems().emplace_back();
+        system.rendererIndex = 0;
+        system.rendererSize = 1;
+        system.inputSystemHash = kKit;
+        system.radiositySystemHash = kData;
+        EnlightenRendererInformation& renderer = m_Mapping.GetRenderers().emplace_back();
+        renderer.renderer.SetInstanceID(m_Renderer->GetInstanceID());
+        renderer.dynamicLightmapSTInSystem = Vector4f(0.5f, 0.5f, 0.25f, 0.25f);
+        renderer.systemId = 0;
+        m_Mapping.RebuildRendererIndex();
+        m_Manager->SetSceneMapping(&m_Mapping);
+    }
+    void TearDown() override
+    {
+        if (m_Manager != nullptr)
+        {
+            m_Manager->UnregisterSystem(kData);
+            m_Manager->GetDataStore().UnloadSystem(kData);
+            m_Manager->SetSceneMapping(nullptr);
+            DestroyEnlightenRuntimeManager();
+        }
+        if (!m_Folder.empty())
+        {
+            std::filesystem::remove_all(m_Folder);
+            DestroyFileSystem();
+        }
+        GIAlbedoOnMesaTest::TearDown();
+    }
+
+    RadiosityData& Data() { return *m_Manager->GetDataStore().FindSystemData(kData); }
+
+    const Hash128 kKit = AlbedoSystemHash(1);
+    const Hash128 kData = AlbedoSystemHash(101);
+    std::string m_Folder;
+    EnlightenRuntimeManager* m_Manager = nullptr;
+    EnlightenSceneMapping m_Mapping;
+};
+
+TEST_F(GISystemOnMesaTest, AlbedoAndEmissionRenderAtTwiceTheSizeIntoTheKitsBuffers)
+{
+    m_Material->SetLightmapFlags(1); // real-time emission
+    ASSERT_TRUE(RenderSystemAlbedoAndEmission(kKit, false, false));
+    const uint8_t* albedo = Data().PeekAlbedoTextureData();
+    // 4 x 4 texels from 8 x 8: the quad covers texels 2..5 of the render, 1..2 here.
+    EXPECT_EQ(255, albedo[(1 * 4 + 1) * 4 + 3]);
+    EXPECT_NEAR(204, albedo[(2 * 4 + 2) * 4], 1);
+    EXPECT_EQ(127, albedo[(0 * 4 + 1) * 4 + 3]) << "the dilated rim, half covered";
+    const uint8_t* emissive = Data().PeekEmissiveTextureData();
+    EXPECT_EQ(std::vector<uint8_t>(64, 0), std::vector<uint8_t>(emissive, emissive + 64)) << "emission off";
+    EXPECT_EQ(1.0f, Data().emissiveBuffer->values[3]) << "the emissive buffer is initialised all the same";
+    EXPECT_FLOAT_EQ(float(albedo[0]) / 255.0f, Data().albedoBuffer->values[0]) << "point 0 samples texel 0";
+    EXPECT_NEAR(51, albedo[0], 1) << "a quarter of the corner block dilated";
+
+    ASSERT_TRUE(RenderSystemAlbedoAndEmission(kKit, true, false));
+    EXPECT_NEAR(204, emissive[(2 * 4 + 2) * 4], 1) << "the real-time emissive material is drawn";
+
+    m_Material->SetLightmapFlags(5); // real-time but black: left out
+    ASSERT_TRUE(RenderSystemAlbedoAndEmission(kKit, true, false));
+    EXPECT_EQ(0, emissive[(2 * 4 + 2) * 4 + 3]);
+
+    EXPECT_FALSE(RenderSystemAlbedoAndEmission(AlbedoSystemHash(2), true, false)) << "no such system";
+}
+
+// The chart map comes from a data file: one that does not cover the rendered image is not used
+// (reading it as one id per texel would run past its end).
+TEST_F(GISystemOnMesaTest, AChartMapOfAnotherSizeIsNotRead)
+{
+    uint32_t ids[2] = {1, 1};
+    EcmData small;
+    small.data = ids;
+    small.width = 2;
+    small.height = 1;
+    EcmData* loaded = Data().ecmData;
+    Data().ecmData = &small;
+    const bool rendered = RenderSystemAlbedoAndEmission(kKit, false, false);
+    Data().ecmData = loaded;
+    ASSERT_TRUE(rendered);
+    EXPECT_EQ(255, Data().PeekAlbedoTextureData()[(1 * 4 + 1) * 4 + 3]);
+}
+
+// The manager serves its material queue in the frame: a rendered system is issued.
+TEST_F(GISystemOnMesaTest, TheMaterialQueueFeedsTheAlbedoIssue)
+{
+    m_Manager->GetMaterialRenderQueue().Append(kKit);
+    m_Manager->GetMaterialRenderQueue().Append(AlbedoSystemHash(2));
+    m_Manager->ProcessMaterialRenderQueue();
+    EXPECT_TRUE(m_Manager->GetMaterialRenderQueue().empty());
+    ASSERT_EQ(1u, m_Manager->GetAlbedoIssueQueue().size()) << "only the system that rendered";
+    EXPECT_EQ(kKit, m_Manager->GetAlbedoIssueQueue().GetElements()[0]);
+    EXPECT_NE(nullptr, Data().PeekAlbedoTextureData());
 }
 } // namespace
