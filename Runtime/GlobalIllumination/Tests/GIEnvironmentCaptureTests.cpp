@@ -8,7 +8,9 @@
 #include "Runtime/GlobalIllumination/GIEnvironmentCapture.h"
 #include "Runtime/Image/ImageReference.h"
 #include "Runtime/Materials/Material.h"
+#include "Runtime/MeshRendering/MeshVertexFormat.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/RenderLoops/SkyboxRendering.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
 #include "Runtime/Texturing/RenderBufferManager.h"
 
@@ -17,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -244,3 +248,95 @@ TEST(GIGammaOnMesa, ChannelConversionsMatchTheDriversSRGBDecode)
     EXPECT_LT(worstByte, 0.5f);
     DestroyMasterGraphicsContext();
 }
+
+namespace
+{
+// A six-pass sky for the OpenGL ES device: pass p draws its cube face in a colour of its own.
+std::string SixColourSkyText()
+{
+    const char* colours[6]
+        = {"1.0, 0.0, 0.0", "0.0, 1.0, 0.0", "0.0, 0.0, 1.0", "1.0, 1.0, 0.0", "0.0, 1.0, 1.0", "1.0, 0.0, 1.0"};
+    std::string text = "Shader \"Sky/SixColours\" { SubShader { Tags { \"Queue\" = \"Background\" }\n";
+    for (const char* colour : colours)
+    {
+        const std::string source = std::string("#version 300 es\n#ifdef VERTEX\n")
+            + "uniform highp mat4 glstate_matrix_mvp; in highp vec4 in_POSITION0;\n"
+            + "void main() { gl_Position = glstate_matrix_mvp * in_POSITION0; }\n#endif\n"
+            + "#ifdef FRAGMENT\nprecision mediump float; out vec4 color;\n" + "void main() { color = vec4(" + colour
+            + ", 1.0); }\n#endif\n";
+        const std::string program = "{ SubProgram \"gles3 \" { \"" + source + "\" } }";
+        text += "Pass { Cull Off ZWrite Off Program \"vp\" " + program + " Program \"fp\" " + program + " }\n";
+    }
+    return text + "} Fallback Off }\n";
+}
+
+// The sky captured on Mesa through the render loops' drawers: each face looks at its own cube
+// face, so +Y shows pass 4's colour and +Z pass 0's.
+class GISkyboxCaptureOnMesaTest : public CameraTest
+{
+protected:
+    void SetUp() override
+    {
+        CameraTest::SetUp();
+        GetRenderBufferManager().DestroyAll();
+        if (!m_Swap.Install())
+            GTEST_SKIP() << "EGL cannot make a GL ES context here: " << GetGraphicsContextFailureGLES();
+        ASSERT_NE(m_Swap.Get(), nullptr);
+        GetMeshVertexFormatManager().ForgetDeclarations();
+        m_SavedHooks = GetRenderLoopHooks();
+        RenderLoopHooks hooks = m_SavedHooks;
+        hooks.drawSkyboxFacePass = &DrawSkyboxFacePass;
+        hooks.drawSkybox = &DrawSkybox;
+        SetRenderLoopHooks(hooks);
+        m_Shaders = std::make_unique<TestScriptMapper>();
+        const std::string text = SixColourSkyText();
+        m_Sky = Radir::Material::CreateMaterial(*m_Shaders->AddText("Sky/SixColours", text.c_str()), 0);
+        m_Settings = static_cast<RenderSettings*>(
+            Object::CreateByClassID(RenderSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Settings->Reset();
+        m_Settings->SetAmbientMode(0);
+        m_Settings->SetAmbientIntensity(1.0f);
+        m_Settings->SetSkyboxMaterial(m_Sky);
+    }
+    void TearDown() override
+    {
+        if (m_Settings != nullptr)
+        {
+            m_Settings->SetSkyboxMaterial(nullptr);
+            DestroyObjectNow(m_Settings);
+            DestroyObjectNow(m_Sky);
+            m_Shaders.reset();
+            SetRenderLoopHooks(m_SavedHooks);
+            ReleaseSkyboxMeshes();
+        }
+        GetRenderBufferManager().DestroyAll();
+        m_Swap.Remove();
+        GetMeshVertexFormatManager().ForgetDeclarations();
+        CameraTest::TearDown();
+    }
+
+    GLESTestDeviceSwap m_Swap;
+    RenderLoopHooks m_SavedHooks;
+    std::unique_ptr<TestScriptMapper> m_Shaders;
+    Radir::Material* m_Sky = nullptr;
+    RenderSettings* m_Settings = nullptr;
+};
+
+TEST_F(GISkyboxCaptureOnMesaTest, EachFaceShowsItsOwnPassOfASixPassSky)
+{
+    constexpr int kRes = 8;
+    std::vector<float> faces(6 * kRes * kRes * 4, -1.0f);
+    ASSERT_TRUE(CaptureEnvironmentLighting(*m_Settings, kRes, faces.data()));
+    // Faces +X, -X, +Y, -Y, +Z, -Z show passes 2, 3, 4, 5, 0, 1.
+    const float expected[6][3] = {{0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}, {1, 0, 0}, {0, 1, 0}};
+    for (int face = 0; face < 6; ++face)
+        for (const int texel : {0, kRes * kRes / 2 + kRes / 2, kRes * kRes - 1})
+        {
+            const float* value = &faces[(size_t(face) * kRes * kRes + size_t(texel)) * 4];
+            for (int channel = 0; channel < 3; ++channel)
+                EXPECT_NEAR(expected[face][channel], value[channel], 1e-3f)
+                    << "face " << face << " texel " << texel << " channel " << channel;
+            EXPECT_EQ(1.0f, value[3]);
+        }
+}
+} // namespace
