@@ -147,6 +147,52 @@ TEST(GIAlbedoRenderingTest, MetaPassIsTheLastPassOfLightModeMeta)
     DestroyObjectNow(withoutMeta);
 }
 
+// A material without a meta pass, and a default material without one either: one message per
+// such submesh, nothing drawn; a record that is not a mesh renderer is skipped.
+class GIMetaPassRecordingTest : public CameraTest
+{
+};
+
+TEST_F(GIMetaPassRecordingTest, SubmeshesWithoutAnyMetaPassAreReportedAndNotDrawn)
+{
+    TestScriptMapper shaders;
+    Radir::Material* plain = Radir::Material::CreateMaterial(*shaders.Add("Plain", 1), 0);
+    Mesh* mesh = static_cast<Mesh*>(ProduceObjectOfClass<Mesh>(kMemBaseObject, kCreateObjectDefault));
+    Object::AssignNewInstanceID(mesh);
+    const Vector3f positions[3] = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}};
+    mesh->SetVertices(positions, 3);
+    const uint32_t triangle[3] = {0, 1, 2};
+    mesh->SetSubMeshCount(2);
+    mesh->SetTriangles(triangle, 3, 0);
+    mesh->SetTriangles(triangle, 3, 1);
+    Radir::GameObject* object = CreateGameObject("Lit", "Transform", "MeshFilter", "MeshRenderer", nullptr);
+    m_GameObjects.push_back(object);
+    static_cast<MeshFilter*>(object->GetComponentByClass(MeshFilter::kClassID))->SetMesh(mesh);
+    auto* renderer = static_cast<MeshRenderer*>(object->GetComponentByClass(MeshRenderer::kClassID));
+    renderer->SetMaterialCount(2);
+    renderer->SetMaterialInstanceID(plain->GetInstanceID(), 0);
+    ASSERT_EQ(-1, GetMetaPassIndex(GetStandardMaterial())) << "no default material with a meta pass here";
+
+    dynamic_array<GIMetaRendererRecord> records(kMemTempAlloc);
+    GIMetaRendererRecord record;
+    record.instanceID = renderer->GetInstanceID();
+    records.push_back(record);
+    record.instanceID = plain->GetInstanceID(); // not a renderer
+    records.push_back(record);
+    LogMessageCapture log;
+    GetCamerasTestDevice().ClearCalls();
+    RenderMetaPass(kGIMetaAlbedo, records, kGIMaterialImageAlbedo);
+    EXPECT_EQ(2,
+        LogMessageCapture::Count("GI: material does not have Meta pass, and could not find default material. "
+                                 "Object will not be affecting GI."))
+        << "one per submesh: a material without the pass and an empty slot";
+    EXPECT_EQ(0, GetCamerasTestDevice().Count("DrawBuffers"));
+    DestroyObjectWithChecks(object, true);
+    m_GameObjects.clear();
+    DestroyObjectNow(mesh);
+    DestroyObjectNow(plain);
+}
+
 // A meta pass for the OpenGL ES device: the second uv set placed by the renderer's rectangle in
 // the system, drawn in `_Color`.
 constexpr const char* kMetaProgram
