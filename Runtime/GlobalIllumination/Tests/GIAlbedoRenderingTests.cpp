@@ -11,6 +11,7 @@
 #include "Runtime/GlobalIllumination/GIImageProcessing.h"
 #include "Runtime/GlobalIllumination/GlobalIlluminationModule.h"
 #include "Runtime/GlobalIllumination/RadiosityData.h"
+#include "Runtime/GlobalIllumination/Tests/GIOnMesaTest.h"
 #include "Runtime/Materials/Material.h"
 #include "Runtime/MeshRendering/Mesh.h"
 #include "Runtime/MeshRendering/MeshFilter.h"
@@ -218,18 +219,14 @@ std::string MetaShaderText()
 }
 
 // The albedo of a mesh renderer drawn by its meta pass on the OpenGL ES device on Mesa.
-class GIAlbedoOnMesaTest : public CameraTest
+class GIAlbedoOnMesaTest : public GIOnMesaTest
 {
 protected:
     void SetUp() override
     {
-        CameraTest::SetUp();
-        GetRenderBufferManager().DestroyAll();
-        if (!m_Swap.Install())
-            GTEST_SKIP() << "EGL cannot make a GL ES context here: " << GetGraphicsContextFailureGLES();
-        ASSERT_NE(m_Swap.Get(), nullptr);
-        // Declarations the other tests' device made mean nothing to this one, and the other way.
-        GetMeshVertexFormatManager().ForgetDeclarations();
+        GIOnMesaTest::SetUp();
+        if (!Ready())
+            return;
         m_Shaders = std::make_unique<TestScriptMapper>();
         const std::string text = MetaShaderText();
         Shader* shader = m_Shaders->AddText("GI/Meta", text.c_str());
@@ -264,13 +261,9 @@ protected:
         if (m_Material != nullptr)
             DestroyObjectNow(m_Material);
         m_Shaders.reset();
-        GetRenderBufferManager().DestroyAll();
-        m_Swap.Remove();
-        GetMeshVertexFormatManager().ForgetDeclarations();
-        CameraTest::TearDown();
+        GIOnMesaTest::TearDown();
     }
 
-    GLESTestDeviceSwap m_Swap;
     std::unique_ptr<TestScriptMapper> m_Shaders;
     Radir::Material* m_Material = nullptr;
     Mesh* m_Mesh = nullptr;
@@ -374,7 +367,7 @@ protected:
     void SetUp() override
     {
         GIAlbedoOnMesaTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        if (!Ready())
             return;
         CreateFileSystem();
         std::string pattern = (std::filesystem::temp_directory_path() / "radir-gi-albedo-XXXXXX").string();

@@ -6,6 +6,7 @@
 #include "Runtime/Device/GLES/Tests/GLESTestDeviceSwap.h"
 #include "Runtime/GlobalIllumination/GIAmbientColors.h"
 #include "Runtime/GlobalIllumination/GIEnvironmentCapture.h"
+#include "Runtime/GlobalIllumination/Tests/GIOnMesaTest.h"
 #include "Runtime/Image/ImageReference.h"
 #include "Runtime/Materials/Material.h"
 #include "Runtime/MeshRendering/MeshVertexFormat.h"
@@ -272,17 +273,14 @@ std::string SixColourSkyText()
 
 // The sky captured on Mesa through the render loops' drawers: each face looks at its own cube
 // face, so +Y shows pass 4's colour and +Z pass 0's.
-class GISkyboxCaptureOnMesaTest : public CameraTest
+class GISkyboxCaptureOnMesaTest : public GIOnMesaTest
 {
 protected:
     void SetUp() override
     {
-        CameraTest::SetUp();
-        GetRenderBufferManager().DestroyAll();
-        if (!m_Swap.Install())
-            GTEST_SKIP() << "EGL cannot make a GL ES context here: " << GetGraphicsContextFailureGLES();
-        ASSERT_NE(m_Swap.Get(), nullptr);
-        GetMeshVertexFormatManager().ForgetDeclarations();
+        GIOnMesaTest::SetUp();
+        if (!Ready())
+            return;
         m_SavedHooks = GetRenderLoopHooks();
         RenderLoopHooks hooks = m_SavedHooks;
         hooks.drawSkyboxFacePass = &DrawSkyboxFacePass;
@@ -309,13 +307,9 @@ protected:
             SetRenderLoopHooks(m_SavedHooks);
             ReleaseSkyboxMeshes();
         }
-        GetRenderBufferManager().DestroyAll();
-        m_Swap.Remove();
-        GetMeshVertexFormatManager().ForgetDeclarations();
-        CameraTest::TearDown();
+        GIOnMesaTest::TearDown();
     }
 
-    GLESTestDeviceSwap m_Swap;
     RenderLoopHooks m_SavedHooks;
     std::unique_ptr<TestScriptMapper> m_Shaders;
     Radir::Material* m_Sky = nullptr;
