@@ -404,6 +404,7 @@ protected:
         renderer.renderer.SetInstanceID(m_Renderer->GetInstanceID());
         renderer.dynamicLightmapSTInSystem = Vector4f(0.5f, 0.5f, 0.25f, 0.25f);
         renderer.systemId = 0;
+        renderer.instanceHash.u64[0] = 0x63636363; // the material id of the written cluster ("cccc")
         m_Mapping.RebuildRendererIndex();
         m_Manager->SetSceneMapping(&m_Mapping);
     }
@@ -473,6 +474,20 @@ TEST_F(GISystemOnMesaTest, AChartMapOfAnotherSizeIsNotRead)
     Data().ecmData = loaded;
     ASSERT_TRUE(rendered);
     EXPECT_EQ(255, Data().PeekAlbedoTextureData()[(1 * 4 + 1) * 4 + 3]);
+}
+
+// A renderer's emission goes into its system's emissive buffer without drawing, and the system
+// is queued for the albedo issue.
+TEST_F(GISystemOnMesaTest, RendererEmissionReachesTheBufferAndQueuesTheSystem)
+{
+    ASSERT_TRUE(m_Manager->SetRendererEmission(m_Renderer, ColorRGBAf(1.5f, 0.0f, 1.0f, 1.0f)));
+    EXPECT_FLOAT_EQ(std::pow(1.5f, 2.2f), Data().emissiveBuffer->values[0]);
+    EXPECT_EQ(1.0f, Data().emissiveBuffer->values[2]);
+    ASSERT_EQ(1u, m_Manager->GetAlbedoIssueQueue().size());
+    EXPECT_EQ(kKit, m_Manager->GetAlbedoIssueQueue().GetElements()[0]);
+    EXPECT_FALSE(m_Manager->SetRendererEmission(nullptr, ColorRGBAf(1, 1, 1, 1)));
+    m_Mapping.GetRenderers()[0].instanceHash.u64[0] = 7;
+    EXPECT_FALSE(m_Manager->SetRendererEmission(m_Renderer, ColorRGBAf(1, 1, 1, 1))) << "no cluster of the instance";
 }
 
 // The manager serves its material queue in the frame: a rendered system is issued.
