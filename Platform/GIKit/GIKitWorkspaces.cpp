@@ -7,6 +7,7 @@ namespace Enlighten
 namespace
 {
 constexpr size_t kHeaderBytes = 16;
+constexpr size_t kMaterialHeaderBytes = 32;
 
 template<class Workspace> Workspace* BuildFloatWorkspace(uint32_t count, void* memory)
 {
@@ -21,7 +22,10 @@ template<class Workspace> Workspace* BuildFloatWorkspace(uint32_t count, void* m
 
 size_t CalcDynamicMaterialWorkspaceSize(const ClusterAlbedoWorkspaceMaterialData* materialData)
 {
-    return materialData != nullptr ? kHeaderBytes + size_t(materialData->clusterCount) * 16 : 0;
+    if (materialData == nullptr)
+        return 0;
+    const size_t count = materialData->clusterCount;
+    return kMaterialHeaderBytes + ((count * 33 + 15) & ~size_t(15));
 }
 
 DynamicMaterialWorkspace* CreateDynamicMaterialWorkspace(
@@ -31,9 +35,13 @@ DynamicMaterialWorkspace* CreateDynamicMaterialWorkspace(
         return nullptr;
     std::memset(memory, 0, CalcDynamicMaterialWorkspaceSize(materialData));
     DynamicMaterialWorkspace* workspace = static_cast<DynamicMaterialWorkspace*>(memory);
-    static_assert(sizeof(DynamicMaterialWorkspace) <= kHeaderBytes);
+    static_assert(sizeof(DynamicMaterialWorkspace) <= kMaterialHeaderBytes);
+    const size_t count = materialData->clusterCount;
+    char* tables = static_cast<char*>(memory) + kMaterialHeaderBytes;
     workspace->clusterCount = materialData->clusterCount;
-    workspace->clusterAlbedo = reinterpret_cast<float*>(static_cast<char*>(memory) + kHeaderBytes);
+    workspace->clusterAlbedo = reinterpret_cast<float*>(tables);
+    workspace->clusterEmissive = reinterpret_cast<float*>(tables + count * 16);
+    workspace->clusterDynamic = reinterpret_cast<uint8_t*>(tables + count * 32);
     return workspace;
 }
 

@@ -9,10 +9,14 @@
 // the calculated size (16-byte aligned) and answers null for a null block or memory.
 namespace Enlighten
 {
+// Per cluster, after the header: 4 floats of albedo, 4 floats of dynamic emission and one byte
+// telling whether the cluster's emission is dynamic (set through the material functions).
 struct DynamicMaterialWorkspace
 {
     uint32_t clusterCount;
-    float* clusterAlbedo; // 4 floats per cluster, right after the header
+    float* clusterAlbedo;
+    float* clusterEmissive;
+    uint8_t* clusterDynamic;
 };
 
 // Albedo and emissive buffers: 4 floats per input point, right after the header.

@@ -1,5 +1,6 @@
 #include "Runtime/GlobalIllumination/EnlightenRuntimeManager.h"
 
+#include "Platform/GIKit/GIKitMaterials.h"
 #include "Platform/System/ProcessorCount.h"
 #include "Runtime/Cameras/Lights/Light.h"
 #include "Runtime/Cameras/Settings/LightmapSettings.h"
@@ -7,6 +8,7 @@
 #include "Runtime/CoreServices/Paths/PathNames.h"
 #include "Runtime/GlobalIllumination/AtlasTextureSet.h"
 #include "Runtime/GlobalIllumination/AtlasedSystem.h"
+#include "Runtime/GlobalIllumination/GIAlbedoRendering.h"
 #include "Runtime/GlobalIllumination/GIChangeHashes.h"
 #include "Runtime/GlobalIllumination/GIEnvironmentCapture.h"
 #include "Runtime/GlobalIllumination/GILightCommands.h"
@@ -260,13 +262,18 @@ const EnlightenSceneMapping* EnlightenRuntimeManager::GetSceneMapping() const
     return settings != nullptr ? &settings->GetEnlightenSceneMapping() : nullptr;
 }
 
-bool EnlightenRuntimeManager::SetRendererEmission(Renderer* renderer, const ColorRGBAf&)
+bool EnlightenRuntimeManager::SetRendererEmission(Renderer* renderer, const ColorRGBAf& emission)
 {
     const EnlightenSceneMapping* mapping = GetSceneMapping();
     const InstanceID id = renderer != nullptr ? renderer->GetInstanceID() : 0;
-    if (mapping == nullptr || mapping->FindRenderer(id) == nullptr)
+    const EnlightenRendererInformation* info = mapping != nullptr ? mapping->FindRenderer(id) : nullptr;
+    if (info == nullptr || info->systemId < 0 || size_t(info->systemId) >= mapping->GetSystems().size())
         return false;
-    m_AlbedoIssueQueue.Append(mapping->GetInputSystemHashOfRenderer(id));
+    const EnlightenSystemInformation& system = mapping->GetSystems()[size_t(info->systemId)];
+    const float colour[4] = {emission.r, emission.g, emission.b, emission.a};
+    if (!SetSystemEmissiveColour(info->instanceHash, m_DataStore.FindSystemData(system.radiositySystemHash), colour))
+        return false;
+    m_AlbedoIssueQueue.Append(system.inputSystemHash);
     return true;
 }
 
@@ -383,6 +390,8 @@ bool EnlightenRuntimeManager::IssueAlbedoUpdate(const Hash128& systemId)
     if (data == nullptr || data->GetAlbedoBuffer() == nullptr || data->GetEmissiveBuffer() == nullptr
         || data->GetDynamicMaterialWorkspace() == nullptr || data->materialData == nullptr)
         return false;
+    Enlighten::UpdateAlbedoBuffer(data->GetDynamicMaterialWorkspace(), data->materialData, data->GetAlbedoBuffer());
+    Enlighten::UpdateEmissiveBuffer(data->GetDynamicMaterialWorkspace(), data->materialData, data->GetEmissiveBuffer());
     return true;
 }
 
@@ -477,8 +486,8 @@ void EnlightenRuntimeManager::ProcessMaterialRenderQueue()
 
 bool EnlightenRuntimeManager::RenderSystemMaterials(const Hash128& systemId)
 {
-    // No meta-pass render in this build: a system with data goes on to the albedo issue as it is.
-    return m_DataStore.FindSystemData(FindDataHash(systemId)) != nullptr;
+    // Served only while real-time lightmaps are on, so emission is always rendered.
+    return RenderSystemAlbedoAndEmission(systemId, true, false);
 }
 
 bool EnlightenRuntimeManager::IsUpdateManagerBusy() const

@@ -110,6 +110,10 @@ public:
     SortedIdSet<IdWithHashValue>& GetLoadedSystemSet() { return m_LoadedSystems; }
     SortedIdSet<IdWithHashValue>& GetLoadedProbeSetSet() { return m_LoadedProbeSets; }
     bool IssueAlbedoUpdate(const Hash128& systemId);
+    // Each queued system's albedo and emission rendered again (ascending id); those that
+    // rendered go to the albedo-issue queue. The queue is emptied.
+    void ProcessMaterialRenderQueue();
+    virtual bool RenderSystemMaterials(const Hash128& systemId);
     // Captures and sends the environment when its signature changed; a failed capture removes
     // the kit's environment and keeps the old signature, so the next frame tries again.
     void UpdateEnvironment();
@@ -119,9 +123,6 @@ public:
     // leaves under its old hash and comes back under its new one.
     void UpdateLights();
     void ApplyLightChanges(SortedIdSet<IdWithInstanceValue>& wanted);
-    // Renders each queued system's albedo and emission again; those that rendered go on to the
-    // albedo issue. The queue is empty afterwards.
-    void ProcessMaterialRenderQueue();
     // Made on first request; lives as long as the manager.
     const Enlighten::LightFalloffTable* GetLightFalloffTable();
     SortedIdSet<IdWithInstanceValue>& GetLightSet() { return m_LightSet; }
@@ -182,13 +183,12 @@ public:
     // Changes whenever the image CreateGIDebugTexture would build may have changed.
     Hash128 GetGITextureContentHash(const Hash128& systemId, int32_t type) const;
 
-    // The mapping set for tests, else the active lightmap settings'.
+    // The mapping set for the manager, else the active lightmap settings'; may be null.
     const EnlightenSceneMapping* GetSceneMapping() const;
 
 protected:
     // The kit still solving the previous frame's update.
     virtual bool IsUpdateManagerBusy() const;
-    virtual bool RenderSystemMaterials(const Hash128& systemId);
 
 private:
     bool ReadAtlasRectangle(const EnlightenSystemInformation& system, int32_t type, int32_t width, int32_t height,

@@ -60,6 +60,8 @@ void RegisterRenderLoopsModule()
     hooks.renderImageEffects = &RenderImageEffects;
     hooks.getSkyboxMaterial = &GetCameraSkyboxMaterial;
     hooks.renderSkybox = &RenderSkybox;
+    hooks.drawSkyboxFacePass = &DrawSkyboxFacePass;
+    hooks.drawSkybox = &DrawSkybox;
     hooks.copyCommandBuffer = &RenderingCommandBuffer::CreateCopy;
     hooks.retainCommandBuffer = &RetainCommandBuffer;
     hooks.releaseCommandBuffer = &ReleaseCommandBufferReference;

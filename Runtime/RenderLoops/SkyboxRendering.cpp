@@ -119,7 +119,8 @@ void DrawSkyboxRange(const SkyboxMesh& mesh, const VertexChannelBinding& channel
     range.topology = kPrimitiveTriangles;
     range.firstVertex = first;
     range.vertexCount = count;
-    device.DrawBuffers(nullptr, &stream, 1, &range, 1, mesh.format->GetVertexDeclaration(channels.channelMask), channels);
+    device.DrawBuffers(
+        nullptr, &stream, 1, &range, 1, mesh.format->GetVertexDeclaration(channels.channelMask), channels);
 }
 
 void SetSkyboxBuiltinVector(GfxDevice& device, const char* name, const Vector4f& value)
@@ -217,8 +218,8 @@ void BuildSkyboxSphere(dynamic_array<Vector3f>& vertices)
 {
     const Vector3f px(1, 0, 0), nx(-1, 0, 0), py(0, 1, 0), ny(0, -1, 0), pz(0, 0, 1), nz(0, 0, -1);
     vertices.clear();
-    for (const Vector3f& v : {py, nz, px, py, px, pz, py, pz, nx, py, nx, nz, ny, px, nz, ny, pz, px, ny, nx, pz, ny,
-             nz, nx})
+    for (const Vector3f& v :
+        {py, nz, px, py, px, pz, py, pz, nx, py, nx, nz, ny, px, nz, ny, pz, px, ny, nx, pz, ny, nz, nx})
         vertices.push_back(v);
     for (int i = 0; i < 3; ++i)
         SubdivideSkyboxTriangles(vertices);
@@ -291,21 +292,30 @@ void RenderSkybox(Radir::Material* material, const Camera& camera)
         device.SetProjectionMatrix(BuildSkyboxProjection(camera, skyNear));
     }
     SetSkyboxLightParams(device);
+    DrawSkybox(*material);
+}
 
-    const Shader* shader = material->GetShader();
+void DrawSkybox(Radir::Material& material)
+{
+    const Shader* shader = material.GetShader();
     const ShaderDef::RuntimeShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
     if (runtime == nullptr)
         return;
     // The shader's projector-exclusion flag also keeps a six-pass sky on the sphere.
-    if (material->GetPassCount() == 6 && !runtime->ignoreProjector)
+    if (material.GetPassCount() == 6 && !runtime->ignoreProjector)
     {
         for (int face = 0; face < 6; ++face)
-            DrawSkyboxFace(*material, face);
+            DrawSkyboxFace(material, face);
     }
     else
     {
-        DrawSkyboxSphere(*material);
+        DrawSkyboxSphere(material);
     }
+}
+
+void DrawSkyboxFacePass(Radir::Material& material, int pass)
+{
+    DrawSkyboxFace(material, pass);
 }
 
 void SetSkyboxLightParams(GfxDevice& device)
@@ -327,7 +337,8 @@ void SetSkyboxLightParams(GfxDevice& device)
     SetSkyboxBuiltinVector(device, "_WorldSpaceLightPos0", direction);
     SetSkyboxBuiltinVector(device, "_LightColor0", color);
     SetupVertexLitLights(0, nullptr, GetDefaultPassContext(), device);
-    for (const char* name : {"radir_SHAr", "radir_SHAg", "radir_SHAb", "radir_SHBr", "radir_SHBg", "radir_SHBb", "radir_SHC"})
+    for (const char* name :
+        {"radir_SHAr", "radir_SHAg", "radir_SHAb", "radir_SHBr", "radir_SHBg", "radir_SHBb", "radir_SHC"})
         SetSkyboxBuiltinVector(device, name, Vector4f(0.0f, 0.0f, 0.0f, 0.0f));
 }
 

@@ -24,6 +24,10 @@ void RenderSkybox(Radir::Material* material, const Camera& camera);
 void SetSkyboxLightParams(GfxDevice& device);
 void DrawSkyboxFace(Radir::Material& material, int face);
 void DrawSkyboxSphere(Radir::Material& material);
+// Pass `pass` of a six-pass sky on its cube face; the whole sky (six faces or the sphere, as
+// RenderSkybox chooses) under the current matrices.
+void DrawSkyboxFacePass(Radir::Material& material, int pass);
+void DrawSkybox(Radir::Material& material);
 void ReleaseSkyboxMeshes();
 
 // The projection that keeps the sky inside the depth range for a camera: the camera's (near

@@ -30,6 +30,10 @@ struct RenderLoopHooks
     void (*renderImageEffects)(RenderLoopContext& context, RenderTexture* targetTexture, bool opaqueOnly) = nullptr;
     Radir::Material* (*getSkyboxMaterial)(const Camera& camera) = nullptr;
     void (*renderSkybox)(Radir::Material* material, const Camera& camera) = nullptr;
+    // The sky under the current matrices (the GI environment capture): the cube face one pass of
+    // a six-pass sky draws, or the whole sky.
+    void (*drawSkyboxFacePass)(Radir::Material& material, int pass) = nullptr;
+    void (*drawSkybox)(Radir::Material& material) = nullptr;
     // The command buffers that the cameras' and lights' lists hold.
     RenderingCommandBuffer* (*copyCommandBuffer)(const RenderingCommandBuffer& source) = nullptr;
     void (*retainCommandBuffer)(RenderingCommandBuffer& buffer) = nullptr;

@@ -36,3 +36,13 @@ private:
     SavedTexture m_DepthTexture;
     SavedTexture m_DepthNormalsTexture;
 };
+
+// The camera render state around a render of its own (the GI environment capture).
+inline RenderingStateSnapshot SaveCameraRenderState()
+{
+    return RenderingStateSnapshot();
+}
+inline void RestoreCameraRenderState(const RenderingStateSnapshot& state)
+{
+    state.Restore();
+}
