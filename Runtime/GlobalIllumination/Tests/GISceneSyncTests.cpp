@@ -57,7 +57,8 @@ Geo::GeoGuid SyncGuidOf(const Hash128& hash)
     return Geo::GeoGuid {hash.u64[0], hash.u64[1]};
 }
 
-// A manager whose kit a test can hold busy and whose material renders it can fail.
+// A manager whose kit a test can hold busy and whose material renders it can fail. Its renders
+// draw nothing (there is no device here): a system with data counts as rendered.
 class TestRuntimeManager : public EnlightenRuntimeManager
 {
 public:
@@ -70,7 +71,7 @@ protected:
     bool RenderSystemMaterials(const Hash128& systemId) override
     {
         ++renders;
-        return !renderFails && EnlightenRuntimeManager::RenderSystemMaterials(systemId);
+        return !renderFails && GetDataStore().FindSystemData(FindDataHash(systemId)) != nullptr;
     }
 };
 
