@@ -7,12 +7,43 @@
 
 namespace Enlighten
 {
+struct AlbedoBuffer;
+struct EmissiveBuffer;
+
+// The albedo and emission a system's solve reads, as the application last handed them over.
+struct SystemAlbedoData
+{
+    uint8_t reserved[16] = {};
+    const AlbedoBuffer* albedoBuffer = nullptr;
+    const EmissiveBuffer* emissiveBuffer = nullptr;
+    uint8_t reserved2[8] = {};
+    uint8_t changed = 0;
+};
+
+// What every system of the kit has, whichever solver runs it: its albedo inputs and its update
+// counter. A negative counter is solved every update, a positive one counted down once per
+// solve to 0, where the system idles until it is marked again.
+//
+// Threads: the update thread only.
+class BaseSystem : public Geo::IGeoReleasable
+{
+public:
+    void SetAlbedoData(const SystemAlbedoData& data) { m_AlbedoData = data; }
+    const SystemAlbedoData& GetAlbedoData() const { return m_AlbedoData; }
+    int32_t GetUpdateCounter() const { return m_UpdateCounter; }
+    void SetUpdateCounter(int32_t counter) { m_UpdateCounter = counter; }
+
+private:
+    SystemAlbedoData m_AlbedoData;
+    int32_t m_UpdateCounter = -1;
+};
+
 // One solved system of the CPU update manager: its core, its id and five output slots, each with
 // a texture and an update-pending flag. Applications derive to place the output themselves.
 //
 // Threads: slots are filled on the thread that adds the system; the solver (kit threads) writes
 // the pixels, sets the flags and calls CommitOutputUpdates.
-class CpuSystem : public Geo::IGeoReleasable
+class CpuSystem : public BaseSystem
 {
 public:
     CpuSystem() = default;

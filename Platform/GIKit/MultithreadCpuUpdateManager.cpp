@@ -133,6 +133,51 @@ void MultithreadCpuUpdateManager::EnqueueEnvironmentId(
     Enqueue(command);
 }
 
+void MultithreadCpuUpdateManager::Enqueue(const SetParameterCommand<BaseSystem, SystemAlbedoData>& parameter)
+{
+    Command command;
+    command.type = CommandType::kSetSystemAlbedo;
+    command.id = parameter.objectId;
+    command.albedoData = parameter.value;
+    Enqueue(command);
+}
+
+void MultithreadCpuUpdateManager::SetAllUpdateCounters(int32_t counter)
+{
+    Command command;
+    command.type = CommandType::kSetUpdateCounters;
+    command.counter = counter;
+    Enqueue(command);
+}
+
+void MultithreadCpuUpdateManager::MarkAllForUpdate()
+{
+    Command command;
+    command.type = CommandType::kMarkForUpdate;
+    Enqueue(command);
+}
+
+SystemAlbedoData MultithreadCpuUpdateManager::GetSystemAlbedoData(Geo::GeoGuid systemId)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    for (const CpuSystem* system : m_Systems)
+        if (system->GetId() == systemId)
+            return system->GetAlbedoData();
+    return SystemAlbedoData();
+}
+
+int32_t MultithreadCpuUpdateManager::GetUpdateCounter(Geo::GeoGuid objectId)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    for (const CpuSystem* system : m_Systems)
+        if (system->GetId() == objectId)
+            return system->GetUpdateCounter();
+    for (const SolvedProbeSet& set : m_ProbeSets)
+        if (set.core != nullptr && set.core->id == objectId)
+            return set.updateCounter;
+    return 0;
+}
+
 Geo::GeoGuid MultithreadCpuUpdateManager::GetEnvironmentIdOf(Geo::GeoGuid objectId)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
@@ -397,6 +442,27 @@ void MultithreadCpuUpdateManager::Execute(const Command& command)
             m_EnvironmentIds[command.id] = command.environmentId;
         break;
     }
+    case CommandType::kSetSystemAlbedo:
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        for (CpuSystem* system : m_Systems)
+            if (system->GetId() == command.id)
+                system->SetAlbedoData(command.albedoData);
+        break;
+    }
+    case CommandType::kSetUpdateCounters:
+    case CommandType::kMarkForUpdate:
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        // Marking leaves a continuously updated object (negative) as it is.
+        const auto counted = [&](int32_t current)
+        { return command.type == CommandType::kSetUpdateCounters ? command.counter : (current == 0 ? 1 : current); };
+        for (CpuSystem* system : m_Systems)
+            system->SetUpdateCounter(counted(system->GetUpdateCounter()));
+        for (SolvedProbeSet& set : m_ProbeSets)
+            set.updateCounter = counted(set.updateCounter);
+        break;
+    }
     case CommandType::kSetIntensity:
         m_Intensity = command.value;
         break;
@@ -445,7 +511,15 @@ void MultithreadCpuUpdateManager::Execute(const Command& command)
 
 void MultithreadCpuUpdateManager::Solve()
 {
-    m_Solver.Begin(m_Systems, m_ProbeSets, m_Intensity);
+    m_SolvedSystems.clear();
+    m_SolvedProbeSets.clear();
+    for (CpuSystem* system : m_Systems)
+        if (system->GetUpdateCounter() != 0)
+            m_SolvedSystems.push_back(system);
+    for (const SolvedProbeSet& set : m_ProbeSets)
+        if (set.updateCounter != 0)
+            m_SolvedProbeSets.push_back(set);
+    m_Solver.Begin(m_SolvedSystems, m_SolvedProbeSets, m_Intensity);
     IThreadGroup* group = m_Properties.m_ThreadGroup;
     const int32_t threads = group != nullptr ? std::max(group->GetNumThreads(), 0) : 1;
     std::vector<TaskProcessor> tasks(static_cast<size_t>(threads));
@@ -457,9 +531,15 @@ void MultithreadCpuUpdateManager::Solve()
         while (ExecuteTaskStep(&m_Solver, 0))
         {
         }
-    for (CpuSystem* system : m_Systems)
+    for (CpuSystem* system : m_SolvedSystems)
         system->CommitOutputUpdates();
     std::lock_guard<std::mutex> lock(m_Mutex);
+    for (CpuSystem* system : m_SolvedSystems)
+        if (system->GetUpdateCounter() > 0)
+            system->SetUpdateCounter(system->GetUpdateCounter() - 1);
+    for (SolvedProbeSet& set : m_ProbeSets)
+        if (set.updateCounter > 0)
+            --set.updateCounter;
     ++m_SolveCount;
 }
 

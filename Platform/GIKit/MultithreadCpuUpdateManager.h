@@ -105,6 +105,16 @@ public:
     // The environment id of a system or probe set the update thread holds; zero when none has
     // that id. Read once the queue is flushed.
     Geo::GeoGuid GetEnvironmentIdOf(Geo::GeoGuid objectId);
+    // The albedo and emission the system's solve reads from now on (its set-albedo-data).
+    void Enqueue(const SetParameterCommand<BaseSystem, SystemAlbedoData>& command);
+    // Every system and probe set: a negative counter solves it always, a positive one that many
+    // more times.
+    void SetAllUpdateCounters(int32_t counter);
+    // Idle systems and probe sets are solved once more.
+    void MarkAllForUpdate();
+    // As of the commands run so far; an unknown id answers a default record and 0.
+    SystemAlbedoData GetSystemAlbedoData(Geo::GeoGuid systemId);
+    int32_t GetUpdateCounter(Geo::GeoGuid objectId);
     size_t GetSystemCount();
     size_t GetProbeSetCount();
     void RemoveProbeSet(Geo::GeoGuid id);
@@ -160,6 +170,9 @@ private:
         kRemoveProbeSet,
         kSetSystemEnvironment,
         kSetProbeSetEnvironment,
+        kSetSystemAlbedo,
+        kSetUpdateCounters,
+        kMarkForUpdate,
         kSetIntensity,
         kSetWorkerProperties,
         kSetEnvironment,
@@ -175,6 +188,8 @@ private:
         CpuSystem* system = nullptr;
         Geo::GeoGuid id;
         Geo::GeoGuid environmentId;
+        SystemAlbedoData albedoData;
+        int32_t counter = 0;
         SolvedProbeSet probeSet {};
         float value = 0.0f;
         UpdateManagerWorkerProperties workerProperties;
@@ -203,6 +218,9 @@ private:
 
     std::vector<CpuSystem*> m_Systems;
     std::vector<SolvedProbeSet> m_ProbeSets;
+    // The systems and probe sets of the current solve: those whose counter is not 0.
+    std::vector<CpuSystem*> m_SolvedSystems;
+    std::vector<SolvedProbeSet> m_SolvedProbeSets;
     std::map<Geo::GeoGuid, Geo::GeoGuid> m_EnvironmentIds; // by system or probe-set id
     float m_Intensity = 1.0f;
     UpdateManagerWorkerProperties m_WorkerProperties;

@@ -11,10 +11,12 @@ namespace Enlighten
 inline constexpr int kProbeShFloats = 12;
 
 // A probe set being solved: its core and where its 12 SH floats per probe go.
+// The counter as a system's (BaseSystem): negative solves always, positive counts down, 0 idles.
 struct SolvedProbeSet
 {
     const RadProbeSetCore* core;
     float* output;
+    int32_t updateCounter = -1;
 };
 
 // A deterministic stand-in for the kit's radiosity solve: output depends only on the system's

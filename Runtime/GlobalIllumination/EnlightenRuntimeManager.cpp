@@ -380,8 +380,11 @@ void EnlightenRuntimeManager::PushGISettings(bool force)
     record.m_IndirectOutputScale = indirect;
     record.m_TemporalCoherenceThreshold = coherence;
     record.m_Revision = 2;
-    if (m_UpdateManager != nullptr)
-        m_UpdateManager->SetWorkerProperties(record);
+    if (m_UpdateManager == nullptr)
+        return;
+    m_UpdateManager->SetWorkerProperties(record);
+    // New settings change every object's output: all of them update continuously again.
+    m_UpdateManager->SetAllUpdateCounters(-1);
 }
 
 bool EnlightenRuntimeManager::IssueAlbedoUpdate(const Hash128& systemId)
@@ -392,6 +395,15 @@ bool EnlightenRuntimeManager::IssueAlbedoUpdate(const Hash128& systemId)
         return false;
     Enlighten::UpdateAlbedoBuffer(data->GetDynamicMaterialWorkspace(), data->materialData, data->GetAlbedoBuffer());
     Enlighten::UpdateEmissiveBuffer(data->GetDynamicMaterialWorkspace(), data->materialData, data->GetEmissiveBuffer());
+    if (m_UpdateManager != nullptr)
+    {
+        Enlighten::SystemAlbedoData albedo;
+        albedo.albedoBuffer = data->GetAlbedoBuffer();
+        albedo.emissiveBuffer = data->GetEmissiveBuffer();
+        albedo.changed = 1;
+        m_UpdateManager->Enqueue(Enlighten::SetParameterCommand<Enlighten::BaseSystem, Enlighten::SystemAlbedoData> {
+            Geo::GeoGuid {systemId.u64[0], systemId.u64[1]}, albedo});
+    }
     return true;
 }
 
@@ -425,6 +437,7 @@ void EnlightenRuntimeManager::UpdateEnvironment()
     }
     else
         m_UpdateManager->RemoveEnvironment(kEnvironmentId);
+    m_UpdateManager->MarkAllForUpdate();
     // A failed capture keeps the old signature: storing the new one would lose the environment
     // until the scene's ambient changes again.
     if (sent)

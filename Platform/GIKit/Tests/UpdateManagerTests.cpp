@@ -1,4 +1,5 @@
 #include "Platform/GIKit/GIKitInputLighting.h"
+#include "Platform/GIKit/GIKitWorkspaces.h"
 #include "Platform/GIKit/GeoAllocator.h"
 #include "Platform/GIKit/MultithreadCpuUpdateManager.h"
 
@@ -282,4 +283,66 @@ TEST_F(UpdateManagerTests, WorkerFunctionsRunInQueueOrderOnTheUpdateThread)
 
     FreeInputLightingBuffer(copies[0]);
     manager->Release();
+}
+
+TEST_F(UpdateManagerTests, UpdateCountersDecideWhatASolveVisitsAndAlbedoDataReachesItsSystem)
+{
+    BufferAllocator allocator;
+    UpdateManagerProperties properties;
+    properties.m_ThreadGroup = new RecordingThreadGroup(1);
+    properties.m_GpuTextureAllocator = &allocator;
+    CountingManager manager(properties, nullptr);
+    RadSystemCore core = MakeCore(2, 2, 0x42);
+    ASSERT_TRUE(manager.AddSystem(&core, 1));
+    CountingSystem* system = manager.lastSystem;
+    RadProbeSetCore probeCore;
+    probeCore.id = {0x43, 7};
+    probeCore.probeCount = 1;
+    float probe[kProbeShFloats] = {};
+    ASSERT_TRUE(manager.AddProbeSet(&probeCore, probe));
+    const auto solve = [&]
+    {
+        manager.Update();
+        manager.FlushAndWait();
+    };
+
+    solve();
+    EXPECT_EQ(system->commits[0], 1) << "new objects update continuously";
+    EXPECT_EQ(manager.GetUpdateCounter(core.id), -1);
+
+    // Counters of 2: two more solves, then idle until marked.
+    manager.SetAllUpdateCounters(2);
+    for (int i = 0; i < 3; ++i)
+        solve();
+    EXPECT_EQ(system->commits[0], 3);
+    EXPECT_EQ(manager.GetUpdateCounter(core.id), 0);
+    EXPECT_EQ(manager.GetUpdateCounter(probeCore.id), 0);
+    probe[0] = 0.0f;
+    solve();
+    EXPECT_EQ(probe[0], 0.0f) << "an idle probe set is not solved";
+
+    manager.MarkAllForUpdate();
+    solve();
+    solve();
+    EXPECT_EQ(system->commits[0], 4) << "marked: solved once more";
+    EXPECT_NE(probe[0], 0.0f);
+    manager.SetAllUpdateCounters(-1);
+    manager.MarkAllForUpdate();
+    manager.FlushAndWait();
+    EXPECT_EQ(manager.GetUpdateCounter(core.id), -1) << "marking keeps a continuous object continuous";
+
+    AlbedoBuffer albedo {};
+    EmissiveBuffer emissive {};
+    SystemAlbedoData data;
+    data.albedoBuffer = &albedo;
+    data.emissiveBuffer = &emissive;
+    data.changed = 1;
+    manager.Enqueue(SetParameterCommand<BaseSystem, SystemAlbedoData> {core.id, data});
+    manager.Enqueue(SetParameterCommand<BaseSystem, SystemAlbedoData> {Geo::GeoGuid {0x99, 7}, data});
+    manager.FlushAndWait();
+    EXPECT_EQ(manager.GetSystemAlbedoData(core.id).albedoBuffer, &albedo);
+    EXPECT_EQ(manager.GetSystemAlbedoData(core.id).emissiveBuffer, &emissive);
+    EXPECT_EQ(manager.GetSystemAlbedoData(core.id).changed, 1);
+    EXPECT_EQ(manager.GetSystemAlbedoData(Geo::GeoGuid {0x99, 7}).albedoBuffer, nullptr);
+    manager.Stop();
 }

@@ -17,6 +17,7 @@
 #include "Runtime/ShaderSystem/ShaderKeywordSet.h"
 #include "Runtime/Texturing/BuiltinTextures.h"
 #include "Runtime/Texturing/EnlightenSceneMapping.h"
+#include "Runtime/Texturing/SharedTextureData.h"
 #include "Runtime/Texturing/Texture2D.h"
 
 #include <gtest/gtest.h>
@@ -410,4 +411,47 @@ TEST_F(GISceneSyncTests, ASceneOutsideTheBuildListReadsItsDataFromGIBesideItUnde
             DestroyObjectNow(manager);
     scenes->RemoveScene(scene);
     m_Folder = base;
+}
+
+TEST_F(GISceneSyncTests, IssuedAlbedoReachesTheKitAndChangesSetWhatTheKitUpdates)
+{
+    WriteSystem(1);
+    MapSystem(1, 0, 0);
+    m_Manager->SyncGIData(m_Folder.c_str());
+    const Geo::GeoGuid id = SyncGuidOf(InputHash(1));
+    const auto frames = [&](int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            m_Manager->Update();
+            Kit().FlushAndWait();
+        }
+    };
+    // The solver writes the system's first texel straight into the atlas texture's pixels.
+    const auto firstTexel = [&]() -> uint32_t*
+    {
+        Texture2D* atlas = m_Manager->GetAtlasTexture(RadiosityHash(1), 0);
+        return atlas != nullptr ? reinterpret_cast<uint32_t*>(atlas->GetTextureData()->GetPixels()) : nullptr;
+    };
+    // Idle before the first frame: only what the frame marks is solved.
+    Kit().SetAllUpdateCounters(0);
+    frames(1);
+    RadiosityData* data = m_Manager->GetDataStore().FindSystemData(RadiosityHash(1));
+    ASSERT_NE(data, nullptr);
+    const Enlighten::SystemAlbedoData albedo = Kit().GetSystemAlbedoData(id);
+    EXPECT_EQ(albedo.albedoBuffer, data->GetAlbedoBuffer());
+    EXPECT_EQ(albedo.emissiveBuffer, data->GetEmissiveBuffer());
+    EXPECT_EQ(albedo.changed, 1);
+    ASSERT_NE(firstTexel(), nullptr);
+    EXPECT_NE(*firstTexel(), 0u) << "the new environment marked the system for one solve";
+    EXPECT_EQ(Kit().GetUpdateCounter(id), 0);
+
+    *firstTexel() = 0;
+    frames(2);
+    EXPECT_EQ(*firstTexel(), 0u) << "nothing changed: the idle system is not solved";
+
+    m_Settings->GetGISettings().m_BounceScale = 0.5f;
+    frames(1);
+    EXPECT_EQ(Kit().GetUpdateCounter(id), -1) << "new settings: everything updates continuously";
+    EXPECT_NE(*firstTexel(), 0u);
 }
