@@ -5,24 +5,24 @@
 
 namespace Geo
 {
+void* AnsiAllocator::Malloc(size_t size, size_t alignment, const char*)
+{
+    if (alignment < sizeof(void*))
+        alignment = sizeof(void*);
+    if (size > SIZE_MAX - alignment)
+        return nullptr;
+    const size_t rounded = (size + alignment - 1) / alignment * alignment;
+    return std::aligned_alloc(alignment, rounded == 0 ? alignment : rounded);
+}
+
+void AnsiAllocator::Free(void* pointer, const char*)
+{
+    std::free(pointer);
+}
+
 namespace
 {
-class SystemAllocator final : public IGeoMemoryAllocator
-{
-public:
-    void* Malloc(size_t size, size_t alignment, const char*) override
-    {
-        if (alignment < sizeof(void*))
-            alignment = sizeof(void*);
-        if (size > SIZE_MAX - alignment)
-            return nullptr;
-        const size_t rounded = (size + alignment - 1) / alignment * alignment;
-        return std::aligned_alloc(alignment, rounded == 0 ? alignment : rounded);
-    }
-    void Free(void* pointer, const char*) override { std::free(pointer); }
-};
-
-SystemAllocator s_SystemAllocator;
+AnsiAllocator s_SystemAllocator;
 std::atomic<IGeoMemoryAllocator*> s_Allocator {&s_SystemAllocator};
 std::atomic<int64_t> s_Live {0};
 } // namespace

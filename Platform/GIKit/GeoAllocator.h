@@ -15,6 +15,15 @@ public:
     virtual void Free(void* pointer, const char* description) = 0;
 };
 
+// The C library's aligned allocation; the default, and what an application installs to own the
+// allocator object. Blocks of any AnsiAllocator may be freed through another.
+class AnsiAllocator final : public IGeoMemoryAllocator
+{
+public:
+    void* Malloc(size_t size, size_t alignment, const char* description) override;
+    void Free(void* pointer, const char* description) override;
+};
+
 // Installs the allocator (null: the default). Install before the first kit allocation and keep
 // it until the last block it made is freed.
 void SetMemoryAllocator(IGeoMemoryAllocator* allocator);

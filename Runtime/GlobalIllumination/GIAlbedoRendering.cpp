@@ -36,6 +36,11 @@
 
 namespace
 {
+MeshRenderer* FindMeshRendererByInstanceID(InstanceID id)
+{
+    return Object::DynamicCast<MeshRenderer>(Object::IDToPointer(id));
+}
+
 constexpr float kEmissiveFixedPointMaximum = 97.0f;
 
 struct MetaPassPropertyIds
@@ -106,7 +111,7 @@ bool DrawsInMode(const Radir::Material& material, int32_t flags, int32_t mode)
 void DrawRecord(
     const GIMetaRendererRecord& record, int32_t flags, int32_t mode, Radir::Material* standard, int standardPass)
 {
-    auto* renderer = Object::DynamicCast<MeshRenderer>(Object::IDToPointer(record.instanceID));
+    MeshRenderer* renderer = FindMeshRendererByInstanceID(record.instanceID);
     if (renderer == nullptr)
         return;
     dynamic_array<std::pair<Radir::Material*, int>> pairs(kMemTempAlloc);
@@ -184,7 +189,7 @@ void BuildRendererRecords(
         const EnlightenRendererInformation& info = renderers[i];
         const InstanceID id = info.renderer.GetInstanceID();
         // Mesh renderers keep no transform of their own inside the system.
-        const auto* renderer = Object::DynamicCast<MeshRenderer>(Object::IDToPointer(id));
+        const MeshRenderer* renderer = FindMeshRendererByInstanceID(id);
         const Vector4f st = EnlightenSceneMapping::GetRendererDynamicLightmapST(renderer, nullptr, info);
         GIMetaRendererRecord record;
         record.instanceID = id;

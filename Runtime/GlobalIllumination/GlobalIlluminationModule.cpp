@@ -1,5 +1,6 @@
 #include "Runtime/GlobalIllumination/GlobalIlluminationModule.h"
 
+#include "Platform/GIKit/GeoAllocator.h"
 #include "Runtime/Cameras/Camera/CameraRenderLoop.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Callbacks/ModuleCallbacks.h"
@@ -15,6 +16,8 @@
 namespace
 {
 EnlightenRuntimeManager* gManager = nullptr;
+// The kit's allocator while the manager lives, made under the GI label.
+Geo::AnsiAllocator* gKitAllocator = nullptr;
 
 void UpdateGIForCamera(Camera&)
 {
@@ -33,6 +36,11 @@ void CreateEnlightenRuntimeManager()
 {
     if (gManager != nullptr)
         return;
+    if (void* allocator = MallocLabeled(sizeof(Geo::AnsiAllocator), 16, kMemGI, 0, __FILE__, __LINE__))
+    {
+        gKitAllocator = new (allocator) Geo::AnsiAllocator();
+        Geo::SetMemoryAllocator(gKitAllocator);
+    }
     void* memory = MallocLabeled(sizeof(EnlightenRuntimeManager), 16, kMemGI, 0, __FILE__, __LINE__);
     if (memory == nullptr)
         return;
@@ -51,6 +59,14 @@ void DestroyEnlightenRuntimeManager()
     gManager->~EnlightenRuntimeManager();
     FreeLabeled(gManager, kMemGI);
     gManager = nullptr;
+    if (gKitAllocator != nullptr)
+    {
+        if (Geo::GetMemoryAllocator() == gKitAllocator)
+            Geo::SetMemoryAllocator(nullptr);
+        gKitAllocator->~AnsiAllocator();
+        FreeLabeled(gKitAllocator, kMemGI);
+        gKitAllocator = nullptr;
+    }
     if (GetPlayerLoopHooks().GlobalIlluminationUpdate == &EnlightenRuntimeManagerUpdate)
         GetPlayerLoopHooks().GlobalIlluminationUpdate = nullptr;
     GetGlobalCallbacks().playerShutdown.Unregister(&DestroyEnlightenRuntimeManager);

@@ -1,3 +1,4 @@
+#include "Platform/GIKit/GeoAllocator.h"
 #include "Runtime/Cameras/Settings/LightmapSettings.h"
 #include "Runtime/Cameras/Settings/RenderSettings.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
@@ -192,8 +193,10 @@ TEST(GlobalIlluminationModule, StartUpPublishesTheModuleAndPlayerShutdownTakesIt
 {
     IEnlighten* previousModule = GetIEnlighten();
     const PlayerLoopHook previousHook = GetPlayerLoopHooks().GlobalIlluminationUpdate;
+    Geo::IGeoMemoryAllocator* const defaultAllocator = Geo::GetMemoryAllocator();
     CreateEnlightenRuntimeManager();
     ASSERT_TRUE(IsEnlightenRuntimeManagerCreated());
+    EXPECT_NE(Geo::GetMemoryAllocator(), defaultAllocator) << "the kit allocates through the module's allocator";
     EXPECT_EQ(GetIEnlighten(), GetEnlightenRuntimeManager());
     EXPECT_EQ(GetPlayerLoopHooks().GlobalIlluminationUpdate, &EnlightenRuntimeManagerUpdate);
     GetPlayerLoopHooks().GlobalIlluminationUpdate(); // no settings, no update manager: nothing
@@ -203,6 +206,7 @@ TEST(GlobalIlluminationModule, StartUpPublishesTheModuleAndPlayerShutdownTakesIt
     EXPECT_EQ(GetIEnlighten(), nullptr);
     EXPECT_EQ(GetPlayerLoopHooks().GlobalIlluminationUpdate, nullptr);
     EXPECT_FALSE(GetGlobalCallbacks().playerShutdown.IsRegistered(&DestroyEnlightenRuntimeManager));
+    EXPECT_EQ(Geo::GetMemoryAllocator(), defaultAllocator);
     SetIEnlighten(previousModule);
     GetPlayerLoopHooks().GlobalIlluminationUpdate = previousHook;
 }
