@@ -757,7 +757,7 @@ void Canvas::DrawCommand(const CanvasDrawCommand& command)
             if (m_BatchData.GetVertexBuffer() == nullptr || m_BatchData.GetIndexBuffer() == nullptr)
                 break;
             const CanvasSubBatch& subBatch = subBatches[size_t(command.firstSubBatch + i)];
-            device->SetPerDrawPropertiesCopied(*subBatch.properties);
+            device->SetShaderPropertiesCopied(*subBatch.properties);
             device->DrawBuffers(m_BatchData.GetIndexBuffer(), &stream, 1, &subBatch.range, 1,
                 m_BatchData.GetVertexDeclaration(), *channels);
         }

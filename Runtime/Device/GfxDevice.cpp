@@ -241,9 +241,9 @@ void GfxDevice::SetLODFadeParameter(float fade)
     builtinParams.vectors[kBuiltinVectorLODFade] = Vector4f(fade, quantized, 0, 0);
 }
 
-void GfxDevice::SetPerDrawProperties(const ShaderPropertySheet& properties)
+void GfxDevice::SetShaderPropertiesShared(const ShaderPropertySheet& properties)
 {
-    SetPerDrawPropertiesCopied(properties);
+    SetShaderPropertiesCopied(properties);
 }
 
 GpuProgram* GfxDevice::CreateGpuProgram(

@@ -78,8 +78,8 @@ public:
     virtual RectInt GetScissorRect() const = 0; // 42
     virtual void SetTextures(int stage, int count, const GfxTextureBinding* textures) = 0; // 43
     virtual void SetTextureParams(int32_t textureID, int dimension, const GfxSamplerSettings& settings) = 0; // 44
-    virtual void SetPerDrawPropertiesCopied(const ShaderPropertySheet& properties) = 0; // 45
-    virtual void SetPerDrawProperties(const ShaderPropertySheet& properties); // 46
+    virtual void SetShaderPropertiesCopied(const ShaderPropertySheet& properties) = 0; // 45
+    virtual void SetShaderPropertiesShared(const ShaderPropertySheet& properties); // 46
     virtual GpuProgram* CreateGpuProgram(
         int programType, const char* source, size_t sourceSize, CreateGpuProgramOutput& output); // 47
     virtual void SetShadersMainThread(

@@ -127,7 +127,7 @@ void MeshRenderer::Render(int subsetIndex, const VertexChannelBinding& channels)
     if (m_CustomProperties != nullptr)
     {
         if (GfxDevice* device = GetGfxDeviceNoCheck())
-            device->SetPerDrawPropertiesCopied(*m_CustomProperties);
+            device->SetShaderPropertiesCopied(*m_CustomProperties);
     }
     DrawMeshSubMesh(channels, *mesh, subsetIndex, m_AdditionalVertexStreams);
 }
@@ -238,7 +238,7 @@ void MeshRenderer::DrawRenderNode(
     const DrawBuffersRange range = SubMeshDrawRange(subMeshes[index], IsTessellationActive(*device));
     SetObjectMatrixOnDevice(node.worldMatrix, node.transformType);
     if (node.customProperties != nullptr)
-        device->SetPerDrawPropertiesCopied(*node.customProperties);
+        device->SetShaderPropertiesCopied(*node.customProperties);
     device->DrawBuffers(buffers.indexBuffer, buffers.streams, buffers.streamCount, &range, 1, buffers.declaration, channels);
 }
 

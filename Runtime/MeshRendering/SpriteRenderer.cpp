@@ -371,7 +371,7 @@ void DrawSpriteAlone(const SharedSpriteRenderData& data, const ColorRGBAf& color
         SpriteVertexColor(color, IsLinearColorSpace()), 0);
     vbo.ReleaseChunk(chunk, vertexCount, indexCount);
     if (properties != nullptr)
-        device.SetPerDrawPropertiesCopied(*properties);
+        device.SetShaderPropertiesCopied(*properties);
     vbo.DrawChunk(chunk, channels, layout.format->GetAvailableChannels(), layout.declaration, nullptr, 0);
 }
 
@@ -551,7 +551,7 @@ void SpriteRenderer::RenderMultiple(const BatchInstance* instances, int count, c
             &SpriteBatchGeometryJob, jobs.data(), int(jobs.size()), kPrimitiveTriangles, &chunk);
         device.WaitGeometryJob(fence);
         if (first->m_CustomProperties != nullptr)
-            device.SetPerDrawPropertiesCopied(*first->m_CustomProperties);
+            device.SetShaderPropertiesCopied(*first->m_CustomProperties);
         device.GetDynamicVBO().DrawChunk(
             chunk, channels, layout.format->GetAvailableChannels(), layout.declaration, nullptr, 0);
     }

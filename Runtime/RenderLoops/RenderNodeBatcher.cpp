@@ -155,7 +155,7 @@ void RenderNodeBatcher::ApplyProperties()
     if (m_Properties.GetPropertyCount() == 0)
         return;
     if (GfxDevice* device = GetGfxDeviceNoCheck())
-        device->SetPerDrawProperties(m_Properties);
+        device->SetShaderPropertiesShared(m_Properties);
     m_Properties.Clear(true);
 }
 

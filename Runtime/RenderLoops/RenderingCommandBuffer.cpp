@@ -301,7 +301,7 @@ private:
             const VertexChannelBinding* channels = SetMaterialPass(*material, pass, m_Globals);
             if (channels == nullptr)
                 continue;
-            m_Device.SetPerDrawPropertiesCopied(block);
+            m_Device.SetShaderPropertiesCopied(block);
             DrawMeshSubMesh(*channels, *mesh, submesh);
         }
     }
@@ -324,7 +324,7 @@ private:
         {
             if (SetMaterialPass(*material, pass, m_Globals) == nullptr)
                 continue;
-            m_Device.SetPerDrawPropertiesCopied(block);
+            m_Device.SetShaderPropertiesCopied(block);
             if (code == kRenderCommandDrawProcedural)
                 ::DrawProcedural(topology, ReadCommandValue<int32_t>(command, 80), ReadCommandValue<int32_t>(command, 84));
             else

@@ -91,7 +91,7 @@ public:
         if (caps.gfxFlagsBit10 || caps.probeBlendFlag)
             m_Device.Clear(kGfxClearColor, ColorRGBAf(1.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0, GetDefaultPassContext());
         ApplyFullScreenOrtho(false, m_Device, -1.0f, 100.0f);
-        m_Device.SetPerDrawProperties(m_Sheet);
+        m_Device.SetShaderPropertiesShared(m_Sheet);
         m_Sheet.Clear(true);
         if (m_Channels == nullptr)
             return;

@@ -50,7 +50,7 @@ void CanvasBatchIntermediateRenderer::Render(int, const VertexChannelBinding& ch
     for (const DrawRecord& record : m_Records)
     {
         if (record.constants != nullptr)
-            device.SetPerDrawPropertiesCopied(*record.constants);
+            device.SetShaderPropertiesCopied(*record.constants);
         device.DrawBuffers(m_IndexBuffer, &stream, 1, &record.range, 1, m_Declaration, channels);
     }
 }

@@ -23,7 +23,7 @@ protected:
     {
         CameraTest::SetUp();
         FastPropertyName::Init(m_Level, "_Level");
-        GetCamerasTestDevice().m_OnPerDrawProperties = [this](const ShaderPropertySheet& sheet)
+        GetCamerasTestDevice().m_OnShaderProperties = [this](const ShaderPropertySheet& sheet)
         {
             const int offset = sheet.FindFloat(m_Level);
             m_Levels.push_back(offset >= 0 ? sheet.GetFloat(offset) : -100.0f);
@@ -31,7 +31,7 @@ protected:
     }
     void TearDown() override
     {
-        GetCamerasTestDevice().m_OnPerDrawProperties = nullptr;
+        GetCamerasTestDevice().m_OnShaderProperties = nullptr;
         for (RenderTexture* texture : m_Textures)
             DestroyObjectNow(texture);
         CameraTest::TearDown();

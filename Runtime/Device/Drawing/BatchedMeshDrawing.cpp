@@ -31,9 +31,9 @@ void ApplyRendererProperties(GfxDevice& device, const BatchRenderer& renderer, b
     if (renderer.properties == nullptr)
         return;
     if (shared)
-        device.SetPerDrawProperties(*renderer.properties);
+        device.SetShaderPropertiesShared(*renderer.properties);
     else
-        device.SetPerDrawPropertiesCopied(*renderer.properties);
+        device.SetShaderPropertiesCopied(*renderer.properties);
 }
 
 BatchSubMesh EntrySubMesh(const BatchRenderEntry& entry)

@@ -115,7 +115,7 @@ public:
     RectInt GetScissorRect() const override { return m_Scissor; }
     void SetTextures(int stage, int count, const GfxTextureBinding* textures) override;
     void SetTextureParams(int32_t textureID, int dimension, const GfxSamplerSettings& settings) override;
-    void SetPerDrawPropertiesCopied(const ShaderPropertySheet& properties) override;
+    void SetShaderPropertiesCopied(const ShaderPropertySheet& properties) override;
     bool IsShaderActive(int stage) const override;
     void DestroySubProgram(ShaderSubProgram* subProgram) override;
     void DestroyGpuProgram(GpuProgram* program) override;

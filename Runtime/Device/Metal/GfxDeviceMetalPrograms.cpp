@@ -31,7 +31,7 @@ void GfxDeviceMetal::SetShadersThreadable(
     }
 }
 
-void GfxDeviceMetal::SetPerDrawPropertiesCopied(const ShaderPropertySheet& properties)
+void GfxDeviceMetal::SetShaderPropertiesCopied(const ShaderPropertySheet& properties)
 {
     for (int stage = kShaderStageVertex; stage < kShaderStageCount; ++stage)
     {

@@ -380,18 +380,18 @@ void RecordingGfxDevice::SetTextureParams(int32_t, int, const GfxSamplerSettings
     Record("SetTextureParams");
 }
 
-void RecordingGfxDevice::SetPerDrawPropertiesCopied(const ShaderPropertySheet& properties)
+void RecordingGfxDevice::SetShaderPropertiesCopied(const ShaderPropertySheet& properties)
 {
-    Record("SetPerDrawPropertiesCopied");
-    if (m_OnPerDrawProperties)
-        m_OnPerDrawProperties(properties);
+    Record("SetShaderPropertiesCopied");
+    if (m_OnShaderProperties)
+        m_OnShaderProperties(properties);
 }
 
-void RecordingGfxDevice::SetPerDrawProperties(const ShaderPropertySheet& properties)
+void RecordingGfxDevice::SetShaderPropertiesShared(const ShaderPropertySheet& properties)
 {
-    Record("SetPerDrawProperties");
-    if (m_OnPerDrawProperties)
-        m_OnPerDrawProperties(properties);
+    Record("SetShaderPropertiesShared");
+    if (m_OnShaderProperties)
+        m_OnShaderProperties(properties);
 }
 
 bool RecordingGfxDevice::IsShaderActive(int) const

@@ -183,8 +183,8 @@ public:
     RectInt GetScissorRect() const override;
     void SetTextures(int stage, int count, const GfxTextureBinding* textures) override;
     void SetTextureParams(int32_t textureID, int dimension, const GfxSamplerSettings& settings) override;
-    void SetPerDrawPropertiesCopied(const ShaderPropertySheet& properties) override;
-    void SetPerDrawProperties(const ShaderPropertySheet& properties) override;
+    void SetShaderPropertiesCopied(const ShaderPropertySheet& properties) override;
+    void SetShaderPropertiesShared(const ShaderPropertySheet& properties) override;
     bool IsShaderActive(int stage) const override;
     void DestroySubProgram(ShaderSubProgram* subProgram) override;
     void SetRenderTargets(const RenderTargetSetup& setup) override;
@@ -238,8 +238,8 @@ public:
         std::vector<uint8_t> bytes;
     };
     std::vector<SubUpload> m_SubUploads;
-    // Sees each sheet handed to SetPerDrawProperties or SetPerDrawPropertiesCopied.
-    std::function<void(const ShaderPropertySheet&)> m_OnPerDrawProperties;
+    // Sees each sheet handed to SetShaderPropertiesShared or SetShaderPropertiesCopied.
+    std::function<void(const ShaderPropertySheet&)> m_OnShaderProperties;
     // Sees the programs, parameter sets and value streams of each SetShadersThreadable.
     std::function<void(GpuProgram* const*, const ProgramParameterSet* const*, const uint8_t* const*)> m_OnSetShaders;
 

@@ -119,8 +119,8 @@ public:
     RectInt GetScissorRect() const override { return m_Scissor; }
     void SetTextures(int stage, int count, const GfxTextureBinding* textures) override;
     void SetTextureParams(int32_t textureID, int dimension, const GfxSamplerSettings& settings) override;
-    void SetPerDrawPropertiesCopied(const ShaderPropertySheet& properties) override;
-    void SetPerDrawProperties(const ShaderPropertySheet& properties) override;
+    void SetShaderPropertiesCopied(const ShaderPropertySheet& properties) override;
+    void SetShaderPropertiesShared(const ShaderPropertySheet& properties) override;
     GpuProgram* CreateGpuProgram(
         int programType, const char* source, size_t sourceSize, CreateGpuProgramOutput& output) override;
     void SetShadersMainThread(

@@ -43,12 +43,12 @@ void GfxDeviceClient::DestroyGpuProgram(GpuProgram* program)
         m_RealDevice->DestroyGpuProgram(program);
 }
 
-void GfxDeviceClient::SetPerDrawPropertiesCopied(const ShaderPropertySheet& properties)
+void GfxDeviceClient::SetShaderPropertiesCopied(const ShaderPropertySheet& properties)
 {
     if (!m_Serializing)
     {
         if (m_RealDevice != nullptr)
-            m_RealDevice->SetPerDrawPropertiesCopied(properties);
+            m_RealDevice->SetShaderPropertiesCopied(properties);
         return;
     }
     const uint64_t size = properties.GetFlatSize();
@@ -58,12 +58,12 @@ void GfxDeviceClient::SetPerDrawPropertiesCopied(const ShaderPropertySheet& prop
     properties.WriteFlat(block);
 }
 
-void GfxDeviceClient::SetPerDrawProperties(const ShaderPropertySheet& properties)
+void GfxDeviceClient::SetShaderPropertiesShared(const ShaderPropertySheet& properties)
 {
     if (!m_Serializing)
     {
         if (m_RealDevice != nullptr)
-            m_RealDevice->SetPerDrawProperties(properties);
+            m_RealDevice->SetShaderPropertiesShared(properties);
         return;
     }
     // The worker drops this reference once the device has used the sheet.

@@ -225,7 +225,7 @@ bool GfxDeviceWorker::RunPropertiesCommand(CrossThreadRingBuffer* stream, uint32
             memcpy(scratch.data(), block, static_cast<size_t>(size));
         ShaderPropertySheet sheet(kMemTempAlloc);
         if (sheet.ReadFlat(scratch.data(), static_cast<size_t>(size)))
-            device.SetPerDrawPropertiesCopied(sheet);
+            device.SetShaderPropertiesCopied(sheet);
         else
             RADIR_LOG_ERROR("Gfx command stream carries a malformed property sheet");
         scratch.clear_dealloc();
@@ -238,7 +238,7 @@ bool GfxDeviceWorker::RunPropertiesCommand(CrossThreadRingBuffer* stream, uint32
             return true;
         if (sheet == nullptr)
             return true;
-        device.SetPerDrawProperties(*sheet);
+        device.SetShaderPropertiesShared(*sheet);
         // The sender added the reference that ends here.
         sheet->Release(kMemShader);
         return true;

@@ -210,7 +210,7 @@ void SkinnedMeshRenderer::Render(int subsetIndex, const VertexChannelBinding& ch
     if (m_OutputReady && m_OutputBuffer != nullptr && buffers.streamCount > 0)
         buffers.streams[0].buffer = m_OutputBuffer;
     if (m_CustomProperties != nullptr)
-        device->SetPerDrawPropertiesCopied(*m_CustomProperties);
+        device->SetShaderPropertiesCopied(*m_CustomProperties);
     DrawMeshBuffers(buffers, *mesh, channels, subsetIndex);
 }
 

@@ -156,9 +156,9 @@ TEST_F(MeshRendererTest, CustomPropertiesReachTheDrawAndNodesDrawFromTheirOwnRef
     Add<MeshFilter>(gameObject).SetMesh(&mesh);
     MeshRenderer& renderer = Add<MeshRenderer>(gameObject);
     renderer.GetOrCreateCustomProperties().SetFloat(1234, false, 0.5f);
-    const int applied = Device().Count("SetPerDrawPropertiesCopied");
+    const int applied = Device().Count("SetShaderPropertiesCopied");
     renderer.Render(0, Positions());
-    EXPECT_EQ(Device().Count("SetPerDrawPropertiesCopied"), applied + 1);
+    EXPECT_EQ(Device().Count("SetShaderPropertiesCopied"), applied + 1);
 
     RenderNodeQueue queue;
     const int node = renderer.AddAsRenderNode(queue, 0, 0, -1);
@@ -172,7 +172,7 @@ TEST_F(MeshRendererTest, CustomPropertiesReachTheDrawAndNodesDrawFromTheirOwnRef
     queue.GetNode(node).drawCallback(queue, node, Positions(), 2);
     ASSERT_EQ(Device().m_Draws.size(), before + 1);
     EXPECT_EQ(LastDraw().ranges[0].firstIndexByte, 12);
-    EXPECT_EQ(Device().Count("SetPerDrawPropertiesCopied"), applied + 2);
+    EXPECT_EQ(Device().Count("SetShaderPropertiesCopied"), applied + 2);
     queue.Cleanup();
     EXPECT_EQ(mesh.GetSharedMeshData().GetRefCount(), 1);
 
@@ -216,11 +216,11 @@ TEST_F(MeshRendererTest, SeveralRenderersOfSmallMeshesAreDrawnAsOneDynamicBatch)
     }
     const size_t chunks = Device().Recorder().m_DrawnChunks.size();
     const size_t draws = Device().m_Draws.size();
-    const int applied = Device().Count("SetPerDrawPropertiesCopied");
+    const int applied = Device().Count("SetShaderPropertiesCopied");
     static_cast<MeshRenderer*>(instances[0].renderer)->RenderMultiple(instances.data(), 3, Positions());
     ASSERT_EQ(Device().Recorder().m_DrawnChunks.size(), chunks + 1) << "one batch";
     EXPECT_EQ(Device().m_Draws.size(), draws) << "no mesh drawn alone";
-    EXPECT_EQ(Device().Count("SetPerDrawPropertiesCopied"), applied + 1) << "the first renderer's values";
+    EXPECT_EQ(Device().Count("SetShaderPropertiesCopied"), applied + 1) << "the first renderer's values";
     const RecordingDynamicVBO::ChunkRecord* chunk = Device().Recorder().Find(Device().Recorder().m_DrawnChunks.back());
     ASSERT_NE(chunk, nullptr);
     EXPECT_EQ(chunk->verticesReleased, 9u);
@@ -257,11 +257,11 @@ TEST_F(MeshRendererTest, MeshNodesBatchFromTheGeometryTheyHoldAndDrawAloneWhatCa
 
     const size_t chunks = Device().Recorder().m_DrawnChunks.size();
     const size_t draws = Device().m_Draws.size();
-    const int shared = Device().Count("SetPerDrawProperties");
+    const int shared = Device().Count("SetShaderPropertiesShared");
     queue.GetNode(0).drawMultipleCallback(queue, items.data(), 3, Positions(), true);
     ASSERT_EQ(Device().Recorder().m_DrawnChunks.size(), chunks + 1) << "one batch";
     EXPECT_EQ(Device().m_Draws.size(), draws);
-    EXPECT_EQ(Device().Count("SetPerDrawProperties"), shared + 1) << "the first node's values, shared";
+    EXPECT_EQ(Device().Count("SetShaderPropertiesShared"), shared + 1) << "the first node's values, shared";
     const RecordingDynamicVBO::ChunkRecord* chunk = Device().Recorder().Find(Device().Recorder().m_DrawnChunks.back());
     ASSERT_NE(chunk, nullptr);
     float lastX = 0.0f;

@@ -642,7 +642,7 @@ void DrawParticleRenderers(const BatchInstance* instances, int count, const Vert
             continue;
         device.SetWorldMatrix(renderer->drawMatrix);
         if (ShaderPropertySheet* properties = renderer->GetCustomProperties())
-            device.SetPerDrawPropertiesCopied(*properties);
+            device.SetShaderPropertiesCopied(*properties);
         const ParticleMeshBatch& batch = renderer->meshBatch;
         ranges.clear();
         for (int b = 0; b < batch.batchCount; ++b)
@@ -688,7 +688,7 @@ void DrawParticleRenderers(const BatchInstance* instances, int count, const Vert
                 continue;
             drawn[size_t(i)] = true;
             if (ShaderPropertySheet* properties = renderer->GetCustomProperties())
-                device.SetPerDrawPropertiesCopied(*properties);
+                device.SetShaderPropertiesCopied(*properties);
             int32_t vertexByte = renderer->firstVertexByte;
             for (uint32_t left = renderer->particleCount; left > 0;)
             {

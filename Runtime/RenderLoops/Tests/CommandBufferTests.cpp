@@ -427,7 +427,7 @@ TEST_F(CommandBufferTest, DrawMeshDrawsTheSubmeshWithItsBlockAndAnUnresolvedOneK
     RecordingGfxDevice& device = GetCamerasTestDevice();
     const int32_t blockID = CommandPropertyID("_CommandBlock");
     std::vector<float> blockValues;
-    device.m_OnPerDrawProperties = [&](const ShaderPropertySheet& sheet)
+    device.m_OnShaderProperties = [&](const ShaderPropertySheet& sheet)
     {
         const int offset = sheet.FindFloat(blockID);
         blockValues.push_back(offset >= 0 ? sheet.GetFloat(offset) : -1.0f);
@@ -443,7 +443,7 @@ TEST_F(CommandBufferTest, DrawMeshDrawsTheSubmeshWithItsBlockAndAnUnresolvedOneK
     const size_t draws = device.m_Draws.size();
     LogMessageCapture log;
     buffer->Execute(m_Globals);
-    device.m_OnPerDrawProperties = nullptr;
+    device.m_OnShaderProperties = nullptr;
 
     ASSERT_EQ(device.m_Draws.size() - draws, 2u) << "one draw per pass of the resolved mesh";
     for (size_t i = draws; i < device.m_Draws.size(); ++i)

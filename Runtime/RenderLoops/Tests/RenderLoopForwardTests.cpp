@@ -443,7 +443,7 @@ TEST(ForwardLightBinders, ValuesReachTheNextDrawThroughThePerDrawSheetAfterPendi
     int32_t shAr = FastPropertyName::kInvalid;
     FastPropertyName::Init(shAr, "radir_SHAr");
     std::vector<std::string> log;
-    device.m_OnPerDrawProperties = [&](const ShaderPropertySheet& sheet)
+    device.m_OnShaderProperties = [&](const ShaderPropertySheet& sheet)
     {
         const int offset = sheet.FindVector(shAr);
         log.push_back("SHAr.x=" + (offset < 0 ? std::string("none") : FormatForwardValue(sheet.GetVector(offset).x)));
@@ -468,7 +468,7 @@ TEST(ForwardLightBinders, ValuesReachTheNextDrawThroughThePerDrawSheetAfterPendi
         EXPECT_EQ(batcher.GetProperties().GetPropertyCount(), 0) << "applied once, then emptied";
         batcher.ApplyProperties();
     }
-    device.m_OnPerDrawProperties = nullptr;
+    device.m_OnShaderProperties = nullptr;
     const std::vector<std::string> expected = {"SHAr.x=2", "Mab", "SHAr.x=5", "c:0"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(ForwardBuiltinVector("radir_SHAr").x, 5.0f) << "kept for passes applied later";

@@ -117,7 +117,7 @@ public:
     // Programs and the draw path (GfxDeviceGLESPrograms.cpp).
     void SetShadersThreadable(GpuProgram* const* programs, const ProgramParameterSet* const* parameters,
         const uint8_t* const* values) override;
-    void SetPerDrawPropertiesCopied(const ShaderPropertySheet& properties) override;
+    void SetShaderPropertiesCopied(const ShaderPropertySheet& properties) override;
     bool IsShaderActive(int stage) const override;
     void DestroySubProgram(ShaderSubProgram* subProgram) override;
     void DestroyGpuProgram(GpuProgram* program) override;

@@ -54,7 +54,7 @@ void GfxDeviceGLES::SetShadersThreadable(
     stageMatrixBindings[0] = set->GetBuiltinMatrices();
 }
 
-void GfxDeviceGLES::SetPerDrawPropertiesCopied(const ShaderPropertySheet& properties)
+void GfxDeviceGLES::SetShaderPropertiesCopied(const ShaderPropertySheet& properties)
 {
     if (m_State.program == nullptr || m_State.parameters == nullptr)
         return;

@@ -212,7 +212,7 @@ TEST_F(GfxDeviceGLESDrawTest, OverridingPropertiesReachTheBoundProgram)
 
     ShaderPropertySheet overriding(kMemShader);
     overriding.SetVector(DeviceDrawId("_Color"), Vector4f(0, 1, 0, 1), false);
-    device->SetPerDrawPropertiesCopied(overriding);
+    device->SetShaderPropertiesCopied(overriding);
     device->Clear(kGfxClearColor, ColorRGBAf(0, 0, 1, 1), 1.0f, 0, ShaderPassContext {});
     Matrix4x4f world;
     world.SetTranslate(Vector3f(-1, -1, 0));

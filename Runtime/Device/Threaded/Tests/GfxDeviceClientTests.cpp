@@ -587,12 +587,12 @@ TEST_F(ClientTest, ProgramsAreMadeAndDestroyedOnTheRealDeviceAndSharedSheetsCome
         ShaderPropertySheet* sheet
             = new (MallocLabeled(sizeof(ShaderPropertySheet), 16, kMemShader, 0, __FILE__, __LINE__))
                 ShaderPropertySheet(kMemShader);
-        client.SetPerDrawProperties(*sheet);
+        client.SetShaderPropertiesShared(*sheet);
         Sync(client);
         EXPECT_EQ(real.Called("CreateGpuProgram"), 1);
         EXPECT_EQ(real.Called("DestroyGpuProgram"), 1);
         EXPECT_EQ(real.givenContext, program);
-        EXPECT_EQ(std::count(real.Calls().begin(), real.Calls().end(), "SetPerDrawProperties"), 1);
+        EXPECT_EQ(std::count(real.Calls().begin(), real.Calls().end(), "SetShaderPropertiesShared"), 1);
         EXPECT_EQ(sheet->GetRefCount(), 1) << "the reference that crossed was dropped";
         sheet->Release(kMemShader);
     }

@@ -212,7 +212,7 @@ TEST_F(WorkerStateCommands, PropertySheetsArriveCopiedOrSharedAndKeepTheStreamIn
     source.WriteFlat(block.data());
 
     std::vector<float> seen;
-    device->m_OnPerDrawProperties = [&](const ShaderPropertySheet& sheet)
+    device->m_OnShaderProperties = [&](const ShaderPropertySheet& sheet)
     {
         const int index = sheet.FindFloat(77);
         seen.push_back(index >= 0 ? sheet.GetFloatByIndex(index) : -1.0f);
@@ -248,7 +248,7 @@ TEST_F(WorkerStateCommands, MalformedCopiedSheetIsReportedAndSkipped)
     WriteViewport(3);
     Perform(2);
     EXPECT_EQ(LogMessageCapture::Count("Gfx command stream carries a malformed property sheet"), 1);
-    EXPECT_EQ(device->Count("SetPerDrawPropertiesCopied"), 0);
+    EXPECT_EQ(device->Count("SetShaderPropertiesCopied"), 0);
     EXPECT_EQ(device->GetViewport().x, 3);
 }
 // The program lands in the result cell before the signal; the source is read from the caller.
