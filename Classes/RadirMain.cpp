@@ -9,8 +9,8 @@
 #include "Platform/AppKit/PlatformDevice.h"
 #include "Platform/AppKit/RunLoop.h"
 #include "Platform/System/MonotonicClock.h"
-#include "Platform/System/ProcessorCount.h"
 #include "Platform/System/ProcessHeap.h"
+#include "Platform/System/ProcessorCount.h"
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/CoreServices/Jobs/GlobalRandom.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
@@ -88,6 +88,7 @@ int RunRadirPlayer(const PlayerOptions& options, int argc, char** argv)
         options.level ? options.level->first : 0, options.level ? options.level->second : 0};
     SetRequestedLevel(options.level ? &requested : nullptr);
 
+    StartResidentMemorySampler();
     SetRasteriserThreadCount(CalculateJobSystemWorkerCount(GetProcessorCount()));
     InitHostEnvironment();
     SetVerboseConsole(options.verbose);
