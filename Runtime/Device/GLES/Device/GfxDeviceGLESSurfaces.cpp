@@ -28,7 +28,8 @@ FramebufferHooksGLES::FramebufferHooksGLES(GfxDeviceGLES& device)
 // clear has set (a camera clearing its part of the screen) must not limit it.
 void FramebufferHooksGLES::ClearCurrentTarget(GLInterfaceGLES& gl, bool color, bool depth, bool stencil)
 {
-    const uint32_t flags = (color ? kGfxClearColor : 0u) | (depth ? kGfxClearDepth : 0u) | (stencil ? kGfxClearStencil : 0u);
+    const uint32_t flags
+        = (color ? kGfxClearColor : 0u) | (depth ? kGfxClearDepth : 0u) | (stencil ? kGfxClearStencil : 0u);
     const bool scissor = m_Device.IsScissorEnabled();
     if (scissor)
         gl.DisableCapability(kCapScissorTestGLES);
@@ -44,7 +45,7 @@ void FramebufferHooksGLES::DeleteSurfaceTexture(GLInterfaceGLES&, int32_t textur
 
 DeviceContextGLES GfxDeviceGLES::GetSurfaceContext()
 {
-    return DeviceContextGLES {this, &m_GL, &m_State, &GetFramebufferManager()};
+    return DeviceContextGLES {this, &m_GL, &m_State, &GetFramebufferManager(), &m_ReadbackResolve};
 }
 
 void GfxDeviceGLES::SetRenderTargets(const RenderTargetSetup& setup)
@@ -183,7 +184,8 @@ bool GfxDeviceGLES::ReadbackImage(
     return ReadbackImageGLES(GetSurfaceContext(), image, x, y, width, height, destinationX, destinationY);
 }
 
-void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfaceBase*, int x, int y, int width, int height)
+void GfxDeviceGLES::GrabIntoRenderTexture(
+    RenderSurfaceBase* color, RenderSurfaceBase*, int x, int y, int width, int height)
 {
     if (color == nullptr || color->isBackBuffer)
         return;

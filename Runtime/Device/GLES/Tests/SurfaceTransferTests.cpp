@@ -112,8 +112,8 @@ TEST_F(SurfaceTransferTest, ReadbackConvertsAndStaysInsideTheImage)
     };
     // An image narrower than the rectangle, or an offset that leaves less than the rectangle,
     // reads only what fits.
-    const Case cases[] = {{kTexFormatRGBA32, 132, 132, 0}, {kTexFormatRGB24, 8, 256, 0},
-        {kTexFormatRGBA32, 20, 16, 10}, {kTexFormatAlpha8, 4, 4, 0}};
+    const Case cases[] = {{kTexFormatRGBA32, 132, 132, 0}, {kTexFormatRGB24, 8, 256, 0}, {kTexFormatRGBA32, 20, 16, 10},
+        {kTexFormatAlpha8, 4, 4, 0}};
     for (const Case& c : cases)
     {
         Image image(c.imageWidth, 4, c.format);
@@ -123,7 +123,8 @@ TEST_F(SurfaceTransferTest, ReadbackConvertsAndStaysInsideTheImage)
         if (c.format != kTexFormatAlpha8)
         {
             EXPECT_EQ(left.r, 1.0f) << c.format;
-            EXPECT_EQ(image.GetPixel(c.imageWidth - 1, 0).g, c.destinationX + 4 < c.imageWidth ? 1.0f : 0.0f) << c.format << " " << c.imageWidth;
+            EXPECT_EQ(image.GetPixel(c.imageWidth - 1, 0).g, c.destinationX + 4 < c.imageWidth ? 1.0f : 0.0f)
+                << c.format << " " << c.imageWidth;
         }
         EXPECT_EQ(left.a, 1.0f) << c.format;
     }
@@ -138,8 +139,7 @@ TEST_F(SurfaceTransferTest, HostSurfacesAndNativeTextures)
     size.height = 480;
     size.samples = 64;
     size.backBuffer = true;
-    RenderSurfaceGLES* external
-        = CreateExternalSurfaceGLES(context, nullptr, true, 2, 0, 77, GL_RGBA8, 0, size);
+    RenderSurfaceGLES* external = CreateExternalSurfaceGLES(context, nullptr, true, 2, 0, 77, GL_RGBA8, 0, size);
     EXPECT_EQ(external->renderbuffer, 77u);
     EXPECT_EQ(external->formatRow, 3u);
     EXPECT_LE(external->samples, std::max(caps.gl.maxSamples, 1));
@@ -161,8 +161,7 @@ TEST_F(SurfaceTransferTest, AMultisampledSourceIsResolvedThroughATemporarySurfac
 {
     if (!caps.supportsRenderTextureMSAA || caps.hasMultisampledRenderToTexture || caps.gl.maxSamples < 4)
         GTEST_SKIP() << "no multisampled renderbuffers to resolve on this context";
-    RenderSurfaceGLES* multisampled
-        = AsSurfaceGLES(device->CreateRenderColorSurface(0, 32, 32, 4, 1, 2, 0, 0));
+    RenderSurfaceGLES* multisampled = AsSurfaceGLES(device->CreateRenderColorSurface(0, 32, 32, 4, 1, 2, 0, 0));
     ASSERT_NE(multisampled->renderbuffer, 0u);
     RenderSurfaceGLES* target = MakeColorSurface(16, 16);
     manager->ActivateTarget(SetupOf(multisampled));
@@ -185,4 +184,70 @@ TEST_F(SurfaceTransferTest, AMultisampledSourceIsResolvedThroughATemporarySurfac
     manager->ActivateByIndex(FramebufferManagerGLES::kTargetDefault, false);
     DestroySurface(multisampled);
     DestroySurface(target);
+}
+
+// A read-back of a multisampled target resolves into the surface the device keeps: the first
+// read-back makes it, later ones of the same size reuse it and still see what was drawn since, a
+// target of another size replaces it, and the release deletes it. Without the device's slot each
+// read-back makes and deletes its own.
+TEST_F(SurfaceTransferTest, ReadbacksOfAMultisampledTargetReuseTheKeptResolveSurface)
+{
+    if (!caps.supportsRenderTextureMSAA || caps.hasMultisampledRenderToTexture || caps.gl.maxSamples < 4)
+        GTEST_SKIP() << "no multisampled renderbuffers to resolve on this context";
+    ASSERT_NE(context.readbackResolve, nullptr);
+    RenderSurfaceGLES* small = AsSurfaceGLES(device->CreateRenderColorSurface(0, 32, 32, 4, 1, 2, 0, 0));
+    RenderSurfaceGLES* large = AsSurfaceGLES(device->CreateRenderColorSurface(0, 48, 32, 4, 1, 2, 0, 0));
+    const float blue[4] = {0, 0, 1, 1};
+    Image image(48, 32, kTexFormatRGBA32);
+    const auto readBack = [&](RenderSurfaceGLES* source, int width, const DeviceContextGLES& from)
+    {
+        manager->ActivateTarget(SetupOf(source));
+        manager->FlushTarget();
+        return ReadbackImageGLES(from, image, 0, 0, width, 32, 0, 0);
+    };
+
+    GLCallRecorder recorder(*gl);
+    manager->ActivateTarget(SetupOf(small));
+    manager->FlushTarget();
+    PaintHalves(*gl, 32, 32);
+    ASSERT_TRUE(readBack(small, 32, context));
+    RenderSurfaceGLES* const kept = *context.readbackResolve;
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(recorder.Counts().glGenTextures, 1);
+    EXPECT_EQ(recorder.Counts().glDeleteTextures, 0);
+    EXPECT_EQ(image.GetPixel(28, 4).g, 1.0f);
+
+    recorder.Reset();
+    gl->ClearTargets(GL_COLOR_BUFFER_BIT, blue, 0, 1.0f);
+    ASSERT_TRUE(readBack(small, 32, context));
+    EXPECT_EQ(*context.readbackResolve, kept);
+    EXPECT_EQ(recorder.Counts().glGenTextures, 0);
+    EXPECT_EQ(recorder.Counts().glDeleteTextures, 0);
+    EXPECT_EQ(recorder.Counts().glBlitFramebuffer, 1);
+    EXPECT_EQ(image.GetPixel(28, 4).b, 1.0f);
+    EXPECT_EQ(image.GetPixel(28, 4).g, 0.0f);
+
+    recorder.Reset();
+    manager->ActivateTarget(SetupOf(large));
+    manager->FlushTarget();
+    PaintHalves(*gl, 48, 32);
+    ASSERT_TRUE(readBack(large, 48, context));
+    EXPECT_EQ((*context.readbackResolve)->width, 48);
+    EXPECT_EQ(recorder.Counts().glDeleteTextures, 1);
+    EXPECT_EQ(image.GetPixel(44, 4).g, 1.0f);
+
+    recorder.Reset();
+    DeviceContextGLES perReadback = context;
+    perReadback.readbackResolve = nullptr;
+    ASSERT_TRUE(readBack(large, 48, perReadback));
+    EXPECT_EQ(recorder.Counts().glGenTextures, 1);
+    EXPECT_EQ(recorder.Counts().glDeleteTextures, 1);
+
+    recorder.Reset();
+    ReleaseReadbackResolveGLES(context, *context.readbackResolve);
+    EXPECT_EQ(*context.readbackResolve, nullptr);
+    EXPECT_EQ(recorder.Counts().glDeleteTextures, 1);
+    manager->ActivateByIndex(FramebufferManagerGLES::kTargetDefault, false);
+    DestroySurface(small);
+    DestroySurface(large);
 }
