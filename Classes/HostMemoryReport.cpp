@@ -167,8 +167,9 @@ ResidentMemorySplit SplitResidentMemory(const std::string& smaps)
 void SampleResidentMemorySplit()
 {
     // The status line is cheap; the maps are read only when the set has grown by a step since the
-    // largest sample, so that a start-up's steady growth costs a few dozen reads.
-    constexpr size_t kStepBytes = 2u << 20;
+    // largest sample, so that a start-up's steady growth costs some twenty reads (each one walks every page of
+    // the process).
+    constexpr size_t kStepBytes = 8u << 20;
     {
         std::lock_guard<std::mutex> lock(s_SplitMutex);
         if (ReadStatusBytes("VmRSS") < s_LargestSplit.totalBytes + kStepBytes)

@@ -43,7 +43,7 @@ struct HostMemoryReport
     bool taken = false;
 };
 
-// Samples the resident split when the resident set is the largest yet (by a step of 2 MiB).
+// Samples the resident split when the resident set is the largest yet (by a step of 8 MiB).
 void SampleResidentMemorySplit();
 // A thread samples every 2 ms from the start until it is stopped: the resident set peaks inside a
 // frame of start-up (the GL driver's compiler and its first buffers), when no frame boundary sees
