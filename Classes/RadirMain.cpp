@@ -9,8 +9,8 @@
 #include "Platform/AppKit/PlatformDevice.h"
 #include "Platform/AppKit/RunLoop.h"
 #include "Platform/System/MonotonicClock.h"
-#include "Platform/System/ProcessHeap.h"
 #include "Platform/System/ProcessorCount.h"
+#include "Platform/System/ProcessHeap.h"
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/CoreServices/Jobs/GlobalRandom.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
@@ -34,6 +34,9 @@ std::unique_ptr<ApplicationDelegate> CreateRadirAppController()
 
 void PrintRunSummary()
 {
+    // A run that quits before the host stops the sampler: its thread ends before the other exit
+    // handlers (the leak checker's among them) look at the heap.
+    StopResidentMemorySampler();
     PrintLevelSummary();
     const HostRunStats& stats = GetHostRunStats();
     if (stats.firstFrameSeconds <= 0.0)

@@ -108,8 +108,7 @@ bool GfxDeviceGLES::Init(int apiLevel)
     SetCurrentDeviceStateGLES(&m_State);
     renderer = RendererForApiLevel(apiLevel);
 
-    void* memory
-        = AllocateForNew(sizeof(ContextTableGLES), kMemGfxDevice, alignof(ContextTableGLES), __FILE__, __LINE__);
+    void* memory = AllocateForNew(sizeof(ContextTableGLES), kMemGfxDevice, alignof(ContextTableGLES), __FILE__, __LINE__);
     m_Contexts = new (memory) ContextTableGLES(m_GL, m_FramebufferHooks);
     if (!m_GL.Init(apiLevel))
         return false;

@@ -28,8 +28,7 @@ FramebufferHooksGLES::FramebufferHooksGLES(GfxDeviceGLES& device)
 // clear has set (a camera clearing its part of the screen) must not limit it.
 void FramebufferHooksGLES::ClearCurrentTarget(GLInterfaceGLES& gl, bool color, bool depth, bool stencil)
 {
-    const uint32_t flags
-        = (color ? kGfxClearColor : 0u) | (depth ? kGfxClearDepth : 0u) | (stencil ? kGfxClearStencil : 0u);
+    const uint32_t flags = (color ? kGfxClearColor : 0u) | (depth ? kGfxClearDepth : 0u) | (stencil ? kGfxClearStencil : 0u);
     const bool scissor = m_Device.IsScissorEnabled();
     if (scissor)
         gl.DisableCapability(kCapScissorTestGLES);
@@ -184,8 +183,7 @@ bool GfxDeviceGLES::ReadbackImage(
     return ReadbackImageGLES(GetSurfaceContext(), image, x, y, width, height, destinationX, destinationY);
 }
 
-void GfxDeviceGLES::GrabIntoRenderTexture(
-    RenderSurfaceBase* color, RenderSurfaceBase*, int x, int y, int width, int height)
+void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceBase* color, RenderSurfaceBase*, int x, int y, int width, int height)
 {
     if (color == nullptr || color->isBackBuffer)
         return;

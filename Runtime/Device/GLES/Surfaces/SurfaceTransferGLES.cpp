@@ -111,32 +111,15 @@ bool ReadbackFormatOf(TextureFormat format, ReadbackFormatGLES& result)
 {
     switch (format)
     {
-    case kTexFormatAlpha8:
-        result = {1, GL_ALPHA};
-        return true;
-    case kTexFormatRGB24:
-        result = {3, GL_RGB};
-        return true;
-    case kTexFormatRGBA32:
-        result = {4, GL_RGBA};
-        return true;
-    case kTexFormatARGB32:
-        result = {4, 0};
-        return true;
-    case kTexFormatARGBFloat:
-        result = {16, 0};
-        return true;
-    case kTexFormatRGB565:
-        result = {2, GL_UNSIGNED_SHORT_5_6_5};
-        return true;
-    case kTexFormatRGBAHalf:
-        result = {8, GL_RGBA};
-        return true;
-    case kTexFormatRGBAFloat:
-        result = {16, GL_RGBA};
-        return true;
-    default:
-        return false;
+    case kTexFormatAlpha8: result = {1, GL_ALPHA}; return true;
+    case kTexFormatRGB24: result = {3, GL_RGB}; return true;
+    case kTexFormatRGBA32: result = {4, GL_RGBA}; return true;
+    case kTexFormatARGB32: result = {4, 0}; return true;
+    case kTexFormatARGBFloat: result = {16, 0}; return true;
+    case kTexFormatRGB565: result = {2, GL_UNSIGNED_SHORT_5_6_5}; return true;
+    case kTexFormatRGBAHalf: result = {8, GL_RGBA}; return true;
+    case kTexFormatRGBAFloat: result = {16, GL_RGBA}; return true;
+    default: return false;
     }
 }
 
@@ -151,24 +134,17 @@ FormatChannelClassGLES FormatChannelClass(const DeviceContextGLES& context, uint
     switch (context.gl->tables.FormatDesc(formatRow).format)
     {
     case GL_DEPTH_COMPONENT:
-    case GL_DEPTH_STENCIL:
-        return {0, false, true};
+    case GL_DEPTH_STENCIL: return {0, false, true};
     case GL_RGB:
-    case GL_RGB_INTEGER:
-        return {3, false, true};
+    case GL_RGB_INTEGER: return {3, false, true};
     case GL_RGBA:
-    case GL_RGBA_INTEGER:
-        return {3, true, true};
+    case GL_RGBA_INTEGER: return {3, true, true};
     case GL_RG:
-    case GL_RG_INTEGER:
-        return {2, false, true};
+    case GL_RG_INTEGER: return {2, false, true};
     case GL_RED:
-    case GL_RED_INTEGER:
-        return {1, false, true};
-    case GL_ALPHA:
-        return {0, true, true};
-    default:
-        return {};
+    case GL_RED_INTEGER: return {1, false, true};
+    case GL_ALPHA: return {0, true, true};
+    default: return {};
     }
 }
 
@@ -235,8 +211,8 @@ void ResolveSurfaceGLES(const DeviceContextGLES& context, RenderSurfaceGLES& des
     }
     else
     {
-        gl.BlitFramebufferSimple(readFramebuffer, std::min(kReadSelectorColor0 + index, 10), target, destination.width,
-            destination.height, 0);
+        gl.BlitFramebufferSimple(readFramebuffer, std::min(kReadSelectorColor0 + index, 10), target,
+            destination.width, destination.height, 0);
     }
     context.framebuffers->ApplyPendingDiscards(true);
 }
@@ -248,8 +224,7 @@ void ResolveDepthGLES(const DeviceContextGLES& context, RenderSurfaceGLES& depth
     FramebufferManagerGLES& framebuffers = *context.framebuffers;
     framebuffers.FlushTarget();
     const GLuint current = framebuffers.CurrentFramebuffer();
-    context.gl->BlitFramebufferSimple(
-        current, 1, framebuffers.DepthOnlyFramebuffer(&depth), depth.width, depth.height, 1);
+    context.gl->BlitFramebufferSimple(current, 1, framebuffers.DepthOnlyFramebuffer(&depth), depth.width, depth.height, 1);
     context.gl->BindFramebuffer(0, current);
 }
 
@@ -300,18 +275,18 @@ bool GrabIntoSurfaceGLES(
         gl.BindFramebuffer(1, target);
         TextureBlitterGLES& blitter = framebuffers.Blitter();
         if (blitter.Create(context, true))
-            blitter.BlitTextureRect(
-                context, source->width, source->height, source->textureID, x, y, width, height, 0, 0, width, height);
+            blitter.BlitTextureRect(context, source->width, source->height, source->textureID, x, y, width, height, 0,
+                0, width, height);
         gl.BindFramebuffer(0, previousDraw);
     }
     else if (IsCopyAllowed(context, m, d))
         gl.gl.glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
     else if (caps.gl.hasFramebufferBlit && gl.tables.IsIntegerRow(m) == gl.tables.IsIntegerRow(d))
     {
-        const GLuint from
-            = temporary != nullptr ? framebuffers.ColorOnlyFramebuffer(temporary) : framebuffers.CurrentFramebuffer();
-        gl.BlitFramebuffer(
-            from, kReadSelectorColor0, framebuffers.ColorOnlyFramebuffer(&destination), x, y, 0, 0, width, height, 0);
+        const GLuint from = temporary != nullptr ? framebuffers.ColorOnlyFramebuffer(temporary)
+                                                 : framebuffers.CurrentFramebuffer();
+        gl.BlitFramebuffer(from, kReadSelectorColor0, framebuffers.ColorOnlyFramebuffer(&destination), x, y, 0, 0,
+            width, height, 0);
     }
     else if (d == kRGBA8RowGLES && width > 0 && height > 0)
     {
@@ -360,8 +335,7 @@ bool ReadbackImageGLES(const DeviceContextGLES& context, ImageReference& image, 
     }
 
     const TextureFormat format = image.GetFormat();
-    const bool floatImage
-        = format == kTexFormatARGBFloat || format == kTexFormatRGBAHalf || format == kTexFormatRGBAFloat;
+    const bool floatImage = format == kTexFormatARGBFloat || format == kTexFormatRGBAHalf || format == kTexFormatRGBAFloat;
     GLenum readFormat = GL_RGBA;
     GLenum readType = floatImage ? (gl.ApiLevel() == 1 ? GL_HALF_FLOAT_OES : GL_HALF_FLOAT) : GL_UNSIGNED_BYTE;
     if (caps.gl.hasImplementationColorRead)
@@ -382,8 +356,9 @@ bool ReadbackImageGLES(const DeviceContextGLES& context, ImageReference& image, 
     {
         uint8_t* destination = image.GetImageData() + intptr_t(image.GetRowBytes()) * destinationY
             + intptr_t(destinationX) * layout.bytesPerPixel;
-        const bool noExpected = layout.expected == 0 && readFormat != GL_ALPHA && readFormat != GL_RGB
-            && readFormat != GL_RGBA && readFormat != GL_UNSIGNED_SHORT_5_6_5;
+        const bool noExpected = layout.expected == 0
+            && readFormat != GL_ALPHA && readFormat != GL_RGB && readFormat != GL_RGBA
+            && readFormat != GL_UNSIGNED_SHORT_5_6_5;
         const bool direct = (ownType == readType && ownFormat == readFormat && width == image.GetWidth()
                                 && (readFormat == layout.expected || noExpected))
             || (format == kTexFormatRGBAFloat && IsHalfTypeGLES(readType))
@@ -416,3 +391,4 @@ void ReleaseReadbackResolveGLES(const DeviceContextGLES& context, RenderSurfaceG
     context.device->DestroyRenderSurface(base, 0);
     surface = nullptr;
 }
+

@@ -17,8 +17,8 @@ struct FormatChannelClassGLES
 FormatChannelClassGLES FormatChannelClass(const DeviceContextGLES& context, uint32_t formatRow);
 // The row a surface renders in; the back buffer's is the default render-texture format's.
 uint32_t SurfaceFormatGLES(const DeviceContextGLES& context, const RenderSurfaceBase& surface);
-bool IsSurfaceMultisampledGLES(
-    const DeviceContextGLES& context, const RenderSurfaceBase& source, const RenderSurfaceBase* destination);
+bool IsSurfaceMultisampledGLES(const DeviceContextGLES& context, const RenderSurfaceBase& source,
+    const RenderSurfaceBase* destination);
 
 // These work on the current target; the device flushes the pending target first.
 void ResolveSurfaceGLES(const DeviceContextGLES& context, RenderSurfaceGLES& destination, RenderSurfaceGLES& source);

@@ -112,8 +112,8 @@ TEST_F(SurfaceTransferTest, ReadbackConvertsAndStaysInsideTheImage)
     };
     // An image narrower than the rectangle, or an offset that leaves less than the rectangle,
     // reads only what fits.
-    const Case cases[] = {{kTexFormatRGBA32, 132, 132, 0}, {kTexFormatRGB24, 8, 256, 0}, {kTexFormatRGBA32, 20, 16, 10},
-        {kTexFormatAlpha8, 4, 4, 0}};
+    const Case cases[] = {{kTexFormatRGBA32, 132, 132, 0}, {kTexFormatRGB24, 8, 256, 0},
+        {kTexFormatRGBA32, 20, 16, 10}, {kTexFormatAlpha8, 4, 4, 0}};
     for (const Case& c : cases)
     {
         Image image(c.imageWidth, 4, c.format);
@@ -123,8 +123,7 @@ TEST_F(SurfaceTransferTest, ReadbackConvertsAndStaysInsideTheImage)
         if (c.format != kTexFormatAlpha8)
         {
             EXPECT_EQ(left.r, 1.0f) << c.format;
-            EXPECT_EQ(image.GetPixel(c.imageWidth - 1, 0).g, c.destinationX + 4 < c.imageWidth ? 1.0f : 0.0f)
-                << c.format << " " << c.imageWidth;
+            EXPECT_EQ(image.GetPixel(c.imageWidth - 1, 0).g, c.destinationX + 4 < c.imageWidth ? 1.0f : 0.0f) << c.format << " " << c.imageWidth;
         }
         EXPECT_EQ(left.a, 1.0f) << c.format;
     }
@@ -139,7 +138,8 @@ TEST_F(SurfaceTransferTest, HostSurfacesAndNativeTextures)
     size.height = 480;
     size.samples = 64;
     size.backBuffer = true;
-    RenderSurfaceGLES* external = CreateExternalSurfaceGLES(context, nullptr, true, 2, 0, 77, GL_RGBA8, 0, size);
+    RenderSurfaceGLES* external
+        = CreateExternalSurfaceGLES(context, nullptr, true, 2, 0, 77, GL_RGBA8, 0, size);
     EXPECT_EQ(external->renderbuffer, 77u);
     EXPECT_EQ(external->formatRow, 3u);
     EXPECT_LE(external->samples, std::max(caps.gl.maxSamples, 1));
@@ -161,7 +161,8 @@ TEST_F(SurfaceTransferTest, AMultisampledSourceIsResolvedThroughATemporarySurfac
 {
     if (!caps.supportsRenderTextureMSAA || caps.hasMultisampledRenderToTexture || caps.gl.maxSamples < 4)
         GTEST_SKIP() << "no multisampled renderbuffers to resolve on this context";
-    RenderSurfaceGLES* multisampled = AsSurfaceGLES(device->CreateRenderColorSurface(0, 32, 32, 4, 1, 2, 0, 0));
+    RenderSurfaceGLES* multisampled
+        = AsSurfaceGLES(device->CreateRenderColorSurface(0, 32, 32, 4, 1, 2, 0, 0));
     ASSERT_NE(multisampled->renderbuffer, 0u);
     RenderSurfaceGLES* target = MakeColorSurface(16, 16);
     manager->ActivateTarget(SetupOf(multisampled));
