@@ -3,31 +3,221 @@
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <mutex>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
 
 namespace
 {
 HostMemoryReport s_HostMemoryReport;
+std::mutex s_SplitMutex; // the largest sample, taken on the sampler's thread
+ResidentMemorySplit s_LargestSplit;
+std::mutex s_SamplerMutex;
+std::condition_variable s_SamplerWake;
+bool s_SamplerStopping = false;
+// A thread of its own rather than std::thread, whose state the engine's allocators would hold.
+pthread_t s_SamplerThread;
+bool s_SamplerRunning = false; // main thread only
 
-// A "Name:   123 kB" line of /proc/self/status, in bytes; 0 when absent.
+void* RunResidentMemorySampler(void*)
+{
+    std::unique_lock<std::mutex> lock(s_SamplerMutex);
+    while (!s_SamplerWake.wait_for(lock, std::chrono::milliseconds(2), [] { return s_SamplerStopping; }))
+    {
+        lock.unlock();
+        SampleResidentMemorySplit();
+        lock.lock();
+    }
+    return nullptr;
+}
+
+// A "Name:   123 kB" line of /proc/self/status, in bytes; 0 when absent. Allocates nothing: the
+// sampler's thread reads it.
 size_t ReadStatusBytes(const char* key)
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
+    const int file = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return 0;
+    char text[8192];
+    size_t size = 0;
+    ssize_t count = 0;
+    while (size + 1 < sizeof(text) && (count = read(file, text + size, sizeof(text) - 1 - size)) > 0)
+        size += size_t(count);
+    close(file);
+    text[size] = '\0';
     const size_t keyLength = std::strlen(key);
-    while (std::getline(status, line))
+    for (const char* line = text; line != nullptr && *line != '\0';)
     {
-        if (line.compare(0, keyLength, key) != 0 || line.size() <= keyLength || line[keyLength] != ':')
-            continue;
-        unsigned long long kilobytes = 0;
-        if (std::sscanf(line.c_str() + keyLength + 1, "%llu", &kilobytes) != 1)
-            return 0;
-        return size_t(kilobytes) * 1024;
+        if (std::strncmp(line, key, keyLength) == 0 && line[keyLength] == ':')
+        {
+            unsigned long long kilobytes = 0;
+            return std::sscanf(line + keyLength + 1, "%llu", &kilobytes) == 1 ? size_t(kilobytes) * 1024 : 0;
+        }
+        line = std::strchr(line, '\n');
+        if (line != nullptr)
+            ++line;
     }
     return 0;
+}
+
+// One map's header as the split needs it: its range, whether it has no access (guards and
+// reserves), what it is, and its resident size once its "Rss:" line has come.
+struct SmapsEntry
+{
+    enum class Kind
+    {
+        kGLDriverFile,
+        kOtherFile,
+        kHeap,
+        kStack,
+        kOtherNamed, // the kernel's other maps ([vdso] and the like)
+        kAnonymous
+    };
+    unsigned long long start = 0;
+    unsigned long long end = 0;
+    bool reservedOnly = false;
+    Kind kind = Kind::kAnonymous;
+    size_t residentBytes = 0;
+};
+
+// The GL stack as Debian's Mesa brings it: the driver, its compiler and what only they load.
+bool IsGLDriverFile(const char* path)
+{
+    if (std::strstr(path, "/dri/") != nullptr)
+        return true;
+    const char* slash = std::strrchr(path, '/');
+    const char* name = slash != nullptr ? slash + 1 : path;
+    for (const char* prefix : {"libLLVM", "libgallium", "libGL", "libEGL", "libglapi", "libgbm", "libz3.", "libdrm",
+             "libelf", "libsensors", "libxshmfence"})
+        if (std::strncmp(name, prefix, std::strlen(prefix)) == 0)
+            return true;
+    return false;
+}
+
+constexpr unsigned long long kArenaAlignment = 64ull << 20;
+constexpr size_t kSmapsLineLength = 512; // longer paths are cut; their start tells the kind
+
+// Splits smaps line by line without allocating (the sampler's thread must not use the engine's
+// allocators, which shut down with the engine). A map is accounted when the next one's header
+// comes, which tells whether a reserve follows it.
+class SmapsSplitter
+{
+public:
+    void Line(const char* line)
+    {
+        SmapsEntry entry;
+        char permissions[8] = {};
+        int pathOffset = 0;
+        if (std::sscanf(line, "%llx-%llx %7s %*s %*s %*s %n", &entry.start, &entry.end, permissions, &pathOffset) >= 3
+            && pathOffset > 0)
+        {
+            entry.reservedOnly = std::strncmp(permissions, "---", 3) == 0;
+            const char* path = line + pathOffset;
+            entry.kind = path[0] == '/'
+                ? (IsGLDriverFile(path) ? SmapsEntry::Kind::kGLDriverFile : SmapsEntry::Kind::kOtherFile)
+                : std::strncmp(path, "[heap]", 6) == 0  ? SmapsEntry::Kind::kHeap
+                : std::strncmp(path, "[stack]", 7) == 0 ? SmapsEntry::Kind::kStack
+                : path[0] != '\0'                       ? SmapsEntry::Kind::kOtherNamed
+                                                        : SmapsEntry::Kind::kAnonymous;
+            if (m_HasEntry)
+                Account(&entry);
+            m_Below = m_HasEntry ? m_Entry : SmapsEntry();
+            m_HasBelow = m_HasEntry;
+            m_Entry = entry;
+            m_HasEntry = true;
+            return;
+        }
+        unsigned long long kilobytes = 0;
+        if (m_HasEntry && std::sscanf(line, "Rss: %llu kB", &kilobytes) == 1)
+            m_Entry.residentBytes = size_t(kilobytes) * 1024;
+    }
+
+    ResidentMemorySplit Finish()
+    {
+        if (m_HasEntry)
+            Account(nullptr);
+        m_HasEntry = false;
+        return m_Split;
+    }
+
+private:
+    void Account(const SmapsEntry* above)
+    {
+        const SmapsEntry& entry = m_Entry;
+        ResidentMemorySplit& split = m_Split;
+        split.totalBytes += entry.residentBytes;
+        if (entry.reservedOnly)
+            return;
+        switch (entry.kind)
+        {
+        case SmapsEntry::Kind::kGLDriverFile:
+            split.glDriverCodeBytes += entry.residentBytes;
+            return;
+        case SmapsEntry::Kind::kOtherFile:
+            split.otherCodeBytes += entry.residentBytes;
+            return;
+        case SmapsEntry::Kind::kHeap:
+            split.mainHeapBytes += entry.residentBytes;
+            return;
+        case SmapsEntry::Kind::kStack:
+            split.threadStackBytes += entry.residentBytes;
+            ++split.threadStackCount;
+            return;
+        case SmapsEntry::Kind::kOtherNamed:
+            split.otherAnonymousBytes += entry.residentBytes;
+            return;
+        case SmapsEntry::Kind::kAnonymous:
+            break;
+        }
+        const bool guardBelow = m_HasBelow && m_Below.reservedOnly && m_Below.kind == SmapsEntry::Kind::kAnonymous
+            && m_Below.end == entry.start && m_Below.end - m_Below.start <= 64 * 1024;
+        const bool arenaStart = entry.start % kArenaAlignment == 0
+            && (entry.end - entry.start == kArenaAlignment
+                || (above != nullptr && above->reservedOnly && above->start == entry.end
+                    && above->end - entry.start == kArenaAlignment));
+        if (arenaStart)
+        {
+            split.arenaBytes += entry.residentBytes;
+            ++split.arenaCount;
+        }
+        else if (guardBelow)
+        {
+            split.threadStackBytes += entry.residentBytes;
+            ++split.threadStackCount;
+        }
+        else
+            split.otherAnonymousBytes += entry.residentBytes;
+    }
+
+    SmapsEntry m_Below;
+    SmapsEntry m_Entry;
+    bool m_HasBelow = false;
+    bool m_HasEntry = false;
+    ResidentMemorySplit m_Split;
+};
+
+// Hands the text's lines to the splitter; `line` carries a line cut by the end of `text` over to
+// the next call.
+void FeedSmaps(SmapsSplitter& splitter, const char* text, size_t size, char (&line)[kSmapsLineLength], size_t& length)
+{
+    for (size_t i = 0; i < size; ++i)
+    {
+        if (text[i] == '\n')
+        {
+            line[length] = '\0';
+            splitter.Line(line);
+            length = 0;
+        }
+        else if (length + 1 < kSmapsLineLength)
+            line[length++] = text[i];
+    }
 }
 
 double MiB(size_t bytes)
@@ -36,9 +226,75 @@ double MiB(size_t bytes)
 }
 } // namespace
 
+ResidentMemorySplit SplitResidentMemory(const std::string& smaps)
+{
+    SmapsSplitter splitter;
+    char line[kSmapsLineLength];
+    size_t length = 0;
+    FeedSmaps(splitter, smaps.data(), smaps.size(), line, length);
+    if (length > 0)
+        FeedSmaps(splitter, "\n", 1, line, length);
+    return splitter.Finish();
+}
+
+void SampleResidentMemorySplit()
+{
+    // The status line is cheap; the maps are read only when the set has grown by a step since the
+    // largest sample, so that a start-up's steady growth costs some twenty reads (each one walks
+    // every page of the process).
+    constexpr size_t kStepBytes = 8u << 20;
+    {
+        std::lock_guard<std::mutex> lock(s_SplitMutex);
+        if (ReadStatusBytes("VmRSS") < s_LargestSplit.totalBytes + kStepBytes)
+            return;
+    }
+    const int file = open("/proc/self/smaps", O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return;
+    SmapsSplitter splitter;
+    static thread_local char chunk[16384];
+    char line[kSmapsLineLength];
+    size_t length = 0;
+    ssize_t count = 0;
+    while ((count = read(file, chunk, sizeof(chunk))) > 0)
+        FeedSmaps(splitter, chunk, size_t(count), line, length);
+    close(file);
+    const ResidentMemorySplit split = splitter.Finish();
+    std::lock_guard<std::mutex> lock(s_SplitMutex);
+    if (split.totalBytes > s_LargestSplit.totalBytes)
+        s_LargestSplit = split;
+}
+
+void StartResidentMemorySampler()
+{
+    if (s_SamplerRunning)
+        return;
+    s_SamplerStopping = false;
+    s_SamplerRunning = pthread_create(&s_SamplerThread, nullptr, &RunResidentMemorySampler, nullptr) == 0;
+}
+
+void StopResidentMemorySampler()
+{
+    if (!s_SamplerRunning)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(s_SamplerMutex);
+        s_SamplerStopping = true;
+    }
+    s_SamplerWake.notify_all();
+    pthread_join(s_SamplerThread, nullptr);
+    s_SamplerRunning = false;
+}
+
 void RecordHostMemoryReport()
 {
+    StopResidentMemorySampler();
+    SampleResidentMemorySplit();
     HostMemoryReport report;
+    {
+        std::lock_guard<std::mutex> lock(s_SplitMutex);
+        report.peakSplit = s_LargestSplit;
+    }
     const MemoryManager& memory = GetMemoryManager();
     for (int i = 0; memory.IsReady() && i < memory.GetAllocatorCount(); ++i)
     {
@@ -86,7 +342,20 @@ std::string FormatHostMemoryReport(const HostMemoryReport& report, size_t peakRe
         "(code, most of it the GL driver's compiler)",
         MiB(peakResidentBytes), MiB(report.residentAnonymousBytes), MiB(report.residentFileBytes));
     text += part;
-    text += "; GL rasteriser threads " + (report.rasteriserThreads.empty() ? std::string("driver's") : report.rasteriserThreads);
+    const ResidentMemorySplit& split = report.peakSplit;
+    if (split.totalBytes > 0)
+    {
+        std::snprintf(part, sizeof(part),
+            "; largest sample %.1f MiB: GL driver code %.1f, other code %.1f, main heap %.1f, ", MiB(split.totalBytes),
+            MiB(split.glDriverCodeBytes), MiB(split.otherCodeBytes), MiB(split.mainHeapBytes));
+        text += part;
+        std::snprintf(part, sizeof(part), "%d arenas %.1f, %d thread stacks %.1f, other anonymous %.1f",
+            split.arenaCount, MiB(split.arenaBytes), split.threadStackCount, MiB(split.threadStackBytes),
+            MiB(split.otherAnonymousBytes));
+        text += part;
+    }
+    text += "; GL rasteriser threads "
+        + (report.rasteriserThreads.empty() ? std::string("driver's") : report.rasteriserThreads);
     text += "\n";
     return text;
 }

@@ -9,6 +9,24 @@
 // runs, at termination), the resident set at its peak, and the resident set of the running engine
 // split into anonymous memory (heaps: the engine's, the GL driver's, the C library's) and mapped
 // files (program and library code; the GL driver's compiler is most of it).
+// The resident set split by what holds it, from /proc/self/smaps.
+struct ResidentMemorySplit
+{
+    size_t totalBytes = 0;
+    size_t glDriverCodeBytes = 0; // the GL driver's libraries (its compiler, LLVM, most of it)
+    size_t otherCodeBytes = 0; // the program's and the other libraries' files
+    size_t mainHeapBytes = 0; // the C library's main arena
+    size_t arenaBytes = 0; // the C library's other arenas, one per thread that allocates, up to its limit
+    int arenaCount = 0;
+    size_t threadStackBytes = 0;
+    int threadStackCount = 0;
+    size_t otherAnonymousBytes = 0; // large blocks (the GL driver's buffers and JIT code among them)
+};
+
+// Splits the text of /proc/self/smaps. A thread stack is told by the guard page just below it, a
+// C library arena by its start on a 64 MiB boundary with its reserve following it.
+ResidentMemorySplit SplitResidentMemory(const std::string& smaps);
+
 struct HostMemoryReport
 {
     struct AllocatorPeak
@@ -20,11 +38,20 @@ struct HostMemoryReport
     size_t enginePeakBytes = 0; // the sum of their peaks
     size_t residentAnonymousBytes = 0;
     size_t residentFileBytes = 0;
+    ResidentMemorySplit peakSplit; // the split of the sample with the largest resident set
     std::string rasteriserThreads; // LP_NUM_THREADS as the GL driver read it; empty when unset
     bool taken = false;
 };
 
-// Takes the engine's side of the report; the host calls it before the engine shuts down.
+// Samples the resident split when the resident set is the largest yet (by a step of 8 MiB).
+void SampleResidentMemorySplit();
+// A thread samples every 2 ms from the start until it is stopped: the resident set peaks inside a
+// frame of start-up (the GL driver's compiler and its first buffers), when no frame boundary sees
+// it. The host starts it at launch and stops it after the first frames; the report stops it too.
+void StartResidentMemorySampler();
+void StopResidentMemorySampler();
+// Takes the engine's side of the report and a last sample (the sampler stopped first); the host calls it before the
+// engine shuts down.
 void RecordHostMemoryReport();
 const HostMemoryReport& GetHostMemoryReport();
 // The line printed at exit: "RadirPlayer: memory peak: engine ..., resident ...", or empty when

@@ -1,5 +1,6 @@
 #include "Classes/DisplayManager.h"
 #include "Classes/GlesHelper.h"
+#include "Classes/HostMemoryReport.h"
 #include "Classes/HostScreenshots.h"
 #include "Classes/HostState.h"
 #include "Classes/MetalHelper.h"
@@ -162,6 +163,9 @@ void RadirAppController::CallbackPresent(const RadirFrameStats& /*stats*/)
     ++GetHostRunStats().presentedFrames;
 }
 
+// The memory sampler runs through start-up and the first frames, where the resident set peaks.
+constexpr int kMemorySampleFrames = 60;
+
 void RunHostFrame()
 {
     QueuePeriodicScreenshot(GetHostRunStats().frames + 1);
@@ -184,6 +188,7 @@ void RunHostFrame()
     HostApiRunFrame();
     DisplayManager::Instance().EndFrameRendering();
     HostApiEndFrame();
-    ++GetHostRunStats().frames;
+    if (++GetHostRunStats().frames == kMemorySampleFrames)
+        StopResidentMemorySampler();
     // Touch input is dispatched by the run loop between ticks; there is no input source to poll.
 }

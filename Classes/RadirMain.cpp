@@ -34,6 +34,9 @@ std::unique_ptr<ApplicationDelegate> CreateRadirAppController()
 
 void PrintRunSummary()
 {
+    // A run that quits before the host stops the sampler: its thread ends before the other exit
+    // handlers (the leak checker's among them) look at the heap.
+    StopResidentMemorySampler();
     PrintLevelSummary();
     const HostRunStats& stats = GetHostRunStats();
     if (stats.firstFrameSeconds <= 0.0)
@@ -88,6 +91,7 @@ int RunRadirPlayer(const PlayerOptions& options, int argc, char** argv)
         options.level ? options.level->first : 0, options.level ? options.level->second : 0};
     SetRequestedLevel(options.level ? &requested : nullptr);
 
+    StartResidentMemorySampler();
     SetRasteriserThreadCount(CalculateJobSystemWorkerCount(GetProcessorCount()));
     InitHostEnvironment();
     SetVerboseConsole(options.verbose);

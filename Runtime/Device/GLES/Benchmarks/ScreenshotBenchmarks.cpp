@@ -162,7 +162,9 @@ BENCHMARK(BM_RawReadPixelsAndLibpng)->Unit(benchmark::kMillisecond);
 // whole target, then (with screenshots) queues and captures it as the player does at the present. A
 // run of 30 frames ends when every file is written, so nothing is dropped or left for later.
 // The same 30 frames without screenshots run in each iteration too; the counters give both per
-// frame, the cost added per frame and the ratio. The argument is the number of writer threads.
+// frame, the cost added per frame and the ratio. The arguments are the number of writer threads
+// and the target's samples: the player's quality settings draw the screen 4x multisampled, so each
+// read-back resolves first.
 constexpr int kPhoneWidth = 750;
 constexpr int kPhoneHeight = 1334;
 constexpr int kFramesPerRun = 30;
@@ -199,8 +201,10 @@ void BM_ScreenshotEveryFrameAtPhoneSize(benchmark::State& state)
     static const int32_t s_PhoneFrame = PhoneFrameTexture(*device);
     static RenderSurfaceBase* const s_Phone
         = device->CreateRenderColorSurface(device->CreateTextureID(), kPhoneWidth, kPhoneHeight, 1, 1, 2, 0, 0);
+    static RenderSurfaceBase* const s_PhoneMultisampled
+        = device->CreateRenderColorSurface(0, kPhoneWidth, kPhoneHeight, 4, 1, 2, 0, 0);
     RenderTargetSetup setup;
-    setup.color[0] = s_Phone;
+    setup.color[0] = state.range(1) > 1 ? s_PhoneMultisampled : s_Phone;
     device->SetRenderTargets(setup);
     s_ScreenWidth = kPhoneWidth;
     s_ScreenHeight = kPhoneHeight;
@@ -251,9 +255,10 @@ void BM_ScreenshotEveryFrameAtPhoneSize(benchmark::State& state)
     device->SetRenderTargets(setup);
 }
 BENCHMARK(BM_ScreenshotEveryFrameAtPhoneSize)
-    ->ArgName("writers")
-    ->Arg(1)
-    ->Arg(4)
+    ->ArgNames({"writers", "samples"})
+    ->Args({1, 1})
+    ->Args({4, 1})
+    ->Args({4, 4})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 } // namespace

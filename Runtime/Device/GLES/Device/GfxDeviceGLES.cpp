@@ -10,6 +10,8 @@
 #include "Runtime/Device/GLES/Device/ContextTableGLES.h"
 #include "Runtime/Device/GLES/GraphicsCapsGLES.h"
 #include "Runtime/Device/GLES/Programs/GlslGpuProgramGLES.h"
+#include "Runtime/Device/GLES/Surfaces/DeviceContextGLES.h"
+#include "Runtime/Device/GLES/Surfaces/SurfaceTransferGLES.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 
@@ -66,6 +68,8 @@ GfxDeviceGLES::~GfxDeviceGLES()
     MakeMasterContextCurrentGLES();
     if (initialized)
         NotifyGraphicsDeviceEvent(renderer, 1);
+    if (m_Contexts != nullptr)
+        ReleaseReadbackResolveGLES(GetSurfaceContext(), m_ReadbackResolve);
     ClearTransformFeedbackPrograms();
     DestroyComputeResourcesGLES(m_Compute);
     ReleaseBaseResources();

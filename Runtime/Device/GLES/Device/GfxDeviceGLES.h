@@ -15,6 +15,7 @@ class ContextTableGLES;
 struct ContextResourcesGLES;
 class FramebufferManagerGLES;
 struct DeviceContextGLES;
+struct RenderSurfaceGLES;
 
 // The device for OpenGL ES 2.0 (renderer 8), OpenGL ES 3.x (11) and desktop core GL (17). It
 // talks to GL only through its GLInterfaceGLES and keeps what it told GL in DeviceStateGLES.
@@ -228,6 +229,7 @@ private:
     void BindRandomWriteTargets();
 
     ContextTableGLES* m_Contexts = nullptr;
+    RenderSurfaceGLES* m_ReadbackResolve = nullptr; // see DeviceContextGLES::readbackResolve
     GLInterfaceGLES m_GL;
     DeviceStateGLES m_State;
     VertexDeclarationCacheGLES m_VertexDeclarations;

@@ -44,7 +44,7 @@ void FramebufferHooksGLES::DeleteSurfaceTexture(GLInterfaceGLES&, int32_t textur
 
 DeviceContextGLES GfxDeviceGLES::GetSurfaceContext()
 {
-    return DeviceContextGLES {this, &m_GL, &m_State, &GetFramebufferManager()};
+    return DeviceContextGLES {this, &m_GL, &m_State, &GetFramebufferManager(), &m_ReadbackResolve};
 }
 
 void GfxDeviceGLES::SetRenderTargets(const RenderTargetSetup& setup)

@@ -48,6 +48,27 @@ RenderSurfaceGLES* ResolveToTemporarySurface(
     return temporary;
 }
 
+// The device's kept resolve surface when it still fits the target, resolved into; otherwise a new
+// one that the device keeps in place of the old.
+RenderSurfaceGLES* ResolveToKeptSurface(const DeviceContextGLES& context, RenderSurfaceGLES& source)
+{
+    if (!IsSurfaceMultisampledGLES(context, source, &source))
+        return nullptr;
+    RenderSurfaceGLES*& kept = *context.readbackResolve;
+    if (kept != nullptr
+        && (kept->width != source.width || kept->height != source.height
+            || kept->formatRow != SurfaceFormatGLES(context, source)))
+        ReleaseReadbackResolveGLES(context, kept);
+    if (kept == nullptr)
+    {
+        kept = ResolveToTemporarySurface(context, source, source);
+        return kept;
+    }
+    ResolveSurfaceGLES(context, *kept, source);
+    context.gl->BindFramebuffer(1, context.framebuffers->ColorOnlyFramebuffer(kept));
+    return kept;
+}
+
 void ReleaseTemporarySurface(const DeviceContextGLES& context, GLuint previousDraw, RenderSurfaceGLES* temporary)
 {
     if (temporary == nullptr)
@@ -307,7 +328,10 @@ bool ReadbackImageGLES(const DeviceContextGLES& context, ImageReference& image, 
     {
         if (color->formatRow == 0)
             color->formatRow = kRGBA8RowGLES;
-        temporary = ResolveToTemporarySurface(context, *color, *color);
+        if (context.readbackResolve != nullptr)
+            ResolveToKeptSurface(context, *color);
+        else
+            temporary = ResolveToTemporarySurface(context, *color, *color);
     }
 
     const TextureFormat format = image.GetFormat();
@@ -354,6 +378,17 @@ bool ReadbackImageGLES(const DeviceContextGLES& context, ImageReference& image, 
         }
     }
     ReleaseTemporarySurface(context, previousDraw, temporary);
+    gl.BindFramebuffer(0, previousDraw);
     gl.BindFramebuffer(1, previousRead);
     return true;
 }
+
+void ReleaseReadbackResolveGLES(const DeviceContextGLES& context, RenderSurfaceGLES*& surface)
+{
+    if (surface == nullptr)
+        return;
+    RenderSurfaceBase* base = surface;
+    context.device->DestroyRenderSurface(base, 0);
+    surface = nullptr;
+}
+

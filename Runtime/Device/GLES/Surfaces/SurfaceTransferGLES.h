@@ -27,6 +27,9 @@ void ResolveDepthGLES(const DeviceContextGLES& context, RenderSurfaceGLES& depth
 // texture at (0, 0). False, with an error, when no copy, blit or read-back can do it.
 bool GrabIntoSurfaceGLES(
     const DeviceContextGLES& context, RenderSurfaceGLES& destination, int x, int y, int width, int height);
-// Reads the rectangle into the image at (destinationX, destinationY), clipped to the image.
+// Reads the rectangle into the image at (destinationX, destinationY), clipped to the image. A
+// multisampled target is resolved first, into the context's kept resolve surface when it has one.
 bool ReadbackImageGLES(const DeviceContextGLES& context, ImageReference& image, int x, int y, int width, int height,
     int destinationX, int destinationY);
+// Destroys a kept resolve surface (the device's, at its end); null afterwards.
+void ReleaseReadbackResolveGLES(const DeviceContextGLES& context, RenderSurfaceGLES*& surface);

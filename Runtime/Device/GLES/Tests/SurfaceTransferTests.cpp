@@ -186,3 +186,69 @@ TEST_F(SurfaceTransferTest, AMultisampledSourceIsResolvedThroughATemporarySurfac
     DestroySurface(multisampled);
     DestroySurface(target);
 }
+
+// A read-back of a multisampled target resolves into the surface the device keeps: the first
+// read-back makes it, later ones of the same size reuse it and still see what was drawn since, a
+// target of another size replaces it, and the release deletes it. Without the device's slot each
+// read-back makes and deletes its own.
+TEST_F(SurfaceTransferTest, ReadbacksOfAMultisampledTargetReuseTheKeptResolveSurface)
+{
+    if (!caps.supportsRenderTextureMSAA || caps.hasMultisampledRenderToTexture || caps.gl.maxSamples < 4)
+        GTEST_SKIP() << "no multisampled renderbuffers to resolve on this context";
+    ASSERT_NE(context.readbackResolve, nullptr);
+    RenderSurfaceGLES* small = AsSurfaceGLES(device->CreateRenderColorSurface(0, 32, 32, 4, 1, 2, 0, 0));
+    RenderSurfaceGLES* large = AsSurfaceGLES(device->CreateRenderColorSurface(0, 48, 32, 4, 1, 2, 0, 0));
+    const float blue[4] = {0, 0, 1, 1};
+    Image image(48, 32, kTexFormatRGBA32);
+    const auto readBack = [&](RenderSurfaceGLES* source, int width, const DeviceContextGLES& from)
+    {
+        manager->ActivateTarget(SetupOf(source));
+        manager->FlushTarget();
+        return ReadbackImageGLES(from, image, 0, 0, width, 32, 0, 0);
+    };
+
+    GLCallRecorder recorder(*gl);
+    manager->ActivateTarget(SetupOf(small));
+    manager->FlushTarget();
+    PaintHalves(*gl, 32, 32);
+    ASSERT_TRUE(readBack(small, 32, context));
+    RenderSurfaceGLES* const kept = *context.readbackResolve;
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(recorder.Counts().glGenTextures, 1);
+    EXPECT_EQ(recorder.Counts().glDeleteTextures, 0);
+    EXPECT_EQ(image.GetPixel(28, 4).g, 1.0f);
+
+    recorder.Reset();
+    gl->ClearTargets(GL_COLOR_BUFFER_BIT, blue, 0, 1.0f);
+    ASSERT_TRUE(readBack(small, 32, context));
+    EXPECT_EQ(*context.readbackResolve, kept);
+    EXPECT_EQ(recorder.Counts().glGenTextures, 0);
+    EXPECT_EQ(recorder.Counts().glDeleteTextures, 0);
+    EXPECT_EQ(recorder.Counts().glBlitFramebuffer, 1);
+    EXPECT_EQ(image.GetPixel(28, 4).b, 1.0f);
+    EXPECT_EQ(image.GetPixel(28, 4).g, 0.0f);
+
+    recorder.Reset();
+    manager->ActivateTarget(SetupOf(large));
+    manager->FlushTarget();
+    PaintHalves(*gl, 48, 32);
+    ASSERT_TRUE(readBack(large, 48, context));
+    EXPECT_EQ((*context.readbackResolve)->width, 48);
+    EXPECT_EQ(recorder.Counts().glDeleteTextures, 1);
+    EXPECT_EQ(image.GetPixel(44, 4).g, 1.0f);
+
+    recorder.Reset();
+    DeviceContextGLES perReadback = context;
+    perReadback.readbackResolve = nullptr;
+    ASSERT_TRUE(readBack(large, 48, perReadback));
+    EXPECT_EQ(recorder.Counts().glGenTextures, 1);
+    EXPECT_EQ(recorder.Counts().glDeleteTextures, 1);
+
+    recorder.Reset();
+    ReleaseReadbackResolveGLES(context, *context.readbackResolve);
+    EXPECT_EQ(*context.readbackResolve, nullptr);
+    EXPECT_EQ(recorder.Counts().glDeleteTextures, 1);
+    manager->ActivateByIndex(FramebufferManagerGLES::kTargetDefault, false);
+    DestroySurface(small);
+    DestroySurface(large);
+}

@@ -1,0 +1,78 @@
+#include "Classes/HostMemoryReport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+constexpr size_t kKiB = 1024;
+
+// One map of /proc/self/smaps with the fields the split reads and one it does not.
+std::string Map(const char* range, const char* permissions, const char* path, size_t residentKiB)
+{
+    return std::string(range) + " " + permissions + " 00000000 00:00 0          " + path
+        + "\nSize:  8 kB\nRss:   " + std::to_string(residentKiB) + " kB\nAnonymous:  0 kB\n";
+}
+} // namespace
+
+// Each kind of map lands in its own share, and the shares add up to the whole: a stack by the
+// guard page just below it, an arena by its 64 MiB boundary and the reserve after it; a map
+// after a wider no-access region, or on the boundary without a reserve, is neither.
+TEST(HostMemoryReport, TheResidentSplitTellsCodeHeapsArenasAndStacksApart)
+{
+    const std::string smaps = Map("555500000000-555500100000", "r-xp", "/work/build/Classes/RadirPlayer", 900)
+        + Map("555500100000-555500200000", "rw-p", "[heap]", 700)
+        + Map("7f0000000000-7f0000100000", "r-xp", "/usr/lib/x86_64-linux-gnu/libLLVM-15.so.1", 500)
+        + Map("7f0000100000-7f0000200000", "r-xp", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", 300)
+        + Map("7f0000200000-7f0000300000", "r--p", "/usr/lib/x86_64-linux-gnu/libc.so.6", 60)
+        + Map("7f3554000000-7f3554021000", "rw-p", "", 120) + Map("7f3554021000-7f3558000000", "---p", "", 0)
+        + Map("7f3558000000-7f3558001000", "---p", "", 0) + Map("7f3558001000-7f3558801000", "rw-p", "", 16)
+        + Map("7f3560000000-7f3564000000", "rw-p", "", 40) // a whole 64 MiB arena heap
+        + Map("7f3568000000-7f3568800000", "---p", "", 0) + Map("7f3568800000-7f3568900000", "rw-p", "", 30)
+        + Map("7f3580000000-7f3581000000", "rw-p", "", 2000) + Map("7ffd00000000-7ffd00021000", "rw-p", "[stack]", 8)
+        + Map("7ffd10000000-7ffd10002000", "r--p", "[vvar]", 0);
+    const ResidentMemorySplit split = SplitResidentMemory(smaps);
+    EXPECT_EQ(split.glDriverCodeBytes, 800 * kKiB);
+    EXPECT_EQ(split.otherCodeBytes, 960 * kKiB);
+    EXPECT_EQ(split.mainHeapBytes, 700 * kKiB);
+    EXPECT_EQ(split.arenaCount, 2);
+    EXPECT_EQ(split.arenaBytes, 160 * kKiB);
+    EXPECT_EQ(split.threadStackCount, 2);
+    EXPECT_EQ(split.threadStackBytes, 24 * kKiB);
+    EXPECT_EQ(split.otherAnonymousBytes, 2030 * kKiB);
+    EXPECT_EQ(split.totalBytes, 4674 * kKiB);
+    EXPECT_EQ(split.glDriverCodeBytes + split.otherCodeBytes + split.mainHeapBytes + split.arenaBytes
+            + split.threadStackBytes + split.otherAnonymousBytes,
+        split.totalBytes);
+
+    EXPECT_EQ(SplitResidentMemory("").totalBytes, 0u);
+    EXPECT_EQ(SplitResidentMemory("not a map\nRss: 12 kB\n").totalBytes, 0u);
+}
+
+// The exit line carries the largest sample's split after the engine's peaks, and leaves it out
+// when nothing was sampled.
+TEST(HostMemoryReport, TheExitLineNamesTheLargestSampleSplit)
+{
+    HostMemoryReport report;
+    report.taken = true;
+    report.allocatorPeaks = {{"ALLOC_DEFAULT", 3 << 20}};
+    report.enginePeakBytes = 3 << 20;
+    report.rasteriserThreads = "4";
+    EXPECT_EQ(FormatHostMemoryReport(report, 100 << 20).find("largest sample"), std::string::npos);
+
+    report.peakSplit.totalBytes = 96 << 20;
+    report.peakSplit.glDriverCodeBytes = 60 << 20;
+    report.peakSplit.otherCodeBytes = 10 << 20;
+    report.peakSplit.mainHeapBytes = 20 << 20;
+    report.peakSplit.arenaCount = 3;
+    report.peakSplit.arenaBytes = 1 << 20;
+    report.peakSplit.threadStackCount = 5;
+    report.peakSplit.threadStackBytes = 1 << 19;
+    report.peakSplit.otherAnonymousBytes = (4 << 20) + (1 << 19);
+    EXPECT_EQ(FormatHostMemoryReport(report, 100 << 20),
+        "RadirPlayer: memory peak: engine 3.0 MiB (ALLOC_DEFAULT 3.0), resident 100.0 MiB; running: 0.0 MiB "
+        "anonymous (engine, GL driver, C library), 0.0 MiB mapped files (code, most of it the GL driver's "
+        "compiler); largest sample 96.0 MiB: GL driver code 60.0, other code 10.0, main heap 20.0, 3 arenas 1.0, "
+        "5 thread stacks 0.5, other anonymous 4.5; GL rasteriser threads 4\n");
+}
