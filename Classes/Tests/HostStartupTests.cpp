@@ -289,7 +289,9 @@ TEST_F(HostStartupTests, StartupFailuresEndWithTheirLineAndStatusOne)
         const ChildResult run = RunPlayer({"--frames", "3"}, entry.hugeScreen ? &huge : nullptr);
         unsetenv("LIBGL_DRIVERS_PATH");
         if (entry.hugeScreen)
+        {
             EXPECT_EQ(run.output.find("OpenGL ES context could not be created"), std::string::npos) << run.output;
+        }
         EXPECT_EQ(run.exitCode, 1) << entry.name << "\n" << run.output;
         for (const char* line : entry.lines)
             EXPECT_NE(run.output.find(line), std::string::npos) << entry.name << ": " << line << "\n" << run.output;

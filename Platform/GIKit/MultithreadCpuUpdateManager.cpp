@@ -160,18 +160,15 @@ void MultithreadCpuUpdateManager::MarkAllForUpdate()
 SystemAlbedoData MultithreadCpuUpdateManager::GetSystemAlbedoData(Geo::GeoGuid systemId)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    for (const CpuSystem* system : m_Systems)
-        if (system->GetId() == systemId)
-            return system->GetAlbedoData();
-    return SystemAlbedoData();
+    const CpuSystem* system = FindSystem(systemId);
+    return system != nullptr ? system->GetAlbedoData() : SystemAlbedoData();
 }
 
 int32_t MultithreadCpuUpdateManager::GetUpdateCounter(Geo::GeoGuid objectId)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    for (const CpuSystem* system : m_Systems)
-        if (system->GetId() == objectId)
-            return system->GetUpdateCounter();
+    if (const CpuSystem* system = FindSystem(objectId))
+        return system->GetUpdateCounter();
     for (const SolvedProbeSet& set : m_ProbeSets)
         if (set.core != nullptr && set.core->id == objectId)
             return set.updateCounter;
@@ -301,12 +298,17 @@ void MultithreadCpuUpdateManager::EnqueueFunction(std::function<void(Multithread
     Enqueue(command);
 }
 
-const CpuSystem* MultithreadCpuUpdateManager::FindSystemOnUpdateThread(Geo::GeoGuid id) const
+CpuSystem* MultithreadCpuUpdateManager::FindSystem(Geo::GeoGuid id) const
 {
-    for (const CpuSystem* system : m_Systems)
+    for (CpuSystem* system : m_Systems)
         if (system->GetId() == id)
             return system;
     return nullptr;
+}
+
+const CpuSystem* MultithreadCpuUpdateManager::FindSystemOnUpdateThread(Geo::GeoGuid id) const
+{
+    return FindSystem(id);
 }
 
 void MultithreadCpuUpdateManager::Enqueue(const Command& command)
@@ -434,8 +436,7 @@ void MultithreadCpuUpdateManager::Execute(const Command& command)
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         const bool known = command.type == CommandType::kSetSystemEnvironment
-            ? std::any_of(m_Systems.begin(), m_Systems.end(),
-                [&](const CpuSystem* system) { return system->GetId() == command.id; })
+            ? FindSystem(command.id) != nullptr
             : std::any_of(m_ProbeSets.begin(), m_ProbeSets.end(),
                 [&](const SolvedProbeSet& set) { return set.core != nullptr && set.core->id == command.id; });
         if (known)
@@ -445,9 +446,8 @@ void MultithreadCpuUpdateManager::Execute(const Command& command)
     case CommandType::kSetSystemAlbedo:
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
-        for (CpuSystem* system : m_Systems)
-            if (system->GetId() == command.id)
-                system->SetAlbedoData(command.albedoData);
+        if (CpuSystem* system = FindSystem(command.id))
+            system->SetAlbedoData(command.albedoData);
         break;
     }
     case CommandType::kSetUpdateCounters:

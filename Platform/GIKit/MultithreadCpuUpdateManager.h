@@ -202,6 +202,8 @@ private:
     void EnqueueFunction(std::function<void(MultithreadCpuUpdateManager&)> function);
 
     void Enqueue(const Command& command);
+    // The system list's entry of that id, or null (update thread, or under m_Mutex elsewhere).
+    CpuSystem* FindSystem(Geo::GeoGuid id) const;
     void EnqueueEnvironmentId(CommandType type, Geo::GeoGuid objectId, Geo::GeoGuid environmentId);
     void UpdateThreadMain();
     void Execute(const Command& command);

@@ -14,7 +14,7 @@ public:
     CastFilter(physx::PxQueryHitType hitType, int32_t layerMask, QueryTriggerInteraction interaction);
 
     physx::PxQueryHitType preFilter(const physx::PxFilterData& queryData, const physx::PxShape* shape,
-        const physx::PxRigidActor* actor, uint32_t& hitFlags) override
+        const physx::PxRigidActor* actor, uint32_t& /*hitFlags*/) override
     {
         return PreFilter(queryData, shape, actor);
     }

@@ -2,9 +2,7 @@
 
 #include "Platform/PhysicsKit/PxCloth.h"
 #include "Platform/PhysicsKit/PxPhysics.h"
-#include "Platform/PhysicsKit/PxRigidActor.h"
 #include "Platform/PhysicsKit/PxScene.h"
-#include "Platform/PhysicsKit/PxShape.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Math/Matrix3x3f.h"
 #include "Runtime/CoreServices/Math/Matrix4x4f.h"
@@ -75,24 +73,14 @@ physx::PxTransform RootPose(const Transform& root)
     return physx::PxTransform(ToPxVec3(root.GetPosition()), ToPxQuat(root.GetRotation()));
 }
 
-// The world sphere of a collider: a sphere collider's own centre and radius under its Transform;
-// any other collider (tests use some) by its kit shape when that is a sphere.
+// The world sphere of a sphere collider; any other collider in a sphere pair gives none.
 bool GetColliderSphere(const Collider& collider, Vector3f& centre, float& radius)
 {
-    if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider))
-    {
-        centre = GetSphereWorldCenter(*sphere);
-        radius = GetSphereWorldRadius(*sphere, Vector3f(1.0f, 1.0f, 1.0f));
-        return true;
-    }
-    const physx::PxShape* shape = collider.m_Shape;
-    if (shape == nullptr || shape->getGeometry().type != physx::PxGeometryType::kSphere)
+    const auto* sphere = dynamic_cast<const SphereCollider*>(&collider);
+    if (sphere == nullptr)
         return false;
-    const physx::PxTransform local = shape->getLocalPose();
-    const physx::PxRigidActor* actor = shape->getActor();
-    const physx::PxTransform pose = actor != nullptr ? actor->getGlobalPose() : physx::PxTransform();
-    centre = ToVector3f(pose.p + pose.q.rotate(local.p));
-    radius = shape->getGeometry().radius;
+    centre = GetSphereWorldCenter(*sphere);
+    radius = GetSphereWorldRadius(*sphere, Vector3f(1.0f, 1.0f, 1.0f));
     return true;
 }
 } // namespace

@@ -13,7 +13,7 @@ CollectBroadphaseTerrain::CollectBroadphaseTerrain(
 }
 
 physx::PxQueryHitType CollectBroadphaseTerrain::preFilter(const physx::PxFilterData& queryData,
-    const physx::PxShape* shape, const physx::PxRigidActor* actor, uint32_t& hitFlags)
+    const physx::PxShape* shape, const physx::PxRigidActor* actor, uint32_t& /*hitFlags*/)
 {
     if (PreFilter(queryData, shape, actor) == physx::kPxQueryHitNone)
         return physx::kPxQueryHitNone;

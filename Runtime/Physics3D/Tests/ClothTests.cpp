@@ -397,8 +397,8 @@ TEST_F(ClothTest, SpherePairsListEachSphereOnceAndJoinDifferentOnesAsCapsules)
     Radir::GameObject& right = MakeGameObject("Right", Vector3f(5.0f, 0.0f, 0.0f));
     AddBody(left);
     AddBody(right);
-    TestCollider& a = AddCollider(left);
-    TestCollider& b = AddCollider(right);
+    SphereCollider& a = Attach<SphereCollider>(left, SphereCollider::kClassID);
+    SphereCollider& b = Attach<SphereCollider>(right, SphereCollider::kClassID);
     Radir::GameObject& gameObject = MakeGameObject("Flag", Vector3f(0.0f, 1.0f, 0.0f));
     Attach<SkinnedMeshRenderer>(gameObject, SkinnedMeshRenderer::kClassID).SetMesh(&MakeGridMesh());
     Cloth& cloth = Attach<Cloth>(gameObject, Cloth::kClassID);
