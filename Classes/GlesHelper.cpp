@@ -140,6 +140,23 @@ void ResolveMSAA(RadirDisplaySurfaceGLES* surface)
         GLES_CHK(gl.ResolveMultisampleFramebufferAPPLE());
 }
 
+// The capture reads the engine's current target. A multisampled frame was just resolved into the
+// target (or system) buffer, so the read is pointed there rather than resolving it a second time.
+void CaptureResolvedFrame(RadirDisplaySurfaceGLES* surface)
+{
+    RenderSurfaceBase* resolved = !UsesMSAA(surface) ? nullptr
+        : surface->resolvedColorBuffer != nullptr    ? surface->resolvedColorBuffer
+                                                     : surface->systemColorBuffer;
+    if (resolved == nullptr || surface->systemDepthBuffer == nullptr)
+    {
+        HostApiCaptureScreenshot();
+        return;
+    }
+    HostApiSetRenderTarget(resolved, surface->systemDepthBuffer);
+    HostApiCaptureScreenshot();
+    HostApiSetRenderTarget(surface->engineColorBuffer, surface->engineDepthBuffer);
+}
+
 void DiscardAfterPresent(RadirDisplaySurfaceGLES* surface)
 {
     if (!s_Capabilities.discardSupported)
@@ -465,8 +482,14 @@ void BuildEngineBuffersGLES(RadirDisplaySurfaceGLES* surface)
             surface->systemColorBuffer, surface->systemDepthBuffer, surface->systemFramebuffer);
     }
     if (surface->msaaFramebuffer != 0 && surface->targetFramebuffer != 0)
+    {
+        // The target texture holds the resolved frame: one sample, whatever the engine draws with,
+        // so a read of it is not taken for one that needs a resolve first.
+        RenderSurfaceDesc resolved = target;
+        resolved.samples = 1;
         surface->resolvedColorBuffer = HostApiCreateRenderSurfaceGLES(
-            nullptr, true, surface->targetColorTexture, 0, surface->colorFormat, target);
+            nullptr, true, surface->targetColorTexture, 0, surface->colorFormat, resolved);
+    }
 }
 
 void ReleaseEngineBuffersGLES(RadirDisplaySurfaceGLES* surface)
@@ -489,7 +512,7 @@ void PreparePresentGLES(RadirDisplaySurfaceGLES* surface)
         {
             HostApiBindFramebufferGLES(
                 1, surface->targetFramebuffer != 0 ? surface->targetFramebuffer : surface->systemFramebuffer);
-            HostApiCaptureScreenshot();
+            CaptureResolvedFrame(surface);
         }
     }
     SendFrameResolved();

@@ -2,14 +2,19 @@
 #include "Platform/GLContext/DrawableLayer.h"
 #include "Runtime/Device/GLES/Device/ContextTableGLES.h"
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
+#include "Runtime/Device/GLES/Surfaces/DeviceContextGLES.h"
+#include "Runtime/Device/GLES/Surfaces/SurfaceTransferGLES.h"
 #include "Runtime/Device/RenderSurfaceBase.h"
+#include "Runtime/Device/ScreenshotDeviceServices.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostApiSurfaces.h"
+#include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/Player/Screenshots.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -282,6 +287,77 @@ TEST_F(GlesSurfaceTest, ScreenshotPendingAnswersFromTheQueue)
     WaitForScreenshotWriter();
     SetScreenshotFolder("");
     std::filesystem::remove_all(folder);
+}
+
+namespace
+{
+// What the screenshot writer got: the size and the pixel at (5, 5), row 0 being the bottom.
+struct CapturedShot
+{
+    int width = 0;
+    int height = 0;
+    Pixel pixel {};
+};
+CapturedShot s_CapturedShot;
+float s_ShotScreenWidth = 0.0f;
+float s_ShotScreenHeight = 0.0f;
+
+bool KeepCapturedShot(const uint8_t* pixels, int width, int height, PngFrameEncoder&, const char*)
+{
+    s_CapturedShot.width = width;
+    s_CapturedShot.height = height;
+    std::memcpy(s_CapturedShot.pixel.data(), pixels + (size_t(5) * size_t(width) + 5) * 4, 4);
+    return true;
+}
+} // namespace
+
+// At the present a multisampled frame is resolved once: the capture reads it from where the
+// resolve put it (the system buffer, or a smaller target) instead of resolving it again into the
+// device's read-back surface.
+TEST_F(GlesSurfaceTest, AScreenshotOfAMultisampledFrameReadsTheResolvedFrame)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t targetWidth, targetHeight;
+    };
+    const Case cases[] = {{"system buffer", 64, 48}, {"smaller target", 32, 24}};
+    InstallScreenshotDeviceServices();
+    const ScreenshotServices savedServices = GetScreenshotServices();
+    const PlayerLoopServices savedLoop = GetPlayerLoopServices();
+    ScreenshotServices services = savedServices;
+    services.writeRGBA32AsPNG = &KeepCapturedShot;
+    SetScreenshotServices(services);
+    PlayerLoopServices loop = savedLoop;
+    loop.screenWidth = [] { return s_ShotScreenWidth; };
+    loop.screenHeight = [] { return s_ShotScreenHeight; };
+    SetPlayerLoopServices(loop);
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(entry.name);
+        m_Surface.sampleCount = 4;
+        m_Surface.targetWidth = entry.targetWidth;
+        m_Surface.targetHeight = entry.targetHeight;
+        m_Surface.allowCapture = 1;
+        Build();
+        s_ShotScreenWidth = float(entry.targetWidth);
+        s_ShotScreenHeight = float(entry.targetHeight);
+        s_CapturedShot = CapturedShot();
+        ContextScopeGLES scope(&m_Surface);
+        const DeviceContextGLES context = GetRealGfxDeviceGLES()->GetSurfaceContext();
+        ReleaseReadbackResolveGLES(context, *context.readbackResolve);
+        Fill(m_Surface.systemFramebuffer, 0.0f, 0.0f, 0.0f);
+        Fill(m_Surface.msaaFramebuffer, 0.0f, 0.0f, 1.0f);
+        QueueScreenshot("resolved.png", 0);
+        PreparePresentGLES(&m_Surface);
+        WaitForScreenshotWriter();
+        EXPECT_EQ(s_CapturedShot.width, int(entry.targetWidth));
+        EXPECT_EQ(s_CapturedShot.height, int(entry.targetHeight));
+        EXPECT_EQ(s_CapturedShot.pixel, (Pixel {0, 0, 255, 255}));
+        EXPECT_EQ(*context.readbackResolve, nullptr);
+    }
+    SetScreenshotServices(savedServices);
+    SetPlayerLoopServices(savedLoop);
 }
 
 TEST_F(GlesSurfaceTest, AGLErrorIsPrintedAndWorkGoesOn)

@@ -15,6 +15,10 @@
 #include <optional>
 #include <thread>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace
 {
 constexpr int kMaxSuperSize = 16;
@@ -48,8 +52,9 @@ struct ScreenshotRecord
 
 // Encoding a frame takes several frames' time, so a frame taken every frame goes to a pool of
 // writers in turn; a writer's record keeps its pixel memory between frames. Each record is
-// encoded on its own, so files and their bytes do not depend on the pool's size.
-constexpr int kMaxScreenshotWriters = 4;
+// encoded on its own, so files and their bytes do not depend on the pool's size. Half the
+// processors, up to eight: at a lower share (below) more writers cost the frame little.
+constexpr int kMaxScreenshotWriters = 8;
 
 struct ScreenshotWriter
 {
@@ -89,8 +94,18 @@ ScreenshotWriter& TakeScreenshotWriter()
     return writer;
 }
 
+// Encoding takes several times a frame's processor time. At a lower share the writers take what
+// the main and rasteriser threads leave instead of slowing the frames down; a backlog still stops
+// the capture at its writer's wait, so nothing is dropped.
+void YieldToTheFrameLoop()
+{
+    constexpr int kWriterNiceness = 10;
+    setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), kWriterNiceness);
+}
+
 void* WriteScreenshot(void* data)
 {
+    YieldToTheFrameLoop();
     ScreenshotRecord& record = *static_cast<ScreenshotRecord*>(data);
     const ScreenshotPixels& pixels = record.pixels;
     if (record.write == nullptr

@@ -126,12 +126,16 @@ TEST_F(ScreenshotWriterTest, APoolOfWritersWritesEveryFrameWithTheOneWritersByte
 {
     const std::map<std::string, std::vector<uint8_t>> one = TakeFrames(1);
     const std::map<std::string, std::vector<uint8_t>> pool = TakeFrames(4);
+    const std::map<std::string, std::vector<uint8_t>> largest = TakeFrames(8);
     ASSERT_EQ(one.size(), size_t(kFrames));
     ASSERT_EQ(pool.size(), size_t(kFrames));
+    ASSERT_EQ(largest.size(), size_t(kFrames));
     for (const auto& [name, bytes] : one)
     {
         ASSERT_EQ(pool.count(name), 1u) << name;
         EXPECT_EQ(pool.at(name), bytes) << name;
+        ASSERT_EQ(largest.count(name), 1u) << name;
+        EXPECT_EQ(largest.at(name), bytes) << name;
     }
 
     // Each file decodes to its frame's read-back, upright and without alpha.

@@ -45,7 +45,8 @@ RenderSurfaceBase* s_PictureTarget = nullptr;
 // smooth and noisy areas, as a game frame has; null when EGL cannot make a context.
 GfxDeviceGLES* ShotBenchmarkDevice()
 {
-    static GfxDeviceGLES* const s_Device = []() -> GfxDeviceGLES* {
+    static GfxDeviceGLES* const s_Device = []() -> GfxDeviceGLES*
+    {
         if (!CreateMasterGraphicsContext(3))
             return nullptr;
         CreateFileSystem();
@@ -163,8 +164,8 @@ BENCHMARK(BM_RawReadPixelsAndLibpng)->Unit(benchmark::kMillisecond);
 // run of 30 frames ends when every file is written, so nothing is dropped or left for later.
 // The same 30 frames without screenshots run in each iteration too; the counters give both per
 // frame, the cost added per frame and the ratio. The arguments are the number of writer threads
-// and the target's samples: the player's quality settings draw the screen 4x multisampled, so each
-// read-back resolves first.
+// (0: the player's own choice) and the screen's samples: the player's quality settings draw the screen 4x multisampled, which
+// the host resolves at every present, screenshot or not, and the capture reads the resolved frame.
 constexpr int kPhoneWidth = 750;
 constexpr int kPhoneHeight = 1334;
 constexpr int kFramesPerRun = 30;
@@ -203,9 +204,12 @@ void BM_ScreenshotEveryFrameAtPhoneSize(benchmark::State& state)
         = device->CreateRenderColorSurface(device->CreateTextureID(), kPhoneWidth, kPhoneHeight, 1, 1, 2, 0, 0);
     static RenderSurfaceBase* const s_PhoneMultisampled
         = device->CreateRenderColorSurface(0, kPhoneWidth, kPhoneHeight, 4, 1, 2, 0, 0);
-    RenderTargetSetup setup;
-    setup.color[0] = state.range(1) > 1 ? s_PhoneMultisampled : s_Phone;
-    device->SetRenderTargets(setup);
+    const bool multisampled = state.range(1) > 1;
+    RenderTargetSetup drawn;
+    drawn.color[0] = multisampled ? s_PhoneMultisampled : s_Phone;
+    RenderTargetSetup presented;
+    presented.color[0] = s_Phone;
+    device->SetRenderTargets(drawn);
     s_ScreenWidth = kPhoneWidth;
     s_ScreenHeight = kPhoneHeight;
     SetScreenshotFolder(ShotBenchmarkFolder());
@@ -220,12 +224,16 @@ void BM_ScreenshotEveryFrameAtPhoneSize(benchmark::State& state)
         {
             device->BeforeDrawCall();
             blitter.BlitTexture(context, s_PhoneFrame);
+            if (multisampled)
+                device->ResolveColorSurface(s_PhoneMultisampled, s_Phone);
             if (screenshots)
             {
                 char name[32];
                 std::snprintf(name, sizeof(name), "frame-%06d.png", frame);
                 QueueScreenshot(name, 0);
+                device->SetRenderTargets(presented);
                 CaptureScreenshotIfRequested();
+                device->SetRenderTargets(drawn);
             }
             gl.gl.glFlush();
         }
@@ -251,14 +259,16 @@ void BM_ScreenshotEveryFrameAtPhoneSize(benchmark::State& state)
     SetScreenshotWriterCount(0);
     s_ScreenWidth = kShotWidth;
     s_ScreenHeight = kShotHeight;
-    setup.color[0] = s_PictureTarget;
-    device->SetRenderTargets(setup);
+    RenderTargetSetup picture;
+    picture.color[0] = s_PictureTarget;
+    device->SetRenderTargets(picture);
 }
 BENCHMARK(BM_ScreenshotEveryFrameAtPhoneSize)
     ->ArgNames({"writers", "samples"})
     ->Args({1, 1})
     ->Args({4, 1})
     ->Args({4, 4})
+    ->Args({0, 4})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 } // namespace
