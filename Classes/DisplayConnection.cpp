@@ -229,6 +229,7 @@ void DisplayConnection::Rebuild(bool buildSystem, bool buildTarget, bool buildDe
         return;
     }
     RadirDisplaySurfaceGLES* surface = m_Surface.get();
+    ReleaseSurfaceStorageGLES(surface, buildTarget, buildDepth);
     if (buildSystem)
         BuildSystemSurfaceGLES(surface);
     if (buildTarget)

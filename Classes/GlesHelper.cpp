@@ -43,6 +43,13 @@ struct HostGLEntryPoints
     PFNGLINVALIDATEFRAMEBUFFERPROC InvalidateFramebuffer;
     PFNGLDISCARDFRAMEBUFFEREXTPROC DiscardFramebufferEXT;
     PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus;
+    PFNGLCLEARPROC Clear;
+    PFNGLFINISHPROC Finish;
+    PFNGLISENABLEDPROC IsEnabled;
+    PFNGLENABLEPROC Enable;
+    PFNGLDISABLEPROC Disable;
+    PFNGLGETBOOLEANVPROC GetBooleanv;
+    PFNGLCOLORMASKPROC ColorMask;
 };
 
 template<class Function> void Resolve(Function& function, const char* name, bool extension)
@@ -77,6 +84,13 @@ const HostGLEntryPoints& GL()
         Resolve(gl.InvalidateFramebuffer, "glInvalidateFramebuffer", false);
         Resolve(gl.DiscardFramebufferEXT, "glDiscardFramebufferEXT", true);
         Resolve(gl.CheckFramebufferStatus, "glCheckFramebufferStatus", false);
+        Resolve(gl.Clear, "glClear", false);
+        Resolve(gl.Finish, "glFinish", false);
+        Resolve(gl.IsEnabled, "glIsEnabled", false);
+        Resolve(gl.Enable, "glEnable", false);
+        Resolve(gl.Disable, "glDisable", false);
+        Resolve(gl.GetBooleanv, "glGetBooleanv", false);
+        Resolve(gl.ColorMask, "glColorMask", false);
         return gl;
     }();
     return s_GL;
@@ -441,6 +455,55 @@ void ReleaseDepthSurfaceGLES(RadirDisplaySurfaceGLES* surface)
     ContextScopeGLES scope(surface);
     GLES_CHK(GL().DeleteRenderbuffers(1, &surface->depthRenderbuffer));
     surface->depthRenderbuffer = 0;
+}
+
+namespace
+{
+// Runs two finished frames of one clear each into a 1 x 1 framebuffer of its own, with the
+// scissor and colour mask the device may have set put back after.
+void RunRetiringFrames()
+{
+    const HostGLEntryPoints& gl = GL();
+    GLuint renderbuffer = 0;
+    GLuint framebuffer = 0;
+    GLES_CHK(gl.GenRenderbuffers(1, &renderbuffer));
+    GLES_CHK(gl.BindRenderbuffer(GL_RENDERBUFFER, renderbuffer));
+    GLES_CHK(gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, 1, 1));
+    GLES_CHK(gl.GenFramebuffers(1, &framebuffer));
+    HostApiBindFramebufferGLES(0, framebuffer);
+    GLES_CHK(gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer));
+    const bool scissor = gl.IsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    gl.GetBooleanv(GL_COLOR_WRITEMASK, mask);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        gl.Clear(GL_COLOR_BUFFER_BIT);
+        gl.Finish();
+    }
+    gl.ColorMask(mask[0], mask[1], mask[2], mask[3]);
+    if (scissor)
+        gl.Enable(GL_SCISSOR_TEST);
+    HostApiBindFramebufferGLES(0, 0);
+    GLES_CHK(gl.DeleteFramebuffers(1, &framebuffer));
+    GLES_CHK(gl.BindRenderbuffer(GL_RENDERBUFFER, 0));
+    GLES_CHK(gl.DeleteRenderbuffers(1, &renderbuffer));
+}
+} // namespace
+
+void ReleaseSurfaceStorageGLES(RadirDisplaySurfaceGLES* surface, bool target, bool depth)
+{
+    const bool held = (target && (surface->msaaColorRenderbuffer != 0 || surface->targetColorTexture != 0))
+        || (depth && surface->depthRenderbuffer != 0);
+    if (!held)
+        return;
+    ContextScopeGLES scope(surface);
+    if (target)
+        ReleaseTargetSurfaceGLES(surface);
+    if (depth)
+        ReleaseDepthSurfaceGLES(surface);
+    RunRetiringFrames();
 }
 
 void BuildEngineBuffersGLES(RadirDisplaySurfaceGLES* surface)

@@ -92,6 +92,11 @@ void BuildTargetSurfaceGLES(RadirDisplaySurfaceGLES* surface);
 void ReleaseTargetSurfaceGLES(RadirDisplaySurfaceGLES* surface);
 void BuildDepthSurfaceGLES(RadirDisplaySurfaceGLES* surface);
 void ReleaseDepthSurfaceGLES(RadirDisplaySurfaceGLES* surface);
+// Releases the target's and the depth buffer's storage before a rebuild and lets the GL driver
+// retire the frames that drew into it: llvmpipe frees a buffer only once two later frames of
+// the context have run, so a rebuilt screen would otherwise hold both generations of its 4x
+// multisampled buffers at once (some 30 MiB at 750 x 1334).
+void ReleaseSurfaceStorageGLES(RadirDisplaySurfaceGLES* surface, bool target, bool depth);
 void BuildEngineBuffersGLES(RadirDisplaySurfaceGLES* surface);
 void ReleaseEngineBuffersGLES(RadirDisplaySurfaceGLES* surface);
 // End of every frame: resolve, capture, blit to the presentable buffer and discards.

@@ -32,6 +32,11 @@ struct TestGL
     PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC GetAttachment;
     PFNGLBINDTEXTUREPROC BindTexture;
     PFNGLGETERRORPROC GetError;
+    PFNGLENABLEPROC Enable;
+    PFNGLDISABLEPROC Disable;
+    PFNGLISENABLEDPROC IsEnabled;
+    PFNGLCOLORMASKPROC ColorMask;
+    PFNGLGETBOOLEANVPROC GetBooleanv;
 };
 
 const TestGL& Gl()
@@ -50,6 +55,11 @@ const TestGL& Gl()
             GetGLLibraryProcAddress("glGetFramebufferAttachmentParameteriv"));
         t.BindTexture = reinterpret_cast<PFNGLBINDTEXTUREPROC>(GetGLLibraryProcAddress("glBindTexture"));
         t.GetError = reinterpret_cast<PFNGLGETERRORPROC>(GetGLLibraryProcAddress("glGetError"));
+        t.Enable = reinterpret_cast<PFNGLENABLEPROC>(GetGLLibraryProcAddress("glEnable"));
+        t.Disable = reinterpret_cast<PFNGLDISABLEPROC>(GetGLLibraryProcAddress("glDisable"));
+        t.IsEnabled = reinterpret_cast<PFNGLISENABLEDPROC>(GetGLLibraryProcAddress("glIsEnabled"));
+        t.ColorMask = reinterpret_cast<PFNGLCOLORMASKPROC>(GetGLLibraryProcAddress("glColorMask"));
+        t.GetBooleanv = reinterpret_cast<PFNGLGETBOOLEANVPROC>(GetGLLibraryProcAddress("glGetBooleanv"));
         return t;
     }();
     return gl;
@@ -198,6 +208,51 @@ TEST_F(GlesSurfaceTest, MultisamplingWithASeparateTargetResolvesIntoTheTargetFir
     Fill(m_Surface.msaaFramebuffer, 1.0f, 1.0f, 0.0f);
     PreparePresentGLES(&m_Surface);
     EXPECT_EQ(ReadSystem(40, 30), (Pixel {255, 255, 0, 255}));
+}
+
+// Before a rebuild the old storage goes and the driver is made to let go of it; the device's
+// scissor and colour mask come through, and the rebuilt screen draws.
+TEST_F(GlesSurfaceTest, ReleasingTheStorageForARebuildKeepsTheDevicesStateAndTheRebuiltScreenDraws)
+{
+    m_Surface.sampleCount = 4;
+    m_Surface.targetWidth = 32;
+    m_Surface.targetHeight = 24;
+    Build();
+    Fill(m_Surface.msaaFramebuffer, 1.0f, 0.0f, 0.0f);
+    PreparePresentGLES(&m_Surface);
+    const uint32_t colour = m_Surface.msaaColorRenderbuffer;
+    const uint32_t depth = m_Surface.depthRenderbuffer;
+    {
+        // One scope throughout: a context switch lets the device put back the state it keeps.
+        ContextScopeGLES scope(&m_Surface);
+        Gl().Enable(GL_SCISSOR_TEST);
+        Gl().ColorMask(GL_TRUE, GL_FALSE, GL_TRUE, GL_FALSE);
+        ReleaseSurfaceStorageGLES(&m_Surface, true, true);
+        EXPECT_FALSE(Gl().IsRenderbuffer(colour));
+        EXPECT_FALSE(Gl().IsRenderbuffer(depth));
+        EXPECT_TRUE(Gl().IsEnabled(GL_SCISSOR_TEST));
+        GLboolean mask[4] = {};
+        Gl().GetBooleanv(GL_COLOR_WRITEMASK, mask);
+        EXPECT_EQ((std::array<GLboolean, 4> {mask[0], mask[1], mask[2], mask[3]}),
+            (std::array<GLboolean, 4> {GL_TRUE, GL_FALSE, GL_TRUE, GL_FALSE}));
+        Gl().Disable(GL_SCISSOR_TEST);
+        Gl().ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        EXPECT_EQ(Gl().GetError(), GLenum(GL_NO_ERROR));
+    }
+    EXPECT_EQ(m_Surface.msaaFramebuffer, 0u);
+    EXPECT_EQ(m_Surface.msaaColorRenderbuffer, 0u);
+    EXPECT_EQ(m_Surface.targetColorTexture, 0u);
+    EXPECT_EQ(m_Surface.depthRenderbuffer, 0u);
+
+    m_Surface.targetWidth = 48;
+    m_Surface.targetHeight = 36;
+    BuildTargetSurfaceGLES(&m_Surface);
+    BuildDepthSurfaceGLES(&m_Surface);
+    BuildEngineBuffersGLES(&m_Surface);
+    Fill(m_Surface.systemFramebuffer, 0.0f, 0.0f, 0.0f);
+    Fill(m_Surface.msaaFramebuffer, 0.0f, 0.0f, 1.0f);
+    PreparePresentGLES(&m_Surface);
+    EXPECT_EQ(ReadSystem(40, 30), (Pixel {0, 0, 255, 255}));
 }
 
 TEST_F(GlesSurfaceTest, SamplesWithoutMultisampleSupportBuildNoMultisampledObjects)
