@@ -41,8 +41,8 @@ bool IsScreenshotRequested();
 void CaptureScreenshotIfRequested();
 // Waits for every screenshot to be written; engine shut-down calls it.
 void WaitForScreenshotWriter();
-// How many writer threads encode screenshots in turn (1 to 4; 0: half the processors, at most
-// 4). Waits for the writers first.
+// How many writer threads encode screenshots in turn (1 to 8; 0: half the processors, at most
+// 8). Waits for the writers first.
 void SetScreenshotWriterCount(int count);
 
 // A folder that stands in for the documents folder (the headless player's screenshot folder);
