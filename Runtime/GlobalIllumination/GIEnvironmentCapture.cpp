@@ -3,6 +3,7 @@
 #include "Runtime/Cameras/Camera/CameraRenderLoop.h"
 #include "Runtime/Cameras/Drawing/RenderingStateSnapshot.h"
 #include "Runtime/Cameras/Lights/Light.h"
+#include "Runtime/Cameras/Probes/ReflectionProbeCapture.h"
 #include "Runtime/Cameras/Settings/RenderSettings.h"
 #include "Runtime/CoreServices/Math/Quaternionf.h"
 #include "Runtime/Device/BuiltinShaderParams.h"
@@ -31,15 +32,7 @@ constexpr int kFaceCount = 6;
 constexpr int kFloatRenderTextureFormat = 2;
 constexpr int kDepthBuffer = 2;
 
-// Each face's view rotation rows and the pass of a six-pass sky that draws it.
-constexpr float kFaceRows[kFaceCount][3][3] = {
-    {{0, 0, -1}, {0, -1, 0}, {-1, 0, 0}},
-    {{0, 0, 1}, {0, -1, 0}, {1, 0, 0}},
-    {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
-    {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-    {{1, 0, 0}, {0, -1, 0}, {0, 0, -1}},
-    {{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}},
-};
+// The pass of a six-pass sky that draws each face.
 constexpr int kFaceSkyboxPass[kFaceCount] = {2, 3, 4, 5, 0, 1};
 
 void FillFace(float* buffer, int res, int face, const ColorRGBAf& color)
@@ -72,15 +65,6 @@ void CaptureTrilight(const RenderSettings& settings, int res, float* buffer)
             std::memcpy(&pixels[texel], bytes, 4);
         ConvertEnvironmentFace({buffer, 1.0f}, image, face);
     }
-}
-
-Matrix4x4f FaceView(int face)
-{
-    Matrix4x4f view = Matrix4x4f::identity;
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
-            view.Get(row, column) = kFaceRows[face][row][column];
-    return view;
 }
 
 void SetBuiltinVector(GfxDevice& device, const char* name, const Vector4f& value)
@@ -122,7 +106,7 @@ void DrawFaces(const RenderSettings& settings, Radir::Material& material, ImageR
     const int res = image.GetWidth();
     for (int face = 0; face < kFaceCount; ++face)
     {
-        device.SetViewMatrix(FaceView(face));
+        device.SetViewMatrix(GetCubeFaceWorldToCamera(face, Vector3f::zero));
         device.SetWorldMatrix(Matrix4x4f::identity);
         device.Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, ColorRGBAf(0, 0, 0, 0), 1.0f, 0,
             GetDefaultPassContext());

@@ -14,6 +14,7 @@
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/Player/Tests/ObjectModelTestStart.h"
+#include "Runtime/Player/Tests/TimeManagerTestStart.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
@@ -48,10 +49,7 @@ void StartAnimationBenchmarkEngine()
     RegisterAnimation();
     AddProgramClassRegistration(&RegisterAnimationBenchClasses);
     StartObjectModelForTests({.componentRules = false});
-    s_BenchTime = static_cast<TimeManager*>(
-        Object::CreateByClassID(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    s_BenchTime->Reset();
-    SetGameManager(kTimeManagerSlot, s_BenchTime);
+    s_BenchTime = &InstallTimeManagerForTests();
 }
 
 TimeManager& GetAnimationBenchmarkTime()

@@ -12,6 +12,7 @@
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Player/Tests/ObjectModelTestStart.h"
+#include "Runtime/Player/Tests/TimeManagerTestStart.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 
@@ -47,12 +48,7 @@ void StartNetworkEngine()
     CreateFileSystem();
     RegisterLegacyNetwork();
     StartObjectModelForTests();
-    auto* time = static_cast<TimeManager*>(
-        Object::CreateByClassID(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    time->Reset();
-    time->SetMonotonicClock(&BenchClock);
-    time->ResetTime(true);
-    SetGameManager(kTimeManagerSlot, time);
+    InstallTimeManagerForTests(&BenchClock);
 }
 
 NetworkManager* MakeManager()

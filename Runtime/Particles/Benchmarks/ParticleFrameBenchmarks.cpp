@@ -18,6 +18,7 @@
 #include "Runtime/Particles/Tests/ParticleScriptingStart.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
+#include "Runtime/Player/Tests/TimeManagerTestStart.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "ScriptApi/Particles/ParticleSystem.h"
@@ -50,11 +51,8 @@ void EnsureFrameEnvironment()
     CreateMessageDispatchTable();
     BuildMessageDispatchTable();
     Object::RunClassInitializers();
-    s_FrameTime = static_cast<TimeManager*>(
-        Object::CreateByClassID(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    s_FrameTime->Reset();
+    s_FrameTime = &InstallTimeManagerForTests();
     s_FrameTime->SetCaptureFramerate(60);
-    SetGameManager(kTimeManagerSlot, s_FrameTime);
 }
 
 // Systems holding about `particles` each at a steady state: their rate refills what dies.

@@ -23,6 +23,7 @@
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
 #include "Runtime/Player/Tests/GravityOnlyPhysics.h"
+#include "Runtime/Player/Tests/TimeManagerTestStart.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 
@@ -49,10 +50,7 @@ void EnsureEnvironment()
     GetGameManagerTable().InitializeClassIDs();
     CreateMessageDispatchTable();
     BuildMessageDispatchTable();
-    auto* time = static_cast<TimeManager*>(
-        Object::CreateByClassID(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    time->Reset();
-    SetGameManager(kTimeManagerSlot, time);
+    InstallTimeManagerForTests();
     static GravityOnlyPhysics physics;
     SetIPhysics(&physics);
 }

@@ -6,6 +6,7 @@
 #include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Player/Tests/ObjectModelTestStart.h"
+#include "Runtime/Player/Tests/TimeManagerTestStart.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 
@@ -77,11 +78,8 @@ void StartPhysics2DEngine()
     RunStartupCallbacks();
     CreateFileSystem();
     RegisterPhysics2D();
-    StartObjectModelForTests(
-        {.modules = ObjectModelTestStart::Modules::kPlayerModuleStart, .componentRules = false});
-    Object* time = Object::CreateByClassID(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
-    time->Reset();
-    SetGameManager(kTimeManagerSlot, static_cast<GameManager*>(time));
+    StartObjectModelForTests({.modules = ObjectModelTestStart::Modules::kPlayerModuleStart, .componentRules = false});
+    InstallTimeManagerForTests();
     Object* settings = Object::CreateByClassID(Physics2DSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
     settings->Reset();
     SetGameManager(kPhysics2DSettingsSlot, static_cast<GameManager*>(settings));

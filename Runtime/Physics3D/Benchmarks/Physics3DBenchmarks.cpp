@@ -18,6 +18,7 @@
 #include "Runtime/Physics3D/PhysxJobDispatcher.h"
 #include "Runtime/Physics3D/Rigidbody.h"
 #include "Runtime/Player/Tests/ObjectModelTestStart.h"
+#include "Runtime/Player/Tests/TimeManagerTestStart.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 
@@ -56,12 +57,7 @@ void StartPhysics3DEngine()
     CreateJobSystem();
     RegisterPhysics3D();
     StartObjectModelForTests({.modules = ObjectModelTestStart::Modules::kPlayerModuleStart, .componentRules = false});
-    auto* time = static_cast<TimeManager*>(
-        Object::CreateByClassID(TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    time->Reset();
-    time->SetMonotonicClock(&BenchClock);
-    time->ResetTime(true);
-    SetGameManager(kTimeManagerSlot, time);
+    TimeManager& time = InstallTimeManagerForTests(&BenchClock);
     Object* manager = Object::CreateByClassID(PhysicsManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
     manager->Reset();
     SetGameManager(kPhysicsManagerSlot, static_cast<GameManager*>(manager));
@@ -69,8 +65,8 @@ void StartPhysics3DEngine()
     for (int i = 0; i < 3; ++i)
     {
         gBenchClock += 0.02;
-        time->Update();
-        while (time->NextFixedStep())
+        time.Update();
+        while (time.NextFixedStep())
         {
         }
     }
