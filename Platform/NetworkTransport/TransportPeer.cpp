@@ -430,7 +430,16 @@ void TransportPeer::HandleData(Connection& connection, const uint8_t* data, size
     std::vector<std::vector<uint8_t>> delivered;
     bool acknowledge = false;
     uint32_t ackNumber = 0;
-    connection.reliability.ReceiveDataFrame(data, length, delivered, acknowledge, ackNumber);
+    if (connection.reliability.ReceiveDataFrame(data, length, delivered, acknowledge, ackNumber)
+        == ReliabilityLayer::kOverflow)
+    {
+        // The peer made this connection hold more than its budget: it goes, as a lost one.
+        const NetworkAddress address = connection.address;
+        SendDatagram(address, &kDisconnectFrame, 1);
+        DeliverNotice(address, connection.guid, kIdConnectionLost);
+        RemoveConnection(address);
+        return;
+    }
     if (acknowledge)
     {
         const std::vector<uint8_t> ack = ReliabilityLayer::BuildAckFrame(ackNumber);
