@@ -256,6 +256,7 @@ void NetworkManager::Disconnect(uint32_t blockMs, bool resetParameters)
     m_HighestPlayerID = 0;
     m_LastSendTime = -1.0f;
     m_NatConnectPending = false;
+    m_NatPingedAddresses.clear();
     m_UsedPlayerSlots.clear();
     m_UsedPlayerSlotCount = 0;
 }
