@@ -132,9 +132,8 @@ def main():
         bits += [0] * (-len(bits) % 8)
         client.send_message(bytes(int("".join(map(str, bits[i:i + 8])), 2) for i in range(0, len(bits), 8)))
 
-        # Still a server: a second init request gets player 2 and batches 3 and 4.
+        # Still a server, and one connection is one player: a second init request is refused.
         client.send_message(bytes([131]) + struct.pack("<i", 1))
-        assert decode_init_reply(client.next_message()) == (1, 0, 2, 50, [3, 4])
         client.send_connected(DISCONNECT)
         output, _ = server.communicate(timeout=20)
     finally:
@@ -144,6 +143,7 @@ def main():
     assert server.returncode == 0, output
     assert "Unhandled message 132 from 127.0.0.1:" in output, output
     assert "Client init reply from 127.0.0.1:" in output, output
+    assert "ignored: that client is initialised already" in output, output
     print("outside peer check passed")
 
 
