@@ -336,7 +336,7 @@ void TransportPeer::RunTimers()
             continue;
         }
         std::vector<const std::vector<uint8_t>*> resends;
-        if (now - connection->lastReceivedMs >= m_TimeoutMs || !connection->reliability.CollectResends(now, resends))
+        if (now >= connection->lastReceivedMs + m_TimeoutMs || !connection->reliability.CollectResends(now, resends))
         {
             lost.push_back(address);
             continue;
@@ -344,7 +344,7 @@ void TransportPeer::RunTimers()
         for (const std::vector<uint8_t>* frame : resends)
             SendConnected(*connection, frame->data(), frame->size());
         // The other side times out a connection it hears nothing from.
-        if (now - connection->lastSentMs >= GetKeepAliveIntervalMs())
+        if (now >= connection->lastSentMs + GetKeepAliveIntervalMs())
             SendConnected(*connection, &kKeepAliveFrame, 1);
     }
     for (const NetworkAddress& address : failed)
@@ -429,8 +429,7 @@ void TransportPeer::HandleConnectRequest(const uint8_t* data, size_t length, con
         SendDatagram(from, frame.data(), frame.size());
         return;
     }
-    const std::string password(
-        reinterpret_cast<const char*>(data + kConnectHeaderSize), data[kConnectHeaderSize - 1]);
+    const std::string password(reinterpret_cast<const char*>(data + kConnectHeaderSize), data[kConnectHeaderSize - 1]);
     Connection* existing = FindConnection(from);
     if (!existing)
     {
