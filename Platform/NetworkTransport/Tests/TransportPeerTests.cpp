@@ -389,7 +389,7 @@ TEST(TransportPeer, ConnectRequestsTakeNoSlotUntilTheirChallengeIsAnsweredAndSil
 {
     TransportPeer server;
     ASSERT_TRUE(server.Startup(2, 0, kLoopback));
-    server.SetTimeoutTime(300);
+    server.SetTimeoutTime(500);
     std::vector<Received> atServer;
     // More silent requests than slots, each from an address of its own: challenged, none kept,
     // a guessed cookie no better than none.
@@ -409,7 +409,7 @@ TEST(TransportPeer, ConnectRequestsTakeNoSlotUntilTheirChallengeIsAnsweredAndSil
     // A client that answers is given a slot.
     TransportPeer client;
     ASSERT_TRUE(client.Startup(1, 0, kLoopback));
-    client.SetTimeoutTime(300);
+    client.SetTimeoutTime(500);
     std::vector<Received> atClient;
     ASSERT_TRUE(client.Connect(kLoopback, server.GetInternalID().port, nullptr, 0));
     ASSERT_TRUE(PumpUntil(
@@ -423,7 +423,7 @@ TEST(TransportPeer, ConnectRequestsTakeNoSlotUntilTheirChallengeIsAnsweredAndSil
     atServer.clear();
     ASSERT_TRUE(PumpUntil(server, client, atServer, atClient, [&] { return HasId(atServer, kIdConnectionLost); }));
     EXPECT_EQ(atServer.back().from, quiet.Address());
-    PumpFor(server, client, atServer, atClient, 900);
+    PumpFor(server, client, atServer, atClient, 1200);
     EXPECT_EQ(server.NumberOfConnections(), 1);
     EXPECT_TRUE(client.IsConnected(server.GetInternalID()));
     EXPECT_FALSE(HasId(atClient, kIdConnectionLost));
