@@ -1,52 +1,15 @@
 #include "Platform/NetworkTransport/ConnectCookie.h"
 
-#include <sys/random.h>
-#include <time.h>
-#include <unistd.h>
+#include <openssl/core_names.h>
+#include <openssl/evp.h>
+#include <openssl/params.h>
+#include <openssl/rand.h>
 
-#include <bit>
+#include <cstdlib>
 #include <cstring>
 
 namespace transport
 {
-namespace
-{
-struct SipState
-{
-    uint64_t v0, v1, v2, v3;
-
-    void Round()
-    {
-        v0 += v1;
-        v1 = std::rotl(v1, 13) ^ v0;
-        v0 = std::rotl(v0, 32);
-        v2 += v3;
-        v3 = std::rotl(v3, 16) ^ v2;
-        v0 += v3;
-        v3 = std::rotl(v3, 21) ^ v0;
-        v2 += v1;
-        v1 = std::rotl(v1, 17) ^ v2;
-        v2 = std::rotl(v2, 32);
-    }
-
-    void Take(uint64_t word)
-    {
-        v3 ^= word;
-        Round();
-        Round();
-        v0 ^= word;
-    }
-};
-
-uint64_t LittleEndianWord(const uint8_t* data, size_t length)
-{
-    uint64_t word = 0;
-    for (size_t i = 0; i < length; ++i)
-        word |= static_cast<uint64_t>(data[i]) << (8 * i);
-    return word;
-}
-} // namespace
-
 ConnectCookie::ConnectCookie()
 {
     m_Key[0] = RandomWord();
@@ -56,29 +19,34 @@ ConnectCookie::ConnectCookie()
 uint64_t ConnectCookie::RandomWord()
 {
     uint64_t word = 0;
-    if (getrandom(&word, sizeof(word), 0) != static_cast<ssize_t>(sizeof(word)))
-    {
-        timespec now {};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        const uint64_t key[2] = {static_cast<uint64_t>(now.tv_nsec), static_cast<uint64_t>(getpid())};
-        const uint64_t seconds = static_cast<uint64_t>(now.tv_sec);
-        word = SipHash(key, reinterpret_cast<const uint8_t*>(&seconds), sizeof(seconds));
-    }
+    // Without the system's random bits there is no safe token or cookie key to make.
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(&word), sizeof(word)) != 1)
+        std::abort();
     return word != 0 ? word : 1;
 }
 
 uint64_t ConnectCookie::SipHash(const uint64_t key[2], const uint8_t* data, size_t length)
 {
-    SipState state {key[0] ^ 0x736f6d6570736575ull, key[1] ^ 0x646f72616e646f6dull, key[0] ^ 0x6c7967656e657261ull,
-        key[1] ^ 0x7465646279746573ull};
-    size_t at = 0;
-    for (; at + 8 <= length; at += 8)
-        state.Take(LittleEndianWord(data + at, 8));
-    state.Take(LittleEndianWord(data + at, length - at) | (static_cast<uint64_t>(length) << 56));
-    state.v2 ^= 0xFF;
-    for (int i = 0; i < 4; ++i)
-        state.Round();
-    return state.v0 ^ state.v1 ^ state.v2 ^ state.v3;
+    // libcrypto's SipHash-2-4 with its 64-bit output; the key bytes are the two words little-endian.
+    static EVP_MAC* const mac = EVP_MAC_fetch(nullptr, OSSL_MAC_NAME_SIPHASH, nullptr);
+    uint8_t keyBytes[16];
+    for (int i = 0; i < 16; ++i)
+        keyBytes[i] = static_cast<uint8_t>(key[i / 8] >> (8 * (i % 8)));
+    unsigned int size = 8;
+    const OSSL_PARAM params[] = {OSSL_PARAM_construct_uint(OSSL_MAC_PARAM_SIZE, &size), OSSL_PARAM_construct_end()};
+    uint8_t out[8] = {};
+    size_t written = 0;
+    EVP_MAC_CTX* context = mac != nullptr ? EVP_MAC_CTX_new(mac) : nullptr;
+    const bool done = context != nullptr && EVP_MAC_init(context, keyBytes, sizeof(keyBytes), params) == 1
+        && EVP_MAC_update(context, data, length) == 1 && EVP_MAC_final(context, out, &written, sizeof(out)) == 1
+        && written == sizeof(out);
+    EVP_MAC_CTX_free(context);
+    if (!done)
+        std::abort();
+    uint64_t result = 0;
+    for (int i = 0; i < 8; ++i)
+        result |= static_cast<uint64_t>(out[i]) << (8 * i);
+    return result;
 }
 
 uint64_t ConnectCookie::ForPeriod(const NetworkAddress& from, uint64_t guid, uint64_t nonce, uint64_t period) const

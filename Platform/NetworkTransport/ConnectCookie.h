@@ -8,7 +8,7 @@
 namespace transport
 {
 // The stateless challenge a connecting system must answer before it is given a connection slot:
-// a keyed hash (SipHash-2-4 under a random key of this peer) of its address, its GUID, the nonce
+// a keyed hash (libcrypto's SipHash-2-4 under a random key of this peer) of its address, its GUID, the nonce
 // of its attempt and the time. Only a system that receives what is sent to its address can send
 // the cookie back, and the peer keeps nothing until it does.
 class ConnectCookie
