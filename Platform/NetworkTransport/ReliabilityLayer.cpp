@@ -45,28 +45,28 @@ std::vector<uint8_t> ReliabilityLayer::BuildDataFrame(
     return frame;
 }
 
-bool ReliabilityLayer::AcceptReliableNumber(uint32_t number)
+bool ReliabilityLayer::IsDuplicate(uint32_t number) const
 {
-    if (number < m_ReceivedBelow || m_ReceivedAbove.count(number) != 0)
-        return false;
-    if (m_ReceivedAbove.size() >= kMaxHeldFrames)
-        return false;
+    return number < m_ReceivedBelow || m_ReceivedAbove.count(number) != 0;
+}
+
+void ReliabilityLayer::RecordReliableNumber(uint32_t number)
+{
     m_ReceivedAbove.insert(number);
     while (!m_ReceivedAbove.empty() && *m_ReceivedAbove.begin() == m_ReceivedBelow)
     {
         m_ReceivedAbove.erase(m_ReceivedAbove.begin());
         ++m_ReceivedBelow;
     }
-    return true;
 }
 
-bool ReliabilityLayer::ReceiveDataFrame(const uint8_t* frame, size_t length,
+ReliabilityLayer::ReceiveResult ReliabilityLayer::ReceiveDataFrame(const uint8_t* frame, size_t length,
     std::vector<std::vector<uint8_t>>& delivered, bool& acknowledge, uint32_t& ackNumber)
 {
     acknowledge = false;
     if (length < kDataHeaderSize || frame[0] != kDataFrame || frame[1] > kReliableOrdered
         || frame[2] >= kOrderingChannelCount)
-        return false;
+        return kIgnored;
     const auto reliability = static_cast<TransportReliability>(frame[1]);
     const uint8_t channel = frame[2];
     const uint32_t number = GetUInt32(frame + 3);
@@ -76,45 +76,73 @@ bool ReliabilityLayer::ReceiveDataFrame(const uint8_t* frame, size_t length,
     if (reliability == kUnreliable)
     {
         delivered.push_back(std::move(payload));
-        return true;
+        return kAccepted;
     }
     if (reliability == kUnreliableSequenced)
     {
         if (number < m_NextSequenceIn[channel])
-            return true;
+            return kIgnored;
         m_NextSequenceIn[channel] = number + 1;
         delivered.push_back(std::move(payload));
-        return true;
+        return kAccepted;
     }
 
-    // A duplicate is acknowledged again: the first acknowledgement may have been lost.
-    acknowledge = true;
-    ackNumber = number;
-    if (!AcceptReliableNumber(number))
+    // A duplicate is acknowledged again: the first acknowledgement may have been lost. A frame
+    // refused for a window is not, so that it is sent again.
+    if (IsDuplicate(number))
     {
-        // A frame refused for the backlog limit is not acknowledged, so that it is sent again.
-        const bool duplicate = number < m_ReceivedBelow || m_ReceivedAbove.count(number) != 0;
-        acknowledge = duplicate;
-        return duplicate;
+        acknowledge = true;
+        ackNumber = number;
+        return kIgnored;
     }
-    if (reliability == kReliable)
+    if (number - m_ReceivedBelow >= kReliableWindow)
+        return kIgnored;
+    if (reliability == kReliableOrdered)
+    {
+        const ReceiveResult result = ReceiveOrdered(channel, order, std::move(payload), delivered);
+        if (result != kAccepted)
+            return result;
+    }
+    else
     {
         delivered.push_back(std::move(payload));
-        return true;
     }
+    RecordReliableNumber(number);
+    acknowledge = true;
+    ackNumber = number;
+    return kAccepted;
+}
+
+ReliabilityLayer::ReceiveResult ReliabilityLayer::ReceiveOrdered(
+    uint8_t channel, uint32_t order, std::vector<uint8_t> payload, std::vector<std::vector<uint8_t>>& delivered)
+{
+    uint32_t& next = m_NextOrderIn[channel];
+    // An index delivered or held already under another number: the number is taken, the payload
+    // is not.
     auto& held = m_HeldOrdered[channel];
-    if (order < m_NextOrderIn[channel])
-        return true;
-    if (held.size() >= kMaxHeldFrames)
-        return false;
-    held.emplace(order, std::move(payload));
-    for (auto next = held.find(m_NextOrderIn[channel]); next != held.end(); next = held.find(m_NextOrderIn[channel]))
+    if (order < next || held.count(order) != 0)
+        return kAccepted;
+    if (order - next >= kOrderWindow)
+        return kIgnored;
+    if (order != next)
     {
-        delivered.push_back(std::move(next->second));
-        held.erase(next);
-        ++m_NextOrderIn[channel];
+        const size_t cost = payload.size() + kHeldFrameCost;
+        if (m_HeldBytes + cost > kMaxHeldBytes)
+            return kOverflow;
+        m_HeldBytes += cost;
+        held.emplace(order, std::move(payload));
+        return kAccepted;
     }
-    return true;
+    delivered.push_back(std::move(payload));
+    ++next;
+    while (!held.empty() && held.begin()->first == next)
+    {
+        m_HeldBytes -= held.begin()->second.size() + kHeldFrameCost;
+        delivered.push_back(std::move(held.begin()->second));
+        held.erase(held.begin());
+        ++next;
+    }
+    return kAccepted;
 }
 
 bool ReliabilityLayer::CollectResends(uint64_t nowMs, std::vector<const std::vector<uint8_t>*>& out)

@@ -1,12 +1,13 @@
 #include "Platform/NetworkTransport/TransportPeer.h"
 
+#include "Platform/NetworkTransport/ConnectCookie.h"
 #include "Platform/NetworkTransport/StringCompressor.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <sys/random.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -23,7 +24,25 @@ constexpr uint8_t kRefuseFrame = 0xC3;
 constexpr uint8_t kDisconnectFrame = 0xC4;
 constexpr uint8_t kPingFrame = 0xC7;
 constexpr uint8_t kPongFrame = 0xC8;
+constexpr uint8_t kChallengeFrame = 0xC9;
+constexpr uint8_t kKeepAliveFrame = 0xCA;
 constexpr uint32_t kMaxPasswordLength = 255;
+constexpr size_t kTokenSize = 8;
+// Kind, GUID, nonce, cookie, password length; then the password.
+constexpr size_t kConnectHeaderSize = 26;
+// Kind, nonce, cookie.
+constexpr size_t kChallengeSize = 17;
+// Kind, nonce, GUID, token, the address the acceptor saw.
+constexpr size_t kAcceptSize = 31;
+// Kind, nonce, reason.
+constexpr size_t kRefuseSize = 10;
+
+uint64_t GetUInt64(const uint8_t* at)
+{
+    uint64_t value;
+    std::memcpy(&value, at, 8);
+    return value;
+}
 
 void PutBytes(std::vector<uint8_t>& out, const void* data, size_t length)
 {
@@ -57,13 +76,20 @@ struct TransportPeer::Connection
     uint32_t attemptsLeft = 0;
     uint32_t intervalMs = 500;
     uint64_t nextAttemptMs = 0;
+    // Chosen by the connecting side for its attempt: the acceptor's answers carry it back.
+    uint64_t nonce = 0;
+    // The acceptor's challenge, sent back with every request of the attempt.
+    uint64_t cookie = 0;
+    // Chosen by the acceptor; every datagram of the connection carries it, both ways.
+    uint64_t token = 0;
+    uint64_t lastReceivedMs = 0;
+    uint64_t lastSentMs = 0;
     ReliabilityLayer reliability;
 };
 
-TransportPeer::TransportPeer()
+TransportPeer::TransportPeer() : m_Cookie(std::make_unique<ConnectCookie>())
 {
-    if (getrandom(&m_GUID.g, sizeof(m_GUID.g), 0) != static_cast<ssize_t>(sizeof(m_GUID.g)))
-        m_GUID.g = GetTime() ^ (static_cast<uint64_t>(getpid()) << 40) ^ reinterpret_cast<uintptr_t>(this);
+    m_GUID.g = ConnectCookie::RandomWord();
     if (!m_GUID.IsAssigned())
         m_GUID.g = 1;
 }
@@ -114,7 +140,7 @@ void TransportPeer::Shutdown(uint32_t blockMs, uint8_t, TransportPriority)
     for (auto& [address, connection] : m_Connections)
     {
         if (connection->state == Connection::kConnected)
-            SendDatagram(address, &kDisconnectFrame, 1);
+            SendConnected(*connection, &kDisconnectFrame, 1);
     }
     // Datagrams leave at once; the wait gives a peer on the same machine time to read them.
     if (blockMs > 0 && !m_Connections.empty())
@@ -147,6 +173,7 @@ bool TransportPeer::Connect(const std::string& host, uint16_t port, const uint8_
     auto connection = std::make_unique<Connection>();
     connection->address = address;
     connection->password.assign(reinterpret_cast<const char*>(password), password ? passwordLength : 0);
+    connection->nonce = ConnectCookie::RandomWord();
     connection->attemptsLeft = attempts - 1;
     connection->intervalMs = intervalMs;
     connection->nextAttemptMs = GetTime() + intervalMs;
@@ -159,6 +186,8 @@ void TransportPeer::SendConnectRequest(const Connection& connection)
 {
     std::vector<uint8_t> frame {kConnectFrame};
     PutBytes(frame, &m_GUID.g, 8);
+    PutBytes(frame, &connection.nonce, 8);
+    PutBytes(frame, &connection.cookie, 8);
     frame.push_back(static_cast<uint8_t>(connection.password.size()));
     PutBytes(frame, connection.password.data(), connection.password.size());
     SendDatagram(connection.address, frame.data(), frame.size());
@@ -170,7 +199,7 @@ void TransportPeer::CloseConnection(const NetworkAddress& address, bool sendNoti
     if (!connection)
         return;
     if (sendNotification && connection->state == Connection::kConnected)
-        SendDatagram(address, &kDisconnectFrame, 1);
+        SendConnected(*connection, &kDisconnectFrame, 1);
     RemoveConnection(address);
 }
 
@@ -203,7 +232,7 @@ bool TransportPeer::Send(const uint8_t* data, size_t length, TransportPriority, 
         if (connection->state != Connection::kConnected || (broadcast ? to == address : to != address))
             continue;
         std::vector<uint8_t> frame = connection->reliability.BuildDataFrame(reliability, channel, data, length, now);
-        SendDatagram(to, frame.data(), frame.size());
+        SendConnected(*connection, frame.data(), frame.size());
         sent = true;
     }
     return sent || broadcast;
@@ -307,13 +336,16 @@ void TransportPeer::RunTimers()
             continue;
         }
         std::vector<const std::vector<uint8_t>*> resends;
-        if (!connection->reliability.CollectResends(now, resends))
+        if (now >= connection->lastReceivedMs + m_TimeoutMs || !connection->reliability.CollectResends(now, resends))
         {
             lost.push_back(address);
             continue;
         }
         for (const std::vector<uint8_t>* frame : resends)
-            SendDatagram(address, frame->data(), frame->size());
+            SendConnected(*connection, frame->data(), frame->size());
+        // The other side times out a connection it hears nothing from.
+        if (now >= connection->lastSentMs + GetKeepAliveIntervalMs())
+            SendConnected(*connection, &kKeepAliveFrame, 1);
     }
     for (const NetworkAddress& address : failed)
     {
@@ -327,33 +359,41 @@ void TransportPeer::RunTimers()
     }
 }
 
-void TransportPeer::HandleDatagram(const uint8_t* data, size_t length, const NetworkAddress& from)
+void TransportPeer::HandleDatagram(uint8_t* data, size_t length, const NetworkAddress& from)
 {
     if (length == 0)
         return;
-    if (data[0] == kConnectFrame)
-        return HandleConnectRequest(data, length, from);
-    if (data[0] == kAcceptFrame)
-        return HandleAccept(data, length, from);
-    if (data[0] == kPingFrame && length == 1)
-        return SendDatagram(from, &kPongFrame, 1);
-    if (data[0] == kPongFrame && length == 1)
-        return DeliverNotice(from, NetworkGUID::Unassigned(), kIdPong);
-    Connection* connection = FindConnection(from);
-    if (!connection)
-        return;
-    if (data[0] == kRefuseFrame && length == 2 && connection->state == Connection::kConnecting)
+    switch (data[0])
     {
-        const uint8_t reason = data[1];
-        if (reason == kIdNoFreeIncomingConnections || reason == kIdInvalidPassword)
-        {
-            DeliverNotice(from, NetworkGUID::Unassigned(), reason);
-            RemoveConnection(from);
-        }
+    case kConnectFrame:
+        return HandleConnectRequest(data, length, from);
+    case kChallengeFrame:
+        return HandleChallenge(data, length, from);
+    case kAcceptFrame:
+        return HandleAccept(data, length, from);
+    case kRefuseFrame:
+        return HandleRefusal(data, length, from);
+    case kPingFrame:
+        if (length == 1)
+            SendDatagram(from, &kPongFrame, 1);
         return;
+    case kPongFrame:
+        if (length == 1)
+            DeliverNotice(from, NetworkGUID::Unassigned(), kIdPong);
+        return;
+    default:
+        break;
     }
-    if (connection->state != Connection::kConnected)
+    // The connection's datagrams carry its token after their kind: one without it is not from the
+    // connected system, whatever its source address says.
+    Connection* connection = FindConnection(from);
+    if (!connection || connection->state != Connection::kConnected || length < 1 + kTokenSize
+        || GetUInt64(data + 1) != connection->token)
         return;
+    connection->lastReceivedMs = GetTime();
+    data[kTokenSize] = data[0];
+    data += kTokenSize;
+    length -= kTokenSize;
     if (data[0] == kDisconnectFrame && length == 1)
     {
         DeliverNotice(from, connection->guid, kIdDisconnectionNotification);
@@ -373,11 +413,23 @@ void TransportPeer::HandleDatagram(const uint8_t* data, size_t length, const Net
 
 void TransportPeer::HandleConnectRequest(const uint8_t* data, size_t length, const NetworkAddress& from)
 {
-    if (length < 10 || length != 10u + data[9])
+    if (length < kConnectHeaderSize || length != kConnectHeaderSize + data[kConnectHeaderSize - 1])
         return;
     NetworkGUID guid;
-    std::memcpy(&guid.g, data + 1, 8);
-    const std::string password(reinterpret_cast<const char*>(data + 10), data[9]);
+    guid.g = GetUInt64(data + 1);
+    const uint64_t nonce = GetUInt64(data + 9);
+    const uint64_t now = GetTime();
+    // Nothing is kept for a request until it brings back the cookie sent to its address.
+    if (!m_Cookie->Check(GetUInt64(data + 17), from, guid.g, nonce, now))
+    {
+        std::vector<uint8_t> frame {kChallengeFrame};
+        const uint64_t cookie = m_Cookie->Make(from, guid.g, nonce, now);
+        PutBytes(frame, &nonce, 8);
+        PutBytes(frame, &cookie, 8);
+        SendDatagram(from, frame.data(), frame.size());
+        return;
+    }
+    const std::string password(reinterpret_cast<const char*>(data + kConnectHeaderSize), data[kConnectHeaderSize - 1]);
     Connection* existing = FindConnection(from);
     if (!existing)
     {
@@ -388,41 +440,83 @@ void TransportPeer::HandleConnectRequest(const uint8_t* data, size_t length, con
             refusal = kIdNoFreeIncomingConnections;
         if (refusal != 0)
         {
-            const uint8_t frame[2] = {kRefuseFrame, refusal};
-            SendDatagram(from, frame, sizeof(frame));
+            std::vector<uint8_t> frame {kRefuseFrame};
+            PutBytes(frame, &nonce, 8);
+            frame.push_back(refusal);
+            SendDatagram(from, frame.data(), frame.size());
             return;
         }
         auto connection = std::make_unique<Connection>();
         connection->address = from;
         connection->guid = guid;
+        connection->nonce = nonce;
+        connection->token = ConnectCookie::RandomWord();
         connection->state = Connection::kConnected;
+        connection->lastReceivedMs = now;
+        connection->lastSentMs = now;
         existing = connection.get();
         m_Connections[from] = std::move(connection);
         DeliverNotice(from, guid, kIdNewIncomingConnection);
     }
-    else if (existing->state != Connection::kConnected || existing->guid != guid)
+    else if (existing->state != Connection::kConnected || existing->guid != guid || existing->nonce != nonce)
     {
         return;
     }
     // A repeated request means our acceptance was lost: accept again.
     std::vector<uint8_t> frame {kAcceptFrame};
+    PutBytes(frame, &nonce, 8);
     PutBytes(frame, &m_GUID.g, 8);
+    PutBytes(frame, &existing->token, 8);
     PutBytes(frame, &from.binaryAddress, 4);
     PutBytes(frame, &from.port, 2);
     SendDatagram(from, frame.data(), frame.size());
 }
 
-void TransportPeer::HandleAccept(const uint8_t* data, size_t length, const NetworkAddress& from)
+TransportPeer::Connection* TransportPeer::FindAttempt(const uint8_t* data, const NetworkAddress& from) const
 {
     Connection* connection = FindConnection(from);
-    if (!connection || connection->state != Connection::kConnecting || length != 15)
+    if (!connection || connection->state != Connection::kConnecting || GetUInt64(data + 1) != connection->nonce)
+        return nullptr;
+    return connection;
+}
+
+void TransportPeer::HandleChallenge(const uint8_t* data, size_t length, const NetworkAddress& from)
+{
+    Connection* connection = length == kChallengeSize ? FindAttempt(data, from) : nullptr;
+    const uint64_t cookie = length == kChallengeSize ? GetUInt64(data + 9) : 0;
+    // The same cookie again is an answer to a request that crossed ours: no new request for it.
+    if (!connection || cookie == connection->cookie)
         return;
-    std::memcpy(&connection->guid.g, data + 1, 8);
+    connection->cookie = cookie;
+    SendConnectRequest(*connection);
+}
+
+void TransportPeer::HandleAccept(const uint8_t* data, size_t length, const NetworkAddress& from)
+{
+    Connection* connection = length == kAcceptSize ? FindAttempt(data, from) : nullptr;
+    if (!connection)
+        return;
+    connection->guid.g = GetUInt64(data + 9);
+    connection->token = GetUInt64(data + 17);
     connection->externalAddress = NetworkAddress {};
-    std::memcpy(&connection->externalAddress.binaryAddress, data + 9, 4);
-    std::memcpy(&connection->externalAddress.port, data + 13, 2);
+    std::memcpy(&connection->externalAddress.binaryAddress, data + 25, 4);
+    std::memcpy(&connection->externalAddress.port, data + 29, 2);
     connection->state = Connection::kConnected;
+    connection->lastReceivedMs = GetTime();
+    connection->lastSentMs = connection->lastReceivedMs;
     DeliverNotice(from, connection->guid, kIdConnectionRequestAccepted);
+}
+
+void TransportPeer::HandleRefusal(const uint8_t* data, size_t length, const NetworkAddress& from)
+{
+    if (length != kRefuseSize || !FindAttempt(data, from))
+        return;
+    const uint8_t reason = data[kRefuseSize - 1];
+    if (reason == kIdNoFreeIncomingConnections || reason == kIdInvalidPassword)
+    {
+        DeliverNotice(from, NetworkGUID::Unassigned(), reason);
+        RemoveConnection(from);
+    }
 }
 
 void TransportPeer::HandleData(Connection& connection, const uint8_t* data, size_t length)
@@ -430,17 +524,41 @@ void TransportPeer::HandleData(Connection& connection, const uint8_t* data, size
     std::vector<std::vector<uint8_t>> delivered;
     bool acknowledge = false;
     uint32_t ackNumber = 0;
-    connection.reliability.ReceiveDataFrame(data, length, delivered, acknowledge, ackNumber);
+    if (connection.reliability.ReceiveDataFrame(data, length, delivered, acknowledge, ackNumber)
+        == ReliabilityLayer::kOverflow)
+    {
+        // The peer made this connection hold more than its budget: it goes, as a lost one.
+        const NetworkAddress address = connection.address;
+        SendConnected(connection, &kDisconnectFrame, 1);
+        DeliverNotice(address, connection.guid, kIdConnectionLost);
+        RemoveConnection(address);
+        return;
+    }
     if (acknowledge)
     {
         const std::vector<uint8_t> ack = ReliabilityLayer::BuildAckFrame(ackNumber);
-        SendDatagram(connection.address, ack.data(), ack.size());
+        SendConnected(connection, ack.data(), ack.size());
     }
     for (std::vector<uint8_t>& payload : delivered)
     {
         if (!payload.empty())
             Deliver(connection.address, connection.guid, std::move(payload));
     }
+}
+
+// The token goes in after the frame's kind, gathered by the socket layer rather than copied.
+void TransportPeer::SendConnected(Connection& connection, const uint8_t* frame, size_t length)
+{
+    sockaddr_in target = ToSocketAddress(connection.address);
+    iovec parts[3] = {{const_cast<uint8_t*>(frame), 1}, {&connection.token, kTokenSize},
+        {const_cast<uint8_t*>(frame + 1), length - 1}};
+    msghdr message {};
+    message.msg_name = &target;
+    message.msg_namelen = sizeof(target);
+    message.msg_iov = parts;
+    message.msg_iovlen = 3;
+    sendmsg(m_Socket, &message, 0);
+    connection.lastSentMs = GetTime();
 }
 
 void TransportPeer::SendDatagram(const NetworkAddress& to, const uint8_t* data, size_t length)

@@ -59,6 +59,7 @@ struct TransportPacket
 };
 
 class TransportPeer;
+class ConnectCookie;
 
 // Sees every packet the peer takes before the application does; a plug-in may rewrite a packet,
 // or consume it (true), in which case the application never sees it.
@@ -87,15 +88,28 @@ using RPCHandler = void (*)(RPCParameters*);
 // It has no thread of its own: the socket is read, acknowledgements and resends are made, and
 // connection attempts advance inside Receive (and Update). Main thread only.
 //
-// Datagram kinds (first byte): 0xC1 connect (guid, password), 0xC2 accept (guid, the address the
-// acceptor saw), 0xC3 refuse (reason id), 0xC4 disconnect, 0xC5 data, 0xC6 acknowledgement.
-// 0xC7 unconnected ping (answered with 0xC8 by any active peer; a pong is delivered as 28).
-// Anything else, anything short, and data from an address without a connection is dropped.
+// Datagram kinds (first byte); integers little-endian:
+// - 0xC1 connect: guid, nonce, cookie (64 bits each), password length (8 bits), password. The
+//   nonce is the attempt's own random number; the cookie is 0 until the acceptor sent one.
+// - 0xC9 challenge: nonce, cookie. The acceptor's answer to a request without a good cookie: it
+//   keeps nothing and gives no slot until the request comes back with the cookie, which only a
+//   system that receives what is sent to its address can do (ConnectCookie).
+// - 0xC2 accept: nonce, guid, token (64 bits each), the address the acceptor saw (32 + 16 bits).
+// - 0xC3 refuse: nonce, reason id.
+//   The connecting side takes a challenge, an acceptance or a refusal only with its nonce.
+// - Datagrams of a connection, both ways, carry its token after their kind: 0xC4 disconnect,
+//   0xC5 data, 0xC6 acknowledgement, 0xCA keep-alive. One with another token is dropped, so a
+//   third party that knows the addresses can neither end nor feed the connection.
+// - 0xC7 unconnected ping (answered with 0xC8 by any active peer; a pong is delivered as 28).
+// Anything else, anything short, and data from an address without a connection is dropped. A
+// connection that hears nothing for the time-out is lost (20); each side sends a keep-alive when
+// it has sent nothing for a quarter of it.
 class TransportPeer
 {
 public:
     static constexpr size_t kMaxMessageSize = 60000;
     static constexpr uint32_t kMaxRPCNameLength = 256;
+    static constexpr uint32_t kDefaultTimeoutMs = 10000;
 
     TransportPeer();
     ~TransportPeer();
@@ -163,6 +177,9 @@ public:
 
     void SetIncomingPassword(const uint8_t* password, uint32_t length);
     const std::string& GetIncomingPassword() const { return m_IncomingPassword; }
+    // The idle time after which a connection counts as lost, for every connection.
+    void SetTimeoutTime(uint32_t timeoutMs) { m_TimeoutMs = timeoutMs > 0 ? timeoutMs : 1; }
+    uint32_t GetTimeoutTime() const { return m_TimeoutMs; }
     void SetOccasionalPing(bool enabled) { m_OccasionalPing = enabled; }
     bool GetOccasionalPing() const { return m_OccasionalPing; }
 
@@ -174,13 +191,21 @@ private:
 
     void ReadSocket();
     void RunTimers();
-    void HandleDatagram(const uint8_t* data, size_t length, const NetworkAddress& from);
+    // Takes the datagram's bytes as scratch: the token of a connection's datagram is cut out.
+    void HandleDatagram(uint8_t* data, size_t length, const NetworkAddress& from);
     void HandleConnectRequest(const uint8_t* data, size_t length, const NetworkAddress& from);
+    // The connection attempt to from whose nonce the answer carries, or null.
+    Connection* FindAttempt(const uint8_t* data, const NetworkAddress& from) const;
+    void HandleChallenge(const uint8_t* data, size_t length, const NetworkAddress& from);
     void HandleAccept(const uint8_t* data, size_t length, const NetworkAddress& from);
+    void HandleRefusal(const uint8_t* data, size_t length, const NetworkAddress& from);
     void HandleData(Connection& connection, const uint8_t* data, size_t length);
+    uint32_t GetKeepAliveIntervalMs() const { return m_TimeoutMs / 4; }
     bool WriteRPCMessage(BitStream& message, const std::string& name, const BitStream* parameters,
         const uint64_t* includedTimestamp) const;
     void SendDatagram(const NetworkAddress& to, const uint8_t* data, size_t length);
+    // A frame of a connection (kind first), sent with the connection's token.
+    void SendConnected(Connection& connection, const uint8_t* frame, size_t length);
     void SendConnectRequest(const Connection& connection);
     void Deliver(const NetworkAddress& from, const NetworkGUID& guid, std::vector<uint8_t> bytes);
     void DeliverNotice(const NetworkAddress& from, const NetworkGUID& guid, uint8_t id);
@@ -192,6 +217,8 @@ private:
     NetworkAddress m_BoundAddress;
     NetworkGUID m_GUID;
     std::string m_IncomingPassword;
+    std::unique_ptr<ConnectCookie> m_Cookie;
+    uint32_t m_TimeoutMs = kDefaultTimeoutMs;
     bool m_OccasionalPing = false;
     std::map<NetworkAddress, std::unique_ptr<Connection>> m_Connections;
     std::deque<std::unique_ptr<TransportPacket>> m_Received;

@@ -298,6 +298,8 @@ private:
     transport::NetworkAddress m_OldMasterServerAddress;
     bool m_NatConnectPending = false;
     int64_t m_NatConnectStart = 0;
+    // The internal addresses pinged: only their pongs end the attempt.
+    std::vector<transport::NetworkAddress> m_NatPingedAddresses;
     std::unique_ptr<ConnectionTester> m_ConnectionTester;
     transport::NetworkAddress m_ConnectionTesterAddress;
     int32_t m_ConnectionTesterStatus = -1;

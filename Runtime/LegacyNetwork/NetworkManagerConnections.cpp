@@ -70,6 +70,15 @@ void NetworkManager::HandleConnectionAccepted(const TransportPacket& packet)
 
 void NetworkManager::AcceptNewPlayer(const TransportPacket& packet, const NetworkAddress* relayedAddress)
 {
+    // One player per connection: a repeated request would make the client more players, each
+    // sent the whole RPC buffer.
+    const NetworkAddress& address = relayedAddress != nullptr ? *relayedAddress : packet.systemAddress;
+    if (FindPlayerRecord(address) != nullptr)
+    {
+        NetworkError(
+            0, "Client init request from %s ignored: that client is initialised already", address.ToString().c_str());
+        return;
+    }
     const int32_t playerIndex = ++m_HighestPlayerID;
     BitStream request(packet.data(), packet.length());
     request.IgnoreBytes(1);
@@ -82,7 +91,7 @@ void NetworkManager::AcceptNewPlayer(const TransportPacket& packet, const Networ
     record.playerIndex = playerIndex;
     record.slotIndex = AcquirePlayerSlot();
     record.guidText = packet.guid.ToString();
-    record.address = relayedAddress != nullptr ? *relayedAddress : packet.systemAddress;
+    record.address = address;
     record.relayed = relayedAddress != nullptr;
     if (record.relayed)
         NetworkMessages::WriteRelayPrefix(m_BitStream, record.address);
@@ -256,6 +265,7 @@ void NetworkManager::Disconnect(uint32_t blockMs, bool resetParameters)
     m_HighestPlayerID = 0;
     m_LastSendTime = -1.0f;
     m_NatConnectPending = false;
+    m_NatPingedAddresses.clear();
     m_UsedPlayerSlots.clear();
     m_UsedPlayerSlotCount = 0;
 }

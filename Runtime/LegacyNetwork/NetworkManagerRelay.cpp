@@ -9,6 +9,7 @@
 #include "Runtime/ObjectModel/NativeMessages.h"
 #include "Runtime/Player/TimeManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 using transport::BitStream;
@@ -234,6 +235,7 @@ void NetworkManager::ConnectInternally(const std::vector<NetworkAddress>& addres
         for (const NetworkAddress& address : addresses)
             Peer().Ping(address);
     }
+    m_NatPingedAddresses = addresses;
     m_ServerPassword = password;
     m_NatConnectPending = true;
     m_NatConnectStart = GetWholeSeconds();
@@ -303,7 +305,16 @@ void NetworkManager::HandlePong(const TransportPacket& packet)
     NetworkLog(0, "Received pong from %s", packet.systemAddress.ToString().c_str());
     if (!m_NatConnectPending)
         return;
+    // Any system can send a pong: one from elsewhere would be given the connection and the
+    // server's password.
+    if (std::find(m_NatPingedAddresses.begin(), m_NatPingedAddresses.end(), packet.systemAddress)
+        == m_NatPingedAddresses.end())
+    {
+        NetworkLog(0, "Pong from %s ignored: not an address pinged", packet.systemAddress.ToString().c_str());
+        return;
+    }
     m_NatConnectPending = false;
+    m_NatPingedAddresses.clear();
     Connect(packet.systemAddress.ToString(false), packet.systemAddress.port, m_ServerPassword);
 }
 
@@ -312,6 +323,7 @@ void NetworkManager::CheckNatConnectTimeout()
     if (!m_NatConnectPending || GetWholeSeconds() - m_NatConnectStart <= kNatConnectTimeoutSeconds)
         return;
     m_NatConnectPending = false;
+    m_NatPingedAddresses.clear();
     NetworkError(0, "Unable to connect internally to NAT target(s), no response.");
     SendMessageToEveryone(kFailedToConnect, -5);
 }

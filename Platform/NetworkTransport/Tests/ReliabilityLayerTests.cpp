@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace transport;
 
 namespace
@@ -22,6 +24,18 @@ std::vector<uint8_t> Receive(ReliabilityLayer& receiver, const std::vector<uint8
     for (const auto& payload : delivered)
         values.push_back(payload[0]);
     return values;
+}
+
+// A reliable ordered frame as a peer of any intent can write it.
+std::vector<uint8_t> OrderedFrame(uint8_t channel, uint32_t number, uint32_t order, size_t payloadSize)
+{
+    std::vector<uint8_t> frame(ReliabilityLayer::kDataHeaderSize + payloadSize, 7);
+    frame[0] = ReliabilityLayer::kDataFrame;
+    frame[1] = kReliableOrdered;
+    frame[2] = channel;
+    std::memcpy(&frame[3], &number, 4);
+    std::memcpy(&frame[7], &order, 4);
+    return frame;
 }
 } // namespace
 
@@ -86,13 +100,72 @@ TEST(ReliabilityLayer, MalformedFramesAreRefused)
     bool acknowledge = true;
     uint32_t number = 0;
     std::vector<uint8_t> frame = {ReliabilityLayer::kDataFrame, 2, 0, 0, 0, 0};
-    EXPECT_FALSE(receiver.ReceiveDataFrame(frame.data(), frame.size(), delivered, acknowledge, number));
+    EXPECT_EQ(receiver.ReceiveDataFrame(frame.data(), frame.size(), delivered, acknowledge, number),
+        ReliabilityLayer::kIgnored);
     frame = std::vector<uint8_t>(12, 0);
     frame[0] = ReliabilityLayer::kDataFrame;
     frame[1] = 9;
-    EXPECT_FALSE(receiver.ReceiveDataFrame(frame.data(), frame.size(), delivered, acknowledge, number));
+    EXPECT_EQ(receiver.ReceiveDataFrame(frame.data(), frame.size(), delivered, acknowledge, number),
+        ReliabilityLayer::kIgnored);
     frame[1] = 3;
     frame[2] = 40;
-    EXPECT_FALSE(receiver.ReceiveDataFrame(frame.data(), frame.size(), delivered, acknowledge, number));
+    EXPECT_EQ(receiver.ReceiveDataFrame(frame.data(), frame.size(), delivered, acknowledge, number),
+        ReliabilityLayer::kIgnored);
     EXPECT_TRUE(delivered.empty());
+}
+
+TEST(ReliabilityLayer, HeldFramesOfAllChannelsShareOneBudgetAndOverflowingItIsReported)
+{
+    // Every channel's first frame missing, the next ones as large as a message may be.
+    ReliabilityLayer receiver;
+    std::vector<std::vector<uint8_t>> delivered;
+    bool acknowledge = false;
+    uint32_t ackNumber = 0;
+    uint32_t number = 0;
+    bool overflowed = false;
+    for (uint8_t channel = 0; channel < kOrderingChannelCount && !overflowed; ++channel)
+    {
+        for (uint32_t order = 1; order < ReliabilityLayer::kOrderWindow && !overflowed; ++order)
+        {
+            const auto frame = OrderedFrame(channel, number++, order, 60000);
+            const auto result = receiver.ReceiveDataFrame(frame.data(), frame.size(), delivered, acknowledge, ackNumber);
+            overflowed = result == ReliabilityLayer::kOverflow;
+            EXPECT_EQ(acknowledge, !overflowed);
+            ASSERT_LE(receiver.GetHeldBytes(), ReliabilityLayer::kMaxHeldBytes);
+        }
+    }
+    EXPECT_TRUE(overflowed);
+    EXPECT_LT(number, 20u);
+    EXPECT_TRUE(delivered.empty());
+}
+
+TEST(ReliabilityLayer, FramesBeyondTheWindowsAreRefusedUnacknowledgedAndTakenWhenResent)
+{
+    ReliabilityLayer sender;
+    ReliabilityLayer receiver;
+    std::vector<std::vector<uint8_t>> frames;
+    for (uint32_t i = 0; i <= ReliabilityLayer::kOrderWindow; ++i)
+        frames.push_back(Frame(sender, kReliableOrdered, static_cast<uint8_t>(i)));
+    std::vector<std::vector<uint8_t>> delivered;
+    bool acknowledge = true;
+    uint32_t ackNumber = 0;
+    EXPECT_EQ(receiver.ReceiveDataFrame(frames.back().data(), frames.back().size(), delivered, acknowledge, ackNumber),
+        ReliabilityLayer::kIgnored);
+    EXPECT_FALSE(acknowledge);
+    for (size_t i = 1; i + 1 < frames.size(); ++i)
+        EXPECT_TRUE(Receive(receiver, frames[i]).empty());
+    EXPECT_GT(receiver.GetHeldBytes(), 0u);
+    EXPECT_EQ(Receive(receiver, frames[0]).size(), ReliabilityLayer::kOrderWindow);
+    EXPECT_EQ(receiver.GetHeldBytes(), 0u);
+    // The refused frame's resend is taken: refusing it did not count it as received.
+    EXPECT_EQ(Receive(receiver, frames.back()), (std::vector<uint8_t> {uint8_t(ReliabilityLayer::kOrderWindow)}));
+
+    // Reliable numbers likewise, for unordered frames too.
+    ReliabilityLayer numbers;
+    std::vector<uint8_t> far;
+    for (uint32_t i = 0; i <= ReliabilityLayer::kReliableWindow; ++i)
+        far = Frame(sender, kReliable, 9);
+    EXPECT_EQ(numbers.ReceiveDataFrame(far.data(), far.size(), delivered, acknowledge, ackNumber),
+        ReliabilityLayer::kIgnored);
+    EXPECT_FALSE(acknowledge);
 }

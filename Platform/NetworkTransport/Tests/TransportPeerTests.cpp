@@ -8,6 +8,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -51,6 +54,127 @@ bool HasId(const std::vector<Received>& packets, uint8_t id)
             return true;
     return false;
 }
+
+// Pumps both peers for about ms.
+void PumpFor(TransportPeer& a, TransportPeer& b, std::vector<Received>& atA, std::vector<Received>& atB, int ms)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    PumpUntil(a, b, atA, atB, [&] { return std::chrono::steady_clock::now() >= end; });
+}
+
+void Drain(TransportPeer& peer, std::vector<Received>& into)
+{
+    while (TransportPacket* packet = peer.Receive())
+    {
+        into.push_back({packet->systemAddress, packet->bytes});
+        peer.DeallocatePacket(packet);
+    }
+}
+
+template <typename... Fields>
+std::vector<uint8_t> Datagram(uint8_t kind, const Fields&... fields)
+{
+    std::vector<uint8_t> bytes {kind};
+    auto append = [&](const auto& field)
+    {
+        const auto* at = reinterpret_cast<const uint8_t*>(&field);
+        bytes.insert(bytes.end(), at, at + sizeof(field));
+    };
+    (append(fields), ...);
+    return bytes;
+}
+
+uint64_t Word(const std::vector<uint8_t>& bytes, size_t at)
+{
+    uint64_t value = 0;
+    if (at + 8 <= bytes.size())
+        std::memcpy(&value, bytes.data() + at, 8);
+    return value;
+}
+
+// A connected datagram: kind, token, then a data frame's header and payload when given.
+std::vector<uint8_t> DataDatagram(uint64_t token, uint8_t reliability, uint8_t channel, uint32_t number,
+    uint32_t order, const std::vector<uint8_t>& payload)
+{
+    std::vector<uint8_t> bytes = Datagram(0xC5, token, reliability, channel, number, order);
+    bytes.insert(bytes.end(), payload.begin(), payload.end());
+    return bytes;
+}
+
+// A system that speaks the transport's datagrams by hand from a socket of its own on 127.0.0.1,
+// while the peer it talks to is pumped.
+class HandPeer
+{
+public:
+    HandPeer(TransportPeer& other, std::vector<Received>& atOther) : m_Other(other), m_AtOther(atOther)
+    {
+        m_Socket = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+        sockaddr_in local {};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof(local);
+        bind(m_Socket, reinterpret_cast<sockaddr*>(&local), sizeof(local));
+        getsockname(m_Socket, reinterpret_cast<sockaddr*>(&local), &size);
+        m_Port = ntohs(local.sin_port);
+    }
+    ~HandPeer() { close(m_Socket); }
+
+    uint16_t Port() const { return m_Port; }
+    NetworkAddress Address() const { return NetworkAddress::FromHostOrder(INADDR_LOOPBACK, m_Port); }
+    void Send(const std::vector<uint8_t>& datagram)
+    {
+        sockaddr_in to {};
+        to.sin_family = AF_INET;
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        to.sin_port = htons(m_Other.GetInternalID().port);
+        sendto(m_Socket, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof(to));
+    }
+    // The next datagram of one of those kinds (others are skipped), pumping the other peer; empty
+    // after about two seconds.
+    std::vector<uint8_t> Next(std::initializer_list<uint8_t> kinds)
+    {
+        std::vector<uint8_t> buffer(65536);
+        for (int i = 0; i < 2000; ++i)
+        {
+            Drain(m_Other, m_AtOther);
+            const ssize_t received = recv(m_Socket, buffer.data(), buffer.size(), 0);
+            if (received > 0 && std::find(kinds.begin(), kinds.end(), buffer[0]) != kinds.end())
+                return std::vector<uint8_t>(buffer.begin(), buffer.begin() + received);
+            if (received <= 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return {};
+    }
+    // Pumps the other peer until want holds, at most about two seconds.
+    bool PumpUntil(const std::function<bool()>& want)
+    {
+        for (int i = 0; i < 2000 && !want(); ++i)
+        {
+            Drain(m_Other, m_AtOther);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return want();
+    }
+
+    // Connects to the other peer as its client: the request, the challenge answered, the
+    // acceptance. The connection's token, or 0.
+    uint64_t Connect(uint64_t guid, uint64_t nonce)
+    {
+        Send(Datagram(0xC1, guid, nonce, uint64_t(0), uint8_t(0)));
+        const std::vector<uint8_t> challenge = Next({0xC9});
+        if (challenge.size() != 17 || Word(challenge, 1) != nonce)
+            return 0;
+        Send(Datagram(0xC1, guid, nonce, Word(challenge, 9), uint8_t(0)));
+        const std::vector<uint8_t> accept = Next({0xC2});
+        return accept.size() == 31 && Word(accept, 1) == nonce ? Word(accept, 17) : 0;
+    }
+
+private:
+    TransportPeer& m_Other;
+    std::vector<Received>& m_AtOther;
+    int m_Socket = -1;
+    uint16_t m_Port = 0;
+};
 
 struct ConnectedPair : ::testing::Test
 {
@@ -259,4 +383,124 @@ TEST(NetworkAddress, HostNamesResolveThroughTheSystemResolver)
     ASSERT_TRUE(NetworkAddress::FromHostName("localhost", 23466, address));
     EXPECT_EQ(address.ToString(), "127.0.0.1:23466");
     EXPECT_FALSE(NetworkAddress::FromHostName("", 23466, address));
+}
+
+TEST(TransportPeer, ConnectRequestsTakeNoSlotUntilTheirChallengeIsAnsweredAndSilentConnectionsTimeOut)
+{
+    TransportPeer server;
+    ASSERT_TRUE(server.Startup(2, 0, kLoopback));
+    server.SetTimeoutTime(500);
+    std::vector<Received> atServer;
+    // More silent requests than slots, each from an address of its own: challenged, none kept,
+    // a guessed cookie no better than none.
+    for (uint64_t i = 1; i <= 4; ++i)
+    {
+        HandPeer silent(server, atServer);
+        silent.Send(Datagram(0xC1, i, 100 + i, uint64_t(0), uint8_t(0)));
+        const std::vector<uint8_t> challenge = silent.Next({0xC9});
+        ASSERT_EQ(challenge.size(), 17u);
+        EXPECT_EQ(Word(challenge, 1), 100 + i);
+        silent.Send(Datagram(0xC1, i, 100 + i, Word(challenge, 9) ^ 1, uint8_t(0)));
+        EXPECT_EQ(silent.Next({0xC9}).size(), 17u);
+    }
+    EXPECT_EQ(server.NumberOfConnections(), 0);
+    EXPECT_TRUE(atServer.empty());
+
+    // A client that answers is given a slot.
+    TransportPeer client;
+    ASSERT_TRUE(client.Startup(1, 0, kLoopback));
+    client.SetTimeoutTime(500);
+    std::vector<Received> atClient;
+    ASSERT_TRUE(client.Connect(kLoopback, server.GetInternalID().port, nullptr, 0));
+    ASSERT_TRUE(PumpUntil(
+        server, client, atServer, atClient, [&] { return HasId(atClient, kIdConnectionRequestAccepted); }));
+    HandPeer quiet(server, atServer);
+    ASSERT_NE(quiet.Connect(5, 6), 0u);
+    EXPECT_EQ(server.NumberOfConnections(), 2);
+
+    // Both fall idle: the one that sends nothing is lost at the time-out; the client, whose peer
+    // sends keep-alives, stays.
+    atServer.clear();
+    ASSERT_TRUE(PumpUntil(server, client, atServer, atClient, [&] { return HasId(atServer, kIdConnectionLost); }));
+    EXPECT_EQ(atServer.back().from, quiet.Address());
+    PumpFor(server, client, atServer, atClient, 1200);
+    EXPECT_EQ(server.NumberOfConnections(), 1);
+    EXPECT_TRUE(client.IsConnected(server.GetInternalID()));
+    EXPECT_FALSE(HasId(atClient, kIdConnectionLost));
+}
+
+TEST(TransportPeer, DatagramsWithoutTheConnectionsTokenAreDropped)
+{
+    // The far side is played by hand, so that it can send from the address the client knows.
+    TransportPeer client;
+    ASSERT_TRUE(client.Startup(1, 0, kLoopback));
+    std::vector<Received> atClient;
+    HandPeer server(client, atClient);
+    ASSERT_TRUE(client.Connect(kLoopback, server.Port(), nullptr, 0));
+    std::vector<uint8_t> request = server.Next({0xC1});
+    ASSERT_EQ(request.size(), 26u);
+    const uint64_t nonce = Word(request, 9);
+    EXPECT_EQ(Word(request, 17), 0u);
+
+    // Answers without the attempt's nonce are not taken.
+    const uint64_t guid = 77;
+    const uint64_t token = 0x70CE70CE70CE70CEull;
+    const uint32_t seen = htonl(INADDR_LOOPBACK);
+    server.Send(Datagram(0xC3, nonce + 1, uint8_t(kIdNoFreeIncomingConnections)));
+    server.Send(Datagram(0xC2, nonce + 1, guid, token, seen, client.GetInternalID().port));
+    server.Send(Datagram(0xC9, nonce, uint64_t(1234)));
+    request = server.Next({0xC1});
+    EXPECT_EQ(Word(request, 9), nonce);
+    EXPECT_EQ(Word(request, 17), 1234u);
+    server.Send(Datagram(0xC2, nonce, guid, token, seen, client.GetInternalID().port));
+    ASSERT_TRUE(server.PumpUntil([&] { return !atClient.empty(); }));
+    EXPECT_EQ(atClient[0].bytes, (std::vector<uint8_t> {kIdConnectionRequestAccepted}));
+    EXPECT_EQ(client.GetGuidFromSystemAddress(server.Address()).g, guid);
+
+    // Forged from the far side's address: the bare disconnect of old, and frames with another token.
+    atClient.clear();
+    server.Send({0xC4});
+    server.Send(Datagram(0xC4, token ^ 1));
+    server.Send(DataDatagram(token ^ 1, kUnreliable, 0, 0, 0, {200, 1}));
+    server.Send(DataDatagram(token, kUnreliable, 0, 0, 0, {200, 2}));
+    // Datagrams between two sockets on the loopback arrive in order: the last one's arrival means
+    // the forgeries were handled.
+    ASSERT_TRUE(server.PumpUntil([&] { return !atClient.empty(); }));
+    ASSERT_EQ(atClient.size(), 1u);
+    EXPECT_EQ(atClient[0].bytes, (std::vector<uint8_t> {200, 2}));
+    EXPECT_TRUE(client.IsConnected(server.Address()));
+
+    server.Send(Datagram(0xC4, token));
+    ASSERT_TRUE(server.PumpUntil([&] { return HasId(atClient, kIdDisconnectionNotification); }));
+    EXPECT_FALSE(client.IsConnected(server.Address()));
+}
+
+TEST(TransportPeer, APeerThatOverflowsItsHeldBudgetLosesItsConnection)
+{
+    TransportPeer server;
+    ASSERT_TRUE(server.Startup(2, 0, kLoopback));
+    std::vector<Received> atServer;
+    HandPeer hostile(server, atServer);
+    const uint64_t token = hostile.Connect(1, 2);
+    ASSERT_NE(token, 0u);
+    // Every channel's first frame withheld, the later ones as large as a message may be.
+    const std::vector<uint8_t> payload(TransportPeer::kMaxMessageSize, 200);
+    uint32_t number = 0;
+    std::vector<uint8_t> answer {0};
+    for (uint8_t channel = 0; channel < kOrderingChannelCount && answer[0] != 0xC4; ++channel)
+    {
+        for (uint32_t order = 1; order < 8 && answer[0] != 0xC4; ++order)
+        {
+            // Each frame waits for its answer: the socket's buffer holds only a few of them.
+            hostile.Send(DataDatagram(token, kReliableOrdered, channel, number++, order, payload));
+            answer = hostile.Next({0xC6, 0xC4});
+            ASSERT_FALSE(answer.empty());
+        }
+    }
+    EXPECT_EQ(answer[0], 0xC4);
+    EXPECT_EQ(Word(answer, 1), token);
+    EXPECT_LT(number, 20u);
+    hostile.PumpUntil([&] { return HasId(atServer, kIdConnectionLost); });
+    EXPECT_TRUE(HasId(atServer, kIdConnectionLost));
+    EXPECT_EQ(server.NumberOfConnections(), 0);
 }

@@ -97,6 +97,27 @@ TEST_F(NetworkManagerTest, RemovingTheMiddleOfThreePlayersKeepsOrderAndFreesItsS
     EXPECT_EQ(server.GetPlayerList()[2].slotIndex, 1);
 }
 
+// A repeated init request would make one client many players, each sent the whole RPC buffer.
+TEST_F(NetworkManagerTest, AClientIsInitialisedOncePerConnection)
+{
+    NetworkManager& server = StartServer();
+    NetworkManager& client = ConnectClient(server);
+    ASSERT_TRUE(UpdateUntil(m_All, [&] { return server.GetConnectionCount() == 1; }));
+    transport::BitStream again;
+    NetworkMessages::WriteClientInitRequest(again);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(client.GetPeer().Send(
+            again, transport::kHighPriority, transport::kReliableOrdered, 0, client.GetServerAddress(), false));
+    const std::string ignored = "Client init request from 127.0.0.1:" + std::to_string(client.GetOwnPort())
+        + " ignored: that client is initialised already";
+    ASSERT_TRUE(UpdateUntil(m_All, [&] { return Logged(ignored); }));
+    EXPECT_EQ(PlayerIndices(server), (std::vector<int32_t> {1}));
+    EXPECT_EQ(std::count(Heard().begin(), Heard().end(), HeardNetworkMessage {"OnPlayerConnected", 1}), 1);
+
+    // The next connection is the next player.
+    EXPECT_EQ(ConnectClient(server).GetPlayerID(), 2);
+}
+
 TEST_F(NetworkManagerTest, ShortTimestampedPacketsAreUnhandledAndHostileRepliesAreRefused)
 {
     NetworkManager& server = StartServer();

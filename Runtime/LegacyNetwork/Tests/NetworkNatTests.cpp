@@ -2,6 +2,11 @@
 #include "Runtime/LegacyNetwork/Tests/NetworkTestSupport.h"
 #include "Runtime/LegacyNetwork/Tests/ServiceDoubles.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstring>
 
 using transport::BitStream;
@@ -63,6 +68,38 @@ TEST_F(NatTest, TheFirstPongFromAnInternalAddressConnectsToIt)
     Update(client);
     for (const HeardNetworkMessage& heard : Heard())
         EXPECT_NE(heard.name, "OnFailedToConnect");
+}
+
+TEST_F(NatTest, PongsFromAddressesNotPingedAreIgnored)
+{
+    NetworkManager& server = MakeManager();
+    ASSERT_TRUE(server.InitializeServer(8, 0, "127.0.0.1"));
+    server.SetIncomingPassword("secret");
+    NetworkManager& client = Client();
+    NetworkAddress internal;
+    ASSERT_TRUE(NetworkAddress::FromString("127.0.0.1", server.GetOwnPort(), internal));
+    client.ConnectInternally({internal}, "secret");
+
+    // Another system on the network answers first, with a pong nobody asked it for.
+    const int decoy = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(decoy, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+    socklen_t size = sizeof(address);
+    getsockname(decoy, reinterpret_cast<sockaddr*>(&address), &size);
+    const NetworkAddress decoyAddress = NetworkAddress::FromHostOrder(INADDR_LOOPBACK, ntohs(address.sin_port));
+    address.sin_port = htons(client.GetOwnPort());
+    const uint8_t pong = 0xC8;
+    sendto(decoy, &pong, 1, 0, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+    EXPECT_TRUE(UpdateUntil({&client}, [&] { return Logged("Received pong from " + decoyAddress.ToString()); }));
+    close(decoy);
+    EXPECT_TRUE(client.IsNatConnectPending());
+    EXPECT_FALSE(client.GetPeer().IsConnected(decoyAddress, true));
+
+    // The pinged server's own pong still connects.
+    ASSERT_TRUE(UpdateUntil({&server, &client}, [&] { return client.IsClient(); }));
+    EXPECT_FALSE(client.IsNatConnectPending());
 }
 
 TEST_F(NatTest, TheFacilitatorsAnswersReachScripts)

@@ -221,6 +221,19 @@ TEST_F(RelayProxyTest, RelayedMessagesAreTakenOnlyWithTheProxyOnAndFromIt)
     EXPECT_TRUE(Logged("Relayed message from 10.0.0.5:5123 ignored"));
 }
 
+TEST_F(RelayProxyTest, ARelayedClientIsInitialisedOnce)
+{
+    NetworkManager& server = Server(m_Proxy, true);
+    Deliver(server, Packet(m_Proxy, RelayedInitRequest(m_Client)));
+    Deliver(server, Packet(m_Proxy, RelayedInitRequest(m_Client)));
+    EXPECT_EQ(server.GetConnectionCount(), 1);
+    EXPECT_TRUE(Logged("Client init request from 10.0.0.5:5123 ignored: that client is initialised already"));
+    const NetworkAddress other = NetworkAddress::FromHostOrder(0x0A000006, 5123);
+    Deliver(server, Packet(m_Proxy, RelayedInitRequest(other)));
+    ASSERT_EQ(server.GetConnectionCount(), 2);
+    EXPECT_EQ(server.GetPlayerList()[1].playerIndex, 2);
+}
+
 TEST_F(RelayProxyTest, RelayedMessagesAreReadFromByteSeven)
 {
     NetworkManager& server = Server(m_Proxy, true);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Speaks to the network manager from outside, on 127.0.0.1 only: hand-built datagrams of the
-transport (connect, reliable ordered data, acknowledgements, disconnect) carrying messages 131,
-129 and 132, and the server's 129 answers decoded bit by bit.
+transport (connect, the challenge answered, reliable ordered data and acknowledgements carrying the
+connection's token, disconnect) carrying messages 131, 129 and 132, and the server's 129 answers
+decoded bit by bit.
 
     OutsidePeer.py <LegacyNetworkTests program>
 """
@@ -10,7 +11,8 @@ import struct
 import subprocess
 import sys
 
-CONNECT, ACCEPT, DISCONNECT, DATA, ACK = 0xC1, 0xC2, 0xC4, 0xC5, 0xC6
+CONNECT, ACCEPT, DISCONNECT, DATA, ACK, CHALLENGE = 0xC1, 0xC2, 0xC4, 0xC5, 0xC6, 0xC9
+GUID, NONCE = 0x1234567890, 0x0BADC0FFEE
 RELIABLE_ORDERED = 3
 
 
@@ -46,6 +48,7 @@ class Client:
         self.sock.settimeout(3.0)
         self.number = 0
         self.order = 0
+        self.token = b""
 
     def send(self, datagram):
         self.sock.sendto(datagram, self.server)
@@ -57,15 +60,25 @@ class Client:
                 return data
 
     def connect(self):
-        self.send(bytes([CONNECT]) + struct.pack("<Q", 0x1234567890) + bytes([0]))
+        request = bytes([CONNECT]) + struct.pack("<QQ", GUID, NONCE)
+        self.send(request + struct.pack("<Q", 0) + bytes([0]))
+        challenge = self.receive()
+        assert challenge[0] == CHALLENGE and len(challenge) == 17, challenge
+        assert challenge[1:9] == struct.pack("<Q", NONCE), challenge
+        self.send(request + challenge[9:17] + bytes([0]))
         accept = self.receive()
-        assert accept[0] == ACCEPT and len(accept) == 15, accept
+        assert accept[0] == ACCEPT and len(accept) == 31, accept
+        assert accept[1:9] == struct.pack("<Q", NONCE), accept
+        self.token = accept[17:25]
+
+    def send_connected(self, kind, rest=b""):
+        self.send(bytes([kind]) + self.token + rest)
 
     def send_message(self, message):
-        header = bytes([DATA, RELIABLE_ORDERED, 0]) + struct.pack("<II", self.number, self.order)
+        header = bytes([RELIABLE_ORDERED, 0]) + struct.pack("<II", self.number, self.order)
         self.number += 1
         self.order += 1
-        self.send(header + message)
+        self.send_connected(DATA, header + message)
 
     def next_message(self):
         """The next data frame's message, acknowledged."""
@@ -73,8 +86,9 @@ class Client:
             frame = self.receive()
             if frame[0] != DATA:
                 continue
-            self.send(bytes([ACK]) + frame[3:7])
-            return frame[11:]
+            assert frame[1:9] == self.token, frame
+            self.send_connected(ACK, frame[11:15])
+            return frame[19:]
 
 
 def decode_init_reply(message):
@@ -118,10 +132,9 @@ def main():
         bits += [0] * (-len(bits) % 8)
         client.send_message(bytes(int("".join(map(str, bits[i:i + 8])), 2) for i in range(0, len(bits), 8)))
 
-        # Still a server: a second init request gets player 2 and batches 3 and 4.
+        # Still a server, and one connection is one player: a second init request is refused.
         client.send_message(bytes([131]) + struct.pack("<i", 1))
-        assert decode_init_reply(client.next_message()) == (1, 0, 2, 50, [3, 4])
-        client.send(bytes([DISCONNECT]))
+        client.send_connected(DISCONNECT)
         output, _ = server.communicate(timeout=20)
     finally:
         if server.poll() is None:
@@ -130,6 +143,7 @@ def main():
     assert server.returncode == 0, output
     assert "Unhandled message 132 from 127.0.0.1:" in output, output
     assert "Client init reply from 127.0.0.1:" in output, output
+    assert "ignored: that client is initialised already" in output, output
     print("outside peer check passed")
 
 
