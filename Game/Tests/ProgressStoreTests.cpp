@@ -266,7 +266,8 @@ TEST_F(ProgressStores, AnUnusableOrOversizedSaveIsDamaged)
         store->SaveProgress(); // the bad file is set aside, not made the backup
         EXPECT_EQ(ReadFile(SavePath() + ".bak"), good);
         EXPECT_EQ(ReadFile(SavePath() + ".damaged.1"), bytesOf(bad));
-        EXPECT_EQ(Game::BinarySave::FromBytes<ProgressData>(Game::BinarySave::ToBytes(bad)) != nullptr, bad == unusable);
+        EXPECT_EQ(
+            Game::BinarySave::FromBytes<ProgressData>(Game::BinarySave::ToBytes(bad)) != nullptr, bad == unusable);
         DropStore();
         for (const auto& entry : std::filesystem::directory_iterator(Documents()))
             std::filesystem::remove(entry.path());

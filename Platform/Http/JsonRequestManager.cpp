@@ -274,8 +274,8 @@ bool JsonRequestManager::ReadAnswer(int64_t status, const std::string& contentTy
     };
     const auto depthGuard = [maxDepth](int depth, nlohmann::json::parse_event_t event, nlohmann::json&)
     {
-        const bool opens
-            = event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start;
+        const bool opens = event == nlohmann::json::parse_event_t::object_start
+            || event == nlohmann::json::parse_event_t::array_start;
         if (opens && depth >= maxDepth)
             throw TooDeep();
         return true;

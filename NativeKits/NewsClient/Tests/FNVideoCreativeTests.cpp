@@ -6,10 +6,10 @@
 #include "Platform/Http/URLDataTask.h"
 
 #include <fstream>
-#include <sys/stat.h>
 #include <map>
 #include <mutex>
 #include <set>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -192,7 +192,8 @@ TEST_F(FNVideoCreativeTest, CachedFilesAreTheUsersAloneAndPlantedLinksAreNotFoll
     EXPECT_EQ(ReadFile(victim), "keep");
     EXPECT_EQ(ReadFile(*creative->fileUrl()), "video-bytes");
     EXPECT_EQ(CachedNames(), (std::set<std::string> {fs::path(*creative->fileUrl()).filename().string()}));
-    EXPECT_EQ(fs::status(*creative->fileUrl()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(*creative->fileUrl()).permissions() & fs::perms::all,
+        fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
 }
 

@@ -190,8 +190,9 @@ TEST_F(FernNewsClientSession, AnswersNestedDeeperThanTheClientReadsAreRefused)
     ASSERT_TRUE(
         DrainUntil([&] { return Client().requestsRunningForTesting() == 0 && RequestsTo("/session/").size() == 1; }));
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("[FernNews] Shucks. The data couldn't be read because it is nested too deeply.\n"),
-        std::string::npos) << log;
+    EXPECT_NE(
+        log.find("[FernNews] Shucks. The data couldn't be read because it is nested too deeply.\n"), std::string::npos)
+        << log;
     EXPECT_FALSE(Client().sessionStarted());
     EXPECT_TRUE(Client().campaigns().empty());
 

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace
 {

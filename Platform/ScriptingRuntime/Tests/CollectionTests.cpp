@@ -149,8 +149,10 @@ TEST_F(ClassLibraryCollections, KeysSharingTheirStringHashDoNotShareAChain)
         }
         EXPECT_LT(longest, 16) << (comparer == nullptr ? "default" : comparer->ignoreCase ? "ignore case" : "ordinal");
         int32_t value = -1;
-        EXPECT_TRUE(table->TryGetValue(managed::String::NewFromUTF8(comparer != nullptr && comparer->ignoreCase
-                                               ? "aabbaabbaabbaabbaabbaabb" : "AaBBAaBBAaBBAaBBAaBBAaBB"), value));
+        EXPECT_TRUE(table->TryGetValue(
+            managed::String::NewFromUTF8(
+                comparer != nullptr && comparer->ignoreCase ? "aabbaabbaabbaabbaabbaabb" : "AaBBAaBBAaBBAaBBAaBBAaBB"),
+            value));
         EXPECT_EQ(value, 0b010101010101);
     }
 }

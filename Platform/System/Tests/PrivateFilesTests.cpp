@@ -9,9 +9,9 @@
 #include <iterator>
 #include <map>
 #include <string>
-#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
