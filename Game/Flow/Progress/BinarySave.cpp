@@ -8,6 +8,7 @@
 #include "ScriptApi/Logging/ScriptLog.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ bool SetAside(String* path)
 // The file's object when it reads as a usable T, else null.
 managed::Object* ReadFile(String* path, managed::Class* type, BinarySave::UsableCheck usable)
 {
+    // Sized before it is read: a file far beyond what the game writes is not even loaded.
+    std::error_code error;
+    if (std::filesystem::file_size(path->ToUTF8(), error) > uint64_t(BinarySave::kMaxBytes) && !error)
+        return nullptr;
     try
     {
         managed::Object* value = BinarySave::FromBytesOf(managed::File::ReadAllBytes(path), type);
