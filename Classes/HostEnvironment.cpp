@@ -11,6 +11,7 @@
 #include "Platform/AppKit/PlatformDevice.h"
 #include "Platform/AppKit/PlayerDataFolder.h"
 #include "Platform/GameService/GameService.h"
+#include "Platform/System/PrivateFiles.h"
 #include "Runtime/AnimationClips/AnimationRegistration.h"
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Cameras/CamerasRegistration.h"
@@ -55,7 +56,6 @@
 #include <cxxabi.h>
 #include <exception>
 #include <execinfo.h>
-#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <typeinfo>
@@ -167,9 +167,7 @@ void StartGameService()
     if (library.empty())
         return;
     const std::string folder = library + "/GameService";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error)
+    if (!CreatePrivateFolders(folder))
         return;
     SetGameCenterService(new GameService(folder));
 }

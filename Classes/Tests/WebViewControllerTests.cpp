@@ -57,6 +57,40 @@ TEST_F(WebViewControllerTests, FailedLoadShowsTheErrorPageAndKeepsClose)
     EXPECT_EQ(controller.GetWebView()->Superview(), nullptr);
 }
 
+// The description comes from outside (a server's error text may reach it): shown as text only.
+TEST_F(WebViewControllerTests, TheErrorPageShowsTheDescriptionAsText)
+{
+    WebViewController controller;
+    controller.Load("https://news.example/");
+    controller.GetWebView()->FailLoadForTesting("<script src='x'>\"a\" & b</script>");
+    EXPECT_EQ(controller.GetWebView()->Loads().back().html,
+        kErrorPageStart + "&lt;script src=&#39;x&#39;&gt;&quot;a&quot; &amp; b&lt;/script&gt;" + kErrorPageEnd);
+}
+
+// Only web pages load, unless the caller names another scheme; a page's links to others stay put.
+TEST_F(WebViewControllerTests, OnlyWebSchemesLoadUnlessTheCallerAsksForAnother)
+{
+    for (const char* text : {"file:///etc/passwd", "FILE:///etc/passwd", "javascript:alert(1)", "otherapp://run"})
+    {
+        WebViewController controller;
+        controller.Load(text);
+        ASSERT_EQ(controller.GetWebView()->Loads().size(), 1u) << text;
+        EXPECT_EQ(controller.GetWebView()->Loads()[0].url, "") << text;
+        EXPECT_EQ(controller.GetWebView()->Loads()[0].html, kErrorPageStart + "unsupported URL" + kErrorPageEnd)
+            << text;
+        EXPECT_EQ(controller.GetCloseButton()->Superview(), m_Window.get()) << text;
+    }
+    WebViewController controller;
+    controller.Load("HTTPS://news.example/");
+    controller.GetWebView()->TapLinkForTesting("file:///etc/passwd");
+    controller.GetWebView()->TapLinkForTesting("http://news.example/more");
+    ASSERT_EQ(controller.GetWebView()->Loads().size(), 2u);
+    EXPECT_EQ(controller.GetWebView()->Loads()[1].url, "http://news.example/more");
+
+    controller.Load("itms-apps://store.example/app", {"itms-apps"});
+    EXPECT_EQ(controller.GetWebView()->Loads().back().url, "itms-apps://store.example/app");
+}
+
 TEST_F(WebViewControllerTests, TextThatMakesNoUrlShowsTheErrorPage)
 {
     for (const char* text : {"", "not a url", "news.example/today", "http://bad host/", "\x01\xff"})

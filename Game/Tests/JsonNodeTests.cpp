@@ -14,7 +14,10 @@
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using Game::JsonNode;
@@ -259,10 +262,23 @@ TEST_F(JsonNodes, BinaryFormPicksTheNarrowestTagAndReadsBackTheSameTexts)
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "radir-json-binary-test";
     std::filesystem::remove_all(folder);
     managed::String* path = S((folder / "nested" / "tree.bin").string().c_str());
+    const mode_t mask = umask(022);
     tree->WriteBinaryToFile(path);
     single->WriteBinaryToFile(path); // shorter: nothing of the longer file may remain
+    umask(mask);
     EXPECT_EQ(std::filesystem::file_size((folder / "nested" / "tree.bin")), Binary(single).size());
     EXPECT_EQ(Text(JsonNode::ReadBinaryFromFile(path)), Text(single));
+    // The player's alone whatever the umask, folders included; a link at the name is not followed.
+    namespace fs = std::filesystem;
+    EXPECT_EQ(fs::status(folder / "nested" / "tree.bin").permissions() & fs::perms::all,
+        fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(folder / "nested").permissions() & fs::perms::all, fs::perms::owner_all);
+    std::ofstream(folder / "elsewhere") << "kept";
+    fs::remove(folder / "nested" / "tree.bin");
+    fs::create_symlink(folder / "elsewhere", folder / "nested" / "tree.bin");
+    EXPECT_NE(CatchManaged([&] { tree->WriteBinaryToFile(path); }).message, "");
+    std::ifstream kept(folder / "elsewhere");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
     std::filesystem::remove_all(folder);
 
     EXPECT_EQ(CatchManaged([&] { single->WriteCompressedToBase64(); }).message, JsonNode::kNoCompression);

@@ -231,6 +231,49 @@ TEST_F(ProgressStores, AnUnreadableSaveIsSetAsideAndTheBackupAnswers)
     EXPECT_NE(ProgressStore::Load(), nullptr);
 }
 
+// A save that decodes but cannot be used (its set index out of range), or one larger than the game
+// ever writes, is damaged: set aside, never rotated into the backup, and the backup answers.
+TEST_F(ProgressStores, AnUnusableOrOversizedSaveIsDamaged)
+{
+    auto bytesOf = [](ProgressData* data)
+    {
+        managed::ArrayOf<uint8_t>* bytes = Game::BinarySave::ToBytes(data);
+        return std::vector<uint8_t>(bytes->begin(), bytes->end());
+    };
+    auto* unusable = managed::New<ProgressData>();
+    unusable->currentSet = ProgressData::kMaxSets;
+    // Over the limit, yet a graph the reader would take: one record referred to many times.
+    auto* oversized = managed::New<ProgressData>();
+    const int32_t count = int32_t(Game::BinarySave::kMaxBytes / 5);
+    LevelRecord* shared = LevelRecord::New(true, false, false, false, 1.0f, 3.0f);
+    for (int32_t level = count; level >= 0; --level)
+        oversized->CurrentSet()->GetWorld(0)->SetRecord(level, shared);
+    ASSERT_GT(int64_t(bytesOf(oversized).size()), Game::BinarySave::kMaxBytes);
+
+    for (ProgressData* bad : {unusable, oversized})
+    {
+        ProgressStore* store = Store();
+        store->SetLevelRecord(0, 1, LevelRecord::New(true, false, false, false, 1.0f, 12.0f));
+        store->SaveProgress();
+        store->SaveProgress();
+        const std::vector<uint8_t> good = ReadFile(SavePath());
+        WriteFile(SavePath(), bytesOf(bad));
+        DropStore();
+        store = Store();
+        EXPECT_TRUE(store->GetLevelRecord(0, 1)->completed) << "the backup answers";
+        EXPECT_EQ(ReadFile(SavePath() + ".damaged"), bytesOf(bad));
+        WriteFile(SavePath(), bytesOf(bad));
+        store->SaveProgress(); // the bad file is set aside, not made the backup
+        EXPECT_EQ(ReadFile(SavePath() + ".bak"), good);
+        EXPECT_EQ(ReadFile(SavePath() + ".damaged.1"), bytesOf(bad));
+        EXPECT_EQ(
+            Game::BinarySave::FromBytes<ProgressData>(Game::BinarySave::ToBytes(bad)) != nullptr, bad == unusable);
+        DropStore();
+        for (const auto& entry : std::filesystem::directory_iterator(Documents()))
+            std::filesystem::remove(entry.path());
+    }
+}
+
 TEST_F(ProgressStores, AFileOfAnotherLayoutGivesEmptyProgress)
 {
     auto* achievements = managed::New<Game::AchievementData>();

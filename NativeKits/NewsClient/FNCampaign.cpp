@@ -19,6 +19,22 @@ void AppendCreative(std::vector<std::shared_ptr<Kind>>& list, const nlohmann::js
     creative->setCampaign(campaign);
     list.push_back(std::move(creative));
 }
+
+// The members a creative reads (the base's, then each kind's): only these are copied from the
+// answer, so that nothing else of it is held or walked again.
+constexpr const char* kCreativeFields[] = {"id", "type", "branded", "persistent", "positive_action", "positive_text",
+    "negative_text", "title", "body", "image_url", "video_url", "data"};
+
+nlohmann::json CreativeFields(const nlohmann::json& element)
+{
+    nlohmann::json fields = nlohmann::json::object();
+    for (const char* key : kCreativeFields)
+    {
+        if (const nlohmann::json* value = FNMember(element, key))
+            fields[key] = *value;
+    }
+    return fields;
+}
 } // namespace
 
 std::shared_ptr<FNCampaign> FNCampaign::campaignWithDictionary(const nlohmann::json& dictionary)
@@ -43,7 +59,7 @@ void FNCampaign::initWithDictionary(const nlohmann::json& dictionary)
             const uint64_t order = position++;
             if (!element.is_object())
                 continue;
-            nlohmann::json copy = element;
+            nlohmann::json copy = CreativeFields(element);
             if (hasPromoted)
                 copy["promoted_game_identifier"] = *promoted;
             copy["server_order"] = order;
@@ -58,7 +74,7 @@ void FNCampaign::initWithDictionary(const nlohmann::json& dictionary)
         {
             if (!element.is_object())
                 continue;
-            nlohmann::json copy = element;
+            nlohmann::json copy = CreativeFields(element);
             if (hasPromoted)
                 copy["promoted_game_identifier"] = *promoted;
             addCreative(kFNNativeCreative, copy);

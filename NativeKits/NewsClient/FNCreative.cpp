@@ -4,6 +4,7 @@
 #include "NativeKits/NewsClient/FNClientDatabase.h"
 #include "NativeKits/NewsClient/FNJsonValues.h"
 #include "NativeKits/NewsClient/FNLog.h"
+#include "NativeKits/NewsClient/FNUtils.h"
 #include "NativeKits/NewsClient/FNView.h"
 #include "NativeKits/NewsClient/FernNewsClient.h"
 #include "Platform/AppKit/Application.h"
@@ -190,16 +191,8 @@ bool FNCreative::positiveActionURLIsValid() const
 
 void FNCreative::openPositiveAction() const
 {
-    // The link is the service's to choose, but it may only lead to a web page or the store: a
-    // scheme of another application would let the answer start that application with
-    // arguments of its choosing.
-    const std::string scheme = Lowercase(URLComponents::Parse(*_positiveAction)->scheme);
-    if (scheme != "http" && scheme != "https" && scheme != "itms-apps")
-    {
-        FNLog("[FernNews] Not opening a link of the scheme \"%s\"", scheme.c_str());
-        return;
-    }
-    PlatformOpenURL(_positiveAction->c_str());
+    if (FNUtils::mayOpenLink(*_positiveAction))
+        PlatformOpenURL(_positiveAction->c_str());
 }
 
 void FNCreative::doNegativeAction()

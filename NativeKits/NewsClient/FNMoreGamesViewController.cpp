@@ -4,6 +4,7 @@
 #include "NativeKits/NewsClient/FNMoreGamesCustomTransitioner.h"
 #include "NativeKits/NewsClient/FNMoreGamesPresentationController.h"
 #include "NativeKits/NewsClient/FNStoreProductViewController.h"
+#include "NativeKits/NewsClient/FNUtils.h"
 #include "NativeKits/NewsClient/FernNewsClient.h"
 #include "Platform/AppKit/Application.h"
 #include "Platform/AppKit/PlatformDevice.h"
@@ -178,6 +179,8 @@ bool FNMoreGamesViewController::webViewShouldStartLoadWithRequest(const std::str
         return true;
     if (IsHostOrSubdomain(link->host, kStoreWebHost))
     {
+        if (!FNUtils::mayOpenLink(address))
+            return false;
         if (std::atoi(PlatformSystemVersion().c_str()) >= 8)
         {
             for (const URLQueryItem& item : link->QueryItems())

@@ -17,12 +17,15 @@
 #include "Platform/Media/Player.h"
 #include "Platform/Media/PlayerItem.h"
 #include "Platform/Media/PlayerLayer.h"
+#include "Platform/System/PrivateFiles.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -80,23 +83,63 @@ double ExpiryOfFileName(const std::string& name)
     return std::strtod(text.c_str(), nullptr);
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& bytes)
+// The cache folder when it is the user's own, else none (logged): a folder planted as a link, or
+// one others may write to, could turn the cache's renames and deletions on other files.
+std::optional<std::string> PrivateCacheDirectory()
 {
-    // Written beside the target and moved over it, so a reader never sees half a video.
-    const std::string partial = path + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        if (!out.write(bytes.data(), std::streamsize(bytes.size())) || !out.flush())
-        {
-            std::error_code ignored;
-            fs::remove(partial, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    fs::rename(partial, path, error);
-    return !error;
+    const std::string directory = FNVideoCreative::videoCacheDirectory();
+    std::string reason;
+    if (IsPrivateFolder(directory, reason))
+        return directory;
+    FNLog("[FernNews] Not using the video cache %s -- %s", directory.c_str(), reason.c_str());
+    return std::nullopt;
 }
+
+const char kPartialSuffix[] = ".partial";
+
+bool IsPartialName(const std::string& name)
+{
+    const size_t length = sizeof(kPartialSuffix) - 1;
+    return name.size() >= length && name.compare(name.size() - length, length, kPartialSuffix) == 0;
+}
+
+// A download in progress: a new file beside its place, owner-only; whatever has its name (a file
+// left by a killed download, a planted link) is removed first, itself and never what it points at.
+class PartialVideoFile
+{
+public:
+    PartialVideoFile(const std::string& directory, const std::string& name)
+        : m_Directory(directory)
+        , m_Name(name + kPartialSuffix)
+    {
+        RemoveFromFolder(m_Directory, m_Name);
+        m_File = CreatePrivateFile(Path());
+    }
+    ~PartialVideoFile()
+    {
+        if (m_File != nullptr)
+            std::fclose(m_File);
+        if (!m_Kept)
+            RemoveFromFolder(m_Directory, m_Name);
+    }
+    bool IsOpen() const { return m_File != nullptr; }
+    bool Write(const char* bytes, size_t length) { return std::fwrite(bytes, 1, length, m_File) == length; }
+    // Syncs and moves the whole file to its place.
+    bool Keep(const std::string& path)
+    {
+        FILE* file = std::exchange(m_File, nullptr);
+        m_Kept = SyncAndCloseFile(file) && std::rename(Path().c_str(), path.c_str()) == 0;
+        return m_Kept;
+    }
+
+private:
+    std::string Path() const { return m_Directory + "/" + m_Name; }
+
+    std::string m_Directory;
+    std::string m_Name;
+    FILE* m_File = nullptr;
+    bool m_Kept = false;
+};
 } // namespace
 
 std::shared_ptr<FNVideoCreative> FNVideoCreative::creativeWithDictionary(const nlohmann::json& dictionary)
@@ -118,8 +161,7 @@ std::string FNVideoCreative::videoCacheDirectory()
     if (!gCacheDirectory)
     {
         gCacheDirectory = (fs::path(GetCachesPath()) / "__fnvideo").string();
-        std::error_code ignored;
-        fs::create_directories(*gCacheDirectory, ignored);
+        CreatePrivateFolders(*gCacheDirectory);
     }
     return *gCacheDirectory;
 }
@@ -169,15 +211,21 @@ void FNVideoCreative::setCachedFile(std::optional<std::string> path, bool cached
 
 void FNVideoCreative::lookUpCachedVideo()
 {
-    const std::string directory = videoCacheDirectory();
+    const std::optional<std::string> directory = PrivateCacheDirectory();
+    if (!directory.has_value() || !FNUtils::isWebAddress(_url.value_or("")))
+    {
+        setCachedFile(std::nullopt, false);
+        return;
+    }
     // The hyphen ends the prefix: without it one video's prefix could match another's file.
     const std::string key = fileNamePrefix() + "-";
     std::error_code error;
-    for (fs::recursive_directory_iterator it(directory, error), end; !error && it != end; it.increment(error))
+    for (fs::recursive_directory_iterator it(*directory, error), end; !error && it != end; it.increment(error))
     {
-        if (it->path().filename().string().rfind(key, 0) == 0)
+        const std::string name = it->path().filename().string();
+        if (name.rfind(key, 0) == 0 && !IsPartialName(name))
         {
-            updateExpiryDateForVideoWithName(fs::relative(it->path(), directory, error).string());
+            updateExpiryDateForVideoWithName(fs::relative(it->path(), *directory, error).string());
             return;
         }
     }
@@ -198,43 +246,47 @@ void FNVideoCreative::updateExpiryDateForVideoWithName(const std::string& name)
 
 void FNVideoCreative::downloadVideo()
 {
-    const URLDataTaskResult result = RunURLDataTask("GET", _url.value_or(""));
+    setCachedFile(std::nullopt, false);
+    const std::optional<std::string> directory = PrivateCacheDirectory();
+    if (!directory.has_value() || !FNUtils::isWebAddress(_url.value_or("")))
+        return;
+    // Named after the address alone: the expiry is known only once the answer is in.
+    PartialVideoFile partial(*directory, fileNameWithExpiry(std::nullopt));
+    if (!partial.IsOpen())
+        return;
+    URLDataTaskBody body;
+    body.maxBytes = kMaxVideoBytes;
+    body.sink = [&partial](const char* bytes, size_t length) { return partial.Write(bytes, length); };
+    const URLDataTaskResult result = RunURLDataTask("GET", _url.value_or(""), body);
     // An error page is no video: only a 2xx answer is stored.
     const int64_t status = result.response.statusCode;
     const bool failedStatus = result.response.isHttp && (status < 200 || status > 299);
     if (!result.error.empty() || failedStatus)
-    {
-        setCachedFile(std::nullopt, false);
         return;
-    }
     const std::string path
-        = (fs::path(videoCacheDirectory()) / fileNameWithExpiry(getExpiryDateFromResponse(result.response))).string();
+        = (fs::path(*directory) / fileNameWithExpiry(getExpiryDateFromResponse(result.response))).string();
     // A video whose file could not be written is not ready: there would be nothing to play.
-    if (WriteWholeFile(path, result.body))
+    if (partial.Keep(path))
         setCachedFile(path, true);
-    else
-        setCachedFile(std::nullopt, false);
 }
 
 void FNVideoCreative::tidyVideoCacheDirectory()
 {
-    const std::string directory = videoCacheDirectory();
+    const std::optional<std::string> directory = PrivateCacheDirectory();
+    std::vector<PrivateFolderEntry> entries;
+    std::string reason;
+    if (!directory.has_value() || !ListPrivateFolder(*directory, entries, reason))
+        return;
     const double now = PlatformDateNow();
-    std::vector<std::string> expired;
-    std::error_code error;
-    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error))
+    for (const PrivateFolderEntry& entry : entries)
     {
-        const std::string name = it->path().filename().string();
-        if (ExpiryOfFileName(name) <= now)
-            expired.push_back(name);
-    }
-    for (const std::string& name : expired)
-    {
-        std::error_code removal;
-        if (!fs::remove(fs::path(directory) / name, removal) || removal)
+        if (ExpiryOfFileName(entry.name) > now)
+            continue;
+        // Through the folder's descriptor: a link is removed itself, never what it points at.
+        if (!RemoveFromFolder(*directory, entry.name))
         {
-            const std::string reason = removal ? removal.message() : "no such file";
-            FNLog("[FernNews] Error cleaning file %s from video cache -- %s", name.c_str(), reason.c_str());
+            const std::string failure = std::strerror(errno);
+            FNLog("[FernNews] Error cleaning file %s from video cache -- %s", entry.name.c_str(), failure.c_str());
         }
     }
 }

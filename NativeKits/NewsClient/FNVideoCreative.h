@@ -31,7 +31,11 @@ public:
     MoviePlayerController* moviePlayer() const { return _moviePlayer.get(); }
     PlayerLayer* videoPlayerLayer() const { return _videoPlayerLayer.get(); }
 
-    // "__fnvideo" in the user's caches folder; made (with its parents) when first asked for.
+    // A video larger than this is not cached (the download stops there).
+    static constexpr uint64_t kMaxVideoBytes = 32u << 20;
+
+    // "__fnvideo" in the user's caches folder; made (with its parents) owner-only when first asked
+    // for. Used only while it is the user's own folder (no link, not writable by others).
     static std::string videoCacheDirectory();
     // The decimal text of a hash of the video address that is the same in every run.
     std::string fileNamePrefix() const;
@@ -43,7 +47,8 @@ public:
     // Renews the expiry of the cached file of that name (relative to the cache folder). Blocks
     // for the request: background queue.
     void updateExpiryDateForVideoWithName(const std::string& name);
-    // Blocks for the download: background queue.
+    // Streams the video to a new owner-only file beside its place, moved there once whole. Only
+    // http(s) addresses are fetched. Blocks for the download: background queue.
     void downloadVideo();
 
     // Internal: deletes the expired files. Run on the background queue at each effective session

@@ -21,6 +21,9 @@
 namespace
 {
 constexpr double kSessionSeconds = 120.0;
+// The deepest answer the client reads is a session's native creative: answer, campaigns, a
+// campaign, natives, a native, then its data for the game, given ten levels of its own.
+constexpr int kMaxAnswerDepth = 16;
 constexpr const char* kShucks = "[FernNews] Shucks. %s";
 
 // Service settings (main thread).
@@ -91,7 +94,7 @@ void FernNewsClient::ResetSharedInstanceForTesting()
 }
 
 FernNewsClient::FernNewsClient()
-    : requestManager(std::make_unique<JsonRequestManager>(BaseAddress()))
+    : requestManager(std::make_unique<JsonRequestManager>(BaseAddress(), kMaxAnswerDepth))
     , database_(FNClientDatabase::loadDatabase())
 {
 }

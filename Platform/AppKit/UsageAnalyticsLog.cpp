@@ -1,10 +1,10 @@
 #include "Platform/AppKit/UsageAnalyticsLog.h"
 
 #include "Platform/AppKit/PlayerDataFolder.h"
+#include "Platform/System/PrivateFiles.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 std::string GetUsageAnalyticsPath()
 {
@@ -42,17 +42,16 @@ bool LogUsageEvent(const std::string& name, const std::vector<std::pair<std::str
     const std::string path = GetUsageAnalyticsPath();
     if (path.empty())
         return false;
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    if (!CreatePrivateFolders(std::filesystem::path(path).parent_path().string()))
+        return false;
     std::string line = "{\"event\":" + QuoteJsonString(name) + ",\"parameters\":{";
     for (size_t i = 0; i < parameters.size(); ++i)
         line
             += (i == 0 ? "" : ",") + QuoteJsonString(parameters[i].first) + ":" + QuoteJsonString(parameters[i].second);
     line += "}}\n";
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (!out)
+    FILE* out = OpenPrivateFileForAppending(path);
+    if (out == nullptr)
         return false;
-    out << line;
-    out.flush();
-    return static_cast<bool>(out);
+    const bool written = std::fwrite(line.data(), 1, line.size(), out) == line.size();
+    return std::fclose(out) == 0 && written;
 }

@@ -81,6 +81,7 @@ struct JsonRequestManager::State
 {
     std::map<uint64_t, std::unique_ptr<Running>> running; // main thread
     uint64_t nextId = 1;
+    int maxAnswerDepth = kDefaultMaxAnswerDepth;
 
     static void OnResponse(void* udata, int64_t status, uint64_t, const char* headerBlock)
     {
@@ -133,7 +134,7 @@ struct JsonRequestManager::State
         else if (request->tooLarge)
             error = {request->status, "the answer is larger than " + std::to_string(kMaxAnswerBytes) + " bytes"};
         else
-            answered = ReadAnswer(request->status, request->contentType, request->body, answer, error);
+            answered = ReadAnswer(request->status, request->contentType, request->body, answer, error, maxAnswerDepth);
         if (answered && request->success != nullptr)
             request->success(answer);
         else if (!answered && request->failure != nullptr)
@@ -148,10 +149,11 @@ constexpr WWWConnectionHooks kJsonHooks {&JsonRequestManager::State::OnResponse,
     &JsonRequestManager::State::OnBodySent};
 } // namespace
 
-JsonRequestManager::JsonRequestManager(std::string baseAddress)
+JsonRequestManager::JsonRequestManager(std::string baseAddress, int maxAnswerDepth)
     : m_BaseAddress(std::move(baseAddress))
     , m_State(std::make_shared<State>())
 {
+    m_State->maxAnswerDepth = maxAnswerDepth;
 }
 
 JsonRequestManager::~JsonRequestManager()
@@ -246,7 +248,7 @@ std::string JsonRequestManager::QueryString(const nlohmann::json& parameters)
 }
 
 bool JsonRequestManager::ReadAnswer(int64_t status, const std::string& contentType, const std::string& body,
-    nlohmann::json& answer, JsonRequestError& error)
+    nlohmann::json& answer, JsonRequestError& error, int maxDepth)
 {
     error = {status, std::string()};
     if (status < 200 || status > 299)
@@ -266,7 +268,28 @@ bool JsonRequestManager::ReadAnswer(int64_t status, const std::string& contentTy
         answer = nullptr;
         return true;
     }
-    answer = nlohmann::json::parse(body, nullptr, false);
+    // The parser's depth counts the value being opened: the outermost object or array is at 0.
+    struct TooDeep
+    {
+    };
+    const auto depthGuard = [maxDepth](int depth, nlohmann::json::parse_event_t event, nlohmann::json&)
+    {
+        const bool opens = event == nlohmann::json::parse_event_t::object_start
+            || event == nlohmann::json::parse_event_t::array_start;
+        if (opens && depth >= maxDepth)
+            throw TooDeep();
+        return true;
+    };
+    try
+    {
+        answer = nlohmann::json::parse(body, depthGuard, false);
+    }
+    catch (const TooDeep&)
+    {
+        answer = nullptr;
+        error.description = "The data couldn't be read because it is nested too deeply.";
+        return false;
+    }
     if (answer.is_discarded())
     {
         answer = nullptr;

@@ -32,7 +32,11 @@ public:
     using Success = std::function<void(const nlohmann::json& answer)>;
     using Failure = std::function<void(const JsonRequestError& error)>;
 
-    explicit JsonRequestManager(std::string baseAddress);
+    static constexpr int kDefaultMaxAnswerDepth = 64;
+
+    // An answer whose arrays and objects nest deeper than `maxAnswerDepth` is refused while it
+    // parses, before any caller walks it (copies, dumps and destructions recurse).
+    explicit JsonRequestManager(std::string baseAddress, int maxAnswerDepth = kDefaultMaxAnswerDepth);
     // Cancels the requests still running: their blocks never run.
     ~JsonRequestManager();
     JsonRequestManager(const JsonRequestManager&) = delete;
@@ -54,7 +58,7 @@ public:
     static std::string QueryString(const nlohmann::json& parameters);
     // Reads a response into the answer; false with the reason otherwise.
     static bool ReadAnswer(int64_t status, const std::string& contentType, const std::string& body,
-        nlohmann::json& answer, JsonRequestError& error);
+        nlohmann::json& answer, JsonRequestError& error, int maxDepth = kDefaultMaxAnswerDepth);
 
     struct Running;
     struct State;

@@ -4,14 +4,33 @@
 
 #include <strings.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace
 {
+// Filled by the connection's hooks; `stopped` (under `lock`) ends the wait of the task's thread,
+// which then aborts the transfer: a hook cannot abort its own connection.
 struct TaskRecord
 {
+    const URLDataTaskBody* body = nullptr;
     URLDataTaskResult result;
+    uint64_t received = 0;
     bool failed = false;
+    std::mutex lock;
+    std::condition_variable changed;
+    bool stopped = false;
+
+    void Stop(const std::string& error)
+    {
+        failed = true;
+        result.error = error;
+        std::lock_guard<std::mutex> guard(lock);
+        stopped = true;
+        changed.notify_all();
+    }
 };
 
 void OnResponse(void* udata, int64_t status, uint64_t, const char* headerBlock)
@@ -21,7 +40,17 @@ void OnResponse(void* udata, int64_t status, uint64_t, const char* headerBlock)
 
 void OnData(void* udata, const void* bytes, size_t length, uint64_t)
 {
-    static_cast<TaskRecord*>(udata)->result.body.append(static_cast<const char*>(bytes), length);
+    TaskRecord& record = *static_cast<TaskRecord*>(udata);
+    if (record.failed)
+        return;
+    record.received += length;
+    if (record.received > record.body->maxBytes)
+        return record.Stop("the body is larger than " + std::to_string(record.body->maxBytes) + " bytes");
+    const char* chunk = static_cast<const char*>(bytes);
+    if (!record.body->sink)
+        record.result.body.append(chunk, length);
+    else if (!record.body->sink(chunk, length))
+        record.Stop("the body could not be stored");
 }
 
 void OnError(void* udata, int64_t code, const char* message)
@@ -30,11 +59,19 @@ void OnError(void* udata, int64_t code, const char* message)
     if (code >= 100 && code <= 599)
         return;
     TaskRecord& record = *static_cast<TaskRecord*>(udata);
+    if (record.failed)
+        return;
     record.failed = true;
     record.result.error = message != nullptr && *message != '\0' ? message : "the request failed";
 }
 
-void OnFinished(void*) { }
+void OnFinished(void* udata)
+{
+    TaskRecord& record = *static_cast<TaskRecord*>(udata);
+    std::lock_guard<std::mutex> guard(record.lock);
+    record.stopped = true;
+    record.changed.notify_all();
+}
 void OnBodySent(void*, uint64_t) { }
 
 constexpr WWWConnectionHooks kTaskHooks {&OnResponse, &OnData, &OnError, &OnFinished, &OnBodySent};
@@ -81,9 +118,10 @@ URLResponse URLResponse::FromHeaderBlock(int64_t status, const char* headerBlock
     return response;
 }
 
-URLDataTaskResult RunURLDataTask(const std::string& method, const std::string& url)
+URLDataTaskResult RunURLDataTask(const std::string& method, const std::string& url, const URLDataTaskBody& body)
 {
     TaskRecord record;
+    record.body = &body;
     // On a thread of the task's own, ended before the result is handed back: the TLS library
     // keeps per-thread state for the threads that use it (the first one initialises it), and a
     // long-lived caller such as the background queue would end only after that library's clean-up
@@ -95,7 +133,13 @@ URLDataTaskResult RunURLDataTask(const std::string& method, const std::string& u
             HttpConnection* connection
                 = WWWConnectionCreate(kTaskHooks, &record, method.c_str(), &headers, url.c_str());
             WWWConnectionStart(connection, nullptr, 0);
-            WWWConnectionWait(connection);
+            {
+                std::unique_lock<std::mutex> guard(record.lock);
+                while (!record.stopped && !WWWConnectionIsDone(connection))
+                    record.changed.wait_for(guard, std::chrono::milliseconds(50));
+            }
+            // Finished, or stopped by a hook: what is still running is cut short.
+            WWWConnectionAbort(connection);
             WWWConnectionDestroy(connection);
         });
     task.join();

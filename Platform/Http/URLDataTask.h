@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -28,7 +30,17 @@ struct URLDataTaskResult
     std::string body;
 };
 
+// Where a data task's body goes. Without a sink the body is held whole in the result; with one,
+// each chunk is handed to it as it arrives (on the connection's thread) and none is held. Either
+// way the task stops with an error once the body passes `maxBytes`, or when the sink returns false.
+struct URLDataTaskBody
+{
+    static constexpr uint64_t kDefaultMaxBytes = 16u << 20;
+
+    std::function<bool(const char* bytes, size_t length)> sink;
+    uint64_t maxBytes = kDefaultMaxBytes;
+};
+
 // One request of the URL session with the default configuration ("GET", "HEAD", ...) on the
-// calling thread, never the main thread: the body is held whole in memory. Redirects are followed.
-// Thread-safe.
-URLDataTaskResult RunURLDataTask(const std::string& method, const std::string& url);
+// calling thread, never the main thread. Redirects are followed. Thread-safe.
+URLDataTaskResult RunURLDataTask(const std::string& method, const std::string& url, const URLDataTaskBody& body = {});

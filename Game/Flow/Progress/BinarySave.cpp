@@ -8,6 +8,7 @@
 #include "ScriptApi/Logging/ScriptLog.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,20 +41,30 @@ bool SetAside(String* path)
     return false;
 }
 
-// The object of one file, or null (the file set aside) when it does not read as a T.
-managed::Object* LoadFile(String* path, managed::Class* type)
+// The file's object when it reads as a usable T, else null.
+managed::Object* ReadFile(String* path, managed::Class* type, BinarySave::UsableCheck usable)
 {
-    if (!managed::File::Exists(path))
+    // Sized before it is read: a file far beyond what the game writes is not even loaded.
+    std::error_code error;
+    if (std::filesystem::file_size(path->ToUTF8(), error) > uint64_t(BinarySave::kMaxBytes) && !error)
         return nullptr;
-    managed::Object* value = nullptr;
     try
     {
-        value = BinarySave::FromBytesOf(managed::File::ReadAllBytes(path), type);
+        managed::Object* value = BinarySave::FromBytesOf(managed::File::ReadAllBytes(path), type);
+        return value != nullptr && usable(value) ? value : nullptr;
     }
     catch (...)
     {
-        value = nullptr;
+        return nullptr;
     }
+}
+
+// The object of one file, or null (the file set aside) when it does not read as a usable T.
+managed::Object* LoadFile(String* path, managed::Class* type, BinarySave::UsableCheck usable)
+{
+    if (!managed::File::Exists(path))
+        return nullptr;
+    managed::Object* value = ReadFile(path, type, usable);
     if (value == nullptr)
         SetAside(path);
     return value;
@@ -63,32 +74,19 @@ String* BackupPathOf(String* path)
 {
     return String::NewFromUTF8(path->ToUTF8() + BinarySave::kBackupSuffix);
 }
-
-// The file is the last good save only when it still reads as a T.
-bool IsReadable(String* path, managed::Class* type)
-{
-    try
-    {
-        return BinarySave::FromBytesOf(managed::File::ReadAllBytes(path), type) != nullptr;
-    }
-    catch (...)
-    {
-        return false;
-    }
-}
 } // namespace
 
-void BinarySave::SaveObject(String* path, managed::Object* value, managed::Class* type)
+void BinarySave::SaveObject(String* path, managed::Object* value, managed::Class* type, UsableCheck usable)
 {
     // No path is no folder to save in (the platform gave none), which must not be mistaken for "/".
     if (path == nullptr)
         managed::Raise(managed::ClassOf<managed::IOException>(), "There is no folder to save in.");
     managed::ArrayOf<uint8_t>* bytes = ToBytes(value);
     // The previous save becomes the backup, so a later fault costs at most one save. An unreadable
-    // file is no backup: it is set aside instead, and the backup it would replace stays.
+    // or unusable file is no backup: it is set aside instead, and the backup it would replace stays.
     if (managed::File::Exists(path))
     {
-        if (IsReadable(path, type))
+        if (ReadFile(path, type, usable) != nullptr)
         {
             String* backup = BackupPathOf(path);
             managed::File::Delete(backup);
@@ -100,13 +98,13 @@ void BinarySave::SaveObject(String* path, managed::Object* value, managed::Class
     managed::File::WriteAllBytes(path, bytes);
 }
 
-managed::Object* BinarySave::LoadObject(String* path, managed::Class* type)
+managed::Object* BinarySave::LoadObject(String* path, managed::Class* type, UsableCheck usable)
 {
     if (path == nullptr)
         return nullptr;
-    if (managed::Object* value = LoadFile(path, type))
+    if (managed::Object* value = LoadFile(path, type, usable))
         return value;
-    managed::Object* value = LoadFile(BackupPathOf(path), type);
+    managed::Object* value = LoadFile(BackupPathOf(path), type, usable);
     if (value != nullptr)
         RadirEngine::ScriptLog::Warning(
             String::NewFromUTF8(("The save file '" + path->ToUTF8() + "' is read from its backup.").c_str()));
@@ -139,7 +137,7 @@ managed::ArrayOf<uint8_t>* BinarySave::ToBytes(managed::Object* value)
 
 managed::Object* BinarySave::FromBytesOf(managed::ArrayOf<uint8_t>* bytes, managed::Class* type)
 {
-    if (bytes == nullptr)
+    if (bytes == nullptr || bytes->GetLength() > kMaxBytes)
         return nullptr;
     return managed::BinaryFormatter::Deserialize(bytes->Data(), bytes->GetLength(), type);
 }
@@ -155,7 +153,7 @@ managed::Object* BinarySave::LoadFromPreferenceOf(String* key, managed::Class* t
     if (text == nullptr || text->GetLength() == 0)
         return nullptr;
     std::vector<uint8_t> bytes;
-    if (!managed::base64::Decode(text->View(), bytes))
+    if (!managed::base64::Decode(text->View(), bytes) || static_cast<int64_t>(bytes.size()) > kMaxBytes)
         return nullptr;
     return managed::BinaryFormatter::Deserialize(bytes.data(), bytes.size(), type);
 }

@@ -9,7 +9,9 @@
 #include "Platform/ScriptingRuntime/ClassLibrary/BinaryWriter.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Convert.h"
 #include "Platform/ScriptingRuntime/Exception.h"
+#include "Platform/System/PrivateFiles.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -125,13 +127,14 @@ JsonNode* JsonNode::ReadBinaryFromBase64(managed::String* text)
 void JsonNode::WriteBinaryToFile(managed::String* path)
 {
     const std::filesystem::path target = PathOf(path);
-    if (target.has_parent_path())
-        std::filesystem::create_directories(target.parent_path());
     JsonBinaryWriter writer;
     WriteBinary(writer);
-    std::ofstream file(target, std::ios::binary | std::ios::trunc);
-    file.write(writer.Bytes().data(), static_cast<std::streamsize>(writer.Bytes().size()));
-    if (!file)
+    const std::string& bytes = writer.Bytes();
+    FILE* file = nullptr;
+    if (!target.has_parent_path() || CreatePrivateFolders(target.parent_path().string()))
+        file = OpenPrivateFileForWriting(target.string());
+    const bool written = file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (file == nullptr || std::fclose(file) != 0 || !written)
         managed::Raise(managed::ClassOf<managed::Exception>(), ("Could not write \"" + path->ToUTF8() + "\"").c_str());
 }
 

@@ -290,4 +290,25 @@ TEST_F(FNMoreGamesPage, StoreLinksOpenTheSheetInPlaceOfThePage)
     FinishViewAnimations();
     EXPECT_TRUE(GetViewPresentations().empty());
 }
+
+// The store's host under another scheme is no store link: the page neither opens nor loads it.
+TEST_F(FNMoreGamesPage, StoreHostLinksOfOtherSchemesAreRefused)
+{
+    for (const char* version : {"9.3", "7.1"})
+    {
+        SetPlatformSystemVersion(version);
+        for (const char* link : {"otherapp://itunes.apple.com/run?id=123456789", "file://itunes.apple.com/etc/passwd",
+                 "javascript://itunes.apple.com/%0aalert(1)"})
+        {
+            SCOPED_TRACE(link);
+            ClearOpenedURLs();
+            EXPECT_FALSE(m_Page->webViewShouldStartLoadWithRequest(link));
+            EXPECT_TRUE(GetOpenedURLs().empty());
+        }
+    }
+    EXPECT_TRUE(StoreProductSheet::RecordedLoads().empty());
+    ClearOpenedURLs();
+    EXPECT_FALSE(m_Page->webViewShouldStartLoadWithRequest("itms-apps://itunes.apple.com/app/runner"));
+    EXPECT_EQ(GetOpenedURLs(), std::vector<std::string> {"itms-apps://itunes.apple.com/app/runner"});
+}
 } // namespace

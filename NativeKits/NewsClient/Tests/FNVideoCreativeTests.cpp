@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -152,6 +153,86 @@ TEST_F(FNVideoCreativeTest, AnUnwritableCacheLeavesTheVideoNotReady)
     const auto creative = Creative(Address("/v/clip.mp4"));
     EXPECT_FALSE(creative->isReady());
     EXPECT_FALSE(creative->fileUrl().has_value());
+}
+
+// Server data chooses the address: a local file must never be copied into the cache.
+TEST_F(FNVideoCreativeTest, OnlyWebAddressesAreFetched)
+{
+    const std::string secret = GetCachesPath() + "/../secret.txt";
+    fs::create_directories(GetCachesPath());
+    std::ofstream(secret) << "the player's own";
+    for (const std::string& address : {"file://" + secret, "FILE://" + secret, std::string("ftp://127.0.0.1:1/v.mp4")})
+    {
+        SCOPED_TRACE(address);
+        const auto creative = Creative(address);
+        EXPECT_FALSE(creative->isReady());
+        EXPECT_FALSE(creative->fileUrl().has_value());
+    }
+    EXPECT_TRUE(CachedNames().empty());
+    Serve("/v/clip.mp4", LocalHttpReply::Make(200, "OK", "video-bytes"));
+    EXPECT_TRUE(Creative("HTTP://127.0.0.1:" + std::to_string(m_Server->Port()) + "/v/clip.mp4")->isReady());
+}
+
+// Owner-only whatever the umask, the download file made afresh: a link planted at its name is
+// removed itself and what it pointed at keeps its bytes.
+TEST_F(FNVideoCreativeTest, CachedFilesAreTheUsersAloneAndPlantedLinksAreNotFollowed)
+{
+    const mode_t mask = umask(022);
+    const std::string address = Address("/v/clip.mp4");
+    // Not served yet: the name the download goes through, with nothing downloaded.
+    const std::string partial = Creative(address)->fileNameWithExpiry(std::nullopt) + ".partial";
+    const std::string folder = FNVideoCreative::videoCacheDirectory();
+    const std::string victim = GetCachesPath() + "/victim";
+    std::ofstream(victim) << "keep";
+    fs::create_symlink(victim, folder + "/" + partial);
+    Serve("/v/clip.mp4", LocalHttpReply::Make(200, "OK", "video-bytes"));
+    const auto creative = Creative(address);
+    umask(mask);
+    ASSERT_TRUE(creative->isReady());
+    EXPECT_EQ(ReadFile(victim), "keep");
+    EXPECT_EQ(ReadFile(*creative->fileUrl()), "video-bytes");
+    EXPECT_EQ(CachedNames(), (std::set<std::string> {fs::path(*creative->fileUrl()).filename().string()}));
+    EXPECT_EQ(fs::status(*creative->fileUrl()).permissions() & fs::perms::all,
+        fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+// The cache folder made a link to another (the saves' folder): nothing there is renamed, written
+// or deleted, and the cache is not used. A link inside the folder is removed itself.
+TEST_F(FNVideoCreativeTest, ALinkedCacheFolderIsNotUsedAndLinksInItAreNotFollowed)
+{
+    const std::string folder = FNVideoCreative::videoCacheDirectory();
+    const std::string outside = GetCachesPath() + "/../Documents";
+    fs::create_directories(outside);
+    for (const char* name : {"progress.dat", "10-0.mp4"})
+        std::ofstream(outside + "/" + name) << "saved";
+    fs::create_symlink(outside + "/progress.dat", folder + "/15-0.mp4");
+    FNVideoCreative::tidyVideoCacheDirectory();
+    EXPECT_TRUE(CachedNames().empty()) << "the expired link is gone";
+    EXPECT_EQ(ReadFile(outside + "/progress.dat"), "saved");
+
+    fs::remove_all(folder);
+    fs::create_directory_symlink(outside, folder);
+    FNVideoCreative::tidyVideoCacheDirectory();
+    Serve("/v/clip.mp4", LocalHttpReply::Make(200, "OK", "video-bytes"));
+    const auto creative = Creative(Address("/v/clip.mp4"));
+    EXPECT_FALSE(creative->isReady());
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(outside))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string> {"progress.dat", "10-0.mp4"}));
+    fs::remove(folder);
+}
+
+// A body past the limit is not cached, and nothing of it stays behind.
+TEST_F(FNVideoCreativeTest, VideosPastTheLimitAreNotCached)
+{
+    Serve("/v/huge.mp4", LocalHttpReply::Make(200, "OK", std::string(FNVideoCreative::kMaxVideoBytes + 1, 'v')));
+    const auto creative = Creative(Address("/v/huge.mp4"));
+    EXPECT_FALSE(creative->isReady());
+    EXPECT_TRUE(CachedNames().empty());
+    Serve("/v/whole.mp4", LocalHttpReply::Make(200, "OK", std::string(FNVideoCreative::kMaxVideoBytes, 'v')));
+    EXPECT_TRUE(Creative(Address("/v/whole.mp4"))->isReady());
 }
 
 TEST_F(FNVideoCreativeTest, ACachedVideoIsOnlyRenewed)

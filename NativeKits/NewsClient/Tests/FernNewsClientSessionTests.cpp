@@ -178,6 +178,34 @@ TEST_F(FernNewsClientSession, BadAnswersAreIgnoredOrFail)
     }
 }
 
+// A 200 KB answer nested 100,000 deep is refused as it parses; a native's data nested as deep as
+// the client reads still arrives.
+TEST_F(FernNewsClientSession, AnswersNestedDeeperThanTheClientReadsAreRefused)
+{
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    Answer("/game/", "{}");
+    Answer("/session/", R"({"campaigns": [{"id": 1, "natives": [{"id": 2, "data": )" + deep + "}]}]}");
+    testing::internal::CaptureStderr();
+    FernNewsClient::Shared::startSession(&m_Controller);
+    ASSERT_TRUE(
+        DrainUntil([&] { return Client().requestsRunningForTesting() == 0 && RequestsTo("/session/").size() == 1; }));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(
+        log.find("[FernNews] Shucks. The data couldn't be read because it is nested too deeply.\n"), std::string::npos)
+        << log;
+    EXPECT_FALSE(Client().sessionStarted());
+    EXPECT_TRUE(Client().campaigns().empty());
+
+    FernNewsClient::ResetSharedInstanceForTesting();
+    const std::string data = std::string(10, '[') + "7" + std::string(10, ']');
+    Answer("/session/", R"({"campaigns": [{"id": 1, "natives": [{"id": 2, "data": )" + data + "}]}]}");
+    FernNewsClient::Shared::startSession(&m_Controller);
+    ASSERT_TRUE(
+        DrainUntil([&] { return Client().requestsRunningForTesting() == 0 && RequestsTo("/session/").size() == 2; }));
+    EXPECT_TRUE(Client().sessionStarted());
+    ASSERT_EQ(Client().campaigns().size(), 1u);
+}
+
 TEST_F(FernNewsClientSession, WithNoHostNothingIsSent)
 {
     FernNewsClient::SetServiceHost("");

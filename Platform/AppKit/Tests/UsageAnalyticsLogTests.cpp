@@ -1,8 +1,10 @@
 #include "Platform/AppKit/Tests/PlayerDataFolderFixture.h"
 #include "Platform/AppKit/UsageAnalyticsLog.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace
 {
@@ -29,6 +31,26 @@ TEST_F(UsageAnalytics, EachEventIsOneJsonLineAppendedInTheLibraryFolder)
         "{\"event\":\"odd "
         "\\\"name\\\"\",\"parameters\":{\"a\\\\b\":\"line\\u000abreak\\u0009tab\",\"second\":\"\xC3\xA9\"}}\n"
         "{\"event\":\"bare\",\"parameters\":{}}\n");
+}
+
+// The log is the player's alone whatever the umask, and a link planted at its name is not followed.
+TEST_F(UsageAnalytics, TheLogIsOwnerOnlyAndALinkAtItsNameIsNotFollowed)
+{
+    namespace fs = std::filesystem;
+    const mode_t mask = umask(022);
+    const bool logged = LogUsageEvent("level_complete", {{"level", "7"}});
+    umask(mask);
+    ASSERT_TRUE(logged);
+    EXPECT_EQ(fs::status(GetUsageAnalyticsPath()).permissions() & fs::perms::all,
+        fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(m_Root + "/player/Library").permissions() & fs::perms::all, fs::perms::owner_all);
+
+    const std::string elsewhere = m_Root + "/elsewhere";
+    std::ofstream(elsewhere) << "kept";
+    fs::remove(GetUsageAnalyticsPath());
+    fs::create_symlink(elsewhere, GetUsageAnalyticsPath());
+    EXPECT_FALSE(LogUsageEvent("level_complete", {{"level", "8"}}));
+    EXPECT_EQ(ReadAll(elsewhere), "kept");
 }
 
 // A sink that cannot be written is skipped: the Library path is taken by a file.

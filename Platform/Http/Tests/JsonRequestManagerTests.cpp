@@ -82,6 +82,41 @@ TEST(JsonRequestManager, AnswersAreReadOnlyWithAGoodStatusAJsonTypeAndAWholeBody
     EXPECT_EQ(error.statusCode, 404);
 }
 
+// Nesting is refused while the answer parses, whatever its depth: a walk of it would recurse.
+TEST(JsonRequestManager, AnswersNestedDeeperThanTheLimitAreRefused)
+{
+    const struct
+    {
+        std::string body;
+        bool answered;
+    } cases[] = {
+        {"[[[1]]]", true},
+        {R"({"a": {"b": [1, 2]}, "c": []})", true},
+        {"[[[[1]]]]", false},
+        {R"({"a": {"b": [{"c": 1}]}})", false},
+        {std::string(200000, '['), false},
+        {std::string(100000, '[') + std::string(100000, ']'), false},
+    };
+    for (const auto& c : cases)
+    {
+        nlohmann::json answer;
+        JsonRequestError error;
+        EXPECT_EQ(JsonRequestManager::ReadAnswer(200, "application/json", c.body, answer, error, 3), c.answered)
+            << c.body.substr(0, 40);
+        if (!c.answered)
+        {
+            EXPECT_EQ(error.description, "The data couldn't be read because it is nested too deeply.");
+        }
+    }
+    nlohmann::json answer;
+    JsonRequestError error;
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    EXPECT_FALSE(JsonRequestManager::ReadAnswer(200, "application/json", deep, answer, error));
+    const std::string allowed = std::string(JsonRequestManager::kDefaultMaxAnswerDepth, '[')
+        + std::string(JsonRequestManager::kDefaultMaxAnswerDepth, ']');
+    EXPECT_TRUE(JsonRequestManager::ReadAnswer(200, "application/json", allowed, answer, error));
+}
+
 // GET parameters join the URL's own query; both requests carry the default headers, and the
 // blocks run on the draining thread only.
 TEST(JsonRequestManager, GetPutsParametersInTheQueryAndPostSendsAJsonBody)

@@ -132,7 +132,7 @@ private:
     int32_t HashOf(const K& key) const
     {
         if constexpr (std::is_same_v<K, String*>)
-            return (comparer != nullptr ? comparer->GetHashCode(key) : key->GetHashCode()) & 0x7fffffff;
+            return comparer != nullptr ? comparer->TableHash(key) : StringComparer::OrdinalTableHash(key);
         uint64_t bits = 1469598103934665603ull;
         unsigned char bytes[sizeof(K)];
         std::memcpy(bytes, &key, sizeof(K));

@@ -21,6 +21,11 @@ struct StringComparer : Object
     bool Equals(String* a, String* b) const;
     // Raises System.ArgumentNullException for null.
     int32_t GetHashCode(String* text) const;
+    // The hash the runtime's dictionaries chain by (non-negative): keyed by a secret drawn once per
+    // process, so that keys from a file or a server cannot be chosen to share one chain, as they can
+    // for GetHashCode's published form. Not stable between runs; never stored.
+    int32_t TableHash(String* text) const;
+    static int32_t OrdinalTableHash(String* text);
 };
 RADIR_MANAGED_TYPE(StringComparer);
 } // namespace managed

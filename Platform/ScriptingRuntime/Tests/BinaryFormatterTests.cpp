@@ -241,6 +241,23 @@ TEST_F(ClassLibraryBinaryFormatter, HostileStreamsGiveNullWithAReason)
     }
 }
 
+// A member whose value is an inline record of a class not seen before grows the class list while
+// the outer record still reads its members.
+TEST_F(ClassLibraryBinaryFormatter, MembersHoldingInlineRecordsOfNewClassesAreRead)
+{
+    StreamBytes stream = StreamBytes().Header().Byte(12).Int(2).Text("RuntimeTests");
+    const char* names[] = {"Outer", "Middle", "Inner", "Last"};
+    for (int32_t level = 0; level < 4; ++level)
+    {
+        stream.Byte(5).Int(level + 10).Text(names[level]).Int(2).Text("child").Text("count").Byte(4).Byte(0);
+        stream.Text(level < 3 ? names[level + 1] : "Last").Int(2).Byte(8).Int(2);
+    }
+    stream.Byte(10).Int(4).Int(3).Int(2).Int(1).Byte(11);
+    std::string error;
+    EXPECT_EQ(Read(stream.bytes, &error), nullptr);
+    EXPECT_NE(error.find("not one the reader accepts"), std::string::npos) << error;
+}
+
 TEST_F(ClassLibraryBinaryFormatter, ARecordWithOtherMembersThanTheClassFails)
 {
     std::vector<uint8_t> bytes = managed::BinaryFormatter::Serialize(NewStored(5));

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -119,6 +120,41 @@ TEST_F(ClassLibraryCollections, DictionaryStringKeysMatchByTextAndEntriesKeepThe
     std::string order;
     table->ForEach([&order](managed::String* key, int32_t) { order += key->ToUTF8() + ";"; });
     EXPECT_EQ(order, "again;quit;;") << "a freed entry is reused first";
+}
+
+// "Aa" and "BB" share a 31-based hash, so every string of n such pairs shares one: 4,096 keys a
+// file could hold. Chained by that hash they would make one chain; the table's own hash spreads them.
+TEST_F(ClassLibraryCollections, KeysSharingTheirStringHashDoNotShareAChain)
+{
+    EXPECT_EQ(managed::String::NewFromUTF8("AaBB")->GetHashCode(), managed::String::NewFromUTF8("BBAa")->GetHashCode());
+    for (managed::StringComparer* comparer : {static_cast<managed::StringComparer*>(nullptr),
+             managed::StringComparer::get_Ordinal(), managed::StringComparer::get_OrdinalIgnoreCase()})
+    {
+        auto* table = managed::Dictionary<managed::String*, int32_t>::New(comparer);
+        constexpr int32_t kPairs = 12;
+        for (int32_t bits = 0; bits < (1 << kPairs); ++bits)
+        {
+            std::string key;
+            for (int32_t pair = 0; pair < kPairs; ++pair)
+                key += (bits >> pair & 1) != 0 ? "Aa" : "BB";
+            table->Add(managed::String::NewFromUTF8(key), bits);
+        }
+        int32_t longest = 0;
+        for (int32_t head : *table->buckets)
+        {
+            int32_t length = 0;
+            for (int32_t link = head; link != 0; link = table->next->Data()[link - 1])
+                ++length;
+            longest = std::max(longest, length);
+        }
+        EXPECT_LT(longest, 16) << (comparer == nullptr ? "default" : comparer->ignoreCase ? "ignore case" : "ordinal");
+        int32_t value = -1;
+        EXPECT_TRUE(table->TryGetValue(
+            managed::String::NewFromUTF8(
+                comparer != nullptr && comparer->ignoreCase ? "aabbaabbaabbaabbaabbaabb" : "AaBBAaBBAaBBAaBBAaBBAaBB"),
+            value));
+        EXPECT_EQ(value, 0b010101010101);
+    }
 }
 
 TEST_F(ClassLibraryCollections, MonitorsAreReentrantAndExclusive)

@@ -1,5 +1,6 @@
 #include "Runtime/Serialization/Files/LocalFileSystemPosix.h"
 
+#include "Platform/System/PrivateFiles.h"
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Paths/PathNames.h"
@@ -365,19 +366,10 @@ bool LocalFileSystemPosix::IsSymLink(const FileEntry& entry)
 
 bool LocalFileSystemPosix::IsPrivateDirectory(const FileEntry& entry, CoreString& reason)
 {
-    struct stat info;
-    if (lstat(entry.Path(), &info) != 0)
-        reason = "it cannot be examined";
-    else if (S_ISLNK(info.st_mode))
-        reason = "it is a symbolic link";
-    else if (!S_ISDIR(info.st_mode))
-        reason = "it is not a folder";
-    else if (info.st_uid != geteuid())
-        reason = "it belongs to another user";
-    else if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        reason = "other users may write to it";
-    else
+    std::string fault;
+    if (IsPrivateFolder(entry.Path(), fault))
         return true;
+    reason = fault.c_str();
     return false;
 }
 

@@ -305,17 +305,18 @@ private:
             m_classes.push_back(std::move(info));
         }
         m_classOfRecord.emplace(record.id, record.classIndex);
-        const StreamClass& info = m_classes[static_cast<size_t>(record.classIndex)];
-        record.values.resize(info.types.size());
+        // A copy: a member that is an inline record of a new class grows m_classes under the loop.
+        const std::vector<MemberType> types = m_classes[static_cast<size_t>(record.classIndex)].types;
+        record.values.resize(types.size());
         // The record is placed before its members, which may hold records of their own.
         id = record.id;
         const size_t index = m_records.size();
         if (!AddRecord(std::move(record)))
             return false;
-        for (size_t i = 0; i < info.types.size(); ++i)
+        for (size_t i = 0; i < types.size(); ++i)
         {
             StreamValue value;
-            if (!ParseMemberValue(m_classes[static_cast<size_t>(m_records[index].classIndex)].types[i], depth, value))
+            if (!ParseMemberValue(types[i], depth, value))
                 return false;
             m_records[index].values[i] = value;
         }
