@@ -206,10 +206,10 @@ bool Class::HasAttribute(const Class* attributeClass) const
 
 namespace
 {
-std::vector<Object*> MakeAttributes(const std::vector<Class*>& attributes,
+RootedObjects MakeAttributes(const std::vector<Class*>& attributes,
     const std::vector<Class::AttributeFactory>& factories, const Class* attributeClass)
 {
-    std::vector<Object*> instances;
+    RootedObjects instances;
     for (size_t i = 0; i < attributes.size(); ++i)
     {
         Class* attribute = attributes[i];
@@ -226,12 +226,12 @@ std::vector<Object*> MakeAttributes(const std::vector<Class*>& attributes,
 }
 } // namespace
 
-std::vector<Object*> Class::GetCustomAttributes(const Class* attributeClass) const
+RootedObjects Class::GetCustomAttributes(const Class* attributeClass) const
 {
     return MakeAttributes(m_attributes, m_attributeFactories, attributeClass);
 }
 
-std::vector<Object*> Method::GetCustomAttributes(const Class* attributeClass) const
+RootedObjects Method::GetCustomAttributes(const Class* attributeClass) const
 {
     return MakeAttributes(m_attributes, m_attributeFactories, attributeClass);
 }

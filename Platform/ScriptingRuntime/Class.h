@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/ScriptingRuntime/MetadataFlags.h"
+#include "Platform/ScriptingRuntime/RootAllocator.h"
 #include "Platform/ScriptingRuntime/Type.h"
 
 #include <atomic>
@@ -120,7 +121,8 @@ public:
     // from the attribute class, in declaration order: each made by its factory, or default
     // constructed when it has none.
     using AttributeFactory = Object* (*)();
-    std::vector<Object*> GetCustomAttributes(const Class* attributeClass) const;
+    // Held where the collector looks: the instances are referenced from nowhere else.
+    RootedObjects GetCustomAttributes(const Class* attributeClass) const;
 
     // The method that an object of this class runs for the given method: the override of a
     // virtual method, the implementation of an interface method, the method itself otherwise;

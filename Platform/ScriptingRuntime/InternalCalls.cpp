@@ -53,6 +53,8 @@ bool InternalCalls::Add(const char* name, const void* function, const char* orig
         auto [slot, added] = table.functions.try_emplace(name, Registration {const_cast<void*>(function), origin});
         if (added || table.replacementScopes > 0)
         {
+            if (!added && slot->second.function != function)
+                InternalCalls::s_ChangeCount.fetch_add(1, std::memory_order_release);
             slot->second = {const_cast<void*>(function), origin};
             return true;
         }
@@ -72,6 +74,7 @@ void InternalCalls::Replace(const char* name, const void* function)
     Table& table = GetTable();
     std::lock_guard lock(table.mutex);
     table.functions.insert_or_assign(name, Registration {const_cast<void*>(function), nullptr});
+    InternalCalls::s_ChangeCount.fetch_add(1, std::memory_order_release);
 }
 
 InternalCalls::ReplacementScope::ReplacementScope()
@@ -112,12 +115,20 @@ size_t InternalCalls::GetCount()
     return table.functions.size();
 }
 
-void* InternalCallSlot::Resolve(const char* resolutionName)
+void* InternalCallSlot::Resolve(const char* resolutionName, unsigned changes)
 {
     void* function = InternalCalls::Resolve(resolutionName);
     if (function == nullptr)
         RaiseMissingMethod(resolutionName);
-    m_function.store(function, std::memory_order_relaxed);
+    // A lookup that a change overtook is used once and not kept: the slot only ever holds what
+    // the table held at the count it is marked with.
+    static std::mutex storing;
+    std::lock_guard lock(storing);
+    if (InternalCalls::s_ChangeCount.load(std::memory_order_acquire) == changes)
+    {
+        m_function.store(function, std::memory_order_relaxed);
+        m_resolvedAt.store(changes + 1, std::memory_order_release);
+    }
     return function;
 }
 

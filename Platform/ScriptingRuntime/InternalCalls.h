@@ -35,10 +35,15 @@ public:
 // first, then the part before "("; null when neither is registered.
 void* Resolve(const char* resolutionName);
 size_t GetCount();
+
+// Counts the changes to registrations already made (Replace, or Add in a replacement scope): a
+// cached function resolved before the last change is resolved again.
+inline constinit std::atomic<unsigned> s_ChangeCount {0};
 } // namespace InternalCalls
 
-// The per-extern-method cache of its native function: written once on first use, read with a
-// plain load afterwards.
+// The per-extern-method cache of its native function: written on first use and again after a
+// registration changed, read with two plain loads otherwise. Without the change count a slot would
+// keep a test double (or the real function a test put back) for the rest of the process.
 class InternalCallSlot
 {
 public:
@@ -48,14 +53,21 @@ public:
     // resolution name) when it is registered under neither form, and again on every later call.
     void* Get(const char* resolutionName)
     {
-        void* function = m_function.load(std::memory_order_relaxed);
-        return function != nullptr ? function : Resolve(resolutionName);
+        const unsigned changes = InternalCalls::s_ChangeCount.load(std::memory_order_acquire);
+        if (m_resolvedAt.load(std::memory_order_acquire) == changes + 1)
+        {
+            if (void* function = m_function.load(std::memory_order_relaxed))
+                return function;
+        }
+        return Resolve(resolutionName, changes);
     }
 
 private:
-    void* Resolve(const char* resolutionName);
+    void* Resolve(const char* resolutionName, unsigned changes);
 
     std::atomic<void*> m_function {nullptr};
+    // The change count the function was resolved at, plus one (0: never resolved).
+    std::atomic<unsigned> m_resolvedAt {0};
 };
 
 } // namespace managed

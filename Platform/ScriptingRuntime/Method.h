@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/ScriptingRuntime/MetadataFlags.h"
+#include "Platform/ScriptingRuntime/RootAllocator.h"
 
 #include <cstdint>
 #include <string>
@@ -59,7 +60,8 @@ public:
     // New instances of the method's attributes that are or derive from the attribute class, in
     // declaration order: each made by its factory, or default constructed when it has none.
     using AttributeFactory = Object* (*)();
-    std::vector<Object*> GetCustomAttributes(const Class* attributeClass) const;
+    // Held where the collector looks: the instances are referenced from nowhere else.
+    RootedObjects GetCustomAttributes(const Class* attributeClass) const;
 
     // Slot in the method table for virtual methods, -1 otherwise.
     int GetSlot() const { return m_slot; }

@@ -1,3 +1,4 @@
+#include "Platform/ScriptingRuntime/RootAllocator.h"
 #include "ScriptApi/Attributes/AttributeHelperEngine.h"
 
 #include "Platform/ScriptingRuntime/Class.h"
@@ -53,7 +54,7 @@ managed::ArrayOf<managed::SystemType*>* AttributeHelperEngine::GetRequiredCompon
     bool listed = false;
     for (managed::Class* klass : AttributeWalk(type))
     {
-        const std::vector<managed::Object*> attributes
+        const managed::RootedObjects attributes
             = klass->GetCustomAttributes(managed::ClassOf<RequiredComponentsAttribute>());
         managed::Class* parent = klass->GetParent();
         for (managed::Object* object : attributes)

@@ -74,8 +74,16 @@ TEST(CullingGroupEvents, SendEventsDeliversEachRecordUntilTheHandlerIsGone)
         "System.NullReferenceException");
 }
 
+// The display list is the script class's static state: each test leaves the one display, with no
+// screen, that the class starts with, whatever order the tests run in.
+struct InitialDisplayListAfterwards
+{
+    ~InitialDisplayListAfterwards() { Display::RecreateDisplayList(managed::ArrayOf<void*>::New(1)); }
+};
+
 TEST(DisplayList, RebuildsFromTheHandlesAndKeepsTheListForAnEmptyArray)
 {
+    const InitialDisplayListAfterwards reset;
     Display::FireDisplaysUpdated(); // no handler yet; the class is initialised
     ASSERT_NE(Display::displays, nullptr);
     ASSERT_EQ(Display::displays->GetLength(), 1u);
@@ -111,6 +119,7 @@ int TwoHostScreens(void** screens, int capacity)
 
 TEST(DisplayList, TheHostsUpdateHandsTheEngineItsScreensAndRaisesTheEvent)
 {
+    const InitialDisplayListAfterwards reset;
     const HostCallbacks saved = GetHostCallbacks();
     HostCallbacks callbacks = saved;
     callbacks.getDisplayScreens = &TwoHostScreens;

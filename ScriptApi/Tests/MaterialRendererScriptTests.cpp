@@ -47,7 +47,7 @@ protected:
     {
         for (InstanceID id : m_Made)
             if (Object* object = Object::IDToPointer(id))
-                DestroyObjectNow(object);
+                DestroyObjectWithChecks(object, false); // a game object with its components
         BindingTest::TearDown();
     }
 

@@ -117,6 +117,24 @@ public:
 };
 
 [[maybe_unused]] testing::Environment* const s_Environment = testing::AddGlobalTestEnvironment(new Environment);
+
+// The records that test scripts and recording natives append to start empty for every test, so
+// that a test reads only its own, whichever tests ran before it in the process.
+class FreshRecords : public testing::EmptyTestEventListener
+{
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        BehaviourLog().clear();
+        RecordedCalls().clear();
+        MessageTargets().clear();
+    }
+};
+
+[[maybe_unused]] const bool s_FreshRecords = []
+{
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshRecords);
+    return true;
+}();
 } // namespace
 
 void SetProgramScriptImages(void (*registerImages)(), const char* first, const char* second, const char* third)

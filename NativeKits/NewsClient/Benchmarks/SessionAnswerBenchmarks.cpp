@@ -1,25 +1,38 @@
 // A session answer of 500 campaigns with 4 creatives each (text, image, video, native): read by
-// the client, counted and selected from, beside nlohmann-json parsing the same text alone.
+// the client, counted and selected from, beside nlohmann-json parsing the same text alone. Every
+// address in the answer is on a server of the benchmark's own on 127.0.0.1: the video creatives
+// fetch their videos as they are read.
 #include "NativeKits/NewsClient/Benchmarks/TemporaryPlayerFolder.h"
 #include "NativeKits/NewsClient/FNCreative.h"
+#include "NativeKits/NewsClient/FNVideoCreative.h"
 #include "NativeKits/NewsClient/FernNewsClient.h"
+#include "Platform/AppKit/BackgroundQueue.h"
 #include "Platform/AppKit/ImageDownloader.h"
 #include "Platform/AppKit/MainQueue.h"
 #include "Platform/AppKit/PlayerDataFolder.h"
 #include "Platform/AppKit/UI/StoreProductSheet.h"
+#include "Platform/Http/Tests/LocalHttpServer.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace
 {
 constexpr int kCampaigns = 500;
 
-std::string SessionAnswerText()
+// Answers every address with a few bytes of video.
+std::unique_ptr<LocalHttpServer> StartMediaServer()
+{
+    const LocalHttpReply reply = LocalHttpReply::Make(200, "OK", std::string(256, 'v'), "Content-Type: video/mp4\r\n");
+    return std::make_unique<LocalHttpServer>([reply](const LocalHttpRequest&) { return reply; });
+}
+
+std::string SessionAnswerText(const std::string& origin)
 {
     nlohmann::json campaigns = nlohmann::json::array();
     for (int c = 0; c < kCampaigns; ++c)
@@ -30,15 +43,15 @@ std::string SessionAnswerText()
                 {{{"id", base + 1}, {"type", "textalert_creative"}, {"persistent", c % 5 == 0},
                      {"title", "A new world"}, {"body", "Run through the forest and find the lost lanterns."},
                      {"positive_text", "Play"}, {"negative_text", "Later"},
-                     {"positive_action", "https://example.com/games/" + std::to_string(c)}},
+                     {"positive_action", origin + "/games/" + std::to_string(c)}},
                     {{"id", base + 2}, {"type", "image_creative"}, {"branded", true},
-                        {"image_url", "https://cdn.example.com/images/" + std::to_string(c) + ".png"},
-                        {"positive_action", "https://example.com/games/" + std::to_string(c)}},
+                        {"image_url", origin + "/images/" + std::to_string(c) + ".png"},
+                        {"positive_action", origin + "/games/" + std::to_string(c)}},
                     {{"id", base + 3}, {"type", "video_creative"},
-                        {"video_url", "https://cdn.example.com/videos/" + std::to_string(c) + ".mp4"}},
+                        {"video_url", origin + "/videos/" + std::to_string(c) + ".mp4"}},
                     {{"id", base + 4}, {"type", "native_creative"},
                         {"data",
-                            {{"title", "Lanterns"}, {"icon", "https://cdn.example.com/icons/1.png"},
+                            {{"title", "Lanterns"}, {"icon", origin + "/icons/1.png"},
                                 {"rating", 4.5}}}}}}});
     }
     return nlohmann::json({{"campaigns", campaigns}, {"id", "user-1"}, {"support_id", nullptr},
@@ -49,7 +62,10 @@ std::string SessionAnswerText()
 void BM_SessionAnswerReadCountedAndSelected(benchmark::State& state)
 {
     const TemporaryPlayerFolder folder;
-    const std::string text = SessionAnswerText();
+    const std::unique_ptr<LocalHttpServer> server = StartMediaServer();
+    const std::string text = SessionAnswerText("http://127.0.0.1:" + std::to_string(server->Port()));
+    FernNewsClient::ResetSharedInstanceForTesting();
+    FNVideoCreative::ResetVideoCacheDirectoryForTesting();
     FernNewsClient& client = FernNewsClient::instance();
     for (auto _ : state)
     {
@@ -62,15 +78,22 @@ void BM_SessionAnswerReadCountedAndSelected(benchmark::State& state)
         RunMainQueue();
         ImageDownloader::Shared().ResetForTesting();
         StoreProductSheet::ResetForTesting();
+        // The videos' fetches are the background queue's work, not the reading's.
+        state.PauseTiming();
+        WaitForBackgroundQueue();
+        state.ResumeTiming();
     }
     FernNewsClient::ResetSharedInstanceForTesting();
+    FNVideoCreative::ResetVideoCacheDirectoryForTesting();
+    if (server->Requests().size() < size_t(kCampaigns))
+        state.SkipWithError("the videos were not fetched from the benchmark's server");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(BM_SessionAnswerReadCountedAndSelected)->Unit(benchmark::kMillisecond);
 
 void BM_NlohmannParseOnly(benchmark::State& state)
 {
-    const std::string text = SessionAnswerText();
+    const std::string text = SessionAnswerText("http://127.0.0.1:1");
     for (auto _ : state)
         benchmark::DoNotOptimize(nlohmann::json::parse(text));
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));

@@ -41,6 +41,10 @@ int32_t CallCached(int32_t value)
 {
     return RADIR_INTERNAL_CALL(int32_t(*)(int32_t), "Tests.Calls::Cached(System.Int32)")(value);
 }
+int32_t CallReplaced(int32_t value)
+{
+    return RADIR_INTERNAL_CALL(int32_t(*)(int32_t), "Tests.Calls::Replaced(System.Int32)")(value);
+}
 
 std::string MissingMessage()
 {
@@ -126,4 +130,19 @@ TEST_F(ManagedInternalCallTest, AResolvedExternMethodNeverLooksItsNameUpAgain)
     EXPECT_EQ(CallCached(0), 1);
     managed::InternalCalls::Add("Tests.Calls::Cached", reinterpret_cast<const void*>(&Second));
     EXPECT_EQ(CallCached(0), 1);
+}
+
+// A test double put in place (and the real function put back) reaches extern methods that were
+// resolved before: a slot that kept its first function would carry one test's calls into the next.
+TEST_F(ManagedInternalCallTest, AResolvedExternMethodFollowsAReplacementAndItsUndoing)
+{
+    managed::InternalCalls::Add("Tests.Calls::Replaced", reinterpret_cast<const void*>(&First));
+    EXPECT_EQ(CallReplaced(0), 1);
+    managed::InternalCalls::Replace("Tests.Calls::Replaced", reinterpret_cast<const void*>(&Second));
+    EXPECT_EQ(CallReplaced(0), 2);
+    {
+        managed::InternalCalls::ReplacementScope replacing;
+        managed::InternalCalls::Add("Tests.Calls::Replaced", reinterpret_cast<const void*>(&First));
+    }
+    EXPECT_EQ(CallReplaced(0), 1);
 }

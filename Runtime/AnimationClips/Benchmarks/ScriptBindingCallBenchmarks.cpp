@@ -12,6 +12,7 @@
 #include "Runtime/Animator/Controller/AnimatorController.h"
 #include "Runtime/Animator/Evaluation/ValueArrayOperations.h"
 #include "Runtime/Animator/Playables/AnimatorControllerPlayable.h"
+#include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"

@@ -35,6 +35,8 @@ ConverterStream& GetConverterStream()
     static ConverterStream* stream = []
     {
         CreateFileSystem();
+        // "mem:/" answers only once someone asked for the memory file system.
+        GetFileSystem()->GetMemoryFileSystem();
         ConverterStream* made = new ConverterStream();
         made->data = MakeArchiveBenchmarkData(kStreamBytes);
         const char* source = "mem:/converter-bench-source";

@@ -1,5 +1,6 @@
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Platform/ScriptingRuntime/Objects.h"
+#include "Platform/ScriptingRuntime/RootAllocator.h"
 #include "Runtime/IMGUI/BehaviourControlIds.h"
 #include "Runtime/IMGUI/DisplayGUIState.h"
 #include "Runtime/IMGUI/IMGUIBindingCalls.h"
@@ -77,7 +78,7 @@ void BM_SkinGetStyleMixedCase(benchmark::State& state)
     StartGUI();
     auto* skin = managed::New<RadirEngine::GUISkin>();
     skin->OnEnable();
-    std::vector<managed::String*> names;
+    managed::RootedVector<managed::String*> names;
     for (const char* name : kNames)
         names.push_back(managed::String::NewFromUTF8(name));
     size_t next = 0;

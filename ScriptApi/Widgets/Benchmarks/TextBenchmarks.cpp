@@ -1,6 +1,7 @@
 // 200 UI texts whose strings change every frame (layout, mesh population and batching of the
 // canvas frame) against the 16.7 ms frame budget, beside the same texts unchanged, where the text
 // generators answer from their caches and no mesh is rebuilt. The font is one of fixed glyphs.
+#include "Platform/ScriptingRuntime/RootAllocator.h"
 #include "Runtime/Canvas/CanvasManager.h"
 #include "Runtime/Fonts/Font.h"
 #include "Runtime/Mono/ScriptingAPI.h"
@@ -77,7 +78,7 @@ void BM_TwoHundredTextsChangingEveryFrame(benchmark::State& state)
 {
     WidgetsBenchmarks::StartWidgetsEngine();
     std::vector<Text*>& labels = Labels();
-    std::vector<managed::String*> scores[2];
+    managed::RootedVector<managed::String*> scores[2]; // the other frame's scores live only here
     for (int i = 0; i < kTexts; ++i)
         for (int frame = 0; frame < 2; ++frame)
             scores[frame].push_back(

@@ -1,4 +1,5 @@
 #include "Platform/ScriptingRuntime/ClassDescriptor.h"
+#include "Platform/ScriptingRuntime/RootAllocator.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "ScriptApi/Attributes/AttributeHelperEngine.h"
 #include "ScriptApi/Widgets/Controls/Button.h"
@@ -152,7 +153,7 @@ TEST_F(WidgetClassAttributes, ListedComponentsCarryTheirMenuPathAndOrder)
     for (const Case& entry : cases)
     {
         const std::string name = entry.klass->GetName();
-        const std::vector<managed::Object*> entries
+        const managed::RootedObjects entries
             = entry.klass->GetCustomAttributes(managed::ClassOf<RadirEngine::ComponentMenuEntryAttribute>());
         if (entry.path == nullptr)
         {

@@ -1,4 +1,5 @@
 #include "Platform/ScriptingRuntime/ClassLibrary/List.h"
+#include "Platform/ScriptingRuntime/RootAllocator.h"
 #include "ScriptApi/Rendering/Mesh.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 #include "ScriptApi/Widgets/Graphics/VertexHelper.h"
@@ -37,7 +38,8 @@ protected:
         return UIVertex {{seed, seed + 1, seed + 2}, {0, 1, 0}, {uint8_t(seed), 2, 3, 4}, {seed / 10, 0.5f},
             {0.25f, seed / 20}, {0, 0, 1, 1}};
     }
-    std::vector<VertexHelper*> m_Helpers;
+    // Where the collector sees them: the helpers are referenced from nowhere else.
+    managed::RootedVector<VertexHelper*> m_Helpers;
 };
 
 TEST_F(VertexHelpers, AQuadIsFourVerticesAndTwoTrianglesWithTheDefaultNormalAndTangent)
