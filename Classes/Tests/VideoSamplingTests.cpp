@@ -3,6 +3,8 @@
 #include "Classes/Video/CVTextureCache.h"
 #include "Platform/GLContext/DrawableLayer.h"
 #include "Platform/Media/TextureCache.h"
+#include "Platform/MetalFake/MetalDevice.h"
+#include "Platform/MetalFake/MetalObjects.h"
 #include "Runtime/Platform/iOS/HostApiSurfaces.h"
 
 #include <gtest/gtest.h>
@@ -139,22 +141,37 @@ TEST_F(VideoSamplingTest, TheMetalGetterUnderOpenGLESIsAProgrammingError)
     EXPECT_DEATH(GetMetalTextureFromCVTextureCache(texture), "RadirSelectedRenderingAPI\\(\\) == apiMetal");
 }
 
+// Under Metal the handle is a texture of the Metal stand-in: BGRA8Unorm, the frame's size and
+// pixels.
 TEST_F(VideoSamplingTest, UnderMetalTheHandleIsTheMetalTextureAndGLIsAProgrammingError)
 {
     ReleaseVideoSampling(&m_Sampling);
     const HostCallbacks saved = GetHostCallbacks();
     HostCallbacks metal = saved;
     metal.selectedRenderingApi = [] { return int(apiMetal); };
-    static int s_Device = 0;
+    static mtl::Device s_Device;
     metal.getMetalDevice = [] { return static_cast<void*>(&s_Device); };
     SetHostCallbacks(metal);
     InitVideoSampling(&m_Sampling);
     ASSERT_NE(m_Sampling.cvTextureCache, nullptr);
     EXPECT_TRUE(m_Sampling.cvTextureCache->IsMetal());
-    const uintptr_t texture = Sample(MakeVideoTestFrame(4, 4, 0));
+    const uintptr_t texture = Sample(MakeVideoTestFrame(4, 3, 5));
     EXPECT_EQ(
         texture, reinterpret_cast<uintptr_t>(GetMetalTextureFromCVTextureCache(m_Sampling.cvTextureCacheTexture)));
-    EXPECT_NE(texture, 0u);
+    ASSERT_NE(texture, 0u);
+    const auto* metalTexture = reinterpret_cast<const mtl::Texture*>(texture);
+    EXPECT_EQ(metalTexture->pixelFormat(), uint64_t(mtl::kPixelFormatBGRA8Unorm));
+    EXPECT_EQ(metalTexture->width(), 4);
+    EXPECT_EQ(metalTexture->height(), 3);
+    const std::vector<uint8_t>& texels = metalTexture->Level(0);
+    ASSERT_EQ(texels.size(), size_t(4 * 3 * 4));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+        {
+            const uint32_t bgra = VideoTestPixel(x, y, 5);
+            for (int c = 0; c < 4; ++c)
+                ASSERT_EQ(texels[(size_t(y) * 4 + size_t(x)) * 4 + size_t(c)], uint8_t(bgra >> (8 * c))) << x << "," << y;
+        }
     EXPECT_DEATH(GetGLTextureFromCVTextureCache(m_Sampling.cvTextureCacheTexture),
         "RadirSelectedRenderingAPI\\(\\) != apiMetal");
     ReleaseVideoSampling(&m_Sampling);

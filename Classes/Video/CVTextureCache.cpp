@@ -81,7 +81,7 @@ void* GetMetalTextureFromCVTextureCache(const CacheTexture* texture)
 {
     if (!IsMetal())
         HostAssertionFailure("RadirSelectedRenderingAPI() == apiMetal");
-    return const_cast<CacheTexture*>(texture);
+    return texture->metalTexture.get();
 }
 
 uintptr_t GetTextureFromCVTextureCache(const CacheTexture* texture)

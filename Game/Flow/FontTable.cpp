@@ -5,7 +5,7 @@
 
 namespace Game
 {
-RadirEngine::Object* FontTable::FontFor(int32_t language) const
+RadirEngine::Font* FontTable::FontFor(int32_t language) const
 {
     if (entries == nullptr)
         return nullptr;

@@ -13,7 +13,7 @@ struct FontTable : RadirEngine::ScriptableObject
 
     managed::ArrayOf<FontEntry*>* get_Entries() const { return entries; }
     // The font of the first entry of the language, or null.
-    RadirEngine::Object* FontFor(int32_t language) const;
+    RadirEngine::Font* FontFor(int32_t language) const;
 };
 RADIR_MANAGED_TYPE(FontTable);
 } // namespace Game

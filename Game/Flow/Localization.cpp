@@ -121,7 +121,7 @@ void Localization::Load(int32_t systemLanguage)
         loaded->set_Item(key, text != nullptr ? text : key);
     }
 
-    RadirEngine::Object* chosenFont = nullptr;
+    RadirEngine::Font* chosenFont = nullptr;
     FontTable* fonts = LoadResource<FontTable>(kLocalizationFontsPath);
     if (RadirEngine::Object::op_Implicit(fonts))
         chosenFont = fonts->FontFor(chosen);
@@ -152,7 +152,7 @@ managed::String* Localization::Get(managed::String* key)
     return key;
 }
 
-RadirEngine::Object* Localization::get_Font()
+RadirEngine::Font* Localization::get_Font()
 {
     EnsureLoaded();
     return font;

@@ -4,6 +4,7 @@
 #include "Platform/ScriptingRuntime/ClassLibrary/Dictionary.h"
 #include "Platform/ScriptingRuntime/String.h"
 #include "ScriptApi/Core/Object.h"
+#include "ScriptApi/Rendering/Font.h"
 
 #include <cstdint>
 
@@ -19,11 +20,11 @@ struct Localization : managed::Object
 
     static inline managed::Dictionary<managed::String*, managed::String*>* texts = nullptr;
     static inline int32_t language = 0;
-    static inline RadirEngine::Object* font = nullptr;
+    static inline RadirEngine::Font* font = nullptr;
 
     // The text of the key, or the key itself (with a warning) when no text has it.
     static managed::String* Get(managed::String* key);
-    static RadirEngine::Object* get_Font();
+    static RadirEngine::Font* get_Font();
     static int32_t get_Language();
     // The game's language code of the engine's system language.
     static int32_t LanguageCodeOf(int32_t systemLanguage);

@@ -182,15 +182,16 @@ TEST_F(Localizations, TheFontIsTheFirstEntryOfTheLanguageAndAnEmptyTableGivesNon
 
     fonts->entries = managed::ArrayOf<Game::FontEntry*>::New(3);
     const int32_t languages[] = {82, 44, 44};
+    RadirEngine::Font* made[3] = {};
     for (int i = 0; i < 3; ++i)
     {
         auto* entry = managed::New<Game::FontEntry>();
         entry->language = languages[i];
-        entry->font = m_Made[static_cast<size_t>(i) + 1]; // any engine object stands for a font here
+        entry->font = made[i] = managed::New<RadirEngine::Font>(); // script fonts without a native font
         fonts->entries->Data()[i] = entry;
     }
     Localization::Load(kSystemEnglish);
-    EXPECT_EQ(Localization::get_Font(), m_Made[2]);
+    EXPECT_EQ(Localization::get_Font(), made[1]);
 }
 
 TEST_F(Localizations, MissingSettingsOrTablesFailTheLoad)

@@ -5,7 +5,9 @@
 #include "Platform/AudioKit/Banks/SoundBank.h"
 #include "Platform/AudioKit/Banks/SoundBankDecoder.h"
 #include "Platform/AudioKit/Banks/VorbisDecoder.h"
+#include "Platform/AudioKit/MPEGFileSource.h"
 #include "Platform/AudioKit/System.h"
+#include "Platform/AudioKit/WavFileSource.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -245,11 +247,12 @@ FileCallbacks Sound::GetFileCallbacks(const CreateSoundInfo* info) const
     return callbacks;
 }
 
-int Sound::OpenWav(const char* name, unsigned int mode, const CreateSoundInfo* info)
+int Sound::OpenFile(int soundType, const char* name, unsigned int mode, const CreateSoundInfo* info)
 {
     m_Mode = mode;
     m_UserData = info != nullptr ? info->userData : nullptr;
-    WavFileSource* file = New<WavFileSource>(kMemoryNormal);
+    PCMFileSource* file = soundType == kSoundTypeMpeg ? static_cast<PCMFileSource*>(New<MPEGFileSource>(kMemoryNormal))
+                                                      : New<WavFileSource>(kMemoryNormal);
     if (file == nullptr)
         return kResultMemory;
     int result = file->Open(name, GetFileCallbacks(info));

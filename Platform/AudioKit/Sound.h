@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/AudioKit/AudioKitTypes.h"
-#include "Platform/AudioKit/WavFileSource.h"
+#include "Platform/AudioKit/PCMFileSource.h"
 
 namespace AudioKit
 {
@@ -22,9 +22,9 @@ public:
     // Opens a sound bank from memory (kModeOpenMemory: `nameOrData` holds `info->length` bytes)
     // or from a file range through the system's file callbacks; every sample becomes a subsound.
     int OpenBank(const char* nameOrData, unsigned int mode, const CreateSoundInfo* info);
-    // Opens a WAV file through the creation info's file callbacks (else the system's): a stream
-    // reads it while it plays, a sample decodes the whole data chunk now.
-    int OpenWav(const char* name, unsigned int mode, const CreateSoundInfo* info);
+    // Opens a WAV or MPEG file (sound type 20 or 13) through the creation info's file callbacks
+    // (else the system's): a stream reads it while it plays, a sample decodes its whole data now.
+    int OpenFile(int soundType, const char* name, unsigned int mode, const CreateSoundInfo* info);
     // A non-blocking open: remembered now, done by the system's next update.
     void DeferOpen(const char* nameOrData, unsigned int mode, const CreateSoundInfo* info);
     void CompleteDeferredOpen();
@@ -82,7 +82,7 @@ private:
     void* m_StreamBuffer = nullptr;
     unsigned int m_StreamBufferBytes = 0;
     SoundPCMReadCallback m_ReadCallback = nullptr;
-    WavFileSource* m_File = nullptr; // a streaming file sound
+    PCMFileSource* m_File = nullptr; // a streaming file sound
     void* m_UserData = nullptr;
     Sound* m_Parent = nullptr;
     Sound** m_SubSounds = nullptr;

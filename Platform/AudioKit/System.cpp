@@ -487,10 +487,11 @@ int System::createSound(const char* nameOrData, unsigned int mode, CreateSoundIn
     *sound = nullptr;
     if (!m_Initialized)
         return kResultUninitialized;
-    const bool isWav = (mode & (kModeOpenUser | kModeOpenRaw | kModeOpenMemory)) == 0 && info != nullptr
-        && info->suggestedSoundType == kSoundTypeWav;
-    const bool isBank = (mode & (kModeOpenUser | kModeOpenRaw)) == 0 && !isWav;
-    // Of files other than banks this kit reads WAV only.
+    const int fileType = info != nullptr ? info->suggestedSoundType : kSoundTypeUnknown;
+    const bool isFile = (mode & (kModeOpenUser | kModeOpenRaw | kModeOpenMemory)) == 0
+        && (fileType == kSoundTypeWav || fileType == kSoundTypeMpeg);
+    const bool isBank = (mode & (kModeOpenUser | kModeOpenRaw)) == 0 && !isFile;
+    // Of files other than banks this kit reads WAV and MPEG only.
     if (isBank && info != nullptr && info->suggestedSoundType != kSoundTypeUnknown
         && info->suggestedSoundType != kSoundTypeBank)
         return kResultFormat;
@@ -508,7 +509,7 @@ int System::createSound(const char* nameOrData, unsigned int mode, CreateSoundIn
         *sound = created;
         return kResultOK;
     }
-    const int result = isWav ? created->OpenWav(nameOrData, mode, info)
+    const int result = isFile ? created->OpenFile(fileType, nameOrData, mode, info)
         : isBank             ? created->OpenBank(nameOrData, mode, info)
                              : created->Initialize(nameOrData, mode, info);
     if (result != kResultOK)

@@ -60,13 +60,8 @@ int WavFileSource::ReadExactly(void* buffer, unsigned int size)
 int WavFileSource::Open(const char* name, const FileCallbacks& callbacks)
 {
     Close();
-    if (callbacks.open == nullptr || callbacks.close == nullptr || callbacks.read == nullptr)
-        return kResultFileNotFound;
-    m_Callbacks = callbacks;
-    unsigned int fileSize = 0;
-    if (const int result = m_Callbacks.open(name, 0, &fileSize, &m_Handle, &m_UserData))
+    if (const int result = OpenFile(name, callbacks))
         return result;
-    m_Open = true;
     uint8_t riff[12];
     if (const int result = ReadExactly(riff, sizeof(riff)))
         return result;
@@ -147,10 +142,6 @@ int WavFileSource::Read(void* buffer, unsigned int size, unsigned int* bytesRead
 
 void WavFileSource::Close()
 {
-    if (m_Open)
-        m_Callbacks.close(m_Handle, m_UserData);
-    m_Open = false;
-    m_Handle = nullptr;
-    m_UserData = nullptr;
+    CloseFile();
 }
 } // namespace AudioKit

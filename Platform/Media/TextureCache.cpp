@@ -2,6 +2,8 @@
 
 #include "Platform/GLContext/GLContext.h"
 #include "Platform/Media/PixelBuffer.h"
+#include "Platform/MetalFake/MetalDevice.h"
+#include "Platform/MetalFake/MetalObjects.h"
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
@@ -122,7 +124,7 @@ int TextureCache::CreateTextureFromImage(PixelBuffer* image, uint32_t target, ui
         gl.TexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, width, height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, image->Data());
     gl.BindTexture(GL_TEXTURE_2D, GLuint(previous));
     image->Retain();
-    *out = new CacheTexture {this, image, target, name, width, height, false};
+    *out = new CacheTexture {this, image, target, name, width, height, false, nullptr};
     m_Textures.push_back(*out);
     return kSuccess;
 }
@@ -137,8 +139,19 @@ int TextureCache::CreateMetalTextureFromImage(
         return kInvalidPixelFormat;
     if (width != image->Width() || height != image->Height())
         return kInvalidSize;
+    mtl::TextureDescriptor descriptor;
+    descriptor.pixelFormat = mtl::kPixelFormatBGRA8Unorm;
+    descriptor.width = width;
+    descriptor.height = height;
+    mtl::TextureRef metal = static_cast<mtl::Device*>(m_Device)->newTextureWithDescriptor(descriptor);
+    if (metal == nullptr)
+        return kAllocationFailed;
+    mtl::Region region;
+    region.width = width;
+    region.height = height;
+    metal->replaceRegion(region, 0, image->Data(), image->BytesPerRow());
     image->Retain();
-    *out = new CacheTexture {this, image, 0, 0, width, height, false};
+    *out = new CacheTexture {this, image, 0, 0, width, height, false, std::move(metal)};
     m_Textures.push_back(*out);
     return kSuccess;
 }

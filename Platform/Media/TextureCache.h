@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/MetalFake/MetalTypes.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -7,7 +9,8 @@ class PixelBuffer;
 
 // The texture cache: GPU textures made from pixel buffers. Under GL ES the textures are real GL
 // textures of the context's share group (the pixels are uploaded, standing in for the system's
-// shared memory); under Metal a texture is an opaque handle over its pixel buffer. A released
+// shared memory); under Metal a texture is a texture of the Metal stand-in's device holding the
+// buffer's pixels (BGRA8Unorm, plane 0). A released
 // texture stays in the cache until the next flush, which keeps the storage of the last few for
 // new textures of their size, as the system's cache recycles them.
 // Main thread only.
@@ -23,6 +26,7 @@ struct CacheTexture
     int width;
     int height;
     bool released;
+    mtl::TextureRef metalTexture; // under Metal; null under GL ES
 };
 
 class TextureCache
@@ -37,7 +41,8 @@ public:
         kInvalidSize = -6681,
     };
 
-    // Status kInvalidArgument without a context (or device); out is null on failure.
+    // Status kInvalidArgument without a context (or device: an `mtl::Device`); out is null on
+    // failure.
     static int CreateGLES(void* context, TextureCache** out);
     static int CreateMetal(void* device, TextureCache** out);
     // Frees every texture, released or not.

@@ -25,6 +25,7 @@
 #include "Runtime/Cameras/Settings/RenderSettings.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Materials/PassApplication.h"
 #include "Runtime/Mono/EngineClassBindingCalls.h"
 #include "Runtime/Mono/MonoBehaviourModuleHooks.h"
 #include "Runtime/Mono/ScriptingStartup.h"
@@ -84,6 +85,19 @@ bool CurrentCameraPixelRect(Rectf& rect, bool rendering)
     if (camera == nullptr || (rendering && !camera->IsRendering()))
         return false;
     rect = camera->GetPixelRect();
+    return true;
+}
+
+// What a grab pass copies: the rendering camera's current target rectangle, at its HDR setting.
+bool CurrentGrabPassCamera(ShaderDef::GrabPassCamera& grab)
+{
+    RenderManager* manager = GetRenderManagerPtr();
+    const Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+    if (camera == nullptr)
+        return false;
+    grab.pixelRect = camera->GetPixelRect();
+    grab.targetRect = camera->CurrentTargetRect();
+    grab.hdr = camera->GetUsingHDR();
     return true;
 }
 
@@ -158,6 +172,13 @@ void PrepareAlwaysIncludedShadersAtGraphicsStart()
         PrepareAlwaysIncludedShaders(*settings);
 }
 
+// Graphics start-up, once the GPU check passed: the project's preloaded variant collections.
+void WarmUpPreloadedShadersAtGraphicsStart()
+{
+    if (GraphicsSettings* settings = GetGraphicsSettingsPtr())
+        settings->WarmUpPreloadedShaders();
+}
+
 void RegisterCamerasModule()
 {
     RenderSettingsHooks renderSettingsHooks;
@@ -177,11 +198,15 @@ void RegisterCamerasModule()
     PlayerLoopServices services = GetPlayerLoopServices();
     services.renderOffscreenCameras = &RenderOffscreenCamerasService;
     services.renderDisplayCameras = &RenderDisplayCamerasService;
+    services.warmUpPreloadedShaders = &WarmUpPreloadedShadersAtGraphicsStart;
     SetPlayerLoopServices(services);
     RenderTextureHooks hooks = GetRenderTextureHooks();
     hooks.currentCameraPixelRect = &CurrentCameraPixelRect;
     hooks.surfaceDestroyed = &CameraTargetSurfaceDestroyed;
     SetRenderTextureHooks(hooks);
+    ShaderDef::PassApplicationHooks grabHooks = ShaderDef::GetPassApplicationHooks();
+    grabHooks.currentCamera = &CurrentGrabPassCamera;
+    ShaderDef::SetPassApplicationHooks(grabHooks);
     MonoBehaviourModuleHooks scriptHooks = GetMonoBehaviourModuleHooks();
     scriptHooks.renderObjectReceivers = &OnRenderObjectReceivers;
     scriptHooks.addImageFilter = &AddCameraImageFilter;

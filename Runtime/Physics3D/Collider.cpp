@@ -149,6 +149,23 @@ void Collider::ReleaseShape()
     m_Shape = nullptr;
 }
 
+void Collider::TransformChanged(int mask)
+{
+    physx::PxRigidActor* actor = m_Shape != nullptr ? m_Shape->getActor() : nullptr;
+    if (actor == nullptr || actor->getType() != physx::PxActorType::kRigidStatic || GetGameObjectPtr() == nullptr)
+        return;
+    if ((mask & kScaleChanged) != 0)
+    {
+        CreateShape(nullptr);
+        return;
+    }
+    if ((mask & kPositionAndRotationChanged) == 0)
+        return;
+    // The shape's local pose keeps the centre and rotation in the Transform's frame.
+    const Transform& transform = *GetGameObject().GetTransform();
+    actor->setGlobalPose(physx::PxTransform(ToPxVec3(transform.GetPosition()), ToPxQuat(transform.GetRotation())));
+}
+
 Rigidbody* Collider::GetAttachedRigidbody() const
 {
     if (m_Shape == nullptr || m_Shape->getActor() == nullptr

@@ -37,7 +37,9 @@ public:
     virtual bool SecondQuery() const { return false; }
     virtual Rigidbody* GetAttachedRigidbody() const;
     virtual void CreateShape(Rigidbody* /*excluded*/) { }
-    virtual void TransformChanged(int /*mask*/) { }
+    // A shape on a static actor (no body above) follows the Transform: the actor moves to its
+    // pose, and a scale change sizes the shape again. A body moves its shapes itself.
+    virtual void TransformChanged(int mask);
     // Told by a body before its actor goes away (the shape leaves it, to come back on the next
     // actor), and after a collision-mode change.
     virtual void WillLoseActor();

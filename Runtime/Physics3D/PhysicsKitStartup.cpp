@@ -6,11 +6,13 @@
 #include "Platform/PhysicsKit/PxPhysics.h"
 #include "Platform/PhysicsKit/PxScene.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Physics3D/Collider.h"
 #include "Runtime/Physics3D/CollisionFilter.h"
 #include "Runtime/Physics3D/CompletionTask.h"
 #include "Runtime/Physics3D/ControllerHitReport.h"
 #include "Runtime/Physics3D/ErrorStream.h"
+#include "Runtime/Physics3D/PhysicMaterial.h"
 #include "Runtime/Physics3D/NovodexAllocator.h"
 #include "Runtime/Physics3D/PhysicsManager.h"
 #include "Runtime/Physics3D/PhysicsVehicles.h"
@@ -235,7 +237,19 @@ void ReleasePhysicsScene()
     gModule.scene = nullptr;
 }
 
-void ReleasePhysicMaterials() { }
+void ReleasePhysicMaterials(dynamic_array<Object*>* released)
+{
+    dynamic_array<Object*> found(kMemTempAlloc);
+    dynamic_array<Object*>& materials = released != nullptr ? *released : found;
+    Object::FindObjectsOfType(PhysicMaterial::kClassID, materials, false);
+    for (Object* object : materials)
+    {
+        PhysicMaterial& material = *static_cast<PhysicMaterial*>(object);
+        if (material.m_KitMaterial != nullptr)
+            material.m_KitMaterial->release();
+        material.m_KitMaterial = nullptr;
+    }
+}
 
 WheelQueryHit WheelRaycastPreFilter(const physx::PxFilterData& query, const physx::PxFilterData& shape)
 {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "Platform/PhysicsKit/PxCallbacks.h"
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
 
 #include <cstdint>
+
+class Object;
 
 namespace physx
 {
@@ -41,8 +44,9 @@ physx::PxScene* GetOrCreateClothScene();
 physx::PxScene* GetClothScene();
 // Releases the cloth scene and forgets it.
 void ReleaseClothScene();
-// Every physic material releases its kit material; no physic-material class is registered here.
-void ReleasePhysicMaterials();
+// Every physic material releases its kit material and forgets it; with `released`, they are
+// appended there. No physic-material class is registered here, so only objects made in code exist.
+void ReleasePhysicMaterials(dynamic_array<Object*>* released = nullptr);
 // Runs before every main scene step: marks changed vehicles' wheel shapes, grows the wheel query
 // buffers to the wheel count, then casts the suspension rays and updates the vehicles (none is
 // ever registered).

@@ -27,6 +27,8 @@
 #include <cstdio>
 
 RADIR_IMPLEMENT_OBJECT_CLASS(PhysicsManager)
+// Registered by no module here; tests register it to make physic materials in code.
+RADIR_IMPLEMENT_OBJECT_CLASS(PhysicMaterial)
 RADIR_IMPLEMENT_RUN_TRANSFER(PhysicsManager)
 
 namespace
@@ -141,7 +143,8 @@ void PhysicsManager::ResetSceneAfterUnload()
     scene->fetchResults(true);
     if (scene->getNbActors(2) != 0 || scene->getNbActors(1) != 0)
         return;
-    ReleasePhysicMaterials();
+    dynamic_array<Object*> materials(kMemTempAlloc);
+    ReleasePhysicMaterials(&materials);
     scene->setSimulationEventCallback(nullptr);
     ReleasePhysicsScene();
     PhysicsManager* manager = GetPhysicsManager();
@@ -151,6 +154,8 @@ void PhysicsManager::ResetSceneAfterUnload()
     if (GetPhysicsScene() == nullptr)
         return;
     GetPhysicsScene()->setSimulationEventCallback(nullptr);
+    for (Object* material : materials)
+        material->OnAfterLoad(kAwakeDefault);
     if (manager == nullptr)
         return;
     GetPhysicsScene()->setSimulationEventCallback(manager, 0);

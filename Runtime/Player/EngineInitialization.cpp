@@ -14,6 +14,7 @@
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/Player/BuiltInModules.h"
+#include "Runtime/Player/CursorState.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
 #include "Runtime/Player/Screenshots.h"
 #include "Runtime/Serialization/AsyncReadManager.h"
@@ -127,6 +128,7 @@ void CleanupEngine()
     }
     GetBackgroundJobQueue().StopWorkers();
     DestroyJobSystem();
+    DestroyCursorState();
     // The dispatch table outlives every object that could receive a message.
     CleanupMessageDispatchTable();
 }

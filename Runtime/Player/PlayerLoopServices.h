@@ -56,6 +56,7 @@ struct PlayerLoopServices
     void (*integrateLoadingOperations)() = nullptr;
     void (*finishLoadingForQuit)() = nullptr; // integrate everything, stop the loading thread
     void (*applyPendingShaderChanges)() = nullptr;
+    void (*warmUpPreloadedShaders)() = nullptr; // graphics start-up, once the GPU check passed
     void (*updateProceduralMaterials)() = nullptr;
     void (*runMainThreadCallQueue)() = nullptr;
 };

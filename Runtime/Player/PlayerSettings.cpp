@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/Player/CursorState.h"
 #include "Runtime/Serialization/Transfer/MathTransferProxies.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
@@ -72,8 +73,7 @@ void PlayerSettings::OnAfterLoad(AwakeFromLoadMode mode)
 
 void PlayerSettings::ApplyDefaultCursor() const
 {
-    if (gGraphicsHooks.setDefaultCursor != nullptr)
-        gGraphicsHooks.setDefaultCursor(DereferencePPtr(defaultCursor.GetInstanceID()), cursorHotspot);
+    CursorState::SetDefaultCursor(DereferencePPtr(defaultCursor.GetInstanceID()), cursorHotspot);
 }
 
 void PlayerSettings::CheckConsistency()

@@ -120,13 +120,11 @@ struct PlayerSettingsOptions
 };
 
 // What the settings ask of the graphics layer, which installs it once it exists; a missing
-// function answers "no device", "no sRGB support" or does nothing.
+// function answers "no device" or "no sRGB support".
 struct PlayerSettingsGraphicsHooks
 {
     bool (*isDeviceCreated)() = nullptr;
     bool (*supportsSRGB)() = nullptr;
-    // The cursor texture may be null.
-    void (*setDefaultCursor)(Object* texture, const Vector2f& hotspot) = nullptr;
 };
 void SetPlayerSettingsGraphicsHooks(const PlayerSettingsGraphicsHooks& hooks);
 const PlayerSettingsGraphicsHooks& GetPlayerSettingsGraphicsHooks();

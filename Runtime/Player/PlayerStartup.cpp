@@ -189,6 +189,7 @@ bool PlayerInitEngineGraphics()
         return false;
     }
     CallHostService(GetPlayerHostServices().initializeHardwareReport);
+    CallHostService(GetPlayerLoopServices().warmUpPreloadedShaders);
     const CoreString error = LoadRemainingGlobalManagers(kGlobalManagersFile, kGlobalManagersAssetsFile);
     if (!error.empty())
     {

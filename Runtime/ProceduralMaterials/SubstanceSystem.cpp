@@ -599,6 +599,15 @@ ProceduralMaterial* SubstanceSystem::ApplyRecord(ProceduralMaterialData* record)
     return material;
 }
 
+void SubstanceSystem::RequestTextureInput(int32_t materialID, int32_t textureID, Image& image)
+{
+    m_TextureInputRequest.materialID = materialID;
+    m_TextureInputRequest.textureID = textureID;
+    m_TextureInputRequest.image = &image;
+    m_TextureInputRequest.pending.store(1, std::memory_order_seq_cst);
+    m_MainReplied.Wait();
+}
+
 void SubstanceSystem::ServeTextureInputRequest()
 {
     int32_t pending = 1;

@@ -87,6 +87,9 @@ public:
     SubstanceHandleRecord* GetBudgetHolder() const { return m_BudgetHolder.load(); }
     // Posts a worker-side command to the main inbox, as the worker does.
     void PostToMain(const SubstanceCommand& command);
+    // The worker's request for the pixels of a texture input: the next main-thread Update fills
+    // `image` (opaque red when the texture cannot give them); returns once it has.
+    void RequestTextureInput(int32_t materialID, int32_t textureID, Image& image);
 
 private:
     using ReadyOutput = std::pair<int32_t, SubstanceOutputTexture>;

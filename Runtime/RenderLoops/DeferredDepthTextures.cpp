@@ -110,6 +110,8 @@ void RenderLeftoverObjectsDepth(RenderLoopContext& context, const dynamic_array<
         drawn = &receivers;
     }
     RenderTexture::SetActiveMRT(1, &color, depth, nullptr, 0, -1, 0);
+    if (GetGraphicsCaps().depthBiasFlag)
+        GetGfxDevice()->SetGlobalDepthBias(1.0f, 0.0f);
     ScheduleDepthPass(*context.cullResults, *drawn, context.worldToCamera, nullptr, true, globals);
     GetGfxDevice()->SetGlobalDepthBias(0.0f, 0.0f);
 }

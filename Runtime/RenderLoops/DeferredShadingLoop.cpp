@@ -240,8 +240,9 @@ void RenderDeferredGBuffer(RenderLoopContext& context, RenderTexture* emissionTa
     const GraphicsCaps& caps = GetGraphicsCaps();
     const int packedFormat = caps.supportsRenderTextureFormat[8] ? 8 : 0;
     const int formats[4] = {0, 0, packedFormat, packedFormat};
-    const int modes[4] = {RenderBufferManager::kReadWriteDefault, RenderBufferManager::kReadWriteDefault,
-        RenderBufferManager::kReadWriteLinear, RenderBufferManager::kReadWriteLinear};
+    const int albedoMode = caps.gbufferFlag ? RenderBufferManager::kReadWriteLinear : RenderBufferManager::kReadWriteDefault;
+    const int modes[4]
+        = {albedoMode, albedoMode, RenderBufferManager::kReadWriteLinear, RenderBufferManager::kReadWriteLinear};
     const RectInt pixels = camera.GetPixelRectInt();
     const int temporary = hdr ? 3 : 4;
     for (int i = 0; i < 4; ++i)
@@ -312,9 +313,8 @@ void RenderDeferredLoop(RenderLoopContext& context, dynamic_array<RenderObject>&
     ShaderPassContext& globals = GetDefaultPassContext();
     InitDeferredPropertyNames();
 
-    // Cameras have no opaque sort mode yet (0), and no device here removes hidden surfaces itself:
-    // near-to-far buckets on.
-    JobWaitHandle sortFence = ParallelSortRenderObjects(objects, true, false);
+    // Cameras have no opaque sort mode yet (0).
+    JobWaitHandle sortFence = ParallelSortRenderObjects(objects, UseDistanceBuckets(0), false);
 
     const Vector4f fade = SetDeferredFrameValues(camera, device);
     RenderTexture* cameraTarget = camera.GetCurrentTargetTexture();

@@ -588,8 +588,10 @@ void RenderForwardLoop(
 
     BuildForwardPassEntries(context, objects, data, vertexLitPath);
 
-    JobWaitHandle fence = opaque ? ScheduleOpaquePassSort(data.entries, objects.data(), false)
-                                 : ScheduleTransparentPassSort(data.entries, objects.data(), false);
+    // Cameras have no opaque sort mode yet (0).
+    const bool buckets = UseDistanceBuckets(0);
+    JobWaitHandle fence = opaque ? ScheduleOpaquePassSort(data.entries, objects.data(), buckets)
+                                 : ScheduleTransparentPassSort(data.entries, objects.data(), buckets);
     RenderForwardPasses(context, objects, data, fence, opaque, leftover, mainPass);
     ReleaseForwardShadowTextures(shadows);
     ReleaseForwardShadowJobs(shadows);

@@ -1,6 +1,7 @@
 #include "Runtime/RenderLoops/RenderObjectSorting.h"
 
 #include "Runtime/RenderLoops/ParallelIntroSort.h"
+#include "Runtime/ShaderSystem/GraphicsCaps.h"
 
 #include <cstring>
 
@@ -17,6 +18,13 @@ uint32_t DistanceBucket(float sortDistance)
     uint32_t bits;
     std::memcpy(&bits, &sortDistance, sizeof(bits));
     return bits >> 24;
+}
+
+bool UseDistanceBuckets(int opaqueSortMode)
+{
+    if (opaqueSortMode != 0)
+        return opaqueSortMode == 1;
+    return !GetGraphicsCaps().renderLoopFlag;
 }
 
 bool CompareOpaquePassEntries::operator()(const RenderPassEntry& a, const RenderPassEntry& b) const

@@ -45,6 +45,10 @@ struct CompareDeferredRenderObjects
 
 // The coarse front-to-back key: the top 8 bits of the float's bit pattern.
 uint32_t DistanceBucket(float sortDistance);
+// Whether the orders above sort by distance bucket, from a camera's opaque sort mode: 1 on, any
+// other non-zero mode off, and 0 (the default) only on a device that does not make front-to-back
+// order unnecessary (both back ends do).
+bool UseDistanceBuckets(int opaqueSortMode);
 
 // Sort the entries in place, spreading large lists over jobs; wait on the answered fence before
 // reading them. `objects` must outlive the fence.

@@ -99,6 +99,12 @@ bool StartQueuedTexture2DUpload(Object& texture, AsyncUploadRequest*& request, u
     return static_cast<Texture2D&>(texture).StartAsyncUpload(request, counter);
 }
 
+// A device reset lost every texture the device held: each is unloaded and uploaded again.
+void ReloadAllTexturesAfterDeviceReset()
+{
+    Texture::ReloadAll(true, true, false);
+}
+
 void RegisterTexturingModule()
 {
     AsyncUploadTextureRoutines routines;
@@ -126,6 +132,7 @@ void RegisterTexturingModule()
     GfxDeviceHooks hooks;
     hooks.createRenderSurfaceMap = &CreateRenderSurfaceOwnerMap;
     hooks.activateBackBuffer = &ActivateBackBuffer;
+    hooks.reloadAllTextures = &ReloadAllTexturesAfterDeviceReset;
     hooks.recreateAllRenderTextures = &RenderTexture::ReleaseAll;
     SetGfxDeviceHooks(hooks);
 }

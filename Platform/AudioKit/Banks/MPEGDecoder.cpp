@@ -1,42 +1,13 @@
 #include "Platform/AudioKit/Banks/MPEGDecoder.h"
 
 #include "Platform/AudioKit/AudioKitTypes.h"
-
-#include <mpg123.h>
+#include "Platform/AudioKit/Banks/MPEGHandle.h"
 
 #include <algorithm>
-#include <mutex>
 #include <vector>
 
 namespace AudioKit
 {
-namespace
-{
-// mpg123_init is process-wide; older libraries need it once before any handle.
-std::once_flag gMPEGInitialized;
-
-class MPEGHandle
-{
-public:
-    MPEGHandle()
-    {
-        std::call_once(gMPEGInitialized, [] { mpg123_init(); });
-        m_Handle = mpg123_new(nullptr, nullptr);
-    }
-    ~MPEGHandle()
-    {
-        if (m_Handle != nullptr)
-            mpg123_delete(m_Handle);
-    }
-    MPEGHandle(const MPEGHandle&) = delete;
-    MPEGHandle& operator=(const MPEGHandle&) = delete;
-    mpg123_handle* Get() const { return m_Handle; }
-
-private:
-    mpg123_handle* m_Handle;
-};
-} // namespace
-
 int DecodeMPEG(const uint8_t* data, const SoundBankSample& sample, int outChannels, float* out)
 {
     MPEGHandle handle;

@@ -3,6 +3,7 @@
 #include "Platform/AudioKit/AudioKitTypes.h"
 #include "Platform/AudioKit/Banks/SoundBank.h"
 #include "Platform/AudioKit/Banks/SoundBankDecoder.h"
+#include "Platform/AudioKit/Tests/CodecTools.h"
 #include "Platform/AudioKit/Tests/SoundBankBuilder.h"
 
 #include <gtest/gtest.h>
@@ -17,35 +18,11 @@
 
 namespace
 {
-std::string TempPath(const std::string& name)
-{
-    return testing::TempDir() + "bank-codec-" + std::to_string(getpid()) + "-" + name;
-}
-
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-std::vector<uint8_t> ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
-template<class T> std::vector<T> ReadValues(const std::string& path)
-{
-    const std::vector<uint8_t> bytes = ReadFile(path);
-    std::vector<T> values(bytes.size() / sizeof(T));
-    std::memcpy(values.data(), bytes.data(), values.size() * sizeof(T));
-    return values;
-}
-
-int RunTool(const std::string& command)
-{
-    return std::system((command + " 2>/dev/null").c_str());
-}
+using CodecTools::ReadFile;
+using CodecTools::ReadValues;
+using CodecTools::RunTool;
+using CodecTools::TempPath;
+using CodecTools::WriteFile;
 
 // A one-sample bank of the codec holding `data`, `frames` long, `channels` wide (code 0 or 1).
 std::vector<float> DecodeOneSample(uint32_t codec, uint32_t flags, const std::vector<uint8_t>& data, uint32_t frames,

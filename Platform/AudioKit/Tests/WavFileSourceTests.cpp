@@ -1,6 +1,7 @@
 #include "Platform/AudioKit/Tests/AudioKitTestSupport.h"
 
 #include "Platform/AudioKit/Sound.h"
+#include "Platform/AudioKit/Tests/CodecTools.h"
 #include "Platform/AudioKit/WavFileSource.h"
 
 #include <algorithm>
@@ -234,5 +235,60 @@ TEST_F(WavSoundTest, CallersCallbacksReadANameThatIsNoPath)
                                             AudioKit::kModeCreateSample, &info, &sound))
         << "a sample needs its whole data";
     EXPECT_EQ(0, shortSample.openHandles);
+}
+// An MPEG file through the caller's callbacks, as a download gives it: the sample and the stream
+// play mpg123's own decoding of it; a stream opened on part of the file plays more as it arrives.
+TEST_F(WavSoundTest, MPEGSampleAndStreamPlayWhatMpg123Decodes)
+{
+    const std::string wav = CodecTools::TempPath("tone.wav");
+    const std::string mp3 = CodecTools::TempPath("tone.mp3");
+    const std::string pcm = CodecTools::TempPath("tone.s16");
+    ASSERT_EQ(0, CodecTools::RunTool("sox -n -r 48000 -c 1 -b 16 '" + wav + "' synth 0.3 sine 440"));
+    ASSERT_EQ(0, CodecTools::RunTool("lame --quiet -t -b 64 '" + wav + "' '" + mp3 + "'"));
+    ASSERT_EQ(0, CodecTools::RunTool("mpg123 -q -s '" + mp3 + "' > '" + pcm + "'"));
+    const std::vector<uint8_t> bytes = CodecTools::ReadFile(mp3);
+    const std::vector<int16_t> expected = CodecTools::ReadValues<int16_t>(pcm);
+    for (const std::string& path : {wav, mp3, pcm})
+        std::remove(path.c_str());
+    ASSERT_GT(expected.size(), 12000u);
+
+    for (const unsigned int mode : {unsigned(AudioKit::kModeCreateSample), unsigned(AudioKit::kModeCreateStream)})
+    {
+        MemoryWavFile file {std::string(bytes.begin(), bytes.end())};
+        AudioKit::CreateSoundInfo info = FileInfo(AudioKit::kSoundTypeMpeg);
+        AudioKit::Sound* sound = nullptr;
+        ASSERT_EQ(0, m_System->createSound(reinterpret_cast<const char*>(&file), mode, &info, &sound)) << mode;
+        EXPECT_EQ(1, sound->Channels());
+        EXPECT_EQ(48000.0f, sound->Frequency());
+        EXPECT_EQ(expected.size(), size_t(sound->LengthFrames())) << mode;
+        AudioKit::Channel* channel = nullptr;
+        ASSERT_EQ(0, m_System->playSound(sound, m_Master, false, &channel));
+        const std::vector<float> left = MixLeft(12000);
+        for (size_t i = 0; i < 12000; ++i)
+            ASSERT_EQ(float(expected[i]) / 32768.0f, left[i]) << mode << " frame " << i;
+        sound->release();
+        EXPECT_EQ(0, file.openHandles);
+    }
+
+    // A third of the file at open; the rest arrives while the stream plays.
+    MemoryWavFile arriving {std::string(bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() / 3))};
+    AudioKit::CreateSoundInfo info = FileInfo(AudioKit::kSoundTypeMpeg);
+    AudioKit::Sound* stream = nullptr;
+    ASSERT_EQ(0, m_System->createSound(
+                     reinterpret_cast<const char*>(&arriving), AudioKit::kModeCreateStream, &info, &stream));
+    arriving.bytes.assign(bytes.begin(), bytes.end());
+    AudioKit::Channel* channel = nullptr;
+    ASSERT_EQ(0, m_System->playSound(stream, m_Master, false, &channel));
+    const std::vector<float> left = MixLeft(12000);
+    for (size_t i = 0; i < 12000; ++i)
+        ASSERT_EQ(float(expected[i]) / 32768.0f, left[i]) << "arriving, frame " << i;
+    stream->release();
+
+    MemoryWavFile noise {std::string(4096, 'x')};
+    info = FileInfo(AudioKit::kSoundTypeMpeg);
+    EXPECT_EQ(AudioKit::kResultFormat,
+        m_System->createSound(reinterpret_cast<const char*>(&noise), AudioKit::kModeCreateSample, &info, &stream))
+        << "no MPEG frame in it";
+    EXPECT_EQ(0, noise.openHandles);
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "Runtime/Audio/Tests/AudioSceneFixture.h"
 
+#include "Platform/AudioKit/Tests/CodecTools.h"
 #include "Platform/Http/Tests/LocalHttpServer.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/clip/LegacyClipData.h"
@@ -187,6 +188,34 @@ TEST_F(AudioClipStreamTest, ModuleClipOfACompleteDownloadPlaysItAndReleasesTheRe
     ogg.done = true;
     EXPECT_EQ(nullptr, module.CreateClipFromStream(&ogg, false, false, 0));
     EXPECT_EQ(1, ogg.GetRefCount());
+}
+
+// An MP3 download plays as mpg123 decodes it.
+TEST_F(AudioClipStreamTest, ModuleClipOfACompleteMP3DownloadPlaysIt)
+{
+    const std::string wav = CodecTools::TempPath("clip.wav");
+    const std::string mp3 = CodecTools::TempPath("clip.mp3");
+    const std::string pcm = CodecTools::TempPath("clip.s16");
+    ASSERT_EQ(0, CodecTools::RunTool("sox -n -r 48000 -c 1 -b 16 '" + wav + "' synth 0.2 sine 330"));
+    ASSERT_EQ(0, CodecTools::RunTool("lame --quiet -t -b 64 '" + wav + "' '" + mp3 + "'"));
+    ASSERT_EQ(0, CodecTools::RunTool("mpg123 -q -s '" + mp3 + "' > '" + pcm + "'"));
+    const std::vector<uint8_t> bytes = CodecTools::ReadFile(mp3);
+    const std::vector<int16_t> values = CodecTools::ReadValues<int16_t>(pcm);
+    for (const std::string& path : {wav, mp3, pcm})
+        std::remove(path.c_str());
+    ASSERT_GT(values.size(), 4800u);
+
+    StubWWW& request = MakeRequest("http://127.0.0.1/sounds/tone.mp3");
+    request.bytes.assign(bytes.begin(), bytes.end());
+    request.done = true;
+    AudioModule module;
+    EXPECT_TRUE(module.IsURLTypeSupported(request.url.c_str()));
+    AudioClip* clip = module.CreateClipFromStream(&request, false, false, 0);
+    ASSERT_NE(nullptr, clip);
+    m_Objects.push_back(clip);
+    EXPECT_EQ(SoundHandle::kLoaded, clip->GetLoadState());
+    EXPECT_EQ(48000u, clip->GetFrequency());
+    ExpectSamples(values, PlayAndMix(*clip, 4800), 4800);
 }
 
 TEST_F(AudioClipStreamTest, DownloadNotPlayedWhileArrivingOpensOncePlayedAfterItCompleted)

@@ -81,6 +81,7 @@ void FillMetalCaps(mtl::Device& device)
     caps.supportsMipmappedRenderTextures = true;
     caps.supportsInstancing = true;
     caps.supportsRenderTextures = true;
+    caps.renderLoopFlag = true; // no front-to-back sort needed
     caps.supportsRenderToCubemap = true;
     caps.supportsDepthStencilTexture = true;
     caps.supportsNativeShadowMaps = true;

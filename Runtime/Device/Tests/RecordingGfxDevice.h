@@ -78,6 +78,8 @@ public:
     ~RecordingGfxDevice() override;
     // Lets a test run a renderer's own code path on the shared device, then put it back.
     void SetRendererForTests(int rendererID) { renderer = rendererID; }
+    // The global depth bias the next raster state gets.
+    float GlobalDepthBias() const { return depthBias; }
 
     // How often an operation reached the device.
     int Count(const std::string& operation) const;

@@ -7,9 +7,12 @@
 #include "Platform/PhysicsKit/PxRigidActor.h"
 #include "Platform/PhysicsKit/PxScene.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Physics3D/CollisionFilter.h"
 #include "Runtime/Physics3D/CompletionTask.h"
 #include "Runtime/Physics3D/ErrorStream.h"
+#include "Runtime/Physics3D/PhysicMaterial.h"
+#include "Runtime/Physics3D/PhysicsManager.h"
 #include "Runtime/Physics3D/PhysicsKitStartup.h"
 #include "Runtime/Physics3D/PhysxJobDispatcher.h"
 #include "Runtime/Physics3D/Rigidbody.h"
@@ -134,6 +137,37 @@ TEST_F(Physics3DTest, EmptiedSceneIsReplacedAfterUnloadAndKeptOtherwise)
     EXPECT_FLOAT_EQ(scene.getBounceThresholdVelocity(), 7.0f);
     EXPECT_EQ(scene.getSimulationEventCallback(), static_cast<physx::PxSimulationEventCallback*>(&Manager()));
     EXPECT_FLOAT_EQ(FirstMaterial().getDynamicFriction(), 0.6f) << "the manager's default material again";
+}
+
+namespace
+{
+// The fixture registers the physic-material class, which no module here does.
+PhysicMaterial* MakePhysicMaterialWithKitMaterial()
+{
+    auto* material = static_cast<PhysicMaterial*>(
+        Object::CreateByClassID(PhysicMaterial::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    material->m_KitMaterial = GetPhysicsSDK()->createMaterial(0.6f, 0.6f, 0.0f);
+    return material;
+}
+} // namespace
+
+// Replacing the emptied scene and shutting the kit down both let go of every physic material's
+// kit material, so none is left pointing into a released SDK.
+TEST_F(Physics3DTest, PhysicMaterialsReleaseTheirKitMaterialsAtSceneResetAndShutDown)
+{
+    PhysicMaterial* material = MakePhysicMaterialWithKitMaterial();
+    const uint32_t withMaterial = GetPhysicsSDK()->getNbMaterials();
+    PhysicsManager::ResetSceneAfterUnload();
+    EXPECT_EQ(material->m_KitMaterial, nullptr);
+    EXPECT_EQ(GetPhysicsSDK()->getNbMaterials(), withMaterial - 1);
+
+    material->m_KitMaterial = GetPhysicsSDK()->createMaterial(0.6f, 0.6f, 0.0f);
+    PhysicsManager::CleanupClass();
+    EXPECT_EQ(material->m_KitMaterial, nullptr);
+    DestroyObjectNow(material);
+    PhysicsManager::InitializeClass();
+    ASSERT_NE(GetPhysicsScene(), nullptr);
+    GetPhysicsScene()->setSimulationEventCallback(&Manager());
 }
 
 // A kit that cannot start leaves 3D physics off instead of going on toward a null SDK.

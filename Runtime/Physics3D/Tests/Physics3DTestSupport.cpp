@@ -16,6 +16,7 @@
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/Physics3D/CapsuleCollider.h"
 #include "Runtime/Physics3D/Cloth.h"
+#include "Runtime/Physics3D/PhysicMaterial.h"
 #include "Runtime/Physics3D/Physics3DRegistration.h"
 #include "Runtime/Physics3D/PhysicsKitStartup.h"
 #include "Runtime/Physics3D/Rigidbody.h"
@@ -61,7 +62,8 @@ public:
         TestCollider::RegisterTestClass();
         TestJoint::RegisterTestClass();
         // Meshes, for cooking, and skinned renderers, for cloth (no device comes with them), and
-        // the capsule and sphere colliders and the cloth, which the module does not register.
+        // the capsule and sphere colliders, the cloth and the physic material, which the module
+        // does not register.
         AddProgramClassRegistration(
             []
             {
@@ -70,6 +72,7 @@ public:
                 RegisterClassCallbacks(SphereCollider::kClassID, &SphereCollider::RegisterClass);
                 RegisterClassCallbacks(SkinnedMeshRenderer::kClassID, &SkinnedMeshRenderer::RegisterClass);
                 RegisterClassCallbacks(Cloth::kClassID, &Cloth::RegisterClass);
+                RegisterClassCallbacks(PhysicMaterial::kClassID, &PhysicMaterial::RegisterClass);
             });
         StartObjectModelForTests({.modules = ObjectModelTestStart::Modules::kPlayerModuleStart,
             .registerMessages = &TestCollider::RegisterTestMessages});

@@ -115,3 +115,37 @@ TEST_F(SphereColliderTest, WithoutABodyTheShapeHasAStaticActorOfItsOwnUntilTheCo
     EXPECT_EQ(scene.getNbActors(1), statics);
     EXPECT_FALSE(HitsDownFrom(Vector3f(0.0f, 10.0f, 1.4f), hit));
 }
+
+// A collider without a body follows its Transform: moved, its static actor moves; scaled, its
+// shape is sized again. The Transform's own change message brings it there.
+TEST_F(SphereColliderTest, WithoutABodyTheShapeFollowsItsTransform)
+{
+    Radir::GameObject& sphereObject = MakeGameObject("sphere", Vector3f(0.0f, 0.0f, 0.0f));
+    SphereCollider& sphere = Add<SphereCollider>(sphereObject);
+    sphere.m_Radius = 0.5f;
+    sphere.ForceRecreate();
+    Radir::GameObject& capsuleObject = MakeGameObject("capsule", Vector3f(10.0f, 0.0f, 0.0f));
+    CapsuleCollider& capsule = Add<CapsuleCollider>(capsuleObject);
+    capsule.m_Radius = 0.5f;
+    capsule.m_Height = 2.0f;
+    capsule.ForceRecreate();
+    ASSERT_NE(sphere.m_Shape, nullptr);
+    ASSERT_NE(capsule.m_Shape, nullptr);
+
+    RaycastHit hit;
+    sphereObject.GetTransform()->SetPosition(Vector3f(4.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(HitsDownFrom(Vector3f(4.0f, 10.0f, 0.0f), hit)) << "the sphere moved";
+    EXPECT_EQ(hit.collider, &sphere);
+    EXPECT_NEAR(hit.point.y, 0.5f, 1e-4f);
+    EXPECT_FALSE(HitsDownFrom(Vector3f(0.0f, 10.0f, 0.0f), hit)) << "nothing is left where it was";
+
+    capsuleObject.GetTransform()->SetPosition(Vector3f(10.0f, 3.0f, 0.0f));
+    ASSERT_TRUE(HitsDownFrom(Vector3f(10.0f, 10.0f, 0.0f), hit)) << "the capsule moved";
+    EXPECT_EQ(hit.collider, &capsule);
+    EXPECT_NEAR(hit.point.y, 4.0f, 1e-4f);
+
+    sphereObject.GetTransform()->SetLocalScale(Vector3f(4.0f, 4.0f, 4.0f));
+    EXPECT_EQ(sphere.m_Shape->getGeometry().radius, 2.0f);
+    ASSERT_TRUE(HitsDownFrom(Vector3f(4.0f, 10.0f, 0.0f), hit));
+    EXPECT_NEAR(hit.point.y, 2.0f, 1e-4f);
+}

@@ -1,6 +1,9 @@
 #include "Runtime/Platform/iOS/HostApiSurfaces.h"
 
 #include "Platform/GLContext/GLContext.h"
+#include "Runtime/Cameras/Camera/Camera.h"
+#include "Runtime/Cameras/Camera/RenderManager.h"
+#include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/Device/GLES/Device/ContextTableGLES.h"
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
 #include "Runtime/Device/GLES/Surfaces/DeviceContextGLES.h"
@@ -131,20 +134,50 @@ void HostApiBlitToSystemSurface(RenderSurfaceBase* source, RenderSurfaceBase* co
         blitter.BlitTexture(context, source->textureID);
 }
 
-void HostApiReleaseSurfaceFromCameras(RenderSurfaceBase* color, RenderSurfaceBase* /*depth*/)
+namespace
 {
-    GfxDeviceGLES* device = DeviceInCurrentContext();
-    if (device == nullptr || color == nullptr)
-        return;
-    // The default target holds copies of the display's records: they are matched by GL object.
-    FramebufferManagerGLES& framebuffers = device->GetFramebufferManager();
+// The default target holds copies of the display's records: they are matched by GL object.
+void ReleaseSurfaceFromDefaultTarget(GfxDeviceGLES& device, RenderSurfaceBase& color)
+{
+    FramebufferManagerGLES& framebuffers = device.GetFramebufferManager();
     const RenderSurfaceGLES& current = framebuffers.DefaultColor();
-    const RenderSurfaceGLES& released = *static_cast<RenderSurfaceGLES*>(color);
+    const RenderSurfaceGLES& released = static_cast<RenderSurfaceGLES&>(color);
     if (current.renderbuffer != released.renderbuffer || current.textureID != released.textureID)
         return;
     framebuffers.RebuildDefaultTarget();
     framebuffers.SetDefaultTarget(&framebuffers.DefaultColor(), &framebuffers.DefaultDepth(), 0);
     framebuffers.ActivateTarget(framebuffers.DefaultTarget());
+}
+
+// Cameras that render into the released buffers go back to the screen's.
+void ReleaseSurfaceFromCameraTargets(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    // No render manager, no engine objects: a host without the engine's classes has no cameras.
+    if (GetRenderManagerPtr() == nullptr)
+        return;
+    dynamic_array<Object*> cameras(kMemTempAlloc);
+    Object::FindObjectsOfType(Camera::kClassID, cameras, false);
+    for (Object* object : cameras)
+    {
+        Camera& camera = *static_cast<Camera*>(object);
+        const bool colorTarget = color != nullptr && camera.GetTargetColorSurface(0) == color;
+        const bool depthTarget = depth != nullptr && camera.GetTargetDepthSurface() == depth;
+        if (colorTarget || depthTarget)
+            camera.SetTargetTexture(nullptr);
+    }
+}
+} // namespace
+
+void HostApiReleaseSurfaceFromCameras(RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    // Rendering still queued may read the buffers: it ends before anything lets go of them.
+    if (GfxDeviceGLES* device = DeviceInCurrentContext())
+    {
+        device->FinishRendering();
+        if (color != nullptr)
+            ReleaseSurfaceFromDefaultTarget(*device, *color);
+    }
+    ReleaseSurfaceFromCameraTargets(color, depth);
 }
 
 bool HostApiQueryGLExtension(const char* name)

@@ -54,8 +54,9 @@ void HostApiFollowCurrentContextGLES();
 void SetDefaultTargetGLES(RenderSurfaceBase* color, RenderSurfaceBase* depth);
 // Draws the source colour surface over the destination pair.
 void HostApiBlitToSystemSurface(RenderSurfaceBase* source, RenderSurfaceBase* color, RenderSurfaceBase* depth);
-// The engine stops rendering into the pair: when it is the default target, the context's own
-// back buffer becomes the default again.
+// The engine stops rendering into the pair: under GL the queued rendering finishes first, and
+// when the pair is the default target the context's own back buffer becomes the default again;
+// every camera whose colour or depth target is one of the pair goes back to the screen's.
 void HostApiReleaseSurfaceFromCameras(RenderSurfaceBase* color, RenderSurfaceBase* depth);
 // Whether the GL context advertises the extension.
 bool HostApiQueryGLExtension(const char* name);

@@ -1,4 +1,5 @@
 #include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/Player/CursorState.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/Tests/SettingsTestSupport.h"
 
@@ -34,9 +35,6 @@ struct GraphicsState
 {
     bool deviceCreated = false;
     bool sRGB = false;
-    int cursorCalls = 0;
-    Object* cursor = reinterpret_cast<Object*>(1);
-    Vector2f hotspot;
 };
 GraphicsState gGraphics;
 
@@ -49,15 +47,14 @@ protected:
         PlayerSettingsGraphicsHooks hooks;
         hooks.isDeviceCreated = [] { return gGraphics.deviceCreated; };
         hooks.supportsSRGB = [] { return gGraphics.sRGB; };
-        hooks.setDefaultCursor = [](Object* texture, const Vector2f& hotspot)
-        {
-            ++gGraphics.cursorCalls;
-            gGraphics.cursor = texture;
-            gGraphics.hotspot = hotspot;
-        };
         SetPlayerSettingsGraphicsHooks(hooks);
+        DestroyCursorState();
     }
-    void TearDown() override { SetPlayerSettingsGraphicsHooks(PlayerSettingsGraphicsHooks {}); }
+    void TearDown() override
+    {
+        SetPlayerSettingsGraphicsHooks(PlayerSettingsGraphicsHooks {});
+        DestroyCursorState();
+    }
 };
 
 class RecordingFunctor : public GenerateIDFunctor
@@ -254,22 +251,26 @@ TEST_F(PlayerSettingsTests, DefaultCursorIsAppliedOnceGraphicsExist)
     ScopedManager<PlayerSettings> settings;
     settings->cursorHotspot = Vector2f(3.0f, 4.0f);
     settings->OnAfterLoad(AwakeFromLoadMode(1));
-    EXPECT_EQ(gGraphics.cursorCalls, 0); // no device yet
+    EXPECT_EQ(GetCursorStatePtr(), nullptr); // no device yet
 
     gGraphics.deviceCreated = true;
     settings->OnAfterLoad(kAwakeFromFileLoad);
-    EXPECT_EQ(gGraphics.cursorCalls, 0); // only load modes 1 and 2 apply it
+    EXPECT_EQ(GetCursorStatePtr(), nullptr); // only load modes 1 and 2 apply it
     settings->OnAfterLoad(AwakeFromLoadMode(2));
-    EXPECT_EQ(gGraphics.cursorCalls, 1);
-    EXPECT_EQ(gGraphics.cursor, nullptr); // no cursor texture stored
-    EXPECT_EQ(gGraphics.hotspot, Vector2f(3.0f, 4.0f));
+    ASSERT_NE(GetCursorStatePtr(), nullptr);
+    EXPECT_EQ(GetCursorStatePtr()->GetDefaultCursorTexture(), 0);
+    EXPECT_EQ(GetCursorStatePtr()->GetDefaultCursorHotspot(), Vector2f(3.0f, 4.0f));
+    DestroyCursorState();
+    EXPECT_EQ(GetCursorStatePtr(), nullptr);
 
     // The post-initialise callback applies it for the manager in its slot, when there is one.
     PlayerSettings::PostInitializeClass();
-    EXPECT_EQ(gGraphics.cursorCalls, 1);
+    EXPECT_EQ(GetCursorStatePtr(), nullptr);
     SetGameManager(kPlayerSettingsSlot, settings.object);
+    settings->cursorHotspot = Vector2f(5.0f, 6.0f);
     PlayerSettings::PostInitializeClass();
-    EXPECT_EQ(gGraphics.cursorCalls, 2);
+    ASSERT_NE(GetCursorStatePtr(), nullptr);
+    EXPECT_EQ(GetCursorStatePtr()->GetDefaultCursorHotspot(), Vector2f(5.0f, 6.0f));
     EXPECT_EQ(&GetPlayerSettings(), settings.object);
 }
 

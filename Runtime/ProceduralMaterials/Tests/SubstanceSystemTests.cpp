@@ -2,12 +2,14 @@
 #include "Platform/ProceduralKit/SubstanceKitRenderer.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
+#include "Runtime/Image/Image.h"
 #include "Runtime/ProceduralMaterials/ProceduralMaterial.h"
 #include "Runtime/ProceduralMaterials/ProceduralTexture.h"
 #include "Runtime/ProceduralMaterials/SubstanceArchive.h"
 #include "Runtime/ProceduralMaterials/SubstanceHandleRecord.h"
 #include "Runtime/ProceduralMaterials/SubstanceLinking.h"
 #include "Runtime/ProceduralMaterials/SubstanceSystem.h"
+#include "Runtime/Texturing/Texture2D.h"
 #include "Runtime/Texturing/Tests/TextureRecordingDevice.h"
 
 #include <gtest/gtest.h>
@@ -460,4 +462,52 @@ TEST_F(SubstanceSystemTest, AGenerationPushesDueInputsAndRendersOnlyTheOutputsTh
     m_System->Update(true);
     EXPECT_EQ(LogMessageCapture::Count("Failed to apply substance input image Material(INVALID) Error Code (0)"), 2);
     record.SetHandleRecord(nullptr);
+}
+
+// The worker's request for a texture input's pixels is served by the next main-thread update:
+// a texture's pixels upside down (the kit's rows run top down), opaque red when there is none.
+TEST_F(SubstanceSystemTest, ATextureInputRequestIsServedByTheMainThreadWithThePixelsOrRed)
+{
+    ProceduralMaterial* material = Make<ProceduralMaterial>("Stone");
+    Texture2D* readable = Make<Texture2D>("readable");
+    ASSERT_TRUE(readable->InitTexture(2, 2, kTexFormatRGBA32, 0, 1, 1, nullptr));
+    const ColorRGBA32 pixels[4] = {ColorRGBA32(10, 20, 30, 255), ColorRGBA32(40, 50, 60, 255),
+        ColorRGBA32(70, 80, 90, 255), ColorRGBA32(100, 110, 120, 255)};
+    readable->SetPixels32(0, pixels, 4);
+    Texture2D* empty = Make<Texture2D>("without pixels");
+    const ColorRGBA32 red(255, 0, 0, 255);
+    struct Case
+    {
+        int32_t textureID;
+        ColorRGBA32 firstRow[2];
+        int notInRamErrors;
+    };
+    for (const Case& c : {Case {readable->GetInstanceID(), {pixels[2], pixels[3]}, 0},
+             Case {12345678, {red, red}, 0}, Case {empty->GetInstanceID(), {red, red}, 1}})
+    {
+        LogMessageCapture log;
+        Image image(2, 2, kTexFormatRGBA32);
+        std::atomic<bool> served {false};
+        std::thread worker(
+            [&]
+            {
+                m_System->RequestTextureInput(material->GetInstanceID(), c.textureID, image);
+                served.store(true);
+            });
+        while (!served.load())
+        {
+            m_System->Update(true);
+            std::this_thread::yield();
+        }
+        worker.join();
+        const auto* row = reinterpret_cast<const ColorRGBA32*>(image.GetRowPtr(0));
+        for (int x = 0; x < 2; ++x)
+        {
+            EXPECT_EQ(row[x].r, c.firstRow[x].r) << c.textureID << " " << x;
+            EXPECT_EQ(row[x].b, c.firstRow[x].b) << c.textureID << " " << x;
+            EXPECT_EQ(row[x].a, 255) << c.textureID << " " << x;
+        }
+        EXPECT_EQ(log.Count("ProceduralMaterial(Stone): Unexpected error (Texture input is not in RAM), try a reimport"),
+            c.notInRamErrors);
+    }
 }

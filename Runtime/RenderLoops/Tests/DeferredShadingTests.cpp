@@ -14,6 +14,7 @@
 #include "Runtime/Materials/Material.h"
 #include "Runtime/Materials/Shader.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/RenderLoops/DeferredDepthTextures.h"
 #include "Runtime/RenderLoops/DeferredLightPasses.h"
 #include "Runtime/RenderLoops/DeferredReflections.h"
@@ -60,6 +61,7 @@ public:
     void Render(int, const VertexChannelBinding&) override
     {
         gDraws.emplace_back(GetCamerasTestDevice().Calls().size(), "draw " + m_Name);
+        m_DrawnDepthBiases.push_back(GetCamerasTestDevice().GlobalDepthBias());
         int index = -1;
         if (FindBuiltinVector("radir_LightmapST", index))
             m_DrawnLightmapST = GetGfxDevice()->GetBuiltinParams().vectors[index];
@@ -71,7 +73,11 @@ public:
         m_LightmapST = scaleOffset;
     }
     void SetLightProbeUsage(int usage) { m_LightProbeUsage = usage; }
+    // Moves the renderer's sort distance this much farther away.
+    void SetSortOffset(float offset) { m_SortOffset = offset; }
+    float GetSortDistanceOffset() const override { return m_SortOffset; }
     Vector4f m_DrawnLightmapST;
+    std::vector<float> m_DrawnDepthBiases;
     int GetLayer() const override { return m_Layer; }
     int GetMaterialCount() const override { return 1; }
     InstanceID GetMaterialInstanceID(int) const override { return m_Material; }
@@ -81,6 +87,7 @@ private:
     std::string m_Name;
     InstanceID m_Material;
     int m_Layer;
+    float m_SortOffset = 0.0f;
 };
 
 class DeferredShadingTest : public CameraTest
@@ -513,4 +520,77 @@ TEST_F(DeferredShadingTest, OnOpenGLES2ThePrePassObjectsDrawAgainIntoTheBasePass
     EXPECT_EQ(gDraws.size(), 3u) << "elsewhere no base-depth pass";
     EXPECT_EQ(context.builtinTextures[6], nullptr);
     ReleaseBuiltinRenderTextures(context);
+}
+
+// The opaque orders of both deferred paths: a device that makes front-to-back order unnecessary
+// (both back ends) sorts by material first; otherwise the nearer distance bucket draws first.
+TEST_F(DeferredShadingTest, BothDeferredPathsUseDistanceBucketsOnlyWhereTheDeviceNeedsThem)
+{
+    struct Case
+    {
+        int path;
+        bool sortUnneeded;
+        const char* first;
+    };
+    for (const Case c : {Case {3, true, "draw far"}, Case {3, false, "draw near"}, Case {2, true, "draw far"},
+             Case {2, false, "draw near"}})
+    {
+        const std::string& shader = c.path == 3 ? kDeferredObjectShader : kPrePassObjectShader;
+        // Objects made at run time get ever lower ids: the far renderer's material, made last,
+        // comes first in the material order.
+        const InstanceID nearMaterial = MakeMaterial(shader);
+        const InstanceID farMaterial = MakeMaterial(shader);
+        ASSERT_LT(farMaterial, nearMaterial);
+        AddRenderer("far", farMaterial).SetSortOffset(100000.0f);
+        AddRenderer("near", nearMaterial);
+        GetGraphicsCaps().renderLoopFlag = c.sortUnneeded;
+        gDraws.clear();
+        Render(c.path);
+        ASSERT_FALSE(gDraws.empty());
+        EXPECT_EQ(gDraws.front().second, c.first) << "path " << c.path << ", sort unneeded " << c.sortUnneeded;
+        ReleaseBuiltinRenderTextures(m_Camera->GetRenderLoopContext());
+        m_Renderers.clear();
+    }
+}
+
+// The leftovers' depth pass runs with the device's depth-pass bias only where the device asks for
+// it; in linear colour space the G-buffer's first two targets are linear only where the device's
+// linear G-buffer capability says so, and sRGB otherwise.
+TEST_F(DeferredShadingTest, TheLeftoverDepthBiasAndTheLinearGBufferFollowTheirCapabilities)
+{
+    const std::string caster = "Shader \"Test/ForwardCaster\" { SubShader { " + Pass("ForwardBase", "leftover")
+        + Pass("ShadowCaster", "caster") + "} Fallback Off }";
+    auto* settings = static_cast<PlayerSettings*>(
+        Object::CreateByClassID(PlayerSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    settings->m_ActiveColorSpace = 1;
+    SetGameManager(kPlayerSettingsSlot, settings);
+    const PlayerSettingsGraphicsHooks savedHooks = GetPlayerSettingsGraphicsHooks();
+    PlayerSettingsGraphicsHooks hooks = savedHooks;
+    hooks.supportsSRGB = [] { return true; };
+    SetPlayerSettingsGraphicsHooks(hooks);
+    GetGraphicsCaps().supportsDepthStencilTexture = true;
+    m_Camera->SetDepthTextureMode(1);
+    AddRenderer("a", MakeMaterial(kDeferredObjectShader));
+    AddLight(kLightDirectional);
+    for (const bool flag : {false, true})
+    {
+        DrawLogRenderer& leftover = AddRenderer("leftover", MakeMaterial(caster));
+        GetGraphicsCaps().depthBiasFlag = flag;
+        GetGraphicsCaps().gbufferFlag = flag;
+        Render();
+        const std::vector<float>& biases = leftover.m_DrawnDepthBiases;
+        EXPECT_EQ(std::count(biases.begin(), biases.end(), 1.0f), flag ? 1 : 0) << "depth bias flag " << flag;
+        EXPECT_EQ(GetCamerasTestDevice().GlobalDepthBias(), 0.0f) << "the bias is reset after the depth pass";
+        RenderLoopContext& context = m_Camera->GetRenderLoopContext();
+        for (int i = 10; i < 12; ++i)
+        {
+            ASSERT_NE(context.builtinTextures[i], nullptr);
+            EXPECT_EQ(context.builtinTextures[i]->GetSRGBReadWrite(), !flag) << "G-buffer flag " << flag << ", " << i;
+        }
+        ReleaseBuiltinRenderTextures(context);
+        m_Renderers.pop_back();
+    }
+    SetPlayerSettingsGraphicsHooks(savedHooks);
+    SetGameManager(kPlayerSettingsSlot, nullptr);
+    DestroyObjectNow(settings);
 }
