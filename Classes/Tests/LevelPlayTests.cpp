@@ -481,23 +481,40 @@ TEST_F(LevelPlay, ThePauseButtonPausesAndTheResumeButtonResumesWithTheLevelTimeF
     EXPECT_EQ(summary.record, "completed");
     EXPECT_NEAR(summary.levelTime, unpaused.levelTime, 0.0201);
 
-    // Frame n is at n / 60 s: playing at 1.0 and 1.2 s, paused at 1.5 and 2.0 s, playing at 4.0 s.
+    // Frame n is at n / 60 s: playing at 1.0 and 1.2 s, paused at 1.5 and 2.0 s, counting down the
+    // resume at 2.5 s, playing at 4.0 s.
     const ScenePixels playing = Frame(shots, 60);
     const ScenePixels later = Frame(shots, 72);
     const ScenePixels paused = Frame(shots, 90);
     const ScenePixels stillPaused = Frame(shots, 120);
+    const ScenePixels closing = Frame(shots, 150);
     const ScenePixels resumed = Frame(shots, 240);
     int white = 0;
     TimerPixels(playing, &white);
     EXPECT_GT(white, 150) << "the timer's digits are drawn";
     EXPECT_NE(TimerPixels(playing), TimerPixels(later)) << "the time runs";
-    EXPECT_EQ(TimerPixels(paused), TimerPixels(stillPaused)) << "the time stands while paused";
-    EXPECT_NE(TimerPixels(stillPaused), TimerPixels(resumed)) << "and runs again";
+    EXPECT_NE(TimerPixels(later), TimerPixels(resumed)) << "and runs again after the pause";
     constexpr uint8_t kWhite[3] = {255, 255, 255};
     EXPECT_TRUE(Near(playing, kPauseBar, kWhite)) << "the pause button's bar";
+    EXPECT_TRUE(Near(resumed, kPauseBar, kWhite)) << "the pause button back after the pause";
+    for (const ScenePixels* hidden : {&paused, &closing})
+    {
+        EXPECT_FALSE(Near(*hidden, kPauseBar, kWhite)) << "the HUD hidden while paused";
+        TimerPixels(*hidden, &white);
+        EXPECT_EQ(white, 0) << "no time shown while paused";
+    }
     ExpectPanelShown(playing, false, "before the pause");
     ExpectPanelShown(paused, true, "paused");
     ExpectPanelShown(stillPaused, true, "still paused");
+    ExpectPanelShown(closing, false, "counting down");
+    ExpectPanelShown(resumed, false, "after the pause");
+    // The resume ring, pale over the sky left of the screen's middle, only while counting down.
+    const auto brightness = [](const ScenePixels& image)
+    {
+        const uint8_t* pixel = image.At(600, 340);
+        return pixel[0] + pixel[1] + pixel[2];
+    };
+    EXPECT_GT(brightness(closing), brightness(resumed) + 30) << "the resume ring";
 }
 
 // The panel's restart button, touched a second after pausing, leaves through state 6 and plays the
@@ -545,12 +562,21 @@ TEST_F(LevelPlay, ADeathFadesTheScreenToBlackWithinTheFadesTime)
             fadeStart = frame;
     ASSERT_GT(fadeStart, 0) << "no frame darkened";
     // The death's camera shake (0.2 s) moves the camera's holder across, never the camera into the
-    // level's plane: the ground stays in view, darker than the sky above it.
+    // level's plane: the ground stays in view, darker than the sky above it. The death burst's
+    // orange particles fly meanwhile (nothing else in the level is that red against its green).
+    int burst = 0;
     for (int frame = fadeStart; frame <= fadeStart + 12; frame += 2)
     {
         const ScenePixels image = Frame(shots, frame);
         EXPECT_LT(MeanBrightness(image, 480, 540), 0.8 * MeanBrightness(image, 150, 250)) << "frame " << frame;
+        for (int row = 0; row < image.height; ++row)
+            for (int column = 0; column < image.width; ++column)
+            {
+                const uint8_t* pixel = image.At(column, row);
+                burst += pixel[0] > pixel[1] + 60 && pixel[0] > pixel[2] + 100;
+            }
     }
+    EXPECT_GT(burst, 50) << "the death burst's particles";
     int black = 0;
     for (int frame = fadeStart; frame <= fadeStart + 36 && black == 0; frame += 2)
         if (MeanBrightness(Frame(shots, frame)) < 0.1)

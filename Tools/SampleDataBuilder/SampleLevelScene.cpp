@@ -55,6 +55,7 @@
 #include "Tools/SampleDataBuilder/LevelSceneWriter.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 #include "Tools/SampleDataBuilder/SampleDefaultResources.h"
+#include "Tools/SampleDataBuilder/SampleLevelEffects.h"
 #include "Tools/SampleDataBuilder/SampleLevelUi.h"
 #include "Tools/SampleDataBuilder/SampleRunnerLook.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
@@ -204,6 +205,8 @@ void BuildRunner(LevelSceneWriter& writer, Sprite& circle, LevelParts& parts)
     // A script component is stored after those it refers to: a reference resolves when the load
     // has read its target already.
     auto* deathBurst = writer.Script<Game::DeathBurst>(burst);
+    if (deathBurst == nullptr || !BuildSampleLevelEffects(writer, *deathBurst))
+        return;
     auto* colourMode = writer.Script<Game::RunnerColourMode>(runner);
     if (colourMode != nullptr && !BuildSampleRunnerLook(writer, *visible, circle, colourMode, kMode1Colour, kMode2Colour))
         return;

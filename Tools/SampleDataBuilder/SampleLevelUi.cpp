@@ -11,12 +11,14 @@
 #include "Game/Play/Pause/GoalRow.h"
 #include "Game/Play/Pause/PauseMenu.h"
 #include "Game/Play/Pause/PausePanel.h"
+#include "Runtime/Animator/Component/Animator.h"
 #include "Runtime/Canvas/CanvasGroup.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/ObjectModel/Behaviour.h"
 #include "ScriptApi/Widgets/Controls/Button.h"
 #include "ScriptApi/Widgets/Graphics/Image.h"
 #include "ScriptApi/Widgets/Text/Text.h"
+#include "Tools/SampleDataBuilder/SampleToggleAnimator.h"
 #include "Tools/SampleDataBuilder/SampleUiBuilder.h"
 
 namespace
@@ -61,7 +63,11 @@ struct HudBuild
     SampleUiBuilder& ui;
     Sprite& circle;
     Transform* hud;
+    // What the HUD's animator hides: the strip with the time and the pause button.
+    Transform* content;
 };
+
+constexpr const char* kContent = "Content";
 
 Game::TimerDisplay* BuildTimer(HudBuild& build)
 {
@@ -69,12 +75,12 @@ Game::TimerDisplay* BuildTimer(HudBuild& build)
     strip.anchorMin = {0.0f, 1.0f};
     strip.pivot = {0.5f, 1.0f};
     strip.size = {0.0f, kSampleHudStripHeight};
-    if (RadirEngine::UI::Image* band = build.ui.Image("HUD strip", build.hud, strip, kStrip))
+    if (RadirEngine::UI::Image* band = build.ui.Image("HUD strip", build.content, strip, kStrip))
         band->m_RaycastTarget = false;
     RadirEngine::UI::Image* icon = build.ui.Image(
-        "Timer icon", build.hud, Place::At({0.5f, 1.0f}, {-80.0f, -18.0f}, {44.0f, 44.0f}), kInk, &build.circle);
+        "Timer icon", build.content, Place::At({0.5f, 1.0f}, {-80.0f, -18.0f}, {44.0f, 44.0f}), kInk, &build.circle);
     RadirEngine::UI::Text* label = build.ui.Label(
-        "Timer", build.hud, Place::At({0.5f, 1.0f}, {40.0f, -6.0f}, {200.0f, 68.0f}), "00.00", 52, kInk);
+        "Timer", build.content, Place::At({0.5f, 1.0f}, {40.0f, -6.0f}, {200.0f, 68.0f}), "00.00", 52, kInk);
     auto* timer = build.writer.Script<Game::TimerDisplay>(SampleUiBuilder::ObjectOf(label));
     if (timer == nullptr || icon == nullptr)
         return nullptr;
@@ -86,7 +92,7 @@ Game::TimerDisplay* BuildTimer(HudBuild& build)
 
 RadirEngine::UI::Button* BuildPauseButton(HudBuild& build, Game::HudController* controller)
 {
-    RadirEngine::UI::Button* button = build.ui.Button("Pause button", build.hud,
+    RadirEngine::UI::Button* button = build.ui.Button("Pause button", build.content,
         TopLeft(12.0f, -6.0f, 96.0f, kSampleHudStripHeight - 12.0f), kButtonColour, controller, "OnPausePressed");
     Transform* drawn = SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(button));
     for (float x : {-14.0f, 14.0f})
@@ -112,14 +118,19 @@ RadirEngine::UI::Image* BuildResumeRing(HudBuild& build)
 Game::HudMessages* BuildMessages(HudBuild& build, Game::FadingLabel*& fading)
 {
     Radir::GameObject* panel = build.ui.Group("Messages", build.hud, Place::Fill());
-    RadirEngine::UI::Text* label = build.ui.Label("Message", SampleUiBuilder::TransformOf(panel),
+    Radir::GameObject* content = build.ui.Group(kContent, SampleUiBuilder::TransformOf(panel), Place::Fill());
+    RadirEngine::UI::Text* label = build.ui.Label("Message", SampleUiBuilder::TransformOf(content),
         Place::At({0.5f, 1.0f}, {0.0f, -kSampleHudStripHeight - 20.0f}, {900.0f, 60.0f}), "", 40, kInk);
     Radir::GameObject* labelObject = SampleUiBuilder::ObjectOf(label);
     UI::CanvasGroup* group = labelObject != nullptr ? build.writer.Native<UI::CanvasGroup>(*labelObject) : nullptr;
     fading = build.writer.Script<Game::FadingLabel>(labelObject);
+    Animator* shown = panel != nullptr
+        ? BuildSampleToggleAnimator(build.writer, *panel, kContent, Game::HudMessages::kShownParameter, true, true)
+        : nullptr;
     auto* messages = build.writer.Script<Game::HudMessages>(panel);
-    if (fading == nullptr || messages == nullptr || group == nullptr)
+    if (fading == nullptr || messages == nullptr || group == nullptr || shown == nullptr)
         return nullptr;
+    messages->panelAnimator = Wrapper<RadirEngine::Animator>(shown);
     fading->label = label;
     fading->group = Wrapper<RadirEngine::CanvasGroup>(group);
     messages->message = fading;
@@ -154,7 +165,9 @@ Game::PausePanel* BuildPausePanel(HudBuild& build, Radir::GameObject*& templateO
 {
     templateObject = build.writer.RectObject("Pause panel", nullptr);
     build.writer.Activate(templateObject);
-    Transform* root = SampleUiBuilder::TransformOf(templateObject);
+    // Hidden until the panel's animator shows it.
+    Transform* root = SampleUiBuilder::TransformOf(build.ui.Group(
+        kContent, SampleUiBuilder::TransformOf(templateObject), Place::Fill(), false));
     build.ui.Image("Backdrop", root, Place::Fill(), kBackdrop);
     RadirEngine::UI::Image* box = build.ui.Image("Panel", root, Centre(0.0f, 0.0f, 700.0f, 480.0f), kPanelColour);
     Transform* panel = SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(box));
@@ -162,9 +175,13 @@ Game::PausePanel* BuildPausePanel(HudBuild& build, Radir::GameObject*& templateO
     Game::GoalRow* rowA = BuildGoalRow(build, panel, "Goal row A", "Pickups", 110.0f);
     Game::GoalRow* rowB = BuildGoalRow(build, panel, "Goal row B", "Bonus", 45.0f);
     Game::GoalRow* rowC = BuildGoalRow(build, panel, "Goal row C", "Time", -20.0f);
+    Animator* animator = templateObject != nullptr ? BuildSampleToggleAnimator(build.writer, *templateObject, kContent,
+                             Game::PausePanel::kShownParameter, true, false, {Game::PausePanel::kSpecialTrigger})
+                                                   : nullptr;
     auto* pausePanel = build.writer.Script<Game::PausePanel>(templateObject);
-    if (pausePanel == nullptr)
+    if (pausePanel == nullptr || animator == nullptr)
         return nullptr;
+    pausePanel->animator = Wrapper<RadirEngine::Animator>(animator);
     pausePanel->rowA = rowA;
     pausePanel->rowB = rowB;
     pausePanel->rowC = rowC;
@@ -259,13 +276,19 @@ bool BuildSampleLevelUi(LevelSceneWriter& writer, Sprite& circle, float finishX,
     Radir::GameObject* hudObject = ui.Group("HUD", canvas, Place::Fill());
     if (!writer.ok())
         return false;
-    HudBuild build {writer, ui, circle, hudObject->GetTransform()};
+    Radir::GameObject* content = ui.Group(kContent, hudObject->GetTransform(), Place::Fill());
+    if (content == nullptr)
+        return false;
+    HudBuild build {writer, ui, circle, hudObject->GetTransform(), content->GetTransform()};
     // A script's reference to a script stored after it is lost at load: what a component refers to
     // is made before it.
     Game::TimerDisplay* timer = BuildTimer(build);
     RadirEngine::UI::Image* ring = BuildResumeRing(build);
     Game::FadingLabel* message = nullptr;
     Game::HudMessages* messages = BuildMessages(build, message);
+    // The pause button, made after the display it calls, is hidden with the rest of the strip.
+    Animator* hider = BuildSampleToggleAnimator(writer, *hudObject, kContent, Game::HudController::kHiddenParameter,
+        false, false);
     out.hud = writer.Script<Game::HudController>(hudObject);
     RadirEngine::UI::Button* pause = BuildPauseButton(build, out.hud);
 
@@ -277,8 +300,9 @@ bool BuildSampleLevelUi(LevelSceneWriter& writer, Sprite& circle, float finishX,
     BuildCovers(writer, ui, canvas, finishX, out, parts);
     auto* uiRoot = writer.Script<Game::LevelUiRoot>(hudObject);
     if (!writer.ok() || out.hud == nullptr || timer == nullptr || pause == nullptr || ring == nullptr
-        || messages == nullptr || panel == nullptr || uiRoot == nullptr)
+        || messages == nullptr || panel == nullptr || uiRoot == nullptr || hider == nullptr)
         return false;
+    out.hud->animator = Wrapper<RadirEngine::Animator>(hider);
     out.hud->timer = timer;
     out.hud->pauseButton = pause;
     out.hud->resumeRing = ring;
