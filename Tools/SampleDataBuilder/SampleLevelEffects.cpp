@@ -1,8 +1,11 @@
 #include "Tools/SampleDataBuilder/SampleLevelEffects.h"
 
+#include "Game/Play/Character/ColourTrail.h"
 #include "Game/Play/Pickups/PickupEffects.h"
 #include "Game/Play/Runner/DeathBurst.h"
+#include "Runtime/Materials/Material.h"
 #include "Runtime/MeshRendering/SpriteRenderer.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Particles/Modules/InitialModule.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
@@ -17,6 +20,8 @@ struct BurstLook
     float speed;
     float size;
     float lifetime;
+    float gravity = 0.5f;
+    int16_t order = 3; // over the runner (2)
 };
 
 // A system in world space that only emits when told, its particles falling a little.
@@ -37,11 +42,11 @@ ParticleSystem* Burst(LevelSceneWriter& writer, const BurstLook& look)
     initial.startLifetime.scalar = look.lifetime;
     initial.startSpeed.scalar = look.speed;
     initial.startColor.maxColor = look.colour;
-    initial.gravityModifier = 0.5f;
+    initial.gravityModifier = look.gravity;
     system->GetShapeModule().radius = 0.1f;
     renderer->SetMaterialCount(1);
     renderer->SetMaterialInstanceID(SpriteRenderer::GetDefaultMaterialInstanceID(), 0);
-    renderer->SetSortingOrder(3);
+    renderer->SetSortingOrder(look.order);
     return system;
 }
 } // namespace
@@ -59,5 +64,27 @@ bool BuildSampleLevelEffects(LevelSceneWriter& writer, Game::DeathBurst& deathBu
     deathBurst.splash = Wrapper<RadirEngine::ParticleSystem>(splash);
     deathBurst.directionalBurst = Wrapper<RadirEngine::ParticleSystem>(directional);
     effects->pickupParticles = Wrapper<RadirEngine::ParticleSystem>(pickups);
+    return true;
+}
+
+bool BuildSampleColourTrail(LevelSceneWriter& writer, Radir::GameObject& runner, const SampleTrailParts& parts)
+{
+    ParticleSystem* ground = Burst(writer, {"Ground trail", ColorRGBA32(255, 255, 255, 255), 0.0f, 0.2f, 0.7f, 0.0f, 1});
+    ParticleSystem* air = Burst(writer, {"Air trail", ColorRGBA32(255, 255, 255, 255), 0.0f, 0.35f, 0.6f, 0.0f, 1});
+    auto* trail = ground != nullptr && air != nullptr ? writer.Script<Game::ColourTrail>(&runner) : nullptr;
+    if (trail == nullptr)
+        return false;
+    trail->groundEmitter = Wrapper<RadirEngine::ParticleSystem>(ground);
+    trail->airEmitter = Wrapper<RadirEngine::ParticleSystem>(air);
+    trail->body2D = Wrapper<RadirEngine::Rigidbody2D>(parts.body);
+    trail->emitPoint = Wrapper<RadirEngine::Transform>(parts.emitPoint);
+    trail->contacts = parts.contacts;
+    trail->jumps = parts.jumps;
+    trail->colourMode = parts.colourMode;
+    trail->mode1Material = Wrapper<RadirEngine::Material>(parts.mode1);
+    trail->mode2Material = Wrapper<RadirEngine::Material>(parts.mode2);
+    // The mode's colour at the running speed (about 7), lighter only when faster.
+    trail->speedOffset = -7.0f;
+    trail->speedScale = 0.1f;
     return true;
 }

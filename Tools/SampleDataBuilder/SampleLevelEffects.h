@@ -2,9 +2,20 @@
 
 class LevelSceneWriter;
 
+class Rigidbody2D;
+class Transform;
+
+namespace Radir
+{
+class GameObject;
+class Material;
+}
 namespace Game
 {
+struct ContactTracker;
 struct DeathBurst;
+struct JumpController;
+struct RunnerColourMode;
 }
 
 // The level's particle effects, drawn with the sprite material: the runner's death burst (a
@@ -12,3 +23,17 @@ struct DeathBurst;
 // pickup particles (`PickupEffects`, through which every pickup bursts when collected). Each
 // system emits nothing of its own; the game's code emits into it.
 bool BuildSampleLevelEffects(LevelSceneWriter& writer, Game::DeathBurst& deathBurst);
+
+// The runner's colour trail (`ColourTrail` on the runner): particles behind it in its mode's
+// colour (from the two source materials), one kind on the ground and one in the air.
+struct SampleTrailParts
+{
+    Rigidbody2D* body = nullptr;
+    Transform* emitPoint = nullptr;
+    Game::ContactTracker* contacts = nullptr;
+    Game::JumpController* jumps = nullptr;
+    Game::RunnerColourMode* colourMode = nullptr;
+    Radir::Material* mode1 = nullptr;
+    Radir::Material* mode2 = nullptr;
+};
+bool BuildSampleColourTrail(LevelSceneWriter& writer, Radir::GameObject& runner, const SampleTrailParts& parts);

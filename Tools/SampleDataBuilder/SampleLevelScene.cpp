@@ -208,7 +208,9 @@ void BuildRunner(LevelSceneWriter& writer, Sprite& circle, LevelParts& parts)
     if (deathBurst == nullptr || !BuildSampleLevelEffects(writer, *deathBurst))
         return;
     auto* colourMode = writer.Script<Game::RunnerColourMode>(runner);
-    if (colourMode != nullptr && !BuildSampleRunnerLook(writer, *visible, circle, colourMode, kMode1Colour, kMode2Colour))
+    Radir::Material* modeMaterials[2] = {};
+    if (colourMode != nullptr
+        && !BuildSampleRunnerLook(writer, *visible, circle, colourMode, kMode1Colour, kMode2Colour, modeMaterials))
         return;
     auto* contacts = writer.Script<Game::ContactTracker>(runner);
     auto* runSpeed = writer.Script<Game::RunSpeedController>(runner);
@@ -230,6 +232,9 @@ void BuildRunner(LevelSceneWriter& writer, Sprite& circle, LevelParts& parts)
     parts.runner->zoneSensor = zones;
     parts.runner->body = Wrapper<RadirEngine::GameObject>(visible);
     parts.runner->deathBurst = deathBurst;
+    // The trail last: it refers to the runner's parts made above.
+    BuildSampleColourTrail(writer, *runner,
+        {parts.runnerBody, runner->GetTransform(), contacts, parts.jump, colourMode, modeMaterials[0], modeMaterials[1]});
     parts.runnerObject = runner;
     parts.contacts = contacts;
     parts.colourMode = colourMode;

@@ -44,7 +44,8 @@ SpriteRenderer* Drawn(LevelSceneWriter& writer, Radir::GameObject& gameObject, S
 } // namespace
 
 bool BuildSampleRunnerLook(LevelSceneWriter& writer, Radir::GameObject& body, Sprite& circle,
-    Game::RunnerColourMode* colourMode, const ColorRGBAf& mode1, const ColorRGBAf& mode2)
+    Game::RunnerColourMode* colourMode, const ColorRGBAf& mode1, const ColorRGBAf& mode2,
+    Radir::Material* (&sources)[2])
 {
     Radir::Material* source1 = SpriteMaterial(writer, "Runner mode 1", mode1);
     Radir::Material* source2 = SpriteMaterial(writer, "Runner mode 2", mode2);
@@ -59,6 +60,8 @@ bool BuildSampleRunnerLook(LevelSceneWriter& writer, Radir::GameObject& body, Sp
     tint->materialMode2 = Wrapper<RadirEngine::Material>(source2);
     tint->colourMode = colourMode;
     tint->target = Wrapper<RadirEngine::Material>(tinted);
+    sources[0] = source1;
+    sources[1] = source2;
     return true;
 }
 

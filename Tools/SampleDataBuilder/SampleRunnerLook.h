@@ -8,6 +8,7 @@ class Sprite;
 namespace Radir
 {
 class GameObject;
+class Material;
 }
 namespace Game
 {
@@ -16,9 +17,11 @@ struct RunnerColourMode;
 
 // How the runner looks: its body drawn as the white disc through a material of its own, which the
 // runner's `ModeTint` colours in a dimmed version of the current colour mode's colour (taken from
-// two source materials of the mode colours). Call after the runner's colour mode is made.
+// two source materials of the mode colours, which `sources` receives for the trail). Call after the
+// runner's colour mode is made.
 bool BuildSampleRunnerLook(LevelSceneWriter& writer, Radir::GameObject& body, Sprite& circle,
-    Game::RunnerColourMode* colourMode, const ColorRGBAf& mode1, const ColorRGBAf& mode2);
+    Game::RunnerColourMode* colourMode, const ColorRGBAf& mode1, const ColorRGBAf& mode2,
+    Radir::Material* (&sources)[2]);
 
 // The finish line: a white post through the finish trigger at x, drawn behind the runner.
 bool BuildSampleFinishLine(LevelSceneWriter& writer, Sprite& sprite, float x, float groundTop);
