@@ -6,6 +6,7 @@
 #include "Platform/System/MonotonicClock.h"
 #include "Runtime/CoreServices/Jobs/GlobalRandom.h"
 #include "Runtime/CoreServices/Logging/Console.h"
+#include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Player/GUIEventManager.h"
@@ -117,10 +118,25 @@ double Milliseconds(uint64_t ticks)
     return double(MachTicksToNanoseconds(ticks)) / 1.0e6;
 }
 
+// The level's UI roots: its canvas and its event system.
+void DeactivateLevelUi()
+{
+    dynamic_array<Object*> objects(kMemTempAlloc);
+    Object::FindObjectsOfType(Radir::GameObject::kClassID, objects, false);
+    for (Object* object : objects)
+    {
+        auto* gameObject = static_cast<Radir::GameObject*>(object);
+        const std::string name = gameObject->GetName();
+        if ((name == "HUD Canvas" || name == "EventSystem") && gameObject->IsActive())
+            gameObject->Deactivate(Radir::kNormalDeactivate);
+    }
+}
+
 // In the child: the engine started in level 0:0 with a fixed seed and its own save folder, timed
 // from start to the end of the first level frame, then `frames` run-loop passes of play without
-// touches (the runner keeps running).
-LevelFigures PlayLevel(int frames)
+// touches (the runner keeps running); without the level's canvas and event system when `withUi`
+// is false.
+LevelFigures PlayLevel(int frames, bool withUi)
 {
     LevelFigures figures;
     setenv("XDG_DATA_HOME", (gLevelBundle + "/saves").c_str(), 1);
@@ -131,6 +147,8 @@ LevelFigures PlayLevel(int frames)
     if (!StartIn(gLevelBundle))
         return figures;
     figures.startup = Milliseconds(GetMonotonicTicks() - launch);
+    if (!withUi)
+        DeactivateLevelUi();
     std::vector<double> frameTimes;
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     WrapCanvasHook<0>(hooks.CanvasFitToScreen);
@@ -175,7 +193,7 @@ LevelFigures PlayLevel(int frames)
 }
 
 // Runs PlayLevel in a child process: each start of the engine needs a process of its own.
-bool PlayLevelInChild(int frames, LevelFigures& figures)
+bool PlayLevelInChild(int frames, bool withUi, LevelFigures& figures)
 {
     int channel[2];
     if (pipe(channel) != 0)
@@ -185,7 +203,7 @@ bool PlayLevelInChild(int frames, LevelFigures& figures)
     if (child == 0)
     {
         close(channel[0]);
-        const LevelFigures played = PlayLevel(frames);
+        const LevelFigures played = PlayLevel(frames, withUi);
         const bool written = write(channel[1], &played, sizeof(played)) == ssize_t(sizeof(played));
         // The engine's threads are still running: leave without tearing anything down.
         _exit(written && played.frames == frames ? 0 : 1);
@@ -198,8 +216,9 @@ bool PlayLevelInChild(int frames, LevelFigures& figures)
 }
 
 // A level frame of the game (scripts, 2D physics, the HUD canvas, rendering on the software
-// rasteriser) beside the 16.7 ms budget of its 60 frames a second, split by stage; and start-up
-// from launch to the end of the first level frame. The child's two seconds of play are one
+// rasteriser) beside the 16.7 ms budget of its 60 frames a second, split by stage, and beside the
+// same frame without the level's UI; and start-up from launch to the end of the first level
+// frame. The child's two seconds of play are one
 // iteration; the iteration's time is the mean frame.
 void BM_LevelFrame(benchmark::State& state)
 {
@@ -210,15 +229,27 @@ void BM_LevelFrame(benchmark::State& state)
     }
     constexpr int kFrames = 120;
     LevelFigures figures;
+    LevelFigures withoutUi;
     for (auto _ : state)
     {
-        if (!PlayLevelInChild(kFrames, figures))
+        if (!PlayLevelInChild(kFrames, true, figures) || !PlayLevelInChild(kFrames, false, withoutUi))
         {
             state.SkipWithError("the level did not play in the child process");
             return;
         }
         state.SetIterationTime(figures.frame / 1000.0);
     }
+    // What the HUD, the pause menu's canvas and the event system add to a frame (their budget is
+    // 1 ms): the same level played with its canvas and event system switched off.
+    state.counters["without_ui_frame_ms"] = withoutUi.frame;
+    state.counters["without_ui_scripts_ms"] = withoutUi.scripts;
+    state.counters["without_ui_canvas_ms"] = withoutUi.canvas;
+    state.counters["without_ui_render_ms"] = withoutUi.render;
+    state.counters["ui_ms"] = figures.frame - withoutUi.frame;
+    // The engine's own part of it (the canvas stages and the scripts, the event system's among
+    // them); the rest of the difference is the software rasteriser drawing the strip and text.
+    state.counters["ui_engine_ms"]
+        = figures.canvas + figures.scripts - withoutUi.canvas - withoutUi.scripts;
     state.counters["budget_ms"] = 1000.0 / 60.0;
     state.counters["frame_ms"] = figures.frame;
     state.counters["median_ms"] = figures.medianFrame;

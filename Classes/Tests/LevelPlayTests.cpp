@@ -159,33 +159,61 @@ protected:
         return path;
     }
 
-    // The runner is drawn as a square: the turned screen's camera takes its landscape shape and
-    // the whole frame is drawn (no strip left black at the side).
-    static void ExpectSquareRunner(const std::string& path)
+    // The runner is drawn as a disc in the colour of its mode: the turned screen's camera takes its
+    // landscape shape (as wide as high) and the whole frame is drawn (no strip left black at the
+    // side); the disc covers about pi/4 of its box, a square would fill it.
+    static void ExpectRunnerDisc(const std::string& path, const int (&colour)[3])
     {
         ScenePixels image;
         ASSERT_TRUE(DecodeScreenshot(path, image)) << path;
-        int left = image.width, right = -1, top = image.height, bottom = -1;
+        int left = image.width, right = -1, top = image.height, bottom = -1, count = 0;
         for (int row = 0; row < image.height; ++row)
             for (int column = 0; column < image.width; ++column)
             {
                 const uint8_t* pixel = image.At(column, row);
-                // The runner's tint (0.9, 0.3, 0.2).
-                if (std::abs(pixel[0] - 230) <= 3 && std::abs(pixel[1] - 77) <= 3 && std::abs(pixel[2] - 51) <= 3)
+                if (std::abs(pixel[0] - colour[0]) <= 3 && std::abs(pixel[1] - colour[1]) <= 3
+                    && std::abs(pixel[2] - colour[2]) <= 3)
                 {
                     left = std::min(left, column);
                     right = std::max(right, column);
                     top = std::min(top, row);
                     bottom = std::max(bottom, row);
+                    ++count;
                 }
             }
-        ASSERT_GE(right, left) << "no runner in " << path;
+        ASSERT_GE(right, left) << "no runner of that colour in " << path;
         EXPECT_NEAR(right - left, bottom - top, 2) << path;
+        const double box = double(right - left + 1) * double(bottom - top + 1);
+        EXPECT_GT(right - left, 30) << path;
+        EXPECT_NEAR(count / box, 3.14159 / 4.0, 0.08) << path;
         const uint8_t* corner = image.At(image.width - 1, image.height / 2);
         EXPECT_GT(corner[0] + corner[1] + corner[2], 0) << "the frame's right edge is drawn";
     }
 
     static std::string Script(const char* name) { return std::string(RADIR_LEVEL_TOUCHES_DIR) + "/" + name; }
+
+    // Frame n of a run's screenshots, decoded.
+    static ScenePixels Frame(const std::string& shots, int frame)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%06d.png", frame);
+        ScenePixels image;
+        EXPECT_TRUE(DecodeScreenshot(shots + name, image)) << shots << name;
+        return image;
+    }
+
+    // The script's first `lines` lines, then `rest`.
+    std::string Prefix(const std::string& script, int lines, const std::string& rest)
+    {
+        std::istringstream text(ReadFile(script));
+        std::string kept;
+        std::string line;
+        for (int index = 0; index < lines && std::getline(text, line); ++index)
+            kept += line + "\n";
+        const std::string path = m_Bundle + "/prefix-" + std::to_string(m_Runs) + ".txt";
+        std::ofstream(path) << kept << rest;
+        return path;
+    }
 
     int m_Runs = 0;
 };
@@ -224,7 +252,10 @@ TEST_F(LevelPlay, TheFinishScriptCompletesTheLevelWithTheSameFramesEveryRun)
                 << entry.path();
         }
         EXPECT_EQ(frames, 14u);
-        ExpectSquareRunner(shots + "/frame-000030.png");
+        // The mode colours dimmed to value 0.7, hue and saturation kept: the first mode's warm
+        // light, after the tap at 1 s the second mode's violet.
+        ExpectRunnerDisc(shots + "/frame-000030.png", {178, 169, 132});
+        ExpectRunnerDisc(shots + "/frame-000180.png", {102, 77, 178});
         hashes.push_back(FrameHashes(shots));
     }
     EXPECT_EQ(hashes[0], hashes[1]) << "two runs of one script";
@@ -319,15 +350,16 @@ TEST_F(LevelPlay, ALevelThatCannotStartStopsBeforeTheFirstFrame)
     }
 }
 
-// The scripts' points are of the landscape view (667 x 375 points): each began touch lies on the
-// half its role needs (finger 0 taps on the left, colour half; finger 1 holds on the right, jump
-// half) and below the top margin, so turning the screen cannot move a touch to the other half.
+// The scripts' points are of the landscape view (667 x 375 points): each began touch of the game
+// lies on the half its role needs (finger 0 taps on the left, colour half; finger 1 holds on the
+// right, jump half) and below the HUD's strip, so turning the screen cannot move a touch to the
+// other half. Finger 2 touches the UI: the HUD's buttons inside the strip, the pause panel's below.
 TEST_F(LevelPlay, TheScriptsTouchesFallOnTheirHalvesOfTheLandscapeView)
 {
     constexpr double kWidth = 667.0;
     constexpr double kHeight = 375.0;
-    constexpr double kTopMargin = 20.0; // the game's 40 pixels at 2 pixels a point
-    for (const char* name : {"level-finish-touches.txt", "level-death-touches.txt"})
+    constexpr double kTopMargin = 40.0; // the scene's 80 pixels at 2 pixels a point
+    for (const char* name : {"level-finish-touches.txt", "level-death-touches.txt", "level-pause-touches.txt"})
     {
         std::istringstream lines(ReadFile(Script(name)));
         std::string line;
@@ -339,12 +371,233 @@ TEST_F(LevelPlay, TheScriptsTouchesFallOnTheirHalvesOfTheLandscapeView)
             int finger = 0;
             std::string phase;
             ASSERT_TRUE(fields >> seconds >> finger >> phase >> x >> y) << name << ": " << line;
-            EXPECT_TRUE(x >= 0.0 && x < kWidth && y > kTopMargin && y < kHeight) << name << ": " << line;
-            if (phase != "began")
+            EXPECT_TRUE(x >= 0.0 && x < kWidth && y >= 0.0 && y < kHeight) << name << ": " << line;
+            if (phase != "began" || finger == 2)
                 continue;
             ++began;
+            EXPECT_GT(y, kTopMargin) << name << ": " << line;
             EXPECT_EQ(x <= kWidth / 2.0, finger == 0) << name << ": " << line;
         }
         EXPECT_GT(began, 0) << name;
+    }
+}
+
+namespace
+{
+// Screen pixels of the landscape frame (1334 x 750, rows from the top) where the HUD and the pause
+// panel put their parts, and the colours they are drawn in.
+struct ScreenPoint
+{
+    int column;
+    int row;
+};
+constexpr ScreenPoint kPauseBar {46, 40};
+constexpr ScreenPoint kQuitButton {447, 525};
+constexpr ScreenPoint kRestartButton {667, 525};
+constexpr ScreenPoint kResumeButton {887, 525};
+constexpr uint8_t kQuitColour[3] = {191, 64, 64};
+constexpr uint8_t kRestartColour[3] = {217, 153, 38};
+constexpr uint8_t kResumeColour[3] = {64, 179, 89};
+// The level time's label in the top strip.
+constexpr int kTimerLeft = 607, kTimerRight = 807, kTimerTop = 6, kTimerBottom = 74;
+
+bool Near(const ScenePixels& image, ScreenPoint point, const uint8_t (&colour)[3], int tolerance = 6)
+{
+    const uint8_t* pixel = image.At(point.column, point.row);
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(int(pixel[c]) - int(colour[c])) > tolerance)
+            return false;
+    return true;
+}
+
+// The timer label's pixels, and how many of them are the digits' white.
+std::string TimerPixels(const ScenePixels& image, int* white = nullptr)
+{
+    std::string pixels;
+    int count = 0;
+    for (int row = kTimerTop; row < kTimerBottom; ++row)
+        for (int column = kTimerLeft; column < kTimerRight; ++column)
+        {
+            const uint8_t* pixel = image.At(column, row);
+            pixels.append(reinterpret_cast<const char*>(pixel), 3);
+            count += pixel[0] > 230 && pixel[1] > 230 && pixel[2] > 230;
+        }
+    if (white != nullptr)
+        *white = count;
+    return pixels;
+}
+
+// The mean of the red, green and blue bytes over the frame, 0 black to 1 white.
+double MeanBrightness(const ScenePixels& image, int top = 0, int bottom = -1)
+{
+    bottom = bottom < 0 ? image.height : bottom;
+    double sum = 0.0;
+    for (int row = top; row < bottom; ++row)
+        for (int column = 0; column < image.width; ++column)
+        {
+            const uint8_t* pixel = image.At(column, row);
+            sum += pixel[0] + pixel[1] + pixel[2];
+        }
+    return sum / (3.0 * 255.0 * image.width * (bottom - top));
+}
+
+void ExpectPanelShown(const ScenePixels& image, bool shown, const char* when)
+{
+    EXPECT_EQ(Near(image, kQuitButton, kQuitColour), shown) << when;
+    EXPECT_EQ(Near(image, kRestartButton, kRestartColour), shown) << when;
+    EXPECT_EQ(Near(image, kResumeButton, kResumeColour), shown) << when;
+}
+} // namespace
+
+// The pause script touches the HUD's pause button in the top strip at 1.25 s (the game's touches
+// ignore that strip, so nothing switches or jumps), waits a second on the pause panel, touches
+// its resume button and, after the 1.2 s countdown, finishes as the plain finish script does:
+// the session goes 1 5 2 1 4 and the level time is the unpaused run's, to the fixed step. The
+// frames show the timer's digits counting while playing and standing while paused, the pause
+// button, and the panel with its three buttons only while paused; no UI reference is unset.
+TEST_F(LevelPlay, ThePauseButtonPausesAndTheResumeButtonResumesWithTheLevelTimeFrozen)
+{
+    const std::string plainShots = m_Bundle + "/plain";
+    const ChildResult plain = Play(
+        Script("level-finish-touches.txt"), 480, {"--screenshot-every", "10", "--screenshot-dir", plainShots});
+    ASSERT_EQ(plain.exitCode, 0) << plain.output;
+    Summary unpaused;
+    ASSERT_TRUE(ParseSummary(plain.output, unpaused)) << plain.output;
+    // The finish at about 6.2 s starts the 2 s finishing sequence: its overlay has turned the
+    // screen white by 8 s.
+    EXPECT_GT(MeanBrightness(Frame(plainShots, 300)), 0.4) << "playing";
+    EXPECT_LT(MeanBrightness(Frame(plainShots, 300)), 0.8) << "playing";
+    EXPECT_GT(MeanBrightness(Frame(plainShots, 480)), 0.95) << "the finish's white overlay";
+
+    const std::string shots = m_Bundle + "/pause";
+    const ChildResult run
+        = Play(Script("level-pause-touches.txt"), 600, {"--screenshot-every", "6", "--screenshot-dir", shots});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(CountOccurrences(run.output, "is not set"), 0u) << run.output;
+    Summary summary;
+    ASSERT_TRUE(ParseSummary(run.output, summary)) << run.output;
+    EXPECT_EQ(summary.states, "1 5 2 1 4");
+    EXPECT_EQ(summary.deaths, 0);
+    EXPECT_EQ(summary.record, "completed");
+    EXPECT_NEAR(summary.levelTime, unpaused.levelTime, 0.0201);
+
+    // Frame n is at n / 60 s: playing at 1.0 and 1.2 s, paused at 1.5 and 2.0 s, counting down the
+    // resume at 2.5 s, playing at 4.0 s.
+    const ScenePixels playing = Frame(shots, 60);
+    const ScenePixels later = Frame(shots, 72);
+    const ScenePixels paused = Frame(shots, 90);
+    const ScenePixels stillPaused = Frame(shots, 120);
+    const ScenePixels closing = Frame(shots, 150);
+    const ScenePixels resumed = Frame(shots, 240);
+    int white = 0;
+    TimerPixels(playing, &white);
+    EXPECT_GT(white, 150) << "the timer's digits are drawn";
+    EXPECT_NE(TimerPixels(playing), TimerPixels(later)) << "the time runs";
+    EXPECT_NE(TimerPixels(later), TimerPixels(resumed)) << "and runs again after the pause";
+    constexpr uint8_t kWhite[3] = {255, 255, 255};
+    EXPECT_TRUE(Near(playing, kPauseBar, kWhite)) << "the pause button's bar";
+    EXPECT_TRUE(Near(resumed, kPauseBar, kWhite)) << "the pause button back after the pause";
+    for (const ScenePixels* hidden : {&paused, &closing})
+    {
+        EXPECT_FALSE(Near(*hidden, kPauseBar, kWhite)) << "the HUD hidden while paused";
+        TimerPixels(*hidden, &white);
+        EXPECT_EQ(white, 0) << "no time shown while paused";
+    }
+    ExpectPanelShown(playing, false, "before the pause");
+    ExpectPanelShown(paused, true, "paused");
+    ExpectPanelShown(stillPaused, true, "still paused");
+    ExpectPanelShown(closing, false, "counting down");
+    ExpectPanelShown(resumed, false, "after the pause");
+    // The resume ring, pale over the sky left of the screen's middle, only while counting down.
+    const auto brightness = [](const ScenePixels& image)
+    {
+        const uint8_t* pixel = image.At(600, 340);
+        return pixel[0] + pixel[1] + pixel[2];
+    };
+    EXPECT_GT(brightness(closing), brightness(resumed) + 30) << "the resume ring";
+}
+
+// The panel's restart button, touched a second after pausing, leaves through state 6 and plays the
+// level again from its start; its quit button leaves through state 6 toward the level select scene
+// (which the sample build does not hold yet: its load is refused with the engine's message).
+TEST_F(LevelPlay, ThePausePanelsRestartAndQuitButtonsLeaveTheLevel)
+{
+    const std::string pause = Script("level-pause-touches.txt");
+    const ChildResult restart = Play(Prefix(pause, 6, "2.2 2 began 333 262\n2.25 2 ended 333 262\n"), 240);
+    ASSERT_EQ(restart.exitCode, 0) << restart.output;
+    Summary restarted;
+    ASSERT_TRUE(ParseSummary(restart.output, restarted)) << restart.output;
+    EXPECT_EQ(restarted.states, "1 5 6 1");
+    EXPECT_EQ(restarted.deaths, 0);
+
+    const ChildResult quit = Play(Prefix(pause, 6, "2.2 2 began 223 262\n2.25 2 ended 223 262\n"), 240);
+    Summary quitted;
+    ASSERT_TRUE(ParseSummary(quit.output, quitted)) << quit.output;
+    EXPECT_EQ(quitted.states, "1 5 6");
+    EXPECT_EQ(CountOccurrences(quit.output, "Scene 'LevelSelect' (-1) couldn't be loaded"), 1u) << quit.output;
+
+    // A touch on the panel within half a second of its showing does nothing.
+    const ChildResult early = Play(Prefix(pause, 6, "1.5 2 began 333 262\n1.55 2 ended 333 262\n"), 240);
+    Summary stayed;
+    ASSERT_TRUE(ParseSummary(early.output, stayed)) << early.output;
+    EXPECT_EQ(stayed.states, "1 5");
+}
+
+// A death darkens the screen through the fader, the ground in view through the shake: from the first
+// darker frame (the fade's first) the screen is black (mean brightness under 10%) within 0.6 s, until the scene reloads bright.
+TEST_F(LevelPlay, ADeathFadesTheScreenToBlackWithinTheFadesTime)
+{
+    const std::string shots = m_Bundle + "/death";
+    const ChildResult run
+        = Play(Script("level-death-touches.txt"), 220, {"--screenshot-every", "2", "--screenshot-dir", shots});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    Summary summary;
+    ASSERT_TRUE(ParseSummary(run.output, summary)) << run.output;
+    EXPECT_EQ(summary.states, "1 3 1");
+    const double playing = MeanBrightness(Frame(shots, 60));
+    ASSERT_GT(playing, 0.4);
+    int fadeStart = 0;
+    for (int frame = 62; frame <= 220 && fadeStart == 0; frame += 2)
+        if (MeanBrightness(Frame(shots, frame)) < 0.95 * playing)
+            fadeStart = frame;
+    ASSERT_GT(fadeStart, 0) << "no frame darkened";
+    // The death's camera shake (0.2 s) moves the camera's holder across, never the camera into the
+    // level's plane: the ground stays in view, darker than the sky above it. The death burst's
+    // orange particles fly meanwhile (nothing else in the level is that red against its green).
+    int burst = 0;
+    for (int frame = fadeStart; frame <= fadeStart + 12; frame += 2)
+    {
+        const ScenePixels image = Frame(shots, frame);
+        EXPECT_LT(MeanBrightness(image, 480, 540), 0.8 * MeanBrightness(image, 150, 250)) << "frame " << frame;
+        for (int row = 0; row < image.height; ++row)
+            for (int column = 0; column < image.width; ++column)
+            {
+                const uint8_t* pixel = image.At(column, row);
+                burst += pixel[0] > pixel[1] + 60 && pixel[0] > pixel[2] + 100;
+            }
+    }
+    EXPECT_GT(burst, 50) << "the death burst's particles";
+    int black = 0;
+    for (int frame = fadeStart; frame <= fadeStart + 36 && black == 0; frame += 2)
+        if (MeanBrightness(Frame(shots, frame)) < 0.1)
+            black = frame;
+    EXPECT_GT(black, 0) << "not black within 0.6 s of frame " << fadeStart;
+    EXPECT_GT(MeanBrightness(Frame(shots, 220)), 0.4) << "the reloaded level";
+}
+
+// The first frame of a level run is drawn over the whole turned screen: the host turns its surface
+// for the landscape game before that frame, not after it (the right edge was black).
+TEST_F(LevelPlay, TheFirstFrameIsDrawnWhole)
+{
+    const std::string shots = m_Bundle + "/first";
+    const ChildResult run = Play("", 1, {"--screenshot-every", "1", "--screenshot-dir", shots});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const ScenePixels first = Frame(shots, 1);
+    ASSERT_EQ(first.width, 1334);
+    for (int row : {200, 375, 700})
+    {
+        const uint8_t* right = first.At(first.width - 1, row);
+        const uint8_t* left = first.At(0, row);
+        EXPECT_EQ(std::vector<uint8_t>(right, right + 3), std::vector<uint8_t>(left, left + 3)) << "row " << row;
     }
 }

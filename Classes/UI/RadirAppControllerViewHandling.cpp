@@ -203,6 +203,9 @@ void RadirAppController::ShowGameUI()
     HostState& state = GetHostState();
     state.engineReady = true;
     state.presentSuppressed = true;
+    // The window lays the view out for the controller's orientation: a game locked to landscape
+    // turns the surface here, and the first frame draws into the turned one.
+    m_RadirView->RecreateGLESSurfaceIfNeeded();
     if (!IsPaused())
         RunHostFrame();
     state.presentSuppressed = false;

@@ -324,20 +324,25 @@ bool WriteGameScenes(SampleDataSession& session, const std::vector<SampleSoundBa
         PreloadData* preload = session.Create<PreloadData>();
         Texture2D* texture = nullptr;
         Sprite* sprite = preload != nullptr ? CreateSampleWhiteSprite(session, texture) : nullptr;
-        if (sprite == nullptr)
+        Texture2D* circleTexture = nullptr;
+        Sprite* circle = sprite != nullptr ? CreateSampleCircleSprite(session, circleTexture) : nullptr;
+        if (circle == nullptr)
         {
             written = false;
             break;
         }
         preload->m_Assets.push_back(PPtr<Object>(texture));
         preload->m_Assets.push_back(PPtr<Object>(sprite));
+        preload->m_Assets.push_back(PPtr<Object>(circleTexture));
+        preload->m_Assets.push_back(PPtr<Object>(circle));
         written = WriteFile(FormatString("sharedassets%d.assets", buildIndex).c_str(),
-            {{preload, 1}, {texture, kSampleTexturePathID}, {sprite, kSampleSpritePathID}});
+            {{preload, 1}, {texture, kSampleTexturePathID}, {sprite, kSampleSpritePathID},
+                {circleTexture, kSampleCircleTexturePathID}, {circle, kSampleCircleSpritePathID}});
         std::vector<WriteObjectEntry> scene;
         const bool results = names[i] == Game::kResultsSceneName;
         written = written
             && (results ? BuildSampleResultsScene(session, scene)
-                        : BuildSampleLevelScene(session, *sprite, tones, scene))
+                        : BuildSampleLevelScene(session, *sprite, *circle, tones, scene))
             && WriteFile(FormatString("level%d", buildIndex).c_str(), scene);
         AddScriptHashes(globalManagers, scene);
     }

@@ -3,10 +3,8 @@
 #include "Game/Flow/GameSessionManager.h"
 #include "Game/Flow/LevelPlayRequest.h"
 #include "Game/Flow/LevelReferences.h"
-#include "Game/Flow/LevelUiRoot.h"
 #include "Game/Flow/ScreenFader.h"
 #include "Game/Flow/Screens/HudController.h"
-#include "Game/Flow/Screens/TimerDisplay.h"
 #include "Game/Flow/Sound/MusicChooser.h"
 #include "Game/Flow/Sound/SessionAudio.h"
 #include "Game/Flow/Sound/SoundBoard.h"
@@ -24,7 +22,6 @@
 #include "Game/Play/Motion/CameraTargetFollower.h"
 #include "Game/Play/Motion/SpeedBoost.h"
 #include "Game/Play/Pause/PauseMenu.h"
-#include "Game/Play/Pause/PausePanel.h"
 #include "Game/Play/Pickups/BonusCollectible.h"
 #include "Game/Play/Pickups/BonusCollectibleCounter.h"
 #include "Game/Play/Pickups/BoostPickupCounter.h"
@@ -45,31 +42,25 @@
 #include "Runtime/Audio/components/AudioListener.h"
 #include "Runtime/Audio/components/AudioSource.h"
 #include "Runtime/Cameras/Camera/Camera.h"
-#include "Runtime/Canvas/Canvas.h"
-#include "Runtime/Canvas/CanvasRenderer.h"
-#include "Runtime/Fonts/Font.h"
 #include "Runtime/MeshRendering/SpriteRenderer.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/ObjectModel/GameObject.h"
-#include "Runtime/ObjectModel/RectTransform.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "ScriptApi/Animation/AnimationCurve.h"
-#include "ScriptApi/Widgets/Graphics/Image.h"
-#include "ScriptApi/Widgets/Text/Text.h"
-#include "ScriptApi/Widgets/Text/TextFormat.h"
-#include "ScriptApi/Widgets/WidgetsNames.h"
+#include "Tools/SampleDataBuilder/LevelSceneWriter.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 #include "Tools/SampleDataBuilder/SampleDefaultResources.h"
+#include "Tools/SampleDataBuilder/SampleLevelEffects.h"
+#include "Tools/SampleDataBuilder/SampleLevelUi.h"
+#include "Tools/SampleDataBuilder/SampleRunnerLook.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
 
 #include <algorithm>
-#include <map>
 #include <string>
 
 namespace
@@ -84,161 +75,11 @@ constexpr ColorRGBAf kMode1Colour(0.95f, 0.9f, 0.7f, 1.0f);
 constexpr ColorRGBAf kMode2Colour(0.2f, 0.15f, 0.35f, 1.0f);
 constexpr float kSky[4] = {0.45f, 0.7f, 0.9f, 1.0f};
 
-// Makes the scene's objects: game objects with their components, and one script asset per
-// script class, which sort before everything else (a behaviour read before its script finds no
-// class to read its fields with).
-class LevelSceneWriter
-{
-public:
-    LevelSceneWriter(SampleDataSession& session, std::vector<WriteObjectEntry>& entries)
-        : m_Session(session)
-        , m_Entries(entries)
-    {
-    }
-
-    bool ok() const { return m_Ok; }
-
-    Radir::GameObject* Object(const char* name, float x, float y, Transform* parent = nullptr)
-    {
-        return Make(name, Transform::kClassID, x, y, parent);
-    }
-
-    // A UI element: a rect transform and a canvas renderer, stretched over its parent.
-    Radir::GameObject* UiObject(const char* name, Transform* parent)
-    {
-        Radir::GameObject* gameObject = Make(name, UI::RectTransform::kClassID, 0.0f, 0.0f, parent);
-        if (gameObject == nullptr)
-            return nullptr;
-        auto* rect = static_cast<UI::RectTransform*>(gameObject->GetTransform());
-        rect->SetAnchorMin(Vector2f(0.0f, 0.0f));
-        rect->SetAnchorMax(Vector2f(1.0f, 1.0f));
-        rect->SetSizeDelta(Vector2f(0.0f, 0.0f));
-        Native<UI::CanvasRenderer>(*gameObject);
-        return gameObject;
-    }
-
-    template<class T> T* Native(Radir::GameObject& gameObject)
-    {
-        T* component = m_Session.Create<T>();
-        if (component == nullptr)
-        {
-            m_Ok = false;
-            return nullptr;
-        }
-        gameObject.AttachComponent(*component);
-        Add(component);
-        return component;
-    }
-
-    // The script component of the class (its fields made by the runtime), as its script object.
-    template<class T> T* Script(Radir::GameObject* gameObject, const char* image = kGameImageName)
-    {
-        if (gameObject == nullptr)
-            return Fail<T>();
-        managed::Class* klass = managed::ClassOf<T>();
-        MonoScript* script = ScriptAsset(klass->GetName(), klass->GetNamespace(), image);
-        MonoBehaviour* behaviour = script != nullptr ? m_Session.Create<MonoBehaviour>() : nullptr;
-        if (behaviour == nullptr)
-            return Fail<T>();
-        gameObject->AttachComponent(*behaviour);
-        behaviour->SetScript(PPtr<MonoScript>(script));
-        Add(behaviour);
-        auto* instance = static_cast<T*>(static_cast<void*>(behaviour->GetInstance()));
-        return instance != nullptr ? instance : Fail<T>();
-    }
-
-    void Add(::Object* object) { m_Entries.push_back({object, m_NextPathID++}); }
-
-    // Stored active, yet not activated here: an active game object would awake its scripts in the
-    // builder, with none of the scene around them.
-    void Activate(Radir::GameObject* gameObject) { m_Active.push_back(gameObject); }
-
-    // Scripts first, then the rest in the order made.
-    void Finish()
-    {
-        Radir::GameObject* active = m_Active.empty() ? nullptr : m_Session.Create<Radir::GameObject>();
-        if (active != nullptr)
-            active->Activate();
-        for (Radir::GameObject* gameObject : m_Active)
-        {
-            active->SetLayer(int(gameObject->GetLayer()));
-            active->SetTag(gameObject->GetTag());
-            active->SetName(gameObject->GetName());
-            Radir::GameObject::CopyGameObjectState(*active, *gameObject);
-        }
-        std::stable_sort(m_Entries.begin(), m_Entries.end(),
-            [](const WriteObjectEntry& a, const WriteObjectEntry& b) { return a.pathID < b.pathID; });
-    }
-
-private:
-    template<class T> T* Fail()
-    {
-        m_Ok = false;
-        return nullptr;
-    }
-
-    Radir::GameObject* Make(const char* name, int transformClass, float x, float y, Transform* parent)
-    {
-        auto* gameObject = m_Session.Create<Radir::GameObject>();
-        auto* transform = static_cast<Transform*>(m_Session.Create(transformClass));
-        if (gameObject == nullptr || transform == nullptr)
-            return Fail<Radir::GameObject>();
-        gameObject->SetName(name);
-        gameObject->AttachComponent(*transform);
-        if (parent != nullptr)
-            transform->SetParent(parent, kSetParentKeepLocalPose);
-        transform->SetLocalPosition(Vector3f(x, y, 0.0f));
-        Add(gameObject);
-        Add(transform);
-        return gameObject;
-    }
-
-    MonoScript* ScriptAsset(const char* className, const char* namespaze, const char* image)
-    {
-        const std::string key = std::string(namespaze) + "." + className;
-        auto found = m_Scripts.find(key);
-        if (found != m_Scripts.end())
-            return found->second;
-        MonoScript* script = m_Session.Create<MonoScript>();
-        if (script == nullptr)
-            return nullptr;
-        script->SetName(className);
-        script->Init(CoreString(), className, namespaze, image, false);
-        script->RebuildScriptCache();
-        m_Entries.push_back({script, m_NextScriptPathID++});
-        m_Scripts.emplace(key, script);
-        return script;
-    }
-
-    SampleDataSession& m_Session;
-    std::vector<WriteObjectEntry>& m_Entries;
-    std::map<std::string, MonoScript*> m_Scripts;
-    std::vector<Radir::GameObject*> m_Active;
-    int64_t m_NextScriptPathID = 1;
-    int64_t m_NextPathID = 1000;
-    bool m_Ok = true;
-};
-
-template<class T> T* Wrapper(::Object* object)
-{
-    return object != nullptr ? static_cast<T*>(static_cast<void*>(GetManagedWrapper(object))) : nullptr;
-}
-
-managed::String* Text(const char* text)
-{
-    return managed::String::NewFromUTF8(text);
-}
-
 RadirEngine::LayerMask Mask(int layer)
 {
     RadirEngine::LayerMask mask {};
     mask.m_Mask = 1 << layer;
     return mask;
-}
-
-RadirEngine::AnimationCurve* Ease(float from, float to, float seconds = 1.0f)
-{
-    return RadirEngine::AnimationCurve::MakeEaseCurve(0.0f, from, seconds, to);
 }
 
 int TagNumber(const char* name)
@@ -265,12 +106,8 @@ struct LevelParts
     Rigidbody2D* runnerBody = nullptr;
     Game::CameraTargetFollower* follower = nullptr;
     Camera* camera = nullptr;
-    Game::ScreenFader* fader = nullptr;
-    Game::FinishCameraSequence* finish = nullptr;
     Game::Shaker* shaker = nullptr;
-    Game::PositionTween* finishTween = nullptr;
-    Game::HudController* hud = nullptr;
-    Game::PauseMenu* menu = nullptr;
+    SampleLevelUi ui;
 };
 
 // A block of ground: static box collider on the ground layer, drawn in its surface's colour.
@@ -338,11 +175,13 @@ void BuildGround(LevelSceneWriter& writer, Sprite& sprite)
         writer, sprite, "Colour wall", kSampleMode1Tag, kMode1Colour, kSampleLevelStretchStartX, 5.0f, 1.0f, 3.0f, -1);
 }
 
-void BuildRunner(LevelSceneWriter& writer, Sprite& sprite, LevelParts& parts)
+void BuildRunner(LevelSceneWriter& writer, Sprite& circle, LevelParts& parts)
 {
     Radir::GameObject* touchInput = writer.Object("Touch input", 0.0f, 0.0f);
     writer.Activate(touchInput);
-    writer.Script<Game::TouchGestures>(touchInput);
+    // The HUD's buttons sit in the strip the game's touches leave alone.
+    if (auto* gestures = writer.Script<Game::TouchGestures>(touchInput))
+        gestures->topMargin = kSampleHudStripHeight;
     Radir::GameObject* runner = writer.Object("Runner", kSampleLevelStartX, kRunnerY);
     Radir::GameObject* visible
         = runner != nullptr ? writer.Object("Runner body", 0.0f, 0.0f, runner->GetTransform()) : nullptr;
@@ -359,14 +198,6 @@ void BuildRunner(LevelSceneWriter& writer, Sprite& sprite, LevelParts& parts)
     if (CircleCollider2D* circle = writer.Native<CircleCollider2D>(*runner))
         circle->m_Radius = kRunnerRadius;
     visible->GetTransform()->SetLocalScale(Vector3f(2.0f * kRunnerRadius, 2.0f * kRunnerRadius, 1.0f));
-    if (SpriteRenderer* renderer = writer.Native<SpriteRenderer>(*visible))
-    {
-        renderer->SetMaterialCount(1);
-        renderer->SetMaterialInstanceID(SpriteRenderer::GetDefaultMaterialInstanceID(), 0);
-        renderer->SetSprite(sprite.GetInstanceID());
-        renderer->SetColor(ColorRGBAf(0.9f, 0.3f, 0.2f, 1.0f));
-        renderer->SetSortingOrder(2);
-    }
     writer.Activate(runner);
     writer.Activate(visible);
     writer.Activate(burst);
@@ -374,7 +205,14 @@ void BuildRunner(LevelSceneWriter& writer, Sprite& sprite, LevelParts& parts)
     // A script component is stored after those it refers to: a reference resolves when the load
     // has read its target already.
     auto* deathBurst = writer.Script<Game::DeathBurst>(burst);
+    Radir::Material* particle = CreateSampleParticleMaterial(writer, circle);
+    if (deathBurst == nullptr || particle == nullptr || !BuildSampleLevelEffects(writer, *particle, *deathBurst))
+        return;
     auto* colourMode = writer.Script<Game::RunnerColourMode>(runner);
+    Radir::Material* modeMaterials[2] = {};
+    if (colourMode != nullptr
+        && !BuildSampleRunnerLook(writer, *visible, circle, colourMode, kMode1Colour, kMode2Colour, modeMaterials))
+        return;
     auto* contacts = writer.Script<Game::ContactTracker>(runner);
     auto* runSpeed = writer.Script<Game::RunSpeedController>(runner);
     parts.jump = writer.Script<Game::JumpController>(runner);
@@ -395,6 +233,9 @@ void BuildRunner(LevelSceneWriter& writer, Sprite& sprite, LevelParts& parts)
     parts.runner->zoneSensor = zones;
     parts.runner->body = Wrapper<RadirEngine::GameObject>(visible);
     parts.runner->deathBurst = deathBurst;
+    // The trail last: it refers to the runner's parts made above.
+    BuildSampleColourTrail(writer, *particle, *runner,
+        {parts.runnerBody, runner->GetTransform(), contacts, parts.jump, colourMode, modeMaterials[0], modeMaterials[1]});
     parts.runnerObject = runner;
     parts.contacts = contacts;
     parts.colourMode = colourMode;
@@ -424,10 +265,15 @@ void BuildPickups(LevelSceneWriter& writer, Sprite& sprite)
     }
 }
 
+// The camera rig: the follower moves the rig, the shake holder under it shakes in the rig's plane
+// (its local z stays 0), and the camera sits at the holder's origin.
 void BuildCamera(LevelSceneWriter& writer, LevelParts& parts)
 {
     Radir::GameObject* target = writer.Object("Camera target", kSampleLevelStartX, 1.0f);
-    Radir::GameObject* cameraObject = writer.Object("Main Camera", kSampleLevelStartX, 1.5f);
+    Radir::GameObject* rig = writer.Object("Camera rig", kSampleLevelStartX, 1.5f);
+    Radir::GameObject* holder = rig != nullptr ? writer.Object("Camera shake", 0.0f, 0.0f, rig->GetTransform()) : nullptr;
+    Radir::GameObject* cameraObject
+        = holder != nullptr ? writer.Object("Main Camera", 0.0f, 0.0f, holder->GetTransform()) : nullptr;
     if (target == nullptr || cameraObject == nullptr)
         return;
     if (Rigidbody2D* body = writer.Native<Rigidbody2D>(*target))
@@ -436,7 +282,7 @@ void BuildCamera(LevelSceneWriter& writer, LevelParts& parts)
         body->m_IsKinematic = 1;
     }
     writer.Activate(target);
-    cameraObject->GetTransform()->SetLocalPosition(Vector3f(kSampleLevelStartX, 1.5f, -12.0f));
+    rig->GetTransform()->SetLocalPosition(Vector3f(kSampleLevelStartX, 1.5f, -12.0f));
     cameraObject->SetTag(5);
     parts.camera = writer.Native<Camera>(*cameraObject);
     if (parts.camera != nullptr)
@@ -448,10 +294,11 @@ void BuildCamera(LevelSceneWriter& writer, LevelParts& parts)
         parts.camera->SetBackgroundColor(ColorRGBAf(kSky[0], kSky[1], kSky[2], kSky[3]));
     }
     writer.Native<AudioListener>(*cameraObject);
-    writer.Activate(cameraObject);
+    for (Radir::GameObject* active : {rig, holder, cameraObject})
+        writer.Activate(active);
     parts.follower = writer.Script<Game::CameraTargetFollower>(target);
-    auto* follow = writer.Script<Game::SmoothFollow>(cameraObject);
-    parts.shaker = writer.Script<Game::Shaker>(cameraObject);
+    auto* follow = writer.Script<Game::SmoothFollow>(rig);
+    parts.shaker = writer.Script<Game::Shaker>(holder);
     if (!writer.ok())
         return;
     parts.follower->target = Wrapper<RadirEngine::Rigidbody2D>(parts.runnerBody);
@@ -460,101 +307,12 @@ void BuildCamera(LevelSceneWriter& writer, LevelParts& parts)
     follow->offset = RadirEngine::Vector3 {2.0f, 0.5f, -12.0f};
     follow->snapX = true;
     follow->snapZ = true;
+    // The fade's shake runs on real time, through the slow motion.
+    parts.shaker->useUnscaledTime = true;
     parts.shaker->curve = Ease(1.0f, 0.0f);
 }
 
-Game::TimerDisplay* BuildHudTimer(LevelSceneWriter& writer, Transform* canvas)
-{
-    Radir::GameObject* label = writer.UiObject("Timer", canvas);
-    if (label == nullptr)
-        return nullptr;
-    auto* rect = static_cast<UI::RectTransform*>(label->GetTransform());
-    rect->SetAnchorMin(Vector2f(0.4f, 0.88f));
-    rect->SetAnchorMax(Vector2f(0.6f, 0.98f));
-    writer.Activate(label);
-    auto* text = writer.Script<RadirEngine::UI::Text>(label, RadirEngine::UI::kWidgetsImageName);
-    auto* timer = writer.Script<Game::TimerDisplay>(label);
-    if (text == nullptr || timer == nullptr)
-        return nullptr;
-    // The default font: the text format a new text has, at a size readable at 640 pixels high.
-    if (text->m_FontData != nullptr)
-    {
-        const InstanceID font = GetPersistentManager()->GetInstanceIDFromPathAndPathID(
-            kSampleDefaultResourcesPath, kSampleDefaultFontPathID);
-        text->m_FontData->m_Font = Wrapper<RadirEngine::Font>(::Object::IDToPointer(font));
-        text->m_FontData->m_FontSize = 40;
-    }
-    text->m_Text = Text("0.00");
-    timer->label = text;
-    return timer;
-}
-
-// The screen-space canvas: the HUD and its timer, the pause menu, the fader and the finishing
-// overlay (both kept inactive until used).
-void BuildCanvas(LevelSceneWriter& writer, LevelParts& parts)
-{
-    Radir::GameObject* root = writer.Object("HUD Canvas", 0.0f, 0.0f);
-    if (root == nullptr)
-        return;
-    if (UI::Canvas* canvas = writer.Native<UI::Canvas>(*root))
-        canvas->SetRenderMode(UI::Overlay);
-    writer.Activate(root);
-    Transform* canvas = root->GetTransform();
-
-    Radir::GameObject* hudObject = writer.Object("HUD", 0.0f, 0.0f, canvas);
-    Radir::GameObject* pauseButton = writer.Object("Pause button", 0.0f, 0.0f, canvas);
-    Radir::GameObject* panel = writer.Object("Pause panel", 0.0f, 0.0f);
-    Radir::GameObject* menuObject = writer.Object("Pause menu", 0.0f, 0.0f, canvas);
-    Radir::GameObject* faderRoot = writer.Object("Fader root", 0.0f, 0.0f, canvas);
-    Radir::GameObject* faderImage
-        = writer.UiObject("Fader image", faderRoot != nullptr ? faderRoot->GetTransform() : nullptr);
-    Radir::GameObject* overlayRoot = writer.Object("Overlay root", 0.0f, 0.0f, canvas);
-    Radir::GameObject* overlay
-        = writer.UiObject("Overlay", overlayRoot != nullptr ? overlayRoot->GetTransform() : nullptr);
-    Radir::GameObject* sequence = writer.Object("Finish sequence", 0.0f, 0.0f);
-    Radir::GameObject* tween = writer.Object("Finish tween", kSampleLevelFinishX, 1.0f);
-    if (!writer.ok())
-        return;
-    for (Radir::GameObject* active : {hudObject, pauseButton, panel, menuObject, faderImage, overlay, sequence, tween})
-        writer.Activate(active);
-
-    auto* button = writer.Script<Game::LayerTrigger>(pauseButton);
-    Game::TimerDisplay* timer = BuildHudTimer(writer, canvas);
-    parts.hud = writer.Script<Game::HudController>(hudObject);
-    writer.Script<Game::PausePanel>(panel);
-    parts.menu = writer.Script<Game::PauseMenu>(menuObject);
-    auto* uiRoot = writer.Script<Game::LevelUiRoot>(hudObject);
-    auto* fadeImage = writer.Script<RadirEngine::UI::Image>(faderImage, RadirEngine::UI::kWidgetsImageName);
-    auto* overlayImage = writer.Script<RadirEngine::UI::Image>(overlay, RadirEngine::UI::kWidgetsImageName);
-    Radir::GameObject* faderObject = writer.Object("Fader", 0.0f, 0.0f);
-    writer.Activate(faderObject);
-    parts.fader = writer.Script<Game::ScreenFader>(faderObject);
-    parts.finish = writer.Script<Game::FinishCameraSequence>(sequence);
-    parts.finishTween = writer.Script<Game::PositionTween>(tween);
-    if (!writer.ok())
-        return;
-    parts.hud->pauseButton = button;
-    parts.hud->timer = timer;
-    parts.menu->panelPrefab = Wrapper<RadirEngine::GameObject>(panel);
-    uiRoot->hud = parts.hud;
-    uiRoot->pauseMenu = parts.menu;
-    fadeImage->m_Color = {0.0f, 0.0f, 0.0f, 0.0f};
-    parts.fader->root = Wrapper<RadirEngine::GameObject>(faderRoot);
-    parts.fader->image = fadeImage;
-    parts.fader->alphaCurve = Ease(0.0f, 1.0f);
-    parts.fader->timeScaleCurve = Ease(0.25f, 0.25f);
-    overlayImage->m_Color = {1.0f, 1.0f, 1.0f, 0.0f};
-    parts.finish->overlayRoot = Wrapper<RadirEngine::GameObject>(overlayRoot);
-    parts.finish->overlay = overlayImage;
-    parts.finish->duration = 2.0f;
-    parts.finish->alphaCurve = Ease(0.0f, 1.0f);
-    parts.finish->timeScaleCurve = Ease(0.2f, 0.2f);
-    parts.finish->fovCurve = Ease(1.0f, 0.8f);
-    parts.finish->scaleCurve = Ease(1.0f, 1.0f);
-    parts.finish->rollCurve = Ease(0.0f, 0.0f);
-}
-
-void BuildSession(LevelSceneWriter& writer, LevelParts& parts)
+void BuildSession(LevelSceneWriter& writer, Sprite& sprite, LevelParts& parts)
 {
     Radir::GameObject* layoutObject = writer.Object("Layout", 0.0f, 0.0f);
     Radir::GameObject* start = writer.Object("Start", kSampleLevelStartX, kRunnerY);
@@ -571,6 +329,7 @@ void BuildSession(LevelSceneWriter& writer, LevelParts& parts)
     }
     for (Radir::GameObject* active : {layoutObject, start, finish, references, session})
         writer.Activate(active);
+    BuildSampleFinishLine(writer, sprite, kSampleLevelFinishX, kFloorTop);
     auto* trigger = writer.Script<Game::LayerTrigger>(finish);
     auto* layout = writer.Script<Game::LevelLayout>(layoutObject);
     writer.Script<Game::LevelPlayRequest>(layoutObject);
@@ -586,9 +345,9 @@ void BuildSession(LevelSceneWriter& writer, LevelParts& parts)
     wired->runnerBody = Wrapper<RadirEngine::Rigidbody2D>(parts.runnerBody);
     wired->cameraTarget = parts.follower;
     wired->levelCamera = Wrapper<RadirEngine::Camera>(parts.camera);
-    wired->screenFader = parts.fader;
-    wired->finishSequence = parts.finish;
-    wired->finishTween = parts.finishTween;
+    wired->screenFader = parts.ui.fader;
+    wired->finishSequence = parts.ui.finish;
+    wired->finishTween = parts.ui.finishTween;
     wired->cameraShaker = parts.shaker;
 }
 
@@ -681,8 +440,8 @@ void BuildSounds(LevelSceneWriter& writer, SampleDataSession& session, const std
 }
 } // namespace
 
-bool BuildSampleLevelScene(SampleDataSession& session, Sprite& sprite, const std::vector<SampleSoundBankRange>& tones,
-    std::vector<WriteObjectEntry>& entries)
+bool BuildSampleLevelScene(SampleDataSession& session, Sprite& sprite, Sprite& circle,
+    const std::vector<SampleSoundBankRange>& tones, std::vector<WriteObjectEntry>& entries)
 {
     if (GetMonoManagerPtr() == nullptr || !managed::Runtime::IsStarted() || tones.size() <= kSampleToneJump)
         return false;
@@ -693,14 +452,14 @@ bool BuildSampleLevelScene(SampleDataSession& session, Sprite& sprite, const std
     writer.Activate(time);
     writer.Script<Game::TimeControl>(time);
     BuildGround(writer, sprite);
-    BuildRunner(writer, sprite, parts);
+    BuildRunner(writer, circle, parts);
     BuildPickups(writer, sprite);
     if (writer.ok())
         BuildCamera(writer, parts);
+    if (writer.ok() && !BuildSampleLevelUi(writer, circle, kSampleLevelFinishX, parts.ui))
+        return false;
     if (writer.ok())
-        BuildCanvas(writer, parts);
-    if (writer.ok())
-        BuildSession(writer, parts);
+        BuildSession(writer, sprite, parts);
     if (writer.ok())
         BuildSounds(writer, session, tones, parts);
     if (!writer.ok())

@@ -40,11 +40,12 @@ inline constexpr float kSampleLevelCheckpointX = 30.0f;
 inline constexpr float kSampleLevelFinishX = 40.0f;
 
 // Builds the level scene into `entries` (the objects with their path ids in the level file).
-// `sprite` is the plain white sprite of the scene's shared assets, tinted per object. Needs the
+// `sprite` is the plain white sprite of the scene's shared assets, tinted per object; `circle` its
+// white disc. Needs the
 // scripting runtime: false when it does not run or an object could not be made. `tones` are the
 // ranges of the tone file's banks (SampleGameTones).
-bool BuildSampleLevelScene(SampleDataSession& session, Sprite& sprite, const std::vector<SampleSoundBankRange>& tones,
-    std::vector<WriteObjectEntry>& entries);
+bool BuildSampleLevelScene(SampleDataSession& session, Sprite& sprite, Sprite& circle,
+    const std::vector<SampleSoundBankRange>& tones, std::vector<WriteObjectEntry>& entries);
 
 // The results scene's placeholder: a camera clearing to the level's sky, nothing else yet.
 bool BuildSampleResultsScene(SampleDataSession& session, std::vector<WriteObjectEntry>& entries);

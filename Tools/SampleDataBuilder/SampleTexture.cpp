@@ -1,6 +1,7 @@
 #include "Tools/SampleDataBuilder/SampleTexture.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Runtime/MeshRendering/Sprite.h"
 #include "Runtime/Texturing/SharedTextureData.h"
@@ -49,20 +50,48 @@ Sprite* CreateSampleSprite(SampleDataSession& session, Texture2D& texture)
     return sprite;
 }
 
-Sprite* CreateSampleWhiteSprite(SampleDataSession& session, Texture2D*& texture)
+namespace
 {
-    constexpr int kSize = 4;
+// A square RGBA32 texture of `size` texels, its texels from `texel` (x, y, rgba), and the one-unit
+// sprite over it, pivot in the middle.
+template<class Texel>
+Sprite* CreateSquareSprite(SampleDataSession& session, int size, const char* name, Texture2D*& texture, Texel texel)
+{
     texture = session.Create<Texture2D>();
     Sprite* sprite = session.Create<Sprite>();
     if (texture == nullptr || sprite == nullptr
-        || !texture->InitTexture(kSize, kSize, kTexFormatRGBA32, 0, 1, -1, nullptr))
+        || !texture->InitTexture(size, size, kTexFormatRGBA32, 0, 1, -1, nullptr))
         return nullptr;
-    texture->SetName(kSampleWhiteSpriteName);
-    texture->GetSettings().m_FilterMode = 0;
-    uint8_t* pixels = texture->GetTextureData()->GetPixels();
-    std::fill(pixels, pixels + kSize * kSize * 4, uint8_t(255));
-    sprite->SetName(kSampleWhiteSpriteName);
+    texture->SetName(name);
+    uint8_t* pixel = texture->GetTextureData()->GetPixels();
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x, pixel += 4)
+            texel(x, y, pixel);
+    sprite->SetName(name);
     sprite->CreateFromTexture(
-        texture, Rectf(0.0f, 0.0f, float(kSize), float(kSize)), Vector2f(0.5f, 0.5f), 0, 0, Vector4f(), float(kSize));
+        texture, Rectf(0.0f, 0.0f, float(size), float(size)), Vector2f(0.5f, 0.5f), 0, 0, Vector4f(), float(size));
     return sprite;
+}
+} // namespace
+
+Sprite* CreateSampleWhiteSprite(SampleDataSession& session, Texture2D*& texture)
+{
+    Sprite* sprite = CreateSquareSprite(session, 4, kSampleWhiteSpriteName, texture,
+        [](int, int, uint8_t* rgba) { std::fill(rgba, rgba + 4, uint8_t(255)); });
+    if (sprite != nullptr)
+        texture->GetSettings().m_FilterMode = 0;
+    return sprite;
+}
+
+Sprite* CreateSampleCircleSprite(SampleDataSession& session, Texture2D*& texture)
+{
+    constexpr int kSize = 64;
+    constexpr float kRadius = kSize / 2.0f;
+    return CreateSquareSprite(session, kSize, kSampleCircleSpriteName, texture,
+        [](int x, int y, uint8_t* rgba)
+        {
+            const float distance = std::hypot(x + 0.5f - kRadius, y + 0.5f - kRadius);
+            rgba[0] = rgba[1] = rgba[2] = 255;
+            rgba[3] = uint8_t(std::lround(std::clamp(kRadius - distance, 0.0f, 1.0f) * 255.0f));
+        });
 }

@@ -23,3 +23,10 @@ Sprite* CreateSampleSprite(SampleDataSession& session, Texture2D& texture);
 // The level scenes' plain white texture and its one-unit sprite, tinted by each renderer.
 inline constexpr const char* kSampleWhiteSpriteName = "White";
 Sprite* CreateSampleWhiteSprite(SampleDataSession& session, Texture2D*& texture);
+
+// The level scenes' white disc (alpha fading over its last texel at the rim, sampled bilinear),
+// a one-unit sprite: the runner, the HUD's ring and marks.
+inline constexpr const char* kSampleCircleSpriteName = "Circle";
+inline constexpr int64_t kSampleCircleTexturePathID = 5;
+inline constexpr int64_t kSampleCircleSpritePathID = 6;
+Sprite* CreateSampleCircleSprite(SampleDataSession& session, Texture2D*& texture);

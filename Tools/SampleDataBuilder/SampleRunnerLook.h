@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Runtime/CoreServices/Math/ColorRGBAf.h"
+
+class LevelSceneWriter;
+class Sprite;
+
+namespace Radir
+{
+class GameObject;
+class Material;
+}
+namespace Game
+{
+struct RunnerColourMode;
+}
+
+// How the runner looks: its body drawn as the white disc through a material of its own, which the
+// runner's `ModeTint` colours in a dimmed version of the current colour mode's colour (taken from
+// two source materials of the mode colours, which `sources` receives for the trail). Call after the
+// runner's colour mode is made.
+bool BuildSampleRunnerLook(LevelSceneWriter& writer, Radir::GameObject& body, Sprite& circle,
+    Game::RunnerColourMode* colourMode, const ColorRGBAf& mode1, const ColorRGBAf& mode2,
+    Radir::Material* (&sources)[2]);
+
+// A material of the sprite shader coloured `colour`, stored with the scene.
+Radir::Material* CreateSampleSpriteMaterial(LevelSceneWriter& writer, const char* name, const ColorRGBAf& colour);
+
+// The finish line: a white post through the finish trigger at x, drawn behind the runner.
+bool BuildSampleFinishLine(LevelSceneWriter& writer, Sprite& sprite, float x, float groundTop);

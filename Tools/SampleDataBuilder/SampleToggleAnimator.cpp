@@ -1,0 +1,166 @@
+#include "Tools/SampleDataBuilder/SampleToggleAnimator.h"
+
+#include "Runtime/AnimationClips/Binding/AnimationBindingCache.h"
+#include "Runtime/AnimationClips/Clip/AnimationClip.h"
+#include "Runtime/AnimationClips/MuscleClip/MuscleClipField.h"
+#include "Runtime/Animator/Component/Animator.h"
+#include "Runtime/Animator/Constants/ControllerConstantField.h"
+#include "Runtime/Animator/Controller/AnimatorController.h"
+#include "Runtime/Animator/Evaluation/ValueArrayOperations.h"
+#include "Runtime/ObjectModel/ClassIDs.h"
+#include "Tools/SampleDataBuilder/LevelSceneWriter.h"
+#include "Tools/SampleDataBuilder/SampleAnimationClip.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr const char* kLayerName = "Base Layer";
+constexpr const char* kStateNames[2] = {"Hidden", "Shown"};
+
+template<class T> T* NewRecords(BlobArray<OffsetPtr<T>>& array, animrt::memory::Allocator& allocator, uint32_t count)
+{
+    OffsetPtr<T>* pointers = blob::NewElements<OffsetPtr<T>>(allocator, count);
+    T* first = nullptr;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        T* record = blob::NewRecord<T>(allocator);
+        pointers[i].Set(record);
+        first = first != nullptr ? first : record;
+    }
+    array.Set(pointers, count);
+    return first;
+}
+
+// A clip of one second that holds the child's active flag at `active`.
+AnimationClip* ActiveClip(LevelSceneWriter& writer, const char* child, bool active)
+{
+    AnimationBindingCache* cache = GetAnimationBindingCache();
+    AnimationClip* clip = cache != nullptr ? writer.Create<AnimationClip>() : nullptr;
+    if (clip == nullptr)
+        return nullptr;
+    clip->SetName(active ? "Show" : "Hide");
+    clip->m_SampleRate = 1.0f;
+    animrt::memory::ChainedAllocator& allocator = clip->GetMuscleClipAllocator();
+    ClipMuscleConstant* muscle = CreateDefaultMuscleClip(allocator);
+    muscle->m_StartTime = 0.0f;
+    muscle->m_StopTime = 1.0f;
+    muscle->m_LoopTime = true;
+    DenseClip& dense = muscle->m_Clip->m_DenseClip;
+    float* samples = blob::NewElements<float>(allocator, 2);
+    samples[0] = samples[1] = active ? 1.0f : 0.0f;
+    dense.m_SampleArray.Set(samples, 2);
+    dense.m_FrameCount = 2;
+    dense.m_CurveCount = 1;
+    dense.m_SampleRate = 1.0f;
+    dense.m_BeginTime = 0.0f;
+    clip->SetMuscleClip(muscle, UsedAllocatorBytes(allocator));
+    FloatCurve flag;
+    flag.path = child;
+    flag.attribute = "m_IsActive";
+    flag.classID = kGameObjectClassID;
+    flag.curve.AddKey(Keyframe(0.0f, samples[0]));
+    flag.curve.AddKey(Keyframe(1.0f, samples[0]));
+    clip->m_FloatCurves.push_back(flag);
+    clip->m_ClipBindingConstant.genericBindings.push_back(
+        CreateGenericBinding(*cache, child, kGameObjectClassID, 0, "m_IsActive", false));
+    writer.Add(clip);
+    return clip;
+}
+
+void PlayClip(StateConstant& state, animrt::memory::Allocator& allocator, uint32_t clip)
+{
+    state.m_Loop = true;
+    int32_t* treeIndex = blob::NewElements<int32_t>(allocator, 1);
+    treeIndex[0] = 0;
+    state.m_BlendTreeConstantIndexArray.Set(treeIndex, 1);
+    BlendTreeConstant* tree = NewRecords(state.m_BlendTreeConstantArray, allocator, 1);
+    BlendTreeNodeConstant* leaf = NewRecords(tree->m_NodeArray, allocator, 1);
+    leaf->m_ClipID = clip;
+    leaf->m_Duration = 1.0f;
+    leaf->m_Blend1dData.Set(blob::NewRecord<Blend1dDataConstant>(allocator));
+    leaf->m_Blend2dData.Set(blob::NewRecord<Blend2dDataConstant>(allocator));
+    leaf->m_BlendDirectData.Set(blob::NewRecord<BlendDirectDataConstant>(allocator));
+}
+
+// To the other state as soon as the bool reads `value`.
+void TransitionTo(StateConstant& state, animrt::memory::Allocator& allocator, uint32_t destination, uint32_t parameter,
+    bool value)
+{
+    TransitionConstant* transition = NewRecords(state.m_TransitionConstantArray, allocator, 1);
+    transition->m_DestinationState = destination;
+    transition->m_TransitionDuration = 0.0f;
+    ConditionConstant* condition = NewRecords(transition->m_ConditionConstantArray, allocator, 1);
+    condition->m_ConditionMode = value ? 1 : 2; // if, if not
+    condition->m_EventID = parameter;
+}
+
+ControllerConstant* ToggleConstant(animrt::memory::ChainedAllocator& allocator, AnimatorController& controller,
+    const char* parameter, bool shownWhen, bool initial, std::initializer_list<const char*> triggers)
+{
+    ControllerConstant* constant = blob::NewRecord<ControllerConstant>(allocator);
+    const uint32_t parameterID = AnimationNameHash(parameter);
+    ValueArrayConstant* values = CreateValueArrayConstant(kLastType, uint32_t(1 + triggers.size()), allocator);
+    values->m_ValueArray[0] = ValueConstant {parameterID, 0, kBoolType, 0};
+    uint32_t index = 1;
+    for (const char* trigger : triggers)
+    {
+        values->m_ValueArray[index] = ValueConstant {AnimationNameHash(trigger), 0, kTriggerType, index};
+        controller.m_TOS[AnimationNameHash(trigger)] = trigger;
+        ++index;
+    }
+    controller.m_TOS[parameterID] = parameter;
+    constant->m_Values.Set(values);
+    ValueArray* defaults = CreateValueArray(*values, allocator);
+    defaults->m_BoolValues[0] = initial;
+    constant->m_DefaultValues.Set(defaults);
+
+    const uint32_t layerID = AnimationNameHash(kLayerName);
+    controller.m_TOS[layerID] = kLayerName;
+    LayerConstant* layer = NewRecords(constant->m_LayerArray, allocator, 1);
+    layer->m_Binding = layerID;
+    layer->m_DefaultWeight = 1.0f;
+    layer->m_SkeletonMask.Set(blob::NewRecord<SkeletonMask>(allocator));
+    StateMachineConstant* machine = NewRecords(constant->m_StateMachineArray, allocator, 1);
+    machine->m_DefaultState = initial == shownWhen ? 1 : 0;
+    machine->m_MotionSetCount = 1;
+    NewRecords(machine->m_StateConstantArray, allocator, 2);
+    for (uint32_t i = 0; i < 2; ++i)
+    {
+        StateConstant& state = *machine->m_StateConstantArray[i];
+        const std::string fullPath = std::string(kLayerName) + "." + kStateNames[i];
+        state.m_NameID = AnimationNameHash(kStateNames[i]);
+        state.m_PathID = state.m_FullPathID = AnimationNameHash(fullPath.c_str());
+        controller.m_TOS[state.m_NameID] = kStateNames[i];
+        controller.m_TOS[state.m_FullPathID] = fullPath.c_str();
+        PlayClip(state, allocator, i);
+        // State 0 hides, state 1 shows; each leaves when the bool stops asking for it.
+        TransitionTo(state, allocator, 1 - i, parameterID, i == 0 ? shownWhen : !shownWhen);
+    }
+    return constant;
+}
+} // namespace
+
+Animator* BuildSampleToggleAnimator(LevelSceneWriter& writer, Radir::GameObject& gameObject, const char* child,
+    const char* parameter, bool shownWhen, bool initial, std::initializer_list<const char*> triggers)
+{
+    AnimationClip* hide = ActiveClip(writer, child, false);
+    AnimationClip* show = ActiveClip(writer, child, true);
+    AnimatorController* controller = writer.Create<AnimatorController>();
+    if (hide == nullptr || show == nullptr || controller == nullptr)
+        return nullptr;
+    controller->SetName((std::string(parameter) + " toggle").c_str());
+    controller->m_AnimationClips.push_back(PPtr<AnimationClip>(hide));
+    controller->m_AnimationClips.push_back(PPtr<AnimationClip>(show));
+    animrt::memory::ChainedAllocator& allocator = controller->GetAllocator();
+    ControllerConstant* constant = ToggleConstant(allocator, *controller, parameter, shownWhen, initial, triggers);
+    controller->SetControllerConstant(constant, UsedAllocatorBytes(allocator));
+    writer.Add(controller);
+    Animator* animator = writer.Native<Animator>(gameObject);
+    if (animator == nullptr)
+        return nullptr;
+    animator->SetRuntimeAnimatorController(controller);
+    animator->SetUpdateMode(Animator::kUpdateUnscaledTime);
+    return animator;
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "Runtime/CoreServices/Math/Vector2f.h"
+#include "ScriptApi/Math/Color.h"
+#include "Tools/SampleDataBuilder/LevelSceneWriter.h"
+
+class Sprite;
+
+namespace RadirEngine
+{
+struct MonoBehaviour;
+struct CanvasGroup;
+}
+namespace RadirEngine::UI
+{
+struct Button;
+struct Image;
+struct Text;
+}
+
+// Where a UI element sits in its parent: anchors and pivot as fractions of the parent's rect,
+// the pivot's offset from the anchors and the size beyond the anchors' span, in canvas units.
+struct SampleUiPlace
+{
+    Vector2f anchorMin {0.5f, 0.5f};
+    Vector2f anchorMax {0.5f, 0.5f};
+    Vector2f pivot {0.5f, 0.5f};
+    Vector2f position {0.0f, 0.0f};
+    Vector2f size {100.0f, 100.0f};
+
+    // A box of `size` whose pivot sits at `position` from the anchor point (both given as
+    // fractions of the parent).
+    static SampleUiPlace At(Vector2f anchor, Vector2f position, Vector2f size);
+    // Stretched over the parent.
+    static SampleUiPlace Fill();
+};
+
+// Builds the UI of a game scene through a scene writer: the screen-space canvas with its scaler
+// and raycaster, the event system with the touch module, images, labels in the default font
+// and buttons whose click calls a script method stored with the scene. An element is stored
+// active unless it is made with `active` false.
+class SampleUiBuilder
+{
+public:
+    // The canvas units: the landscape screen's pixels at the phone's 2 pixels a point.
+    static constexpr float kReferenceWidth = 1334.0f;
+    static constexpr float kReferenceHeight = 750.0f;
+
+    explicit SampleUiBuilder(LevelSceneWriter& writer)
+        : m_Writer(writer)
+    {
+    }
+
+    // An overlay canvas scaled with the screen's height to the reference size, with a graphic
+    // raycaster, drawn over everything of `order` below it.
+    Radir::GameObject* Canvas(const char* name, int16_t order = 0);
+    // The event system with the touch input module, on an object of its own.
+    Radir::GameObject* EventSystem();
+
+    // A rect transform alone (a group, a root for what is shown later).
+    Radir::GameObject* Group(const char* name, Transform* parent, const SampleUiPlace& place, bool active = true);
+    RadirEngine::UI::Image* Image(const char* name, Transform* parent, const SampleUiPlace& place,
+        const RadirEngine::Color& colour, Sprite* sprite = nullptr, bool active = true);
+    // A label in the default font, centred in its rect unless `alignment` says otherwise (0 upper
+    // left .. 8 lower right, by rows).
+    RadirEngine::UI::Text* Label(const char* name, Transform* parent, const SampleUiPlace& place, const char* text,
+        int32_t fontSize, const RadirEngine::Color& colour, int32_t alignment = 4);
+    // A button drawn as an image of `colour` whose click calls `method` (no argument) of
+    // `target`; `target` must be stored before it (call this after making the target).
+    RadirEngine::UI::Button* Button(const char* name, Transform* parent, const SampleUiPlace& place,
+        const RadirEngine::Color& colour, RadirEngine::MonoBehaviour* target, const char* method,
+        Sprite* sprite = nullptr);
+    // Adds a stored call of `method` (no argument) on `target` to the button's click.
+    static void AddClickCall(RadirEngine::UI::Button& button, RadirEngine::MonoBehaviour* target, const char* method);
+
+    static Transform* TransformOf(Radir::GameObject* gameObject)
+    {
+        return gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    }
+    static Radir::GameObject* ObjectOf(RadirEngine::MonoBehaviour* behaviour);
+
+private:
+    Radir::GameObject* Element(const char* name, Transform* parent, const SampleUiPlace& place, bool active);
+
+    LevelSceneWriter& m_Writer;
+};
