@@ -20,6 +20,12 @@
 
 namespace
 {
+// Mesa's software rasteriser starts threads of its own with the first context, and tests that
+// draw in this process come before others that fork: a child inherits the rasteriser without its
+// threads and waits for them for ever. The program's rasteriser draws on the calling thread (read
+// when the first context is made, after this).
+[[maybe_unused]] const int s_RasteriserOnTheCallingThread = setenv("LP_NUM_THREADS", "0", 1);
+
 std::string ReadAndRemove(const std::string& path)
 {
     std::stringstream contents;
