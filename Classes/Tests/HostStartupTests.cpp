@@ -288,7 +288,8 @@ TEST_F(HostStartupTests, StartupFailuresEndWithTheirLineAndStatusOne)
             std::filesystem::remove_all(m_DataFolder + "/Managed");
         if (entry.noGLDriver)
             setenv("LIBGL_DRIVERS_PATH", "/nonexistent", 1);
-        const ChildResult run = RunPlayer({"--frames", "3"}, entry.hugeScreen ? &huge : nullptr);
+        const ChildResult run = entry.noGLDriver ? RunPlayerProgram({"--frames", "3"})
+                                                 : RunPlayer({"--frames", "3"}, entry.hugeScreen ? &huge : nullptr);
         unsetenv("LIBGL_DRIVERS_PATH");
         if (entry.hugeScreen)
         {
