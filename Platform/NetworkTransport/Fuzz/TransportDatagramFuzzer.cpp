@@ -1,9 +1,12 @@
 // libFuzzer entry over datagrams from outside: a peer on 127.0.0.1 receives them, in order, from a
-// socket of this program (connection requests, acceptances, refusals, disconnections, data frames
-// and acknowledgements), and a fresh reliability layer takes each data frame and acknowledgement
-// directly. The first byte's bit 0 has the peer first try to connect to that socket (so that
-// acceptances and refusals count); the rest is a run of datagrams, each a 16-bit little-endian
-// length and its bytes. Built only with RADIR_FUZZ and run by scripts/fuzz, seeded with Fuzz/Corpus.
+// socket of this program (connection requests, challenges, acceptances, refusals, disconnections,
+// data frames, acknowledgements and keep-alives), and a fresh reliability layer takes each data
+// frame and acknowledgement directly. The first byte's bit 0 has the peer first try to connect to
+// that socket (so that challenges, acceptances and refusals count); bit 1 has the socket connect
+// to the peer first, through the cookie exchange, and then puts the connection's token into each
+// datagram of a connection (0xC4 and above) after its kind, as a connected system sends them. The
+// rest is a run of datagrams, each a 16-bit little-endian length and its bytes. Built only with
+// RADIR_FUZZ and run by scripts/fuzz, seeded with Fuzz/Corpus.
 #include "Platform/NetworkTransport/ReliabilityLayer.h"
 #include "Platform/NetworkTransport/TransportPeer.h"
 
@@ -14,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -62,6 +66,48 @@ void Drain(Loopback& loopback)
     }
 }
 
+void Send(Loopback& loopback, const std::vector<uint8_t>& datagram)
+{
+    sendto(loopback.socket, datagram.data(), datagram.size(), 0,
+        reinterpret_cast<const sockaddr*>(&loopback.peerAddress), sizeof(loopback.peerAddress));
+}
+
+// The peer's next datagram of the kind to the socket, after an update.
+std::vector<uint8_t> ReceiveKind(Loopback& loopback, uint8_t kind)
+{
+    loopback.peer.Update();
+    while (transport::TransportPacket* packet = loopback.peer.Receive())
+        loopback.peer.DeallocatePacket(packet);
+    uint8_t reply[2048];
+    for (ssize_t length; (length = recv(loopback.socket, reply, sizeof(reply), 0)) > 0;)
+    {
+        if (reply[0] == kind)
+            return std::vector<uint8_t>(reply, reply + length);
+    }
+    return {};
+}
+
+// Connects the socket to the peer as a well-behaved system does: a request, the challenge's cookie
+// sent back, the acceptance's token. False when the peer would not have it.
+bool Handshake(Loopback& loopback, uint64_t& token)
+{
+    std::vector<uint8_t> request(26, 0);
+    request[0] = 0xC1;
+    request[1] = 0x42; // guid
+    request[9] = 0x17; // nonce
+    Send(loopback, request);
+    const std::vector<uint8_t> challenge = ReceiveKind(loopback, 0xC9);
+    if (challenge.size() != 17)
+        return false;
+    std::copy(challenge.begin() + 9, challenge.end(), request.begin() + 17);
+    Send(loopback, request);
+    const std::vector<uint8_t> accept = ReceiveKind(loopback, 0xC2);
+    if (accept.size() < 25)
+        return false;
+    std::memcpy(&token, accept.data() + 17, 8);
+    return true;
+}
+
 std::vector<std::vector<uint8_t>> SplitDatagrams(const uint8_t* data, size_t size)
 {
     std::vector<std::vector<uint8_t>> datagrams;
@@ -101,10 +147,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FeedReliabilityLayer(datagrams);
     if (data[0] & 1)
         loopback.peer.Connect("127.0.0.1", loopback.ownAddress.port, nullptr, 0, 0, 1, 10000);
-    for (const std::vector<uint8_t>& datagram : datagrams)
+    uint64_t token = 0;
+    const bool connected = (data[0] & 2) != 0 && Handshake(loopback, token);
+    for (std::vector<uint8_t> datagram : datagrams)
     {
-        sendto(loopback.socket, datagram.data(), datagram.size(), 0,
-            reinterpret_cast<const sockaddr*>(&loopback.peerAddress), sizeof(loopback.peerAddress));
+        if (connected && !datagram.empty() && datagram[0] >= 0xC4)
+            datagram.insert(datagram.begin() + 1, reinterpret_cast<const uint8_t*>(&token),
+                reinterpret_cast<const uint8_t*>(&token) + 8);
+        Send(loopback, datagram);
         Drain(loopback);
     }
     // The next input starts with no connection to this socket.
