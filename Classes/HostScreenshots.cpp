@@ -1,5 +1,6 @@
 #include "Classes/HostScreenshots.h"
 
+#include "Classes/PlayerOptions.h"
 #include "Runtime/Player/Screenshots.h"
 
 #include <cstdio>
@@ -19,6 +20,13 @@ bool SetUpPeriodicScreenshots(int everyFrames, const std::string& folder, std::s
     if (code || !std::filesystem::is_directory(folder, code))
     {
         error = "cannot make the screenshot folder '" + folder + "'" + (code ? ": " + code.message() : std::string());
+        return false;
+    }
+    // A folder that takes no file would fail only as the frames are written, each without its path.
+    std::string reason;
+    if (!CheckOutputFile((std::filesystem::path(folder) / "frame-000000.png").string(), reason))
+    {
+        error = "the screenshot folder '" + folder + "' takes no files: " + reason;
         return false;
     }
     SetScreenshotFolder(std::filesystem::absolute(folder, code).lexically_normal().string());

@@ -16,7 +16,13 @@
 
 namespace Game
 {
-bool PrepareLevelStart(int32_t world, int32_t level, int& buildIndex, std::string& error)
+namespace
+{
+// The file of the resources the level catalog is read from.
+constexpr const char* kLevelCatalogFile = "resources.assets";
+} // namespace
+
+int PrepareLevelStart(int32_t world, int32_t level, int& buildIndex, std::string& error)
 {
     const std::string name = std::to_string(world) + ":" + std::to_string(level);
     RadirEngine::Object* asset
@@ -26,14 +32,15 @@ bool PrepareLevelStart(int32_t world, int32_t level, int& buildIndex, std::strin
         : nullptr;
     if (catalog == nullptr)
     {
-        error = "--level " + name + ": the data has no level catalog";
-        return false;
+        // The data is at fault, not the option.
+        error = "--level " + name + ": no level catalog could be read from " + kLevelCatalogFile;
+        return 1;
     }
     if (world < 0 || world >= catalog->WorldCount())
     {
         error = "--level " + name + ": no world " + std::to_string(world) + " (the catalog has "
             + std::to_string(catalog->WorldCount()) + ")";
-        return false;
+        return 2;
     }
     WorldDefinition* definition = catalog->worlds->Data()[world];
     const int32_t levels = definition != nullptr ? definition->LevelCount() : 0;
@@ -41,7 +48,7 @@ bool PrepareLevelStart(int32_t world, int32_t level, int& buildIndex, std::strin
     {
         error = "--level " + name + ": no level " + std::to_string(level) + " in world " + std::to_string(world)
             + " (it has " + std::to_string(levels) + ")";
-        return false;
+        return 2;
     }
     LevelDefinition* entry = definition->levels->Data()[level];
     const std::string scene
@@ -51,10 +58,10 @@ bool PrepareLevelStart(int32_t world, int32_t level, int& buildIndex, std::strin
     if (buildIndex < 0)
     {
         error = "--level " + name + ": its scene '" + scene + "' is not in the build list";
-        return false;
+        return 2;
     }
     LevelPlayRequest::Set(world, level);
-    return true;
+    return 0;
 }
 } // namespace Game
 
@@ -84,12 +91,12 @@ void ApplyRequestedLevel()
         return;
     int buildIndex = 0;
     std::string error;
-    if (!Game::PrepareLevelStart(Requested()->world, Requested()->level, buildIndex, error))
+    if (const int status = Game::PrepareLevelStart(Requested()->world, Requested()->level, buildIndex, error))
     {
         std::fprintf(stderr, "RadirPlayer: %s\n", error.c_str());
         std::fflush(nullptr);
-        // Mid start-up: nothing of the engine is worth tearing down for a refused option.
-        std::_Exit(2);
+        // Mid start-up: nothing of the engine is worth tearing down for a refused level.
+        std::_Exit(status);
     }
     SetStartupSceneIndex(buildIndex);
 }

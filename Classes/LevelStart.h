@@ -7,9 +7,10 @@ namespace Game
 {
 // Starting a run directly in one level of the catalog (the player's --level): checks the level
 // against the catalog in the resources and its scene against the build list, then sets the level
-// request so the scene plays that level. The scene's build index, or false with one line in
-// `error`. Needs the global managers and the scripting runtime.
-bool PrepareLevelStart(int32_t world, int32_t level, int& buildIndex, std::string& error);
+// request so the scene plays that level. 0 with the scene's build index; else one line in `error`
+// and the exit status: 1 when no catalog reads from the data, 2 when the level is not one of it.
+// Needs the global managers and the scripting runtime.
+int PrepareLevelStart(int32_t world, int32_t level, int& buildIndex, std::string& error);
 } // namespace Game
 
 // The player's --level, kept from the options until the engine can check it.
@@ -21,7 +22,7 @@ struct RequestedLevel
 void SetRequestedLevel(const RequestedLevel* level);
 bool HasRequestedLevel();
 // Before the first scene loads: the requested level's scene becomes the first scene, or the run
-// stops with one line on the error output and status 2 (no frame has run then).
+// stops with one line on the error output and status 1 or 2 (no frame has run then).
 void ApplyRequestedLevel();
 // At exit, after a --level run: "RadirPlayer: level W:L: <the play summary>".
 void PrintLevelSummary();

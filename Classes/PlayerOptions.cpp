@@ -144,6 +144,13 @@ bool CheckOutputFile(const std::string& path, std::string& error)
 
 bool LoadTouchScript(const std::string& path, std::vector<ScriptedTouchEvent>& events, std::string& error)
 {
+    // A folder opens as a stream here and reads as an empty script.
+    std::error_code code;
+    if (std::filesystem::is_directory(path, code))
+    {
+        error = "the touch script '" + path + "' is a folder";
+        return false;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file)
     {

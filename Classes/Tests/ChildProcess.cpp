@@ -6,17 +6,26 @@
 #include "Runtime/Platform/iOS/RenderingApi.h"
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace
 {
+// Mesa's software rasteriser starts threads of its own with the first context, and tests that
+// draw in this process come before others that fork: a child inherits the rasteriser without its
+// threads and waits for them for ever. The program's rasteriser draws on the calling thread (read
+// when the first context is made, after this).
+[[maybe_unused]] const int s_RasteriserOnTheCallingThread = setenv("LP_NUM_THREADS", "0", 1);
+
 std::string ReadAndRemove(const std::string& path)
 {
     std::stringstream contents;
@@ -28,8 +37,25 @@ std::string ReadAndRemove(const std::string& path)
     return contents.str();
 }
 
+// A child that hangs (on a lock some thread of the parent held at the fork, say) fails its test
+// instead of stopping the whole program.
+bool WaitWithTimeOut(pid_t child, std::chrono::seconds timeOut, int& status)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeOut;
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended != 0)
+            return ended == child;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::fprintf(stderr, "RunInChild: the child did not end within %d s; it is killed\n", int(timeOut.count()));
+    kill(child, SIGKILL);
+    return waitpid(child, &status, 0) == child;
+}
+
 // One child; its standard error is kept in `errors` and passed on to ours.
-ChildResult RunChildOnce(const std::function<int()>& body, std::string& errors)
+ChildResult RunChildOnce(const std::function<int()>& body, std::chrono::seconds timeOut, std::string& errors)
 {
     ChildResult result;
     const std::string folder = std::filesystem::temp_directory_path().string();
@@ -59,7 +85,7 @@ ChildResult RunChildOnce(const std::function<int()>& body, std::string& errors)
     close(outputFile);
     close(errorFile);
     int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child)
+    if (child > 0 && WaitWithTimeOut(child, timeOut, status))
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.output = ReadAndRemove(outputPath);
     errors = ReadAndRemove(errorPath);
@@ -78,14 +104,14 @@ bool OnlyTheLeakTracerFailed(const ChildResult& result, const std::string& error
 } // namespace
 
 // A child whose only failure was the leak tracer's crash runs once more; a leak found is kept.
-ChildResult RunInChild(const std::function<int()>& body)
+ChildResult RunInChild(const std::function<int()>& body, std::chrono::seconds timeOut)
 {
     std::string errors;
-    ChildResult result = RunChildOnce(body, errors);
+    ChildResult result = RunChildOnce(body, timeOut, errors);
     if (OnlyTheLeakTracerFailed(result, errors))
     {
         std::fputs("RunInChild: the leak checker's tracer failed in the child; running it again\n", stderr);
-        result = RunChildOnce(body, errors);
+        result = RunChildOnce(body, timeOut, errors);
     }
     return result;
 }

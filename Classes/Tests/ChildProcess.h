@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -12,8 +13,9 @@ struct ChildResult
     std::string output; // the child's standard output
 };
 
-// Runs the body in a child whose standard output is captured; its result is the exit code.
-ChildResult RunInChild(const std::function<int()>& body);
+// Runs the body in a child whose standard output is captured; its result is the exit code. A child
+// still running after `timeOut` is killed (exit code 128 + SIGKILL).
+ChildResult RunInChild(const std::function<int()>& body, std::chrono::seconds timeOut = std::chrono::minutes(5));
 size_t CountOccurrences(const std::string& text, const std::string& part);
 // Whether the parts occur in the text in this order.
 bool OccurInOrder(const std::string& text, std::initializer_list<const char*> parts);

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 namespace
 {
@@ -45,4 +49,22 @@ TEST(ChildProcess, OnlyAChildWhoseLeakTracerAloneFailedRunsAgain)
                   .exitCode,
         1);
     EXPECT_EQ(FailOnceWith("some other failure\n", runs).exitCode, 1);
+}
+
+TEST(ChildProcess, AChildThatHangsIsKilledAtItsTimeOut)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const ChildResult result = RunInChild(
+        []
+        {
+            std::puts("waiting");
+            std::fflush(stdout);
+            for (;;)
+                pause();
+            return 0;
+        },
+        std::chrono::seconds(1));
+    EXPECT_EQ(result.exitCode, 128 + SIGKILL);
+    EXPECT_EQ(result.output, "waiting\n");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }

@@ -84,6 +84,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 // A script of the host's tests: prints each pointer press event it gets, with the frame.
 namespace HostTests
 {
@@ -286,7 +288,8 @@ TEST_F(HostStartupTests, StartupFailuresEndWithTheirLineAndStatusOne)
             std::filesystem::remove_all(m_DataFolder + "/Managed");
         if (entry.noGLDriver)
             setenv("LIBGL_DRIVERS_PATH", "/nonexistent", 1);
-        const ChildResult run = RunPlayer({"--frames", "3"}, entry.hugeScreen ? &huge : nullptr);
+        const ChildResult run = entry.noGLDriver ? RunPlayerProgram({"--frames", "3"})
+                                                 : RunPlayer({"--frames", "3"}, entry.hugeScreen ? &huge : nullptr);
         unsetenv("LIBGL_DRIVERS_PATH");
         if (entry.hugeScreen)
         {
@@ -610,6 +613,37 @@ TEST_F(HostStartupTests, BadOptionsAndDataFoldersEndWithOneLineAndStatusTwo)
             });
         EXPECT_EQ(run.exitCode, 2) << arguments.back();
         EXPECT_EQ(run.output, "") << "nothing starts: " << arguments.back();
+    }
+}
+
+// A touch script that is a folder would read as no touches, and a screenshot folder that takes no
+// file would fail only frame by frame: both stop the run at once with the path in their line.
+TEST_F(HostStartupTests, AFolderForTouchesOrAScreenshotFolderWithoutFilesEndsWithStatusTwo)
+{
+    BuildData(SampleDataOptions {});
+    std::filesystem::create_directories(m_Bundle + "/Other");
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--touches", m_Bundle + "/Other"}, "RadirPlayer: the touch script '" + m_Bundle + "/Other' is a folder\n"},
+        // Even the super-user makes no file there.
+        {{"--screenshot-every", "2", "--screenshot-dir", "/proc"},
+            "RadirPlayer: the screenshot folder '/proc' takes no files: cannot write '/proc/frame-000000.png': "},
+    };
+    for (const auto& [options, line] : cases)
+    {
+        std::vector<std::string> arguments = {"RadirPlayer", "--data", m_DataFolder};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        const ChildResult run = RunInChild(
+            [&]
+            {
+                dup2(STDOUT_FILENO, STDERR_FILENO);
+                std::vector<char*> argv;
+                for (std::string& argument : arguments)
+                    argv.push_back(argument.data());
+                return RadirMain(int(argv.size()), argv.data());
+            });
+        EXPECT_EQ(run.exitCode, 2) << options.back();
+        EXPECT_EQ(run.output.rfind(line, 0), 0u) << run.output;
+        EXPECT_EQ(CountOccurrences(run.output, "\n"), 1u) << run.output;
     }
 }
 

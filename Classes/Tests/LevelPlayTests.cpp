@@ -322,7 +322,7 @@ TEST_F(LevelPlay, TheDeathScriptFailsOnceAndRestartsPlaying)
 }
 
 // A level the catalog lacks, or whose scene the build list lacks, stops the player with one line
-// and status 2 before any frame (no screenshot is written).
+// and status 2 before any frame (no screenshot is written); a catalog that does not read, status 1.
 TEST_F(LevelPlay, ALevelThatCannotStartStopsBeforeTheFirstFrame)
 {
     struct Case
@@ -348,6 +348,17 @@ TEST_F(LevelPlay, ALevelThatCannotStartStopsBeforeTheFirstFrame)
         EXPECT_EQ(CountOccurrences(run.output, entry.message), 1u) << run.output;
         EXPECT_TRUE(std::filesystem::is_empty(shots)) << entry.level;
     }
+
+    // A damaged catalog file is the data's fault, not the option's: status 1, naming the file.
+    BuildData(GameData());
+    const std::string resources = m_DataFolder + "/resources.assets";
+    std::filesystem::resize_file(resources, std::filesystem::file_size(resources) / 3);
+    const std::string shots = m_Bundle + "/damaged";
+    const ChildResult run = Play("", 5, {"--screenshot-every", "1", "--screenshot-dir", shots});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_EQ(CountOccurrences(run.output, "RadirPlayer: --level 0:1: no level catalog could be read from resources.assets\n"), 1u)
+        << run.output;
+    EXPECT_TRUE(std::filesystem::is_empty(shots));
 }
 
 // The scripts' points are of the landscape view (667 x 375 points): each began touch of the game

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 // The player run as a whole program, in a child, on sample data built into a bundle folder of
 // its own: a test of the host's start-up or of what the player draws.
 class PlayerRunTest : public testing::Test
@@ -58,6 +60,23 @@ protected:
                 for (std::string& argument : arguments)
                     argv.push_back(argument.data());
                 return RadirMain(int(argv.size()), argv.data());
+            });
+    }
+
+    // The player program itself, exec'd in the child: a process of its own, for what happens once
+    // per process (the GL driver lookup), which a child forked from this one would inherit done.
+    ChildResult RunPlayerProgram(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), {RADIR_PLAYER_PROGRAM, "--data", m_DataFolder});
+        return RunInChild(
+            [&]
+            {
+                std::vector<char*> argv;
+                for (std::string& argument : arguments)
+                    argv.push_back(argument.data());
+                argv.push_back(nullptr);
+                execv(argv[0], argv.data());
+                return 127;
             });
     }
 

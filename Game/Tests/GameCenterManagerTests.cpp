@@ -8,6 +8,7 @@
 #include "Game/Tests/GameTestScripts.h"
 #include "Game/Tests/GameTestSupport.h"
 #include "Platform/AppKit/PlayerDataFolder.h"
+#include "ScriptApi/Core/Application.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 #include "ScriptApi/Widgets/Controls/Button.h"
 
@@ -196,6 +197,9 @@ TEST_F(GameCenterScripts, CacheAnswersFreshResultsAndQueriesStaleOrReportedOnes)
 // The manager's type is shut down for the process once its object is destroyed: one test.
 TEST_F(GameCenterScripts, ManagerKeepsFailedScoresAnswersLeaderboardsLastInFirstOut)
 {
+    // The cache lies in the persistent data folder, not beside it.
+    EXPECT_EQ(GameCenterManager::CachePath()->ToUTF8(),
+        RadirEngine::Application::get_persistentDataPath()->ToUTF8() + "/GameCenterCache.dat");
     std::filesystem::remove(GameCenterManager::CachePath()->ToUTF8());
     GameCenterManager* manager = GameCenterManager::get_Instance();
     ASSERT_NE(manager, nullptr);

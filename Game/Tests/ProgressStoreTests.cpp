@@ -285,6 +285,27 @@ TEST_F(ProgressStores, AFileOfAnotherLayoutGivesEmptyProgress)
     EXPECT_TRUE(std::filesystem::exists(SavePath() + ".damaged"));
 }
 
+// A file that decodes but names a set outside the game's gives empty progress, as a damaged one
+// does; the temporary file a killed save left is gone after the load.
+TEST_F(ProgressStores, ASavedSetIndexOutOfRangeGivesEmptyProgress)
+{
+    std::filesystem::create_directories(Documents());
+    for (const int32_t index : {-1, ProgressData::kMaxSets})
+    {
+        auto* stored = managed::New<ProgressData>();
+        stored->CurrentSet()->GetWorld(0)->SetRecord(1, LevelRecord::New(true, false, false, false, 1.0f, 9.0f));
+        stored->currentSet = index;
+        Game::BinarySave::Save(Text(SavePath()), stored);
+        WriteFile(SavePath() + ".tmp", {1, 2});
+        EXPECT_EQ(ProgressStore::Load(), nullptr) << index;
+        EXPECT_FALSE(std::filesystem::exists(SavePath() + ".tmp")) << index;
+        ProgressStore* store = Store();
+        EXPECT_EQ(store->get_Data()->CurrentSetIndex(), 0) << index;
+        EXPECT_FALSE(store->GetLevelRecord(0, 1)->completed) << index;
+        DropStore();
+    }
+}
+
 TEST_F(ProgressStores, AFailedWriteRaisesAndKeepsTheOldFile)
 {
     ProgressStore* store = Store();

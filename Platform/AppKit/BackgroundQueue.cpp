@@ -3,7 +3,10 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <thread>
+
+#include <pthread.h>
 
 namespace
 {
@@ -32,6 +35,19 @@ public:
                 m_Thread = std::thread([this] { Run(); });
         }
         m_Wake.notify_all();
+    }
+
+    // In a child forked while the worker ran: the thread, and whoever held the lock, stayed in
+    // the parent, and so does the work they had queued. The child starts with an idle queue of
+    // its own; the parent's handles are dropped without being destroyed.
+    void ForgetParentAfterFork()
+    {
+        new (&m_Mutex) std::mutex();
+        new (&m_Wake) std::condition_variable();
+        new (&m_Done) std::condition_variable();
+        new (&m_Thread) std::thread();
+        m_Work.clear();
+        m_Finished = m_Queued;
     }
 
     void Wait()
@@ -73,6 +89,8 @@ private:
 BackgroundWorker& Worker()
 {
     static BackgroundWorker worker;
+    [[maybe_unused]] static const int forkHandler
+        = pthread_atfork(nullptr, nullptr, [] { Worker().ForgetParentAfterFork(); });
     return worker;
 }
 } // namespace

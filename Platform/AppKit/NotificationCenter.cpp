@@ -11,10 +11,13 @@ struct NotificationObserverEntry
     NotificationObserver observer;
 };
 
+// Never destroyed: observers that live as long as the process (the keyboard's) remove themselves
+// in destructors that may run after any static's, and entries freed once the engine's heap is
+// shut down would stay allocated for good.
 std::vector<NotificationObserverEntry>& NotificationObservers()
 {
-    static std::vector<NotificationObserverEntry> observers;
-    return observers;
+    static auto* observers = new std::vector<NotificationObserverEntry>();
+    return *observers;
 }
 
 int gNextNotificationToken = 1;

@@ -82,7 +82,7 @@ private:
         int height;
     };
 
-    void* m_Context;
+    [[maybe_unused]] void* m_Context;
     void* m_Device;
     std::vector<CacheTexture*> m_Textures;
     std::vector<RecycledName> m_Recycled;

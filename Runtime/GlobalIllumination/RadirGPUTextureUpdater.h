@@ -32,9 +32,9 @@ private:
     int32_t m_RowBytes;
     void* m_Pixels;
     // Kept as the kit hands them over; nothing reads them.
-    int32_t m_Width;
-    int32_t m_Height;
-    int32_t m_ColorSpace;
-    int32_t m_Constant;
-    int32_t m_OutputIndex;
+    [[maybe_unused]] int32_t m_Width;
+    [[maybe_unused]] int32_t m_Height;
+    [[maybe_unused]] int32_t m_ColorSpace;
+    [[maybe_unused]] int32_t m_Constant;
+    [[maybe_unused]] int32_t m_OutputIndex;
 };

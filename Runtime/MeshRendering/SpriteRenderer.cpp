@@ -464,7 +464,6 @@ void SpriteRenderer::RenderMultiple(const BatchInstance* instances, int count, c
     {
         const uint32_t fence = device.GetGeometryJobHandles().Allocate();
         uint32_t vertexTotal = 0;
-        uint32_t indexTotal = 0;
         jobs.clear();
         SpriteBatchJobData* open = nullptr;
         const SpriteRenderer* first = nullptr;
@@ -528,7 +527,6 @@ void SpriteRenderer::RenderMultiple(const BatchInstance* instances, int count, c
             open->vertexCount += vertices;
             open->indexCount += uint32_t(data->indices.size());
             vertexTotal += vertices;
-            indexTotal += uint32_t(data->indices.size());
             // The chunk closes once its 128th record has been started: at most 127 x 64 + 1 sprites.
             const size_t startedRecords = jobs.size() + 1;
             if (open->count == kSpritesPerJob)

@@ -130,7 +130,7 @@ private:
 
     ListNode<Rigidbody> m_ManagerNode;
     physx::PxRigidDynamic* m_Actor = nullptr;
-    void* m_WheelSet = nullptr;
+    [[maybe_unused]] void* m_WheelSet = nullptr;
     RigidbodyInterpolationNode* m_InterpolationNode = nullptr;
     int32_t m_AppliedCollisionDetection = 0;
     uint8_t m_AppliedDetectCollisions = 1;

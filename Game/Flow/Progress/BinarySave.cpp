@@ -3,10 +3,12 @@
 #include "Platform/ScriptingRuntime/ClassLibrary/Convert.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/File.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Serialization/BinaryFormatter.h"
+#include "Platform/System/PrivateFiles.h"
 #include "ScriptApi/Core/Application.h"
 #include "ScriptApi/Core/PlayerPrefs.h"
 #include "ScriptApi/Logging/ScriptLog.h"
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -102,6 +104,8 @@ managed::Object* BinarySave::LoadObject(String* path, managed::Class* type, Usab
 {
     if (path == nullptr)
         return nullptr;
+    // A save killed mid-write leaves its temporary file; the file or its backup is whole without it.
+    std::remove(DurableTemporaryPath(path->ToUTF8()).c_str());
     if (managed::Object* value = LoadFile(path, type, usable))
         return value;
     managed::Object* value = LoadFile(BackupPathOf(path), type, usable);

@@ -31,8 +31,11 @@ bool SwitchBoost::FacesAgainstGravity(Vector2 normal)
 
 void SwitchBoost::Start()
 {
-    const bool ready = SceneSetup::Require(contacts, this, "contacts") & SceneSetup::Require(runSpeed, this, "runSpeed")
-        & SceneSetup::Require(colourMode, this, "colourMode");
+    // Every reference is checked, so that each missing one is reported.
+    const bool hasContacts = SceneSetup::Require(contacts, this, "contacts");
+    const bool hasRunSpeed = SceneSetup::Require(runSpeed, this, "runSpeed");
+    const bool hasColourMode = SceneSetup::Require(colourMode, this, "colourMode");
+    const bool ready = hasContacts && hasRunSpeed && hasColourMode;
     if (!ready)
         return;
     contacts->add_ContactAdded(HandlerOf<ContactTracker::AddedHandler>(this, "OnContactAdded", 3));

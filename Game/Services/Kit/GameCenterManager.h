@@ -32,7 +32,7 @@ struct GameCenterManager : SingletonBehaviour<GameCenterManager>
     managed::String* lastTop3Request;
     managed::String* lastAroundRequest;
 
-    static constexpr const char* kCacheFileName = "GameCenterCache.dat";
+    static constexpr const char* kCacheFileName = "/GameCenterCache.dat";
     static constexpr const char* kNoCallbackWarning = "GameCenterManager: no callback waits for leaderboard ";
     static constexpr const char* kUnreadableAnswerWarning = "GameCenterManager: unreadable leaderboard answer: ";
 

@@ -4,6 +4,7 @@
 #include "NativeKits/NewsClient/Tests/NewsClientFixture.h"
 
 #include <cmath>
+#include <set>
 
 namespace
 {
@@ -108,6 +109,10 @@ TEST_F(FNClientDatabaseTests, ADamagedOrForeignRecordGivesAFreshUser)
     EXPECT_FALSE(database.user().identifier().has_value());
     EXPECT_TRUE(database.user().games().empty());
     EXPECT_EQ(*database.user().lastViewTime(), 12.5);
+    // And so are the entries of the game list that are not texts.
+    ASSERT_TRUE(SetPreferenceValue("user_store",
+        PreferenceValue::Data(R"({"installed_games": ["a", 3, null, ["b"], {"c": 1}, "d"]})")));
+    EXPECT_EQ(FNClientDatabase().user().games(), (std::set<std::string> {"a", "d"}));
     // Values of other kinds under the keys read as none.
     ASSERT_TRUE(SetPreferenceValue("view_counts", PreferenceValue::Text("x")));
     ASSERT_TRUE(SetPreferenceValue("installed_games", PreferenceValue::Integer(3)));

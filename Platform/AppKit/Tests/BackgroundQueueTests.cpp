@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 TEST(BackgroundQueue, WorkRunsInOrderOffTheCallingThread)
 {
@@ -26,4 +31,30 @@ TEST(BackgroundQueue, WorkRunsInOrderOffTheCallingThread)
         EXPECT_EQ(order[size_t(i)], i);
     EXPECT_TRUE(offThread);
     WaitForBackgroundQueue(); // nothing queued: returns at once
+}
+
+// A child forked while the worker runs has no worker thread: its queue starts afresh (a worker of
+// its own, none of the parent's work) and ends without joining a thread it never had.
+TEST(BackgroundQueue, AForkedChildRunsItsOwnWorkAndEndsCleanly)
+{
+    std::atomic<int> parentRuns {0};
+    DispatchToBackgroundQueue([&parentRuns] { ++parentRuns; });
+    WaitForBackgroundQueue();
+    DispatchToBackgroundQueue([] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); });
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        alarm(20); // a hang fails the test instead of stopping it
+        int runs = 0;
+        DispatchToBackgroundQueue([&runs] { ++runs; });
+        WaitForBackgroundQueue();
+        std::exit(runs == 1 ? 0 : 3); // static destructors run
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+    WaitForBackgroundQueue();
+    EXPECT_EQ(parentRuns, 1);
 }

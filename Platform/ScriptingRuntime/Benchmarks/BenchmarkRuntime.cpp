@@ -43,8 +43,10 @@ void EnsureStarted()
     if (managed::Runtime::IsStarted())
         return;
     managed::Registry::RegisterImage(kImage);
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "radir-runtime-benchmarks";
+    static const std::filesystem::path folder = std::filesystem::temp_directory_path() / "radir-runtime-benchmarks";
     std::filesystem::create_directories(folder / managed::MetadataFile::kFolderName);
+    // A run leaves nothing behind.
+    std::atexit([] { std::filesystem::remove_all(folder); });
     std::string error;
     std::string path = (folder / managed::MetadataFile::kFolderName / managed::MetadataFile::kFileName).string();
     if (!managed::MetadataFile::Write(path, &error))

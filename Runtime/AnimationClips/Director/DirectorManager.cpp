@@ -232,8 +232,10 @@ void DirectorManager::RegisterBinding(DirectorBinding* binding)
 
 void DirectorManager::UnregisterBinding(DirectorBinding* binding)
 {
-    const bool wasListed
-        = EraseSwapBack(m_FrameTimeBindings, binding) | EraseSwapBack(m_FixedTimeBindings, binding);
+    // A binding is listed under one time base at most; both lists are searched.
+    const bool wasFrameTimed = EraseSwapBack(m_FrameTimeBindings, binding);
+    const bool wasFixedTimed = EraseSwapBack(m_FixedTimeBindings, binding);
+    const bool wasListed = wasFrameTimed || wasFixedTimed;
     if (!wasListed)
         return;
     const DirectorStage stage = binding->GetStage();

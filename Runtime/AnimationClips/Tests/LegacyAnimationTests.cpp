@@ -256,6 +256,19 @@ TEST_F(LegacyAnimationTest, MaterialCurvesBindToTheFirstRendererWithTheirPackedK
     EXPECT_EQ(bound[2].kind, kBoundMaterialScaleOffsetComponent | (uint32_t(mainTex) << 4) | (2u << 28));
     EXPECT_EQ(reinterpret_cast<intptr_t>(bound[2].targetField), 0);
     EXPECT_EQ(bound[1].target, m_Arm->GetComponentByClass(Renderer::kClassID));
+
+    // A curve naming a material slot the renderer lacks sets nothing, and above all makes no
+    // instance there: that would grow the renderer's list to the index the clip names.
+    auto* renderer = static_cast<Renderer*>(bound[1].target);
+    const int materials = renderer->GetMaterialCount();
+    ASSERT_LE(materials, 1);
+    for (const intptr_t index : {intptr_t(1), intptr_t(40)})
+    {
+        BoundCurve beyond = bound[1];
+        beyond.targetField = reinterpret_cast<void*>(index);
+        EXPECT_FALSE(ApplyBoundFloat(beyond, 0.25f)) << index;
+        EXPECT_EQ(renderer->GetMaterialCount(), materials) << index;
+    }
 }
 
 TEST_F(LegacyAnimationTest, BlendShapeCurvesDriveTheNamedChannelOfTheSkinnedMesh)

@@ -119,6 +119,7 @@ public:
     static void PrepareStage(dynamic_array<DirectorStageEntry>& entries);
     static void ProcessStage(dynamic_array<DirectorStageEntry>& entries);
     static void RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare, bool process, bool manual);
+    using DirectorPlayer::Update;
     void Update(float deltaTime);
 
     // Script parameters and direct state changes, fanned out to the graph's controller playables;

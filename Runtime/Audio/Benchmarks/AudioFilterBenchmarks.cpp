@@ -29,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -76,8 +77,10 @@ void EnsureFilterBenchScripting()
     RegisterScriptApi();
     RegisterEngineScriptImage();
     managed::Registry::RegisterImage(AudioFilterBench::kFilterBenchImage);
-    const std::string folder = (std::filesystem::temp_directory_path() / "radir-audio-filter-bench").string();
+    static const std::string folder = (std::filesystem::temp_directory_path() / "radir-audio-filter-bench").string();
     std::filesystem::create_directories(folder + "/Metadata");
+    // A run leaves nothing behind.
+    std::atexit([] { std::filesystem::remove_all(folder); });
     std::string error;
     managed::MetadataFile::Write(folder + "/Metadata/global-metadata.dat", &error);
     const char* arguments[] = {""};

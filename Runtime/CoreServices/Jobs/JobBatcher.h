@@ -36,7 +36,7 @@ public:
 
 private:
     JobQueue& m_Queue;
-    int m_Flags;
+    [[maybe_unused]] int m_Flags;
     int m_BatchSize;
     JobGroup* m_FirstGroup = nullptr;
     JobGroup* m_LastGroup = nullptr;

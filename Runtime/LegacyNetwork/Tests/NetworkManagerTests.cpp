@@ -129,10 +129,11 @@ TEST_F(NetworkManagerTest, ShortTimestampedPacketsAreUnhandledAndHostileRepliesA
     const std::string expected = "Unhandled message 27 from 127.0.0.1:" + std::to_string(client.GetOwnPort());
     ASSERT_TRUE(UpdateUntil({&server, &client}, [&] { return Logged(expected); }));
 
-    // An init reply whose batch count the packet does not hold changes nothing on the client.
+    // An init reply whose batch count the packet does not hold changes nothing on the client (one
+    // short of its batches: a missing bound then fails here without sizing gigabytes).
     transport::BitStream hostile;
     hostile.WriteUInt8(kClientInitReply);
-    for (uint32_t field : {1u, 0u, 9u, 50u, 0x40000000u, 7u})
+    for (uint32_t field : {1u, 0u, 9u, 50u, 2u, 7u})
         hostile.WriteRawUInt32(field);
     SetGameManager(kNetworkManagerSlot, &server);
     ASSERT_TRUE(server.GetPeer().Send(

@@ -37,7 +37,9 @@ TEST(NetworkMessages, ClientInitReplyIsLittleEndianAndRefusesCountsBeyondItsBits
     EXPECT_EQ(read.clientPlayer, 1);
     EXPECT_EQ(read.batches, reply.batches);
 
-    // A count that the message does not hold is refused before anything is sized by it.
+    // A count that the message does not hold is refused before anything is sized by it. The counts
+    // grow and each refusal is fatal, so a missing bound fails at the first with nothing allocated
+    // instead of asking for gigabytes at the next.
     for (uint32_t count : {3u, 0x7FFFFFFFu, 0xFFFFFFFFu})
     {
         BitStream hostile;
@@ -49,8 +51,8 @@ TEST(NetworkMessages, ClientInitReplyIsLittleEndianAndRefusesCountsBeyondItsBits
         hostile.WriteRawUInt32(0);
         hostile.WriteRawUInt32(1);
         NetworkMessages::ClientInitReply refused;
-        EXPECT_FALSE(NetworkMessages::ReadClientInitReply(hostile, refused)) << count;
-        EXPECT_TRUE(refused.batches.empty());
+        ASSERT_FALSE(NetworkMessages::ReadClientInitReply(hostile, refused)) << count;
+        ASSERT_EQ(refused.batches.capacity(), 0u) << count;
     }
 }
 

@@ -193,7 +193,9 @@ void PackedBitVectorFloat::PackFloats(
     }
     const uint32_t count = uint32_t(std::max(chunkCount, 0)) * uint32_t(std::max(itemsPerChunk, 0));
     const float range = count > 0 ? maximum - minimum : 0.0f;
-    if (adjustBitSize && range > 0.0f)
+    // An infinite range (an infinite item, or finite ones too far apart) adds no bits: its log is
+    // no int.
+    if (adjustBitSize && range > 0.0f && std::isfinite(range))
         bitSize += int(std::ceil(std::log2(range)));
     bitSize = std::clamp(bitSize, 0, kMaxBitSize);
     if (count == 0 || minimum == maximum)
@@ -214,7 +216,10 @@ void PackedBitVectorFloat::PackFloats(
     {
         for (int i = 0; i < itemsPerChunk; ++i)
         {
-            const float unit = std::clamp((item(chunk, i) - m_Start) * inverseRange, 0.0f, 1.0f);
+            // A NaN item (or an infinite one over an infinite range) packs as the start: NaN passes
+            // through a clamp and would reach the integer conversion.
+            const float offset = (item(chunk, i) - m_Start) * inverseRange;
+            const float unit = offset > 0.0f ? std::min(offset, 1.0f) : 0.0f;
             // (2^bits - 1) x unit + 0.5 in single precision; at 32 bits that no longer fits a
             // float's integer range exactly, so the product is taken in double there.
             const double scaled = bitSize < 24 ? double(float(largest) * unit + 0.5f) : largest * double(unit) + 0.5;

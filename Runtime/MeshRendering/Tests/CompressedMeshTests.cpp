@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace
 {
@@ -50,6 +51,21 @@ TEST(PackedBitVector, IntegersAndFloatsPackLeastSignificantBitFirst)
     const float wide[2] = {-1.0f, 3.0f};
     floats.PackFloats(wide, 1, 4, 2, 16, true);
     EXPECT_EQ(floats.m_BitSize, 18);
+}
+
+// A clip or mesh written back packs what it holds, loaded bytes included: a NaN item packs as the
+// start, and a range beyond a float's (log2 of infinity is no int) adds no bits.
+TEST(PackedBitVector, NonFiniteItemsPackWithoutReachingAnIntegerConversion)
+{
+    PackedBitVectorFloat floats;
+    const float f[3] = {0.0f, std::numeric_limits<float>::quiet_NaN(), 1.0f};
+    floats.PackFloats(f, 1, 4, 3, 8, false);
+    EXPECT_EQ(std::vector<uint8_t>(floats.m_Data.begin(), floats.m_Data.end()), (std::vector<uint8_t> {0, 0, 255}));
+
+    const float apart[2] = {-3e38f, 3e38f};
+    floats.PackFloats(apart, 1, 4, 2, 8, true);
+    EXPECT_EQ(floats.m_BitSize, 8);
+    EXPECT_EQ(floats.m_NumItems, 2u);
 }
 
 TEST(PackedBitVector, QuaternionsKeepTheLargestComponentImplied)

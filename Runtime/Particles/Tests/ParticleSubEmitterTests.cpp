@@ -241,3 +241,28 @@ TEST_F(ParticleSubEmitterTests, LocalSpaceBirthsCarryWorldPositions)
     ASSERT_EQ(child.GetPendingParticles().Count(), 1u);
     EXPECT_NEAR(child.GetPendingParticles().position[0].y, 7.0f, 1e-3f);
 }
+
+// Births are recorded by slot while the update job runs; a script may drop a sub-emitter before the
+// sync point, and a recorded slot the module no longer has (or never could) spawns nothing.
+TEST_F(ParticleSubEmitterTests, BirthsForASlotTheModuleNoLongerHasAreDropped)
+{
+    ParticleSystem& parent = Parent();
+    ParticleSystem& first = BurstChild("First", 1);
+    ParticleSystem& second = BurstChild("Second", 1);
+    Refer(parent.GetSubModule().subEmitterDeath, first);
+    Refer(parent.GetSubModule().subEmitterDeath1, second);
+    auto& births = parent.GetRunState().subEmitterBirths;
+    for (const int32_t slot : {0, 1, 2, 5, -1})
+    {
+        SubEmitterBirth birth;
+        birth.kind = kSubEmitterDeath;
+        birth.slot = slot;
+        birth.count = 3;
+        births.push_back(birth);
+    }
+    parent.GetSubModule().subEmitterDeath1 = PPtr<ParticleSystemReference>();
+    parent.ProcessSubEmitterBirths();
+    EXPECT_EQ(first.GetParticles().Count(), 3u);
+    EXPECT_EQ(second.GetParticles().Count(), 0u);
+    EXPECT_TRUE(parent.GetRunState().subEmitterBirths.empty());
+}

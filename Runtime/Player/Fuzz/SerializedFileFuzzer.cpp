@@ -1,10 +1,16 @@
-// libFuzzer entry over whole serialized files (header, metadata and the object reads of every
-// engine class, animation's and audio's included, as the player registers them); built only with RADIR_FUZZ and
-// run by scripts/fuzz, seeded with Runtime/Serialization/Fuzz/Corpus/SerializedFile.
+// libFuzzer entry over whole serialized files (header, metadata and the object reads of the engine
+// classes a player's data holds: textures, materials and shaders, meshes and sprites, fonts, lights
+// and cameras, animation, audio and particles, as the player registers them); built only with
+// RADIR_FUZZ and run by scripts/fuzz, seeded with Runtime/Serialization/Fuzz/Corpus/SerializedFile.
 #include "Runtime/AnimationClips/AnimationRegistration.h"
 #include "Runtime/Audio/AudioRegistration.h"
-#include "Runtime/Particles/ParticlesRegistration.h"
+#include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/CoreServices/Logging/Console.h"
+#include "Runtime/Fonts/FontsRegistration.h"
+#include "Runtime/Materials/MaterialsRegistration.h"
+#include "Runtime/MeshRendering/MeshRenderingRegistration.h"
+#include "Runtime/Particles/ParticlesRegistration.h"
+#include "Runtime/Texturing/TexturingRegistration.h"
 #include "Runtime/Player/EngineInitialization.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Serialization/Tests/SerializedFileFuzzInput.h"
@@ -28,6 +34,11 @@ const std::string& StartEngine()
         RegisterAnimation();
         RegisterAudio();
         RegisterParticles();
+        RegisterTexturing();
+        RegisterMaterials();
+        RegisterCameras();
+        RegisterMeshRendering();
+        RegisterFonts();
         const char* const arguments[] = {"SerializedFileFuzzer"};
         StartRuntime(1, arguments);
         InitializeEngine();

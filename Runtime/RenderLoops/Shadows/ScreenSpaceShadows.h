@@ -7,7 +7,7 @@ class Camera;
 class RenderTexture;
 struct ShaderKeywordSet;
 struct ShaderPassContext;
-struct SharedLightData;
+class SharedLightData;
 
 // The receiver side of a directional light's cascades: matrices 1 to 3 (matrix 0 is the
 // caller's), split distances and spheres, and the per-cascade texel scales relative to cascade 0.

@@ -152,9 +152,9 @@ void RenderDirectionalCascades(
             const int y = row * job.tileHeight;
             // A lone cascade keeps a one-texel border so clamped lookups read the cleared depth.
             if (job.cascadeCount == 1)
-                device.SetViewport(RectInt(x + 1, y + 1, job.tileWidth - 2, job.tileHeight - 2));
+                device.SetViewport(RectInt{x + 1, y + 1, job.tileWidth - 2, job.tileHeight - 2});
             else
-                device.SetViewport(RectInt(x, y, job.tileWidth, job.tileHeight));
+                device.SetViewport(RectInt{x, y, job.tileWidth, job.tileHeight});
             RenderShadowCasters(job, k, context);
         }
     }

@@ -34,7 +34,7 @@ public:
 private:
     MemoryFileData* m_Data; // one reference; null after Close
     uint32_t m_Mode;
-    MemoryLabel m_Label;
+    [[maybe_unused]] MemoryLabel m_Label;
     uint64_t m_Position;
 };
 

@@ -95,5 +95,5 @@ private:
     void* m_UserData = nullptr;
     CacheWriteCursor m_Cursor;
     int32_t m_BuildTarget;
-    int32_t m_Reserved = 0;
+    [[maybe_unused]] int32_t m_Reserved = 0;
 };

@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -98,7 +99,9 @@ GfxDeviceGLES* ShotBenchmarkDevice()
 
 std::string ShotBenchmarkFolder()
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "radir-screenshot-benchmark";
+    static const std::filesystem::path folder = std::filesystem::temp_directory_path() / "radir-screenshot-benchmark";
+    // A run leaves none of its frames behind.
+    [[maybe_unused]] static const int cleanup = std::atexit([] { std::filesystem::remove_all(folder); });
     std::filesystem::create_directories(folder);
     return folder.string();
 }
