@@ -52,10 +52,15 @@ template<class T> bool ParseNumber(std::u16string_view text, T& number)
         // The words the setters write for the values that have no digits.
         const std::string_view word(first, size_t(last - first));
         if (word == "NaN" && first == ascii.data())
-            return number = std::numeric_limits<T>::quiet_NaN(), true;
+        {
+            number = std::numeric_limits<T>::quiet_NaN();
+            return true;
+        }
         if (word == "Infinity" || word == "-Infinity")
-            return number = word[0] == '-' ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity(),
-                   true;
+        {
+            number = word[0] == '-' ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
+            return true;
+        }
     }
     std::from_chars_result result;
     if constexpr (std::is_integral_v<T>)
