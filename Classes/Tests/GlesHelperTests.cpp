@@ -108,11 +108,11 @@ protected:
     }
 
     // Fills the framebuffer with one colour in the surface's context.
-    void Fill(uint32_t framebuffer, float r, float g, float b)
+    void Fill(uint32_t framebuffer, float r, float g, float b, float a = 1.0f)
     {
         ContextScopeGLES scope(&m_Surface);
         HostApiBindFramebufferGLES(0, framebuffer);
-        Gl().ClearColor(r, g, b, 1.0f);
+        Gl().ClearColor(r, g, b, a);
         Gl().Clear(GL_COLOR_BUFFER_BIT);
     }
 
@@ -176,6 +176,11 @@ TEST_F(GlesSurfaceTest, ASmallerTargetIsRenderedAndBlittedIntoTheSystemBuffersAt
     // The blit covers the whole layer, corners included.
     EXPECT_EQ(ReadSystem(1, 1), (Pixel {255, 0, 0, 255}));
     EXPECT_EQ(ReadSystem(62, 46), (Pixel {255, 0, 0, 255}));
+
+    // The display shows the image opaque, whatever alpha the frame left.
+    Fill(m_Surface.targetFramebuffer, 0.0f, 1.0f, 0.0f, 0.25f);
+    PreparePresentGLES(&m_Surface);
+    EXPECT_EQ(ReadSystem(30, 20), (Pixel {0, 255, 0, 255}));
 }
 
 TEST_F(GlesSurfaceTest, FourSamplesResolveStraightIntoTheSystemFramebuffer)

@@ -13,9 +13,11 @@
 #include "Platform/ScriptingRuntime/ClassLibrary/MemoryStream.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -179,6 +181,8 @@ TEST_F(JsonNodes, ValuesConvertWithTheInvariantPointAndFailToZero)
         {"false", 0, 0.0f, false},
         {"", 0, 0.0f, false},
         {"abc", 0, 0.0f, true},
+        {"+-5", 0, 0.0f, true},
+        {"+5", 5, 5.0f, true},
     };
     for (const Case& c : cases)
     {
@@ -187,6 +191,24 @@ TEST_F(JsonNodes, ValuesConvertWithTheInvariantPointAndFailToZero)
         EXPECT_EQ(value->get_FloatValue(), c.asFloat) << c.text;
         EXPECT_EQ(value->get_BoolValue(), c.asBool) << c.text;
     }
+    // A value made from no text reads as the empty text.
+    Game::JsonValue* empty = Game::JsonValue::New(nullptr);
+    EXPECT_EQ(empty->get_IntValue(), 0);
+    EXPECT_EQ(empty->get_FloatValue(), 0.0f);
+    EXPECT_EQ(empty->get_DoubleValue(), 0.0);
+    EXPECT_FALSE(empty->get_BoolValue());
+
+    // The setters' words for the values without digits read back as those values.
+    Game::JsonValue* special = Game::JsonValue::New(nullptr);
+    special->set_FloatValue(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_TRUE(std::isnan(special->get_FloatValue())) << special->get_Value()->ToUTF8();
+    special->set_DoubleValue(-std::numeric_limits<double>::infinity());
+    EXPECT_EQ(special->get_DoubleValue(), -std::numeric_limits<double>::infinity());
+    special->set_FloatValue(std::numeric_limits<float>::infinity());
+    EXPECT_EQ(special->get_FloatValue(), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(FromBinary(Binary(special))->get_Value()->ToUTF8(), "Infinity");
+    EXPECT_EQ(Game::JsonValue::New(S("nan"))->get_DoubleValue(), 0.0) << "only the setters' own words";
+
     Game::JsonValue* number = Game::JsonValue::New(nullptr);
     number->set_DoubleValue(0.25);
     EXPECT_EQ(number->get_Value()->ToUTF8(), "0.25");
@@ -313,6 +335,42 @@ TEST_F(JsonNodes, HostileBinaryRaisesInsteadOfTrustingCounts)
     for (int i = 0; i < 5000; ++i)
         deep += "\x01\x01\x00\x00\x00"s;
     EXPECT_EQ(CatchManaged([&] { FromBinary(deep); }).message, JsonNode::kTooDeep);
+}
+
+// A null child writes nothing, so it is not counted either: both forms read back.
+TEST_F(JsonNodes, NullChildrenAreLeftOutOfBothForms)
+{
+    auto* array = static_cast<JsonNode*>(Game::JsonArray::New());
+    array->Add(static_cast<JsonNode*>(nullptr));
+    array->Add(Game::JsonValue::New(S("x")));
+    EXPECT_EQ(array->get_Count(), 2);
+    EXPECT_EQ(Text(array), "[\"x\"]");
+    JsonNode* back = FromBinary(Binary(array));
+    ASSERT_EQ(back->get_Count(), 1);
+    EXPECT_EQ(back->get_Item(0)->get_Value()->ToUTF8(), "x");
+
+    auto* object = static_cast<JsonNode*>(Game::JsonObject::New());
+    object->Add(S("gone"), nullptr);
+    object->Add(S("kept"), Game::JsonValue::New(S("y")));
+    EXPECT_EQ(Text(object), "{\"kept\":\"y\"}");
+    back = FromBinary(Binary(object));
+    ASSERT_EQ(back->get_Count(), 1);
+    EXPECT_EQ(back->get_Item(S("kept"))->get_Value()->ToUTF8(), "y");
+}
+
+// The parser builds any depth without recursing; what it built is written as deep as the binary
+// reader reads, and deeper trees raise instead of overflowing the stack.
+TEST_F(JsonNodes, OutputGoesAsDeepAsTheReaderAndRaisesBeyond)
+{
+    auto nested = [](int levels) { return ParseUtf8((std::string(size_t(levels), '[') + std::string(size_t(levels), ']')).c_str()); };
+    JsonNode* deepest = nested(Game::JsonBinaryReader::kMaxDepth);
+    EXPECT_EQ(Text(FromBinary(Binary(deepest))).size(), size_t(2 * Game::JsonBinaryReader::kMaxDepth));
+    for (int levels : {Game::JsonBinaryReader::kMaxDepth + 1, 50000})
+    {
+        JsonNode* tooDeep = nested(levels);
+        EXPECT_EQ(CatchManaged([&] { Text(tooDeep); }).message, JsonNode::kTooDeepToWrite) << levels;
+        EXPECT_EQ(CatchManaged([&] { Binary(tooDeep); }).message, JsonNode::kTooDeepToWrite) << levels;
+    }
 }
 
 // Scripts write and read nodes amid their own values: each read stops right after its node.

@@ -1,4 +1,5 @@
 #include "Game/Flow/GameSettings.h"
+#include "Game/Flow/Screens/MenuSwitches.h"
 #include "Game/Flow/Sound/UiSoundPlayer.h"
 #include "Game/GameNames.h"
 #include "Game/Tests/MusicTestSupport.h"
@@ -77,6 +78,14 @@ protected:
     MonoScript* m_Script = nullptr;
     UiSoundBank* m_Bank = nullptr;
 };
+
+// Scenes wire UI events to the hooks by method name.
+TEST_F(UiSounds, TheHooksAnswerTheNamesTheScenesWire)
+{
+    const managed::Class* hooks = managed::ClassOf<Game::UiSoundHooks>();
+    for (const char* name : {"PlaySound2", "PlaySound3", "PlaySound4", "PlaySound9"})
+        EXPECT_NE(hooks->FindMethod(name, 0, 0), nullptr) << name;
+}
 
 TEST_F(UiSounds, CuesPlayTheirClipAtTheirVolumeAndIndexedSoundsOutsideZeroToTwoPlayNothing)
 {

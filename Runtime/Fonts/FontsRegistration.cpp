@@ -20,7 +20,6 @@ void RegisterFontsClasses()
 void RegisterFontsModule()
 {
     ModuleCallbacks& callbacks = GetModuleCallbacks();
-    callbacks.registered.Register(&TextRendering::RegisterTextMeshCacheHooks);
     callbacks.initialize.Register(&TextRendering::CreateTextRenderingModule);
     callbacks.cleanup.Register(&TextRendering::DestroyTextRenderingModule);
 }

@@ -54,9 +54,11 @@ void CreateTextRenderingModule()
     void* memory
         = MallocLabeled(sizeof(TextRenderingModule), alignof(TextRenderingModule), kMemFont, 0, __FILE__, __LINE__);
     SetITextRendering(new (memory) TextRenderingModule());
+    RegisterTextMeshCacheHooks();
 }
 
-// The module goes before the interface is withdrawn, then the cache is emptied.
+// The module goes before the interface is withdrawn, then the cache is emptied; the hook and the
+// scene-load entry stay (they only touch the cache).
 void DestroyTextRenderingModule()
 {
     auto* module = static_cast<TextRenderingModule*>(GetITextRendering());

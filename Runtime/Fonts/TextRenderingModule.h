@@ -20,10 +20,10 @@ public:
 };
 
 // Run from the module callbacks at engine initialisation and clean-up: publish and withdraw the
-// module with SetITextRendering.
+// module with SetITextRendering; creation also installs the cache hooks below.
 void CreateTextRenderingModule();
-// Run when the module is registered: installs the player loop's text-cache ageing hook and empties
-// the cache after each loaded scene is integrated.
+// Installs the player loop's text-cache ageing hook and empties the cache after each loaded scene
+// is integrated; a second call adds nothing.
 void RegisterTextMeshCacheHooks();
 void DestroyTextRenderingModule();
 } // namespace TextRendering

@@ -18,6 +18,7 @@
 #include "Runtime/Serialization/AssetBundles/AssetBundleLoadAssetOperation.h"
 #include "Runtime/Serialization/AssetBundles/AssetBundleLoadFromAsyncOperation.h"
 #include "Runtime/Serialization/Loading/LoadSceneOperation.h"
+#include "Runtime/Serialization/Loading/ProceduralLoadingHooks.h"
 #include "Runtime/Serialization/Resources/ResourceManager.h"
 
 #include <algorithm>
@@ -116,10 +117,8 @@ void AsyncOperationSetAllowSceneActivation(ScriptingObjectPtr wrapper, bool allo
 
 // Path separators and letter case do not matter; the entry's own object answers when its class
 // fits, else a matching component of a prefab's root.
-ScriptingObjectPtr ResourcesLoad(ScriptingStringPtr path, ScriptingObjectPtr systemType)
+ScriptingObjectPtr FindResource(ScriptingStringPtr path, ScriptingObjectPtr systemType)
 {
-    if (systemType == nullptr)
-        RaiseNullReference("(null)");
     ScriptingClassPtr klass = ScriptingClassFromSystemType(systemType);
     CoreString text = ScriptingStringToUTF8(path);
     std::replace(text.begin(), text.end(), '\\', '/');
@@ -150,6 +149,17 @@ ScriptingObjectPtr ResourcesLoad(ScriptingStringPtr path, ScriptingObjectPtr sys
         }
     }
     return nullptr;
+}
+
+// Whatever it found, the substances its materials queued are generated before it answers.
+ScriptingObjectPtr ResourcesLoad(ScriptingStringPtr path, ScriptingObjectPtr systemType)
+{
+    if (systemType == nullptr)
+        RaiseNullReference("(null)");
+    ScriptingObjectPtr found = FindResource(path, systemType);
+    if (const ProceduralLoadingHooks* substances = GetProceduralLoadingHooks())
+        substances->waitForAll();
+    return found;
 }
 
 void ResourcesUnloadAsset(ScriptingObjectPtr wrapper)

@@ -343,10 +343,11 @@ void ReleaseCoroutine(void* userData)
         coroutine->waitingFor = nullptr;
     }
     coroutine->node.RemoveFromList();
+    // Only unlinked: cancelling would run this release once more.
     if (AsyncOperation* operation = coroutine->asyncOperation)
     {
         coroutine->asyncOperation = nullptr;
-        operation->CancelCompletionCallback();
+        operation->ClearCoroutineCallback();
         operation->Release();
     }
     ScriptingGCHandleFree(coroutine->handle);
@@ -366,8 +367,12 @@ void ReleaseCoroutineFromManaged(Coroutine* coroutine)
         coroutine->isReferencedByManaged = 0;
         return;
     }
+    // The last release marks the record done and keeps it in the records held by managed only;
+    // a record in a list without that mark is still in a behaviour's list.
+    if (coroutine->node.IsInList() && !coroutine->doneRunning)
+        WriteLogEntry("coroutine->IsInList()", 0, "", 0, kLogModeError, 0);
     if (coroutine->node.IsInList())
-        coroutine->node.RemoveFromList(); // held by managed only, not by a behaviour
+        coroutine->node.RemoveFromList();
     FreeCoroutine(coroutine);
 }
 

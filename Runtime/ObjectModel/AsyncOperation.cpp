@@ -19,15 +19,22 @@ void AsyncOperation::SetCoroutineCallback(
     m_UserData = userData;
 }
 
+// The slot is emptied before either callback runs: the completion runs a coroutine step, and the
+// cleanup may finish the coroutine, which clears this slot and may cancel it; neither may find the
+// callback still set and fire it a second time.
 void AsyncOperation::InvokeCompletionCallback()
 {
     if (m_Completion == nullptr)
         return;
-    if (Object* owner = Object::IDToPointer(m_Owner))
-        m_Completion(owner, m_UserData);
-    if (m_Cleanup != nullptr)
-        m_Cleanup(m_UserData);
-    m_Completion = nullptr;
+    const CompletionCallback completion = m_Completion;
+    const CleanupCallback cleanup = m_Cleanup;
+    void* userData = m_UserData;
+    const InstanceID owner = m_Owner;
+    ClearCoroutineCallback();
+    if (Object* ownerObject = Object::IDToPointer(owner))
+        completion(ownerObject, userData);
+    if (cleanup != nullptr)
+        cleanup(userData);
 }
 
 void AsyncOperation::CancelCompletionCallback()
@@ -35,7 +42,17 @@ void AsyncOperation::CancelCompletionCallback()
     if (m_Completion == nullptr)
         return;
     assert(m_Cleanup != nullptr && "a waiting coroutine always comes with its cleanup");
-    if (m_Cleanup != nullptr)
-        m_Cleanup(m_UserData);
+    const CleanupCallback cleanup = m_Cleanup;
+    void* userData = m_UserData;
+    ClearCoroutineCallback();
+    if (cleanup != nullptr)
+        cleanup(userData);
+}
+
+void AsyncOperation::ClearCoroutineCallback()
+{
     m_Completion = nullptr;
+    m_Cleanup = nullptr;
+    m_UserData = nullptr;
+    m_Owner = 0;
 }

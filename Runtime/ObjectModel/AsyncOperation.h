@@ -14,7 +14,8 @@ class Object;
 //
 // One coroutine may wait on an operation: it stores its continuation here, and the loading code
 // fires it on the main thread when the operation completes (InvokeCompletionCallback) or drops it when
-// the operation is abandoned (CancelCompletionCallback).
+// the operation is abandoned (CancelCompletionCallback); a coroutine that finishes first unlinks itself
+// (ClearCoroutineCallback).
 //
 // Threads: the count is atomic; the coroutine fields are main-thread only.
 class AsyncOperation
@@ -45,6 +46,8 @@ public:
     void InvokeCompletionCallback();
     // Calls the cleanup only; unlinks the coroutine.
     void CancelCompletionCallback();
+    // Unlinks the coroutine without calling either: the coroutine itself is letting go.
+    void ClearCoroutineCallback();
 
 protected:
     // Only Release deletes.

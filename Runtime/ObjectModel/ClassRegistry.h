@@ -41,7 +41,15 @@ template<class T> Object* ProduceObjectOfClass(MemoryLabel label, ObjectCreation
     void* memory = MallocLabeled(sizeof(T), alignof(T), label, 0, __FILE__, __LINE__);
     if (memory == nullptr)
         return nullptr;
-    return new (memory) T(label, mode);
+    try
+    {
+        return new (memory) T(label, mode);
+    }
+    catch (...)
+    {
+        FreeLabeled(memory, label); // the object never existed; its caller hears why
+        throw;
+    }
 }
 
 inline Object* ProduceAbstractObject(MemoryLabel, ObjectCreationMode)

@@ -11,11 +11,13 @@
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Image/Image.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/ProceduralMaterials/ProceduralMaterial.h"
 #include "Runtime/ProceduralMaterials/ProceduralTexture.h"
 #include "Runtime/ProceduralMaterials/SubstanceHandleRecord.h"
 #include "Runtime/ProceduralMaterials/SubstanceLinking.h"
+#include "Runtime/Serialization/Loading/ProceduralLoadingHooks.h"
 #include "Runtime/Texturing/Texture2D.h"
 
 #include <algorithm>
@@ -43,6 +45,39 @@ bool HasHandleRecord(const ProceduralMaterialData& record, const void* key)
 {
     return record.handleRecord == key;
 }
+
+// Loading and the player loop reach the system through these only while it exists.
+bool SubstancesProcessing()
+{
+    return s_SubstanceSystem != nullptr && s_SubstanceSystem->IsProcessing();
+}
+
+void UpdateSubstances(bool skipAnimation)
+{
+    if (s_SubstanceSystem != nullptr)
+        s_SubstanceSystem->Update(skipAnimation);
+}
+
+void WaitForAllSubstances()
+{
+    if (s_SubstanceSystem != nullptr)
+        s_SubstanceSystem->WaitForAll(nullptr);
+}
+
+void UpdateSubstancesForFrame()
+{
+    UpdateSubstances(false);
+}
+
+constexpr ProceduralLoadingHooks kLoadingHooks = {&SubstancesProcessing, &UpdateSubstances, &WaitForAllSubstances};
+
+void InstallOutsideHooks(bool install)
+{
+    SetProceduralLoadingHooks(install ? &kLoadingHooks : nullptr);
+    PlayerLoopServices services = GetPlayerLoopServices();
+    services.updateProceduralMaterials = install ? &UpdateSubstancesForFrame : nullptr;
+    SetPlayerLoopServices(services);
+}
 } // namespace
 
 SubstanceSystem* GetSubstanceSystem()
@@ -68,6 +103,7 @@ SubstanceSystem::SubstanceSystem()
 {
     // Procedural materials exist only with a system, so their outside hooks live with it.
     Texture::SetProceduralReload(&ProceduralMaterial::ReloadAll);
+    InstallOutsideHooks(true);
     Radir::Material::SetProceduralMaterialClone(
         [](Radir::Material& source) -> Radir::Material* { return static_cast<ProceduralMaterial&>(source).Clone(); });
 }
@@ -76,6 +112,7 @@ SubstanceSystem::~SubstanceSystem()
 {
     Texture::SetProceduralReload(nullptr);
     Radir::Material::SetProceduralMaterialClone(nullptr);
+    InstallOutsideHooks(false);
     // Whatever never reached its end: records travel with their commands, outputs with the lists.
     for (dynamic_array<SubstanceCommand>* commands : {&m_WorkerInbox, &m_WorkerBatch, &m_MainInbox})
     {
@@ -151,6 +188,8 @@ void SubstanceSystem::Update(bool skipAnimation)
 
 void SubstanceSystem::UpdateAnimatedMaterials()
 {
+    if (m_AnimatedMaterials.empty())
+        return;
     const float time = float(GetTimeManager().GetCurTime());
     for (size_t i = 0; i < m_AnimatedMaterials.size();)
     {

@@ -64,7 +64,7 @@ void Texture2D::Construct(int32_t width, int32_t height)
     Internal_Create(this, width, height, TextureFormat::ARGB32, true, false, 0);
 }
 
-void Texture2D::ConstructWithFormat(int32_t width, int32_t height, TextureFormat format, bool mipmap)
+void Texture2D::CreateWithFormat(int32_t width, int32_t height, TextureFormat format, bool mipmap)
 {
     Internal_Create(this, width, height, format, mipmap, false, 0);
 }
@@ -151,7 +151,7 @@ RADIR_MANAGED_CLASS(Texture2D, Texture, "RadirEngine", "Texture2D")
 {
     builder.Sealed();
     RADIR_CONSTRUCTOR(Construct);
-    RADIR_CONSTRUCTOR(ConstructWithFormat);
+    RADIR_CONSTRUCTOR(CreateWithFormat);
     RADIR_CONSTRUCTOR(ConstructWithColorSpace);
     RADIR_METHOD(get_whiteTexture);
     RADIR_METHOD(SetPixel);

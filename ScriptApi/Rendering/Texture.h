@@ -60,7 +60,7 @@ struct Texture2D : Texture
 {
     // ARGB32 with mip maps.
     void Construct(int32_t width, int32_t height);
-    void ConstructWithFormat(int32_t width, int32_t height, TextureFormat format, bool mipmap);
+    void CreateWithFormat(int32_t width, int32_t height, TextureFormat format, bool mipmap);
     void ConstructWithColorSpace(int32_t width, int32_t height, TextureFormat format, bool mipmap, bool linear);
 
     static Texture2D* get_whiteTexture();

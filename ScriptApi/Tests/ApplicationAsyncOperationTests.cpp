@@ -295,4 +295,35 @@ TEST_F(SceneLoadYieldFrames, ACoroutineYieldingTheLoadResumesOnceItIsDone)
     EXPECT_TRUE(Logged("step7:1")) << testing::PrintToString(ScriptApiTests::BehaviourLog());
     s_Load->Finalize();
 }
+
+// The inner routine's last statement yields the load: the completion finishes it inside the
+// operation's callback, and its record (held by no managed handle) is released exactly once.
+TEST_F(SceneLoadYieldFrames, ANestedRoutineEndingOnTheLoadFinishesOnceAndResumesItsOuterOne)
+{
+    auto* operation = new ControlledOperation;
+    ScriptApiTests::SceneLoadAnswer() = ScriptHandleOf(operation);
+    s_Load = SceneManager::LoadSceneAsync(managed::String::NewFromUTF8("Level"));
+
+    Radir::GameObject& gameObject = m_Frames->NewObject("host");
+    CoreString error;
+    ScriptingClassPtr klass = ScriptingClassFromName("", "", "CoroutineHost");
+    ASSERT_NE(AddComponent(gameObject, ::MonoBehaviour::kClassID, klass, &error), nullptr) << error.c_str();
+    ScriptApiTests::CoroutineHost::s_StartInUpdate = [] {
+        return static_cast<managed::Object*>(
+            ScriptApiTests::RoutineProbe::New(8, 1, ScriptApiTests::RoutineProbe::New(9, 1, s_Load)));
+    };
+    m_Frames->Frame();
+    m_Frames->Frame();
+    EXPECT_TRUE(Logged("step9:0"));
+    EXPECT_FALSE(Logged("step8:1"));
+
+    operation->done = true;
+    operation->InvokeCompletionCallback();
+    EXPECT_TRUE(Logged("step9:1"));
+    EXPECT_TRUE(Logged("step8:1")) << "the outer routine resumes when the inner one finishes";
+    EXPECT_FALSE(operation->HasCoroutineCallback());
+    m_Frames->Frame();
+    m_Frames->Frame();
+    s_Load->Finalize();
+}
 } // namespace ApplicationAsyncOperationCases

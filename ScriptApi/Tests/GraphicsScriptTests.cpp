@@ -160,7 +160,7 @@ TEST_F(GraphicsScripts, BlitsWithoutAMaterialRaiseAndDrawNothing)
 TEST_F(GraphicsScripts, DrawTextureDrawsTheQuadOncePerPassOfItsMaterial)
 {
     auto* texture = managed::New<RadirEngine::Texture2D>();
-    texture->ConstructWithFormat(64, 64, RadirEngine::TextureFormat::RGBA32, false);
+    texture->CreateWithFormat(64, 64, RadirEngine::TextureFormat::RGBA32, false);
     Shader* shader = MakeTestShader("Test/GUITwoPass", 2, "_MainTex (\"Texture\", 2D) = \"white\" {}");
     Radir::Material* material = Radir::Material::CreateMaterial(*shader, 0);
     ASSERT_NE(material, nullptr);

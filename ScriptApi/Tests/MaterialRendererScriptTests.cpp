@@ -145,7 +145,7 @@ TEST_F(MaterialRendererScripts, RenderersShareOrInstanceTheirMaterialAndSort)
 TEST_F(MaterialRendererScripts, SpritesAreCutFromTexturesThatHoldTheirRectangle)
 {
     auto* texture = managed::New<RadirEngine::Texture2D>();
-    texture->ConstructWithFormat(64, 32, RadirEngine::TextureFormat::RGBA32, false);
+    texture->CreateWithFormat(64, 32, RadirEngine::TextureFormat::RGBA32, false);
     m_Made.push_back(ScriptingObjectGetCachedPtr(texture)->GetInstanceID());
 
     RadirEngine::Sprite* sprite = RadirEngine::Sprite::CreateWithPixelsPerUnit(
@@ -172,7 +172,7 @@ TEST_F(MaterialRendererScripts, SpritesAreCutFromTexturesThatHoldTheirRectangle)
 TEST_F(MaterialRendererScripts, SpriteRectanglesWithNegativeCornersAreRefused)
 {
     auto* texture = managed::New<RadirEngine::Texture2D>();
-    texture->ConstructWithFormat(64, 64, RadirEngine::TextureFormat::RGBA32, false);
+    texture->CreateWithFormat(64, 64, RadirEngine::TextureFormat::RGBA32, false);
     m_Made.push_back(ScriptingObjectGetCachedPtr(texture)->GetInstanceID());
     const size_t before = Object::GetInstanceIDMap()->size();
     for (const RadirEngine::Rect rect : {RadirEngine::Rect {-8, 0, 40, 40}, RadirEngine::Rect {0, -1, 40, 40}})
@@ -188,7 +188,7 @@ TEST_F(MaterialRendererScripts, SpriteRectanglesWithNegativeCornersAreRefused)
 TEST_F(MaterialRendererScripts, SpriteGettersAndDataUtilityReadTheNativeSprite)
 {
     auto* texture = managed::New<RadirEngine::Texture2D>();
-    texture->ConstructWithFormat(100, 50, RadirEngine::TextureFormat::RGBA32, false);
+    texture->CreateWithFormat(100, 50, RadirEngine::TextureFormat::RGBA32, false);
     m_Made.push_back(ScriptingObjectGetCachedPtr(texture)->GetInstanceID());
     RadirEngine::Sprite* sprite
         = RadirEngine::Sprite::Create(texture, RadirEngine::Rect {0, 0, 100, 50}, RadirEngine::Vector2 {0.5f, 0.5f},

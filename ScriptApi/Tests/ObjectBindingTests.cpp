@@ -7,6 +7,7 @@
 #include "Runtime/ObjectModel/PPtr.h"
 #include "Runtime/ObjectModel/TagManager.h"
 #include "Runtime/ObjectModel/Transform.h"
+#include "Runtime/Serialization/Loading/ProceduralLoadingHooks.h"
 #include "Runtime/Serialization/Resources/ResourceManager.h"
 #include "Runtime/Serialization/Tests/LayoutTestSupport.h"
 #include "ScriptApi/Binding/ScriptCast.h"
@@ -337,6 +338,16 @@ TEST_F(ObjectBindings, ResourcesLoadFoldsSeparatorsAndCaseAndFindsPrefabComponen
         nullptr);
     const auto nullType = CatchManaged([&] { load(path, nullptr); });
     EXPECT_EQ(nullType.message, "(null)");
+
+    // With substances being generated, a load waits for them, found or not.
+    static int s_Waits = 0;
+    s_Waits = 0;
+    const ProceduralLoadingHooks substances {nullptr, nullptr, [] { ++s_Waits; }};
+    SetProceduralLoadingHooks(&substances);
+    load(path, RadirEngine::TypeObjectOf<RadirEngine::GameObject>());
+    load(managed::String::NewFromUTF8("heroes/archer"), RadirEngine::TypeObjectOf<RadirEngine::GameObject>());
+    SetProceduralLoadingHooks(nullptr);
+    EXPECT_EQ(s_Waits, 2);
 
     SetGameManager(kResourceManagerSlot, nullptr);
     DestroyObjectNow(resources);

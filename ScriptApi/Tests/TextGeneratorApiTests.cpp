@@ -27,7 +27,7 @@ void StartTextModules()
 const bool kTextModulesSet = (ScriptApiTests::SetProgramEngineModules(&StartTextModules, nullptr), true);
 
 // Script text generators over a font of stored glyphs (size 10, line height 12, letters 6 wide),
-// reached through a plain engine-object wrapper until the script Font class exists.
+// reached through a plain engine-object wrapper: the natives take the font as any engine object.
 class TextGeneratorApi : public testing::Test
 {
 protected:

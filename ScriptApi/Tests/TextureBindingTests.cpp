@@ -24,7 +24,7 @@ protected:
     RadirEngine::Texture2D* NewTexture(int32_t width, int32_t height)
     {
         RadirEngine::Texture2D* texture = managed::New<RadirEngine::Texture2D>();
-        texture->ConstructWithFormat(width, height, RadirEngine::TextureFormat::RGBA32, false);
+        texture->CreateWithFormat(width, height, RadirEngine::TextureFormat::RGBA32, false);
         return texture;
     }
 };

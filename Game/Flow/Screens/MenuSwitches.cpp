@@ -18,7 +18,7 @@ void ObjectGroup::SetAll(bool active)
         SceneSetup::Present(object)->SetActive(active);
 }
 
-void UiSoundHooks::PlayClick()
+void UiSoundHooks::PlaySound2()
 {
     SceneSetup::Present(player)->PlaySound2();
 }
@@ -74,7 +74,7 @@ RADIR_MANAGED_CLASS(UiSoundHooks, RadirEngine::MonoBehaviour, kGameNamespace, "U
 {
     RADIR_FIELD(player).Private();
     RADIR_METHOD(Awake).Private();
-    RADIR_METHOD(PlayClick);
+    RADIR_METHOD(PlaySound2);
     RADIR_METHOD(PlaySound3);
     RADIR_METHOD(PlaySound4);
     RADIR_METHOD(PlaySound9);

@@ -46,7 +46,7 @@ struct UiSoundHooks : RadirEngine::MonoBehaviour
     UiSoundPlayer* player;
 
     void Awake() { player = UiSoundPlayer::get_Instance(); }
-    void PlayClick();
+    void PlaySound2(); // the click
     void PlaySound3();
     void PlaySound4();
     void PlaySound9();

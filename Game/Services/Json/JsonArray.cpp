@@ -92,15 +92,18 @@ void JsonArray::AppendText(std::u16string& out, const std::u16string* prefix)
 {
     const std::u16string inner = prefix != nullptr ? *prefix + u"\t" : std::u16string();
     out += u'[';
+    bool first = true;
     for (int32_t i = 0; i < list->get_Count(); ++i)
     {
-        if (i > 0)
+        JsonNode* item = list->get_Item(i);
+        if (!IsWritten(item))
+            continue;
+        if (!first)
             out += u',';
+        first = false;
         if (prefix != nullptr)
             out += u'\n' + inner;
-        JsonNode* item = list->get_Item(i);
-        if (item != nullptr)
-            item->JsonNode::AppendText(out, prefix != nullptr ? &inner : nullptr);
+        item->JsonNode::AppendText(out, prefix != nullptr ? &inner : nullptr);
     }
     if (prefix != nullptr)
         out += u'\n' + *prefix;
@@ -110,10 +113,13 @@ void JsonArray::AppendText(std::u16string& out, const std::u16string* prefix)
 void JsonArray::WriteBinary(JsonBinaryWriter& writer)
 {
     writer.Byte(1);
-    writer.Raw<int32_t>(list->get_Count());
+    int32_t written = 0;
+    for (int32_t i = 0; i < list->get_Count(); ++i)
+        written += IsWritten(list->get_Item(i)) ? 1 : 0;
+    writer.Raw<int32_t>(written);
     for (int32_t i = 0; i < list->get_Count(); ++i)
     {
-        if (JsonNode* item = list->get_Item(i))
+        if (JsonNode* item = list->get_Item(i); IsWritten(item))
             item->JsonNode::WriteBinary(writer);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Game/GameNames.h"
 #include "Game/Services/Json/JsonArray.h"
+#include "Game/Services/Json/JsonBinaryReader.h"
 #include "Game/Services/Json/JsonNumberText.h"
 #include "Game/Services/Json/JsonObject.h"
 #include "Game/Services/Json/JsonPlaceholder.h"
@@ -211,8 +212,37 @@ JsonNode::Children* JsonNode::get_ChildNodes()
     }
 }
 
+namespace
+{
+thread_local int t_WriteDepth = 0;
+
+struct WriteDepthGuard
+{
+    WriteDepthGuard()
+    {
+        if (++t_WriteDepth > JsonBinaryReader::kMaxDepth)
+        {
+            --t_WriteDepth;
+            RaiseJsonError(JsonNode::kTooDeepToWrite);
+        }
+    }
+    ~WriteDepthGuard() { --t_WriteDepth; }
+    WriteDepthGuard(const WriteDepthGuard&) = delete;
+    WriteDepthGuard& operator=(const WriteDepthGuard&) = delete;
+};
+} // namespace
+
+bool JsonNode::IsWritten(JsonNode* node)
+{
+    if (node == nullptr)
+        return false;
+    const NodeKind kind = KindOf(node);
+    return kind == NodeKind::Array || kind == NodeKind::Object || kind == NodeKind::Value;
+}
+
 void JsonNode::AppendText(std::u16string& out, const std::u16string* prefix)
 {
+    WriteDepthGuard guard;
     switch (KindOf(this))
     {
     case NodeKind::Array:
@@ -227,6 +257,13 @@ void JsonNode::AppendText(std::u16string& out, const std::u16string* prefix)
         out += u"JsonNode";
         return;
     }
+}
+
+// A value made from a null text reads as the empty text.
+std::u16string_view JsonNode::ValueView()
+{
+    managed::String* text = get_Value();
+    return text != nullptr ? text->View() : std::u16string_view();
 }
 
 managed::String* JsonNode::ToString(managed::String* prefix)
@@ -249,7 +286,7 @@ int32_t JsonNode::get_IntValue()
     if (KindOf(this) == NodeKind::Placeholder)
         return As<JsonPlaceholder>(this)->get_IntValue();
     int32_t number = 0;
-    return JsonNumberText::ParseInt(get_Value()->View(), number) ? number : 0;
+    return JsonNumberText::ParseInt(ValueView(), number) ? number : 0;
 }
 
 void JsonNode::set_IntValue(int32_t value)
@@ -264,7 +301,7 @@ float JsonNode::get_FloatValue()
     if (KindOf(this) == NodeKind::Placeholder)
         return As<JsonPlaceholder>(this)->get_FloatValue();
     float number = 0.0f;
-    return JsonNumberText::ParseFloat(get_Value()->View(), number) ? number : 0.0f;
+    return JsonNumberText::ParseFloat(ValueView(), number) ? number : 0.0f;
 }
 
 void JsonNode::set_FloatValue(float value)
@@ -279,7 +316,7 @@ double JsonNode::get_DoubleValue()
     if (KindOf(this) == NodeKind::Placeholder)
         return As<JsonPlaceholder>(this)->get_DoubleValue();
     double number = 0.0;
-    return JsonNumberText::ParseDouble(get_Value()->View(), number) ? number : 0.0;
+    return JsonNumberText::ParseDouble(ValueView(), number) ? number : 0.0;
 }
 
 void JsonNode::set_DoubleValue(double value)
@@ -293,7 +330,7 @@ bool JsonNode::get_BoolValue()
 {
     if (KindOf(this) == NodeKind::Placeholder)
         return As<JsonPlaceholder>(this)->get_BoolValue();
-    const std::u16string_view text = get_Value()->View();
+    const std::u16string_view text = ValueView();
     bool flag = false;
     return JsonNumberText::ParseBool(text, flag) ? flag : !text.empty();
 }
@@ -333,6 +370,7 @@ JsonObject* JsonNode::GetObject()
 
 void JsonNode::WriteBinary(JsonBinaryWriter& writer)
 {
+    WriteDepthGuard guard;
     switch (KindOf(this))
     {
     case NodeKind::Array:

@@ -97,13 +97,19 @@ struct JsonNode : managed::Object
 
     // What the nodes share with their classes' files.
     static void EscapeInto(std::u16string_view text, std::u16string& out);
+    // Text and binary output go no deeper than the binary reader reads back.
     void AppendText(std::u16string& out, const std::u16string* prefix);
+    std::u16string_view ValueView();
+    // Arrays, objects and values write themselves; a null or placeholder child is left out
+    // (and not counted), so the written form reads back.
+    static bool IsWritten(JsonNode* node);
 
     static constexpr const char* kTooManyClosing = "JSON parse error: more closing brackets than open containers";
     static constexpr const char* kMismatchedQuotes = "JSON parse error: a quoted text is not closed";
     static constexpr const char* kUnknownTag = "JSON binary error: unknown node tag ";
     static constexpr const char* kNoCompression = "JSON compression is not available in this build";
     static constexpr const char* kTooDeep = "JSON binary error: nesting deeper than the reader allows";
+    static constexpr const char* kTooDeepToWrite = "JSON error: nesting deeper than the reader allows cannot be written";
 };
 RADIR_MANAGED_TYPE(JsonNode);
 

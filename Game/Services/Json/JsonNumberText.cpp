@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
+#include <string_view>
 
 namespace Game
 {
@@ -37,10 +39,29 @@ template<class T> bool ParseNumber(std::u16string_view text, T& number)
     const char* first = ascii.data();
     const char* last = first + ascii.size();
     if (*first == '+')
+    {
         ++first;
+        if (first != last && *first == '-')
+            return false; // one sign at most
+    }
     if (first == last || *first == '+' || (*first == '-' && first + 1 == last))
         return false;
     T value {};
+    if constexpr (std::is_floating_point_v<T>)
+    {
+        // The words the setters write for the values that have no digits.
+        const std::string_view word(first, size_t(last - first));
+        if (word == "NaN" && first == ascii.data())
+        {
+            number = std::numeric_limits<T>::quiet_NaN();
+            return true;
+        }
+        if (word == "Infinity" || word == "-Infinity")
+        {
+            number = word[0] == '-' ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
+            return true;
+        }
+    }
     std::from_chars_result result;
     if constexpr (std::is_integral_v<T>)
         result = std::from_chars(first, last, value);

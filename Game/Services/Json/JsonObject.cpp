@@ -115,6 +115,8 @@ void JsonObject::AppendText(std::u16string& out, const std::u16string* prefix)
     dict->ForEach(
         [&](managed::String* key, JsonNode* value)
         {
+            if (!IsWritten(value))
+                return;
             if (!first)
                 out += u',';
             first = false;
@@ -123,8 +125,7 @@ void JsonObject::AppendText(std::u16string& out, const std::u16string* prefix)
             out += u'"';
             EscapeInto(key->View(), out);
             out += u"\":";
-            if (value != nullptr)
-                value->JsonNode::AppendText(out, prefix != nullptr ? &inner : nullptr);
+            value->JsonNode::AppendText(out, prefix != nullptr ? &inner : nullptr);
         });
     if (prefix != nullptr)
         out += u'\n' + *prefix;
@@ -134,13 +135,16 @@ void JsonObject::AppendText(std::u16string& out, const std::u16string* prefix)
 void JsonObject::WriteBinary(JsonBinaryWriter& writer)
 {
     writer.Byte(2);
-    writer.Raw<int32_t>(dict->get_Count());
+    int32_t written = 0;
+    dict->ForEach([&](managed::String*, JsonNode* value) { written += IsWritten(value) ? 1 : 0; });
+    writer.Raw<int32_t>(written);
     dict->ForEach(
         [&](managed::String* key, JsonNode* value)
         {
+            if (!IsWritten(value))
+                return;
             writer.Text(key);
-            if (value != nullptr)
-                value->JsonNode::WriteBinary(writer);
+            value->JsonNode::WriteBinary(writer);
         });
 }
 

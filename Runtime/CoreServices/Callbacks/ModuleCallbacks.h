@@ -3,8 +3,8 @@
 #include "Runtime/CoreServices/Callbacks/CallbackArray.h"
 
 // The hook record of the built-in modules. Each module adds the function that creates and
-// publishes its interface object to `initialize`, the one that destroys it to `cleanup`, and one
-// entry to `registered` (never fired). `firstRun` fires once, after the start-up callbacks.
+// publishes its interface object to `initialize`, the one that destroys it to `cleanup`; `registered`
+// is never fired, so no module puts work there. `firstRun` fires once, after the start-up callbacks.
 struct ModuleCallbacks
 {
     CallbackArray<void()> initialize; // 0

@@ -138,7 +138,7 @@ void DetectTextureCapsGLES(GLInterfaceGLES& gl, int level, GraphicsCaps& caps)
     PrintToConsole("GLES:     %d\n", g.glesVersion);
     const CoreString extensions = GetGLExtensionString(gl);
     if (extensions.empty())
-        PrintToConsole("glGetString(GL_EXTENSIONS) - failure");
+        PrintToConsole("glGetString(GL_EXTENSIONS) - failure\n");
     else if (IsVerboseConsole())
         PrintWordsToConsole(extensions.c_str(), 100);
 

@@ -267,6 +267,23 @@ TEST_F(ScriptFrames, AHandleFinalizedOffTheMainThreadIsReleasedOnTheMainThread)
     EXPECT_EQ(Count(TakeLog(), "step1:2"), 1) << "the coroutine still runs to its end";
 }
 
+// A record whose count reached 0 without the last release (which unlinks it) is still in a
+// behaviour's list: freeing it is reported before the record leaves the list.
+TEST(CoroutineRelease, AManagedReleaseOfARecordStillInABehavioursListIsReported)
+{
+    List<Coroutine> behaviourList;
+    Coroutine* record = new Coroutine();
+    record->refCount = 0;
+    record->isReferencedByManaged = 1;
+    behaviourList.push_back(record->node);
+    LogRecorder log;
+    ReleaseCoroutineFromManaged(record);
+    ASSERT_EQ(LogRecorder::Entries().size(), 1u);
+    EXPECT_EQ(LogRecorder::Entries()[0].message, "coroutine->IsInList()");
+    EXPECT_EQ(LogRecorder::Entries()[0].mode, kLogModeError);
+    EXPECT_TRUE(behaviourList.empty());
+}
+
 TEST_F(ScriptFrames, InvokeRepeatingFasterThanTheFrameRateCallsSeveralTimesAPass)
 {
     Radir::GameObject& object = NewObject("clock");

@@ -1,4 +1,6 @@
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/CoreServices/Memory/BaseAllocator.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/ObjectModel/EditorExtension.h"
 #include "Runtime/ObjectModel/InstanceIDMap.h"
 #include "Runtime/ObjectModel/Tests/ObjectModelTestSupport.h"
@@ -7,9 +9,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace
 {
+struct RefusingObject : EditorExtension
+{
+    RefusingObject(MemoryLabel label, ObjectCreationMode mode)
+        : EditorExtension(label, mode)
+    {
+        throw std::runtime_error("refused");
+    }
+};
+
+// A constructor that throws leaves no memory behind and its exception reaches the caller.
+TEST(ClassRegistry, AFactoryWhoseConstructorThrowsFreesTheMemoryAndRethrows)
+{
+    BaseAllocator* allocator = GetMemoryManager().GetAllocator(kMemBaseObject);
+    ASSERT_NE(allocator, nullptr);
+    const int before = allocator->GetNumberOfAllocations();
+    EXPECT_THROW(ProduceObjectOfClass<RefusingObject>(kMemBaseObject, kCreateObjectDefault), std::runtime_error);
+    EXPECT_EQ(allocator->GetNumberOfAllocations(), before);
+}
+
 TEST(ClassRegistry, NamesAndIdsMapBothWays)
 {
     EXPECT_EQ(Object::ClassIDOf("Transform"), 4);

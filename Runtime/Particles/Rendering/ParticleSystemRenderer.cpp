@@ -191,8 +191,12 @@ void ParticleSystemRenderer::UpdateSceneMembership()
 
 uint16_t ParticleSystemRenderer::GetSortingFudge() const
 {
-    // The loop's fudge slot is 16 bits wide; the stored float is cut to it.
-    return uint16_t(int32_t(m_Parameters.m_SortingFudge));
+    // The loop's fudge slot is an unsigned 16-bit value: the stored float is clamped into it, so a
+    // negative bias is no bias rather than the largest one.
+    const float fudge = m_Parameters.m_SortingFudge;
+    if (!(fudge > 0.0f))
+        return 0;
+    return fudge >= 65535.0f ? uint16_t(65535) : uint16_t(fudge);
 }
 
 void ParticleSystemRenderer::SetWorldBounds(const AABB& aabb)

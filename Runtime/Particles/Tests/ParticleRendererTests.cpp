@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -118,6 +119,27 @@ protected:
     bool m_NativeQuads = false;
 };
 } // namespace
+
+// The render loop's fudge slot is unsigned 16-bit: the stored float is clamped into it.
+TEST(ParticleRendererFudge, TheSortingFudgeIsClampedIntoTheLoopsSlot)
+{
+    struct Case
+    {
+        float stored;
+        uint16_t reported;
+    };
+    const Case cases[] = {{0.0f, 0}, {-1.0f, 0}, {-70000.0f, 0}, {2.75f, 2}, {65535.0f, 65535}, {1e9f, 65535},
+        {std::numeric_limits<float>::quiet_NaN(), 0}};
+    auto* renderer = static_cast<ParticleSystemRenderer*>(
+        Object::CreateByClassID(ParticleSystemRenderer::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(renderer, nullptr);
+    for (const Case& c : cases)
+    {
+        renderer->GetParameters().m_SortingFudge = c.stored;
+        EXPECT_EQ(renderer->GetSortingFudge(), c.reported) << c.stored;
+    }
+    DestroyObjectNow(renderer);
+}
 
 TEST(ParticleRendererSettings, TheConsistencyCheckKeepsTheSizeLimitsOrderedAndTheNormalInRange)
 {

@@ -129,8 +129,8 @@ void HostApiBlitToSystemSurface(RenderSurfaceBase* source, RenderSurfaceBase* co
     framebuffers.RequestViewport(RectInt {0, 0, color->width, color->height});
     framebuffers.FlushTarget();
     const DeviceContextGLES context = device->GetSurfaceContext();
-    TextureBlitterGLES& blitter = framebuffers.Blitter();
-    if (blitter.Create(context, true))
+    TextureBlitterGLES& blitter = framebuffers.DisplayBlitter();
+    if (blitter.Create(context, false))
         blitter.BlitTexture(context, source->textureID);
 }
 

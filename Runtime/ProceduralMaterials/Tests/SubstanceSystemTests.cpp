@@ -3,12 +3,14 @@
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
 #include "Runtime/Image/Image.h"
+#include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/ProceduralMaterials/ProceduralMaterial.h"
 #include "Runtime/ProceduralMaterials/ProceduralTexture.h"
 #include "Runtime/ProceduralMaterials/SubstanceArchive.h"
 #include "Runtime/ProceduralMaterials/SubstanceHandleRecord.h"
 #include "Runtime/ProceduralMaterials/SubstanceLinking.h"
 #include "Runtime/ProceduralMaterials/SubstanceSystem.h"
+#include "Runtime/Serialization/Loading/ProceduralLoadingHooks.h"
 #include "Runtime/Texturing/Texture2D.h"
 #include "Runtime/Texturing/Tests/TextureRecordingDevice.h"
 
@@ -149,6 +151,23 @@ TEST_F(SubstanceSystemTest, RepeatedRequestsBeforeTheHandOverQueueOnce)
     m_System->QueueSubstance(material, false);
     EXPECT_EQ(m_System->GetWorkerInbox().size(), 2u);
     EXPECT_EQ(m_System->GetPendingCommands(), 2);
+}
+
+// The system's own step runs in the player loop and in loading only while the system exists.
+TEST_F(SubstanceSystemTest, ThePlayerLoopAndLoadingStepTheSystemThatExists)
+{
+    ProceduralMaterial* material = Make<ProceduralMaterial>("Bricks");
+    material->GetSubstanceData().materialInstanceID = material->GetInstanceID();
+    EXPECT_FALSE(m_System->QueueLink(material));
+    const ProceduralLoadingHooks* loading = GetProceduralLoadingHooks();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(loading->isProcessing());
+
+    void (*frameStep)() = GetPlayerLoopServices().updateProceduralMaterials;
+    ASSERT_NE(frameStep, nullptr);
+    frameStep();
+    EXPECT_TRUE(m_System->GetWorkerInbox().empty()) << "the frame's step handed the link to the worker";
+    EXPECT_TRUE(loading->isProcessing()) << "until the worker has run it";
 }
 
 TEST_F(SubstanceSystemTest, FortyMaterialsAreHandedOverPerStepInSignedIdOrder)
@@ -406,6 +425,8 @@ TEST_F(SubstanceSystemTest, TheTextureReloadRegeneratesOnlyMaterialsWhoseTexture
 TEST(SubstanceSystemAbsent, OutsideCallersCompleteWithoutASystem)
 {
     ASSERT_EQ(GetSubstanceSystemPtr(), nullptr);
+    EXPECT_EQ(GetPlayerLoopServices().updateProceduralMaterials, nullptr) << "the loop skips its stage";
+    EXPECT_EQ(GetProceduralLoadingHooks(), nullptr);
     // No hook is installed: the texture reload and quality change touch no procedural material.
     Texture::ReloadAll(true, true, false);
     Texture::SetTextureQualityLimit(Texture::GetTextureQualityLimit() + 1, true);

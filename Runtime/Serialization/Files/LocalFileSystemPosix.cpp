@@ -319,6 +319,8 @@ const CoreString& LocalFileSystemPosix::HomeDirectory()
 
 CoreString LocalFileSystemPosix::ToAbsolutePath(const char* path)
 {
+    if (path == nullptr)
+        return CoreString(); // names no file, like the empty path
     if (IsAbsolutePath(path))
         return CoreString(path);
     if (path[0] == '~')

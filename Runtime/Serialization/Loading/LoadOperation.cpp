@@ -3,6 +3,7 @@
 #include "Runtime/ObjectModel/ClassIDs.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/Serialization/Loading/PreloadManager.h"
+#include "Runtime/Serialization/Loading/ProceduralLoadingHooks.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
 
 namespace
@@ -96,8 +97,11 @@ bool LoadOperation::IntegrateQueuedObjects(int milliseconds)
 
 bool LoadOperation::IntegrateWithinBudget(int milliseconds)
 {
-    // No procedural-material system exists in this build to wait for.
-    return IntegrateQueuedObjects(milliseconds);
+    // Stays queued while substances are generated, so its materials complete with it.
+    if (!IntegrateQueuedObjects(milliseconds))
+        return false;
+    const ProceduralLoadingHooks* substances = GetProceduralLoadingHooks();
+    return substances == nullptr || !substances->isProcessing();
 }
 
 void LoadOperation::IntegrateMainThread()

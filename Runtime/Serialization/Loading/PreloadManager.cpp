@@ -7,6 +7,7 @@
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/Serialization/Loading/LoadOperation.h"
 #include "Runtime/Serialization/Loading/PreloadManagerOperation.h"
+#include "Runtime/Serialization/Loading/ProceduralLoadingHooks.h"
 
 #include <atomic>
 #include <new>
@@ -146,7 +147,10 @@ bool PreloadManager::IntegrateNext(int mode, int milliseconds)
     EnsureThreadRunning((mode & kForceWithoutStartingThread) != 0);
     // Also while the player loop is blocked in a synchronous load: streamed textures wait for it.
     ProcessAsyncUploadsForLoading();
-    // No procedural-material system exists in this build to service here.
+    // Substances a loaded material queued are generated before the next operation integrates.
+    const ProceduralLoadingHooks* substances = GetProceduralLoadingHooks();
+    if (substances != nullptr && substances->isProcessing())
+        substances->update((mode & kForceWithoutStartingThread) != 0);
 
     PreloadManagerOperation* operation = PeekIntegrationFront();
     if (operation == nullptr)

@@ -169,6 +169,7 @@ TEST_F(LocalFileSystemTests, AbsolutePaths)
     EXPECT_EQ(m_Local->ToAbsolutePath("a"), "/d/a");
     FileSystem::SetCurrentDirectory("");
     EXPECT_FALSE(m_Local->IsAbsolutePath(nullptr));
+    EXPECT_EQ(m_Local->ToAbsolutePath(nullptr), "");
 }
 
 TEST_F(LocalFileSystemTests, ParentDirectoryAndLastComponent)

@@ -1,4 +1,5 @@
 #include "Runtime/Serialization/Loading/LoadOperation.h"
+#include "Runtime/Serialization/Loading/ProceduralLoadingHooks.h"
 #include "Runtime/Serialization/Loading/PreloadManager.h"
 #include "Runtime/Serialization/Loading/PreloadManagerOperation.h"
 #include "Runtime/Serialization/Tests/PersistentManagerTestSupport.h"
@@ -351,6 +352,36 @@ TEST_F(PreloadManagerTest, EveryIntegrationStepMovesTheDeviceUploadsOn)
     GetPreloadManager().FinishAllOperations();
     EXPECT_TRUE(operation.IsDone());
     EXPECT_GE(s_UploadSteps, 2);
+}
+
+// While procedural substances are being generated, every integration step moves them on (forced
+// steps skip their animation) and a load operation stays queued.
+TEST_F(PreloadManagerTest, SubstancesInProgressAreSteppedAndHoldBackTheLoadOperation)
+{
+    static bool s_Processing = false;
+    static std::vector<bool> s_Updates;
+    s_Processing = false;
+    s_Updates.clear();
+    const ProceduralLoadingHooks hooks {
+        [] { return s_Processing; }, [](bool skipAnimation) { s_Updates.push_back(skipAnimation); }, nullptr};
+    SetProceduralLoadingHooks(&hooks);
+    struct Uninstall
+    {
+        ~Uninstall() { SetProceduralLoadingHooks(nullptr); }
+    } uninstall;
+
+    GetPreloadManager().IntegrateNext(0, 4);
+    EXPECT_TRUE(s_Updates.empty()) << "nothing to generate";
+    s_Processing = true;
+    GetPreloadManager().IntegrateNext(0, 4);
+    GetPreloadManager().IntegrateNext(PreloadManager::kForceWithoutStartingThread, 4);
+    EXPECT_EQ(s_Updates, (std::vector<bool> {false, true}));
+
+    LoadOperation* load = new LoadOperation();
+    EXPECT_FALSE(load->IntegrateWithinBudget(4)) << "its objects are in, its substances are not";
+    s_Processing = false;
+    EXPECT_TRUE(load->IntegrateWithinBudget(4));
+    load->Release();
 }
 
 // An operation that does not let the thread continue keeps every later operation from starting

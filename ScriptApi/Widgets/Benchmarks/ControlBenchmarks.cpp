@@ -120,7 +120,7 @@ BENCHMARK(BM_BruteForceNearestInDirection);
 std::vector<Button*> MakeButtons(SelectableTransition transition)
 {
     auto* texture = managed::New<RadirEngine::Texture2D>();
-    texture->ConstructWithFormat(8, 8, RadirEngine::TextureFormat::RGBA32, false);
+    texture->CreateWithFormat(8, 8, RadirEngine::TextureFormat::RGBA32, false);
     RadirEngine::Sprite* sprite = RadirEngine::Sprite::Create(
         texture, {0, 0, 8.0f, 8.0f}, {0.5f, 0.5f}, 100.0f, 0, RadirEngine::SpriteMeshType::FullRect, {});
     std::vector<Button*> buttons;

@@ -80,7 +80,7 @@ using WidgetsBenchmarks::OverlayCanvas;
 RadirEngine::Sprite* BenchSprite(int32_t size, float border)
 {
     auto* texture = managed::New<RadirEngine::Texture2D>();
-    texture->ConstructWithFormat(size, size, RadirEngine::TextureFormat::RGBA32, false);
+    texture->CreateWithFormat(size, size, RadirEngine::TextureFormat::RGBA32, false);
     return RadirEngine::Sprite::Create(texture, {0, 0, float(size), float(size)}, {0.5f, 0.5f}, 100.0f, 0,
         RadirEngine::SpriteMeshType::FullRect, {border, border, border, border});
 }

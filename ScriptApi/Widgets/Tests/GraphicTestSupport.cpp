@@ -62,7 +62,7 @@ Radir::GameObject& GraphicTest::NewDrawn(const char* name, Radir::GameObject& pa
 RadirEngine::Texture2D* GraphicTest::NewTexture(int32_t width, int32_t height, RadirEngine::Color color)
 {
     auto* texture = managed::New<RadirEngine::Texture2D>();
-    texture->ConstructWithFormat(width, height, RadirEngine::TextureFormat::RGBA32, false);
+    texture->CreateWithFormat(width, height, RadirEngine::TextureFormat::RGBA32, false);
     m_Made.push_back(ScriptingObjectGetCachedPtr(texture)->GetInstanceID());
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x)

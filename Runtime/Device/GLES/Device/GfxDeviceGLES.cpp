@@ -253,6 +253,7 @@ void GfxDeviceGLES::ResetDynamicResources()
         {
             context.framebuffers.ForgetFramebuffers();
             context.framebuffers.Blitter().Destroy(m_GL);
+            context.framebuffers.DisplayBlitter().Destroy(m_GL);
             if (context.defaultVertexArray != 0)
                 m_GL.BindVertexArray(context.defaultVertexArray);
         });

@@ -105,6 +105,8 @@ public:
     size_t CachedFramebufferCount() const { return m_Framebuffers.size(); }
     // The manager's blitter, which keeps alpha; built on first use.
     TextureBlitterGLES& Blitter() { return m_Blitter; }
+    // The host's, which puts the rendered image on the display opaque; built on first use.
+    TextureBlitterGLES& DisplayBlitter() { return m_DisplayBlitter; }
     void* ContextResources() const { return m_ContextResources; }
     FramebufferDeviceGLES& Device() { return m_Device; }
 
@@ -139,6 +141,7 @@ private:
     GLInterfaceGLES& m_GL;
     FramebufferDeviceGLES& m_Device;
     TextureBlitterGLES m_Blitter;
+    TextureBlitterGLES m_DisplayBlitter;
     GLuint m_DefaultFramebuffer = 0;
     RenderSurfaceGLES m_DefaultColor = {};
     RenderSurfaceGLES m_DefaultDepth = {};

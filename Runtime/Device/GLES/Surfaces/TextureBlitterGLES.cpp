@@ -101,7 +101,10 @@ bool TextureBlitterGLES::Create(const DeviceContextGLES& context, bool keepAlpha
     gl.DeleteShader(vertex);
     gl.DeleteShader(fragment);
     if (!gl.CheckProgramLinked(program))
+    {
+        gl.DeleteProgram(program);
         return false;
+    }
     m_Program = program;
 
     m_TexLocation = gl.gl.glGetUniformLocation(m_Program, "tex");
