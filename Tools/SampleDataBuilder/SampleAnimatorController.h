@@ -23,3 +23,11 @@ inline constexpr const char* kSampleSwayStateName = "Sway";
 // The same shape, named, playing the sway clip: the controller of the sample scene's Animator.
 AnimatorController* CreateSampleAnimatorController(
     SampleDataSession& session, AnimationClip& clip, const char* name, const char* stateName);
+
+inline constexpr const char* kSampleSplashControllerName = "SplashController";
+inline constexpr const char* kSampleSplashStateName = "Splash";
+
+// The boot scene's splash: the sway's shape playing `clip`, with one bool parameter named
+// `firstStartParameter` (false by default) that the boot sequence sets.
+AnimatorController* CreateSampleSplashController(
+    SampleDataSession& session, AnimationClip& clip, const char* firstStartParameter);

@@ -9,6 +9,7 @@
 #include "Tools/SampleDataBuilder/SampleSoundBank.h"
 #include "Tools/SampleDataBuilder/SampleTexture.h"
 
+#include "Game/Flow/BootSequence.h"
 #include "Game/Flow/SceneNames.h"
 #include "Game/GameNames.h"
 #include "Game/GameRegistration.h"
@@ -44,6 +45,7 @@
 #include "Tools/SampleDataBuilder/SampleGUISkin.h"
 #include "Tools/SampleDataBuilder/SampleLevelCatalog.h"
 #include "Tools/SampleDataBuilder/SampleLevelScene.h"
+#include "Tools/SampleDataBuilder/SampleMenuScenes.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
 #include "Tools/SampleDataBuilder/SampleScripts/SampleScripts.h"
 
@@ -67,7 +69,7 @@ constexpr const char* kSerializedFiles[] = {
 
 std::vector<std::string> SampleGameSceneNames()
 {
-    std::vector<std::string> names;
+    std::vector<std::string> names {Game::kMenuSceneName};
     for (std::span<const SampleLevel> world : GetSampleCatalogWorlds())
         for (const SampleLevel& level : world)
             names.emplace_back(level.sceneName);
@@ -127,7 +129,7 @@ void ConfigureManager(Object& manager, const SampleDataOptions& options, const S
         settings->scenes.clear();
         if (!options.emptySceneList)
         {
-            settings->scenes.push_back(CoreString(kSampleScenePath));
+            settings->scenes.push_back(CoreString(options.gameStart ? kSampleBootScenePath : kSampleScenePath));
             for (const std::string& name : SampleGameSceneNames())
                 settings->scenes.push_back(CoreString(("Assets/Scenes/" + name + ".radir").c_str()));
         }
@@ -306,6 +308,71 @@ private:
     bool m_Started = false;
 };
 
+bool BuildGameScene(SampleDataSession& session, const std::string& name, Sprite& sprite, Sprite& circle,
+    const std::vector<SampleSoundBankRange>& tones, std::vector<WriteObjectEntry>& scene)
+{
+    if (name == Game::kMenuSceneName)
+        return BuildSampleMenuScene(session, scene);
+    if (name == Game::kResultsSceneName)
+        return BuildSampleResultsScene(session, scene);
+    return BuildSampleLevelScene(session, sprite, circle, tones, scene);
+}
+
+// The boot scene as the first scene: its white sprite and the splash animation in its shared
+// assets. Only with the scripting runtime.
+bool WriteBootScene(SampleDataSession& session, const std::vector<WriteObjectEntry>& globalManagers)
+{
+    if (GetMonoManagerPtr() == nullptr || !managed::Runtime::IsStarted())
+        return true;
+    PreloadData* preload = session.Create<PreloadData>();
+    Texture2D* texture = nullptr;
+    Sprite* sprite = preload != nullptr ? CreateSampleWhiteSprite(session, texture) : nullptr;
+    AnimationClip* clip = sprite != nullptr ? CreateSampleSwayClip(session, nullptr) : nullptr;
+    AnimatorController* splash = clip != nullptr
+        ? CreateSampleSplashController(session, *clip, Game::BootSequence::kFirstStartParameter)
+        : nullptr;
+    if (splash == nullptr)
+        return false;
+    preload->m_Assets.push_back(PPtr<Object>(texture));
+    preload->m_Assets.push_back(PPtr<Object>(sprite));
+    if (!WriteFile(kSampleSharedAssetsFile,
+            {{preload, 1}, {texture, kSampleTexturePathID}, {sprite, kSampleSpritePathID},
+                {clip, kSampleSwayClipPathID}, {splash, kSampleSwayControllerPathID}}))
+        return false;
+    std::vector<WriteObjectEntry> scene;
+    SpriteRenderer::SetDefaultMaterialInstanceID(GetPersistentManager()->GetInstanceIDFromPathAndPathID(
+        kSampleDefaultResourcesPath, kSampleSpriteMaterialPathID));
+    const bool built = BuildSampleBootScene(session, *sprite, *splash, scene);
+    SpriteRenderer::SetDefaultMaterialInstanceID(0);
+    if (!built || !WriteFile(kSampleLevelFile, scene))
+        return false;
+    AddScriptHashes(globalManagers, scene);
+    return true;
+}
+
+// The sample scene as the first scene, its shared assets first: the scene's sprite renderers
+// refer to their sprite.
+bool WriteSampleScene(SampleDataSession& session, const SampleDataOptions& options, const SampleSoundBankRange& sine,
+    const std::vector<WriteObjectEntry>& globalManagers)
+{
+    Sprite* sprite = nullptr;
+    AnimatorController* sway = nullptr;
+    if (!WriteAssetsFile(
+            session, kSampleSharedAssetsFile, "SceneNotes", "A few game objects in a hierarchy.", true, &sprite, &sway))
+        return false;
+    std::vector<WriteObjectEntry> scene;
+    // The scene's sprite renderers get the default sprite material, as a renderer added at run
+    // time does.
+    SpriteRenderer::SetDefaultMaterialInstanceID(GetPersistentManager()->GetInstanceIDFromPathAndPathID(
+        kSampleDefaultResourcesPath, kSampleSpriteMaterialPathID));
+    const bool built = BuildSampleScene(session, sine, sprite, sway, options.cameras, options.particleEffect, scene);
+    SpriteRenderer::SetDefaultMaterialInstanceID(0);
+    if (!built || !WriteFile(kSampleLevelFile, scene))
+        return false;
+    AddScriptHashes(globalManagers, scene);
+    return true;
+}
+
 // The game's scenes: each level scene with its white sprite in its shared assets and its sounds
 // from the tone banks, then the results placeholder. Only with the scripting runtime (the scenes
 // are mostly script components).
@@ -339,10 +406,7 @@ bool WriteGameScenes(SampleDataSession& session, const std::vector<SampleSoundBa
             {{preload, 1}, {texture, kSampleTexturePathID}, {sprite, kSampleSpritePathID},
                 {circleTexture, kSampleCircleTexturePathID}, {circle, kSampleCircleSpritePathID}});
         std::vector<WriteObjectEntry> scene;
-        const bool results = names[i] == Game::kResultsSceneName;
-        written = written
-            && (results ? BuildSampleResultsScene(session, scene)
-                        : BuildSampleLevelScene(session, *sprite, *circle, tones, scene))
+        written = written && BuildGameScene(session, names[i], *sprite, *circle, tones, scene)
             && WriteFile(FormatString("level%d", buildIndex).c_str(), scene);
         AddScriptHashes(globalManagers, scene);
     }
@@ -388,23 +452,9 @@ bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& op
     std::vector<SampleSoundBankRange> banks;
     if (!WriteSampleSoundBanks(folder + "/" + kSampleSoundBankFile, &banks))
         return false;
-    // The shared assets first: the scene's sprite renderers refer to their sprite.
-    Sprite* sprite = nullptr;
-    AnimatorController* sway = nullptr;
-    if (!WriteAssetsFile(
-            session, kSampleSharedAssetsFile, "SceneNotes", "A few game objects in a hierarchy.", true, &sprite, &sway))
+    if (!(options.gameStart ? WriteBootScene(session, globalManagers)
+                            : WriteSampleScene(session, options, banks[kSampleBankStereoPCM16], globalManagers)))
         return false;
-    std::vector<WriteObjectEntry> scene;
-    // The scene's sprite renderers get the default sprite material, as a renderer added at run
-    // time does.
-    SpriteRenderer::SetDefaultMaterialInstanceID(GetPersistentManager()->GetInstanceIDFromPathAndPathID(
-        kSampleDefaultResourcesPath, kSampleSpriteMaterialPathID));
-    const bool built = BuildSampleScene(
-        session, banks[kSampleBankStereoPCM16], sprite, sway, options.cameras, options.particleEffect, scene);
-    SpriteRenderer::SetDefaultMaterialInstanceID(0);
-    if (!built || !WriteFile(kSampleLevelFile, scene))
-        return false;
-    AddScriptHashes(globalManagers, scene);
     AddScriptHashes(globalManagers, catalog);
     if (!WriteGameScenes(session, tones, globalManagers))
         return false;
@@ -440,6 +490,14 @@ bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& op
 } // namespace
 
 SampleDataOptions PlayerSampleDataOptions()
+{
+    SampleDataOptions options;
+    options.landscape = true;
+    options.gameStart = true;
+    return options;
+}
+
+SampleDataOptions DemoSampleDataOptions()
 {
     SampleDataOptions options;
     options.landscape = true;

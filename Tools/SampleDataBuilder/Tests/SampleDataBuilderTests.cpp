@@ -625,17 +625,17 @@ TEST_F(SampleDataBuilderTest, RefusedRequestsFailWithAReason)
 TEST_F(SampleDataBuilderTest, ProgramWritesWhatTheLibraryWrites)
 {
     const std::string program = RADIR_SAMPLE_DATA_BUILDER;
-    for (bool packArchive : {false, true})
+    for (const auto& [packArchive, demo] : {std::pair {false, false}, std::pair {true, false}, std::pair {false, true}})
     {
-        SampleDataOptions options = PlayerSampleDataOptions();
+        SampleDataOptions options = demo ? DemoSampleDataOptions() : PlayerSampleDataOptions();
         options.packArchive = packArchive;
         ASSERT_TRUE(BuildSampleData(Folder("library").c_str(), options));
-        const std::string command
-            = "\"" + program + "\" \"" + Folder("program") + "\"" + (packArchive ? " --archive" : "") + " > /dev/null";
+        const std::string command = "\"" + program + "\" \"" + Folder("program") + "\""
+            + (packArchive ? " --archive" : "") + (demo ? " --demo" : "") + " > /dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0);
         // Another process, other addresses and instance ids: still the same bytes.
         EXPECT_TRUE(FolderContents(Folder("library")) == FolderContents(Folder("program")))
-            << (packArchive ? "packed" : "loose");
+            << (packArchive ? "packed" : "loose") << (demo ? ", demo" : "");
         fs::remove_all(Folder("library"));
         fs::remove_all(Folder("program"));
     }
