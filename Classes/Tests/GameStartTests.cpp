@@ -1,6 +1,7 @@
 #include "Classes/Tests/PlayerRunTest.h"
 #include "Tools/SampleDataBuilder/SampleMenuScenes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -39,6 +40,7 @@ enum class Shown
     kSplash,
     kLevel,
     kMenu,
+    kWorldSelect,
     kOther,
 };
 
@@ -52,28 +54,33 @@ const char* NameOf(Shown screen)
         return "the level";
     case Shown::kMenu:
         return "the menu";
+    case Shown::kWorldSelect:
+        return "the world select";
     default:
         return "something else";
     }
 }
 
 // What the frame shows, told by its colours: the splash's background and title, the menu's
-// background, or the level's runner in its tint.
+// background, or the level's sky.
 Shown ShownIn(const std::string& path)
 {
     ScenePixels image;
     if (!DecodeScreenshot(path, image))
         return Shown::kOther;
-    float splash[3], title[3], menu[3];
+    float splash[3], title[3], menu[3], worlds[3];
     Bytes(kSampleSplashBackground, splash);
     Bytes(kSampleSplashTitle, title);
     Bytes(kSampleMenuBackground, menu);
-    const float runner[3] = {230.0f, 77.0f, 51.0f};
+    Bytes(kSampleWorldSelectBackground, worlds);
+    const float sky[3] = {115.0f, 178.0f, 230.0f};
     if (PixelAt(image, 2, 2, splash) && Holds(image, title))
         return Shown::kSplash;
     if (PixelAt(image, 2, 2, menu))
         return Shown::kMenu;
-    return Holds(image, runner) ? Shown::kLevel : Shown::kOther;
+    if (PixelAt(image, 2, 2, worlds))
+        return Shown::kWorldSelect;
+    return Holds(image, sky) ? Shown::kLevel : Shown::kOther;
 }
 
 class GameStart : public PlayerRunTest
@@ -86,13 +93,21 @@ protected:
         m_Saves = m_Bundle + "/saves";
     }
 
-    // The player with a frame every 10; the save folder is the same on every run.
-    ChildResult Start(const std::string& name)
+    // The player with a frame every 10, and the touch script when there is one; the save folder
+    // is the same on every run.
+    ChildResult Start(const std::string& name, int frames = 160, const std::string& touches = "")
     {
         const std::string shots = m_Bundle + "/shots-" + name;
         const std::string errors = m_Bundle + "/errors-" + name + ".log";
         const std::string saves = m_Saves;
-        ChildResult run = RunPlayer({"--frames", "160", "--screenshot-every", "10", "--screenshot-dir", shots}, nullptr,
+        std::vector<std::string> arguments {
+            "--frames", std::to_string(frames), "--screenshot-every", "10", "--screenshot-dir", shots};
+        if (!touches.empty())
+        {
+            std::ofstream(m_Bundle + "/" + name + ".txt") << touches;
+            arguments.insert(arguments.end(), {"--touches", m_Bundle + "/" + name + ".txt"});
+        }
+        ChildResult run = RunPlayer(arguments, nullptr,
             [saves, errors]
             {
                 setenv("XDG_DATA_HOME", saves.c_str(), 1);
@@ -103,12 +118,14 @@ protected:
         return run;
     }
 
-    Shown FrameOf(const std::string& name, int frame)
+    std::string FramePath(const std::string& name, int frame) const
     {
         char file[32];
         std::snprintf(file, sizeof(file), "frame-%06d.png", frame);
-        return ShownIn(m_Bundle + "/shots-" + name + "/" + file);
+        return m_Bundle + "/shots-" + name + "/" + file;
     }
+
+    Shown FrameOf(const std::string& name, int frame) { return ShownIn(FramePath(name, frame)); }
 
     // Frames 10 to `lastSplash` show the splash, every later one `next`.
     void ExpectScreens(const std::string& name, int lastSplash, Shown next)
@@ -131,6 +148,13 @@ protected:
         return unexpected;
     }
 
+    // No text key without its text, no scene reference missing, no exception in the run.
+    static void ExpectCleanLog(const ChildResult& run)
+    {
+        for (const char* fault : {"Localization: no text for the key", "' is missing.", "Exception"})
+            EXPECT_EQ(run.output.find(fault), std::string::npos) << fault << " in:\n" << run.output;
+    }
+
     std::string m_Saves;
     std::string m_Errors;
 };
@@ -144,11 +168,68 @@ TEST_F(GameStart, TheFirstStartPlaysTheFirstLevelAndTheNextOpensTheMenu)
     const ChildResult first = Start("first");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     EXPECT_EQ(UnexpectedErrors(), "");
+    ExpectCleanLog(first);
     ExpectScreens("first", 140, Shown::kLevel);
     EXPECT_NE(ReadText(m_Saves + "/Radir/Preferences.txt").find("FirstRunDone=1"), std::string::npos);
 
     const ChildResult second = Start("second");
     ASSERT_EQ(second.exitCode, 0) << second.output;
     EXPECT_EQ(UnexpectedErrors(), "");
+    ExpectCleanLog(second);
     ExpectScreens("second", 120, Shown::kMenu);
+}
+
+// A box of the landscape frame, in canvas units from the centre (the frame's pixels are the
+// canvas units), holds a pixel of the colour: a label's white text, a lock's shade.
+::testing::AssertionResult BoxHolds(const ScenePixels& image, float x, float y, float width, float height,
+    const float (&bytes)[3])
+{
+    const int left = int(float(image.width) / 2.0f + x - width / 2.0f);
+    const int top = int(float(image.height) / 2.0f - y - height / 2.0f);
+    for (int row = std::max(top, 0); row < std::min(top + int(height), image.height); ++row)
+        for (int column = std::max(left, 0); column < std::min(left + int(width), image.width); ++column)
+            if (PixelAt(image, column, row, bytes))
+                return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no pixel of " << bytes[0] << " " << bytes[1] << " " << bytes[2]
+                                         << " around (" << x << ", " << y << ")";
+}
+
+// From the menu of a later start: the play button opens the world select 0.4 s after the tap;
+// there the goal count shows 0 and the second world its lock, and a tap on it stays there.
+TEST_F(GameStart, ThePlayButtonOpensTheWorldSelectWhoseSecondWorldIsLocked)
+{
+    ASSERT_EQ(Start("first").exitCode, 0);
+    // Points of the view are half the canvas units: the play button, then the second world.
+    const std::string touches = "2.6 0 began 333 207\n2.65 0 ended 333 207\n"
+                                "3.6 0 began 473 202\n3.65 0 ended 473 202\n";
+    const ChildResult run = Start("menu", 300, touches);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(UnexpectedErrors(), "");
+    ExpectCleanLog(run);
+    EXPECT_EQ(NameOf(FrameOf("menu", 150)), std::string(NameOf(Shown::kMenu)));
+    // The tap at 2.6 s (frame 156), the scene 0.4 s later.
+    EXPECT_EQ(NameOf(FrameOf("menu", 180)), std::string(NameOf(Shown::kMenu)));
+    for (int frame : {200, 240, 300})
+        EXPECT_EQ(NameOf(FrameOf("menu", frame)), std::string(NameOf(Shown::kWorldSelect))) << "frame " << frame;
+
+    ScenePixels menu, worlds;
+    ASSERT_TRUE(DecodeScreenshot(FramePath("menu", 150), menu));
+    ASSERT_TRUE(DecodeScreenshot(FramePath("menu", 300), worlds));
+    const float white[3] = {255.0f, 255.0f, 255.0f};
+    float button[3], lockOverButton[3];
+    Bytes(kSampleButtonColour, button);
+    for (int c = 0; c < 3; ++c)
+        lockOverButton[c] = button[c] * (1.0f - kSampleLockColour[3]) + kSampleLockColour[c] * 255.0f * kSampleLockColour[3];
+    EXPECT_TRUE(BoxHolds(menu, 0.0f, 180.0f, 900.0f, 160.0f, white)) << "the title";
+    EXPECT_TRUE(BoxHolds(menu, 0.0f, kSampleMenuPlayY, 400.0f, 120.0f, white)) << "the play button's label";
+    EXPECT_TRUE(BoxHolds(worlds, 0.0f, 270.0f, 900.0f, 100.0f, white)) << "the title";
+    EXPECT_TRUE(BoxHolds(worlds, 430.0f, 135.0f, 300.0f, 90.0f, white)) << "the goal count";
+    EXPECT_TRUE(BoxHolds(worlds, -kSampleWorldButtonX, kSampleWorldButtonY, 440.0f, 260.0f, white))
+        << "the first world's name";
+    EXPECT_TRUE(BoxHolds(worlds, -kSampleWorldButtonX, kSampleWorldButtonY, 440.0f, 260.0f, button))
+        << "the first world open";
+    EXPECT_TRUE(BoxHolds(worlds, kSampleWorldButtonX, kSampleWorldButtonY, 440.0f, 260.0f, lockOverButton))
+        << "the second world's lock";
+    EXPECT_FALSE(BoxHolds(worlds, kSampleWorldButtonX, kSampleWorldButtonY, 440.0f, 260.0f, button))
+        << "the second world under its lock";
 }

@@ -1,6 +1,8 @@
 #include "Game/Flow/BootSequence.h"
 #include "Game/Flow/LevelPlayRequest.h"
 #include "Game/Flow/SceneNames.h"
+#include "Game/Services/Kit/GameCenterManager.h"
+#include "Game/Services/Recording/RecordingThumbnails.h"
 #include "Game/Tests/SessionLevel.h"
 #include "Platform/AppKit/PlayerDataFolder.h"
 #include "ScriptApi/Core/PlayerPrefs.h"
@@ -51,7 +53,10 @@ TEST_F(Boot, TheFirstStartPlaysTheFirstLevelAndLaterStartsOpenTheMenu)
 {
     m_Catalog->worlds->Data()[0]->levels->Data()[0]->sceneName = managed::String::NewFromUTF8("Level 0-0");
     ASSERT_FALSE(FirstRunWritten());
+    ASSERT_FALSE(Game::Kit::GameCenterManager::get_HasInstance());
     int frames = Run(Game::BootSequence::kNormalStart);
+    EXPECT_TRUE(Game::Kit::GameCenterManager::get_HasInstance()) << "the boot makes the long-lived managers";
+    EXPECT_TRUE(Game::RecordingThumbnails::get_HasInstance());
     EXPECT_GE(frames, 115);
     EXPECT_LE(frames, 117);
     EXPECT_EQ(m_Scenes->loads, std::vector<std::string> {"Level 0-0 single sync"});

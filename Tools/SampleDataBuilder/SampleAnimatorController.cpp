@@ -43,23 +43,28 @@ AnimatorController* CreateSampleAnimatorController(
     return controller;
 }
 
-AnimatorController* CreateSampleSplashController(
-    SampleDataSession& session, AnimationClip& clip, const char* firstStartParameter)
+AnimatorController* CreateSampleAnimatorController(SampleDataSession& session, AnimationClip& clip, const char* name,
+    const char* stateName, std::span<const SampleAnimatorParameter> parameters)
 {
     AnimatorController* controller = session.Create<AnimatorController>();
     if (controller == nullptr)
         return nullptr;
-    controller->SetName(kSampleSplashControllerName);
-    ControllerConstant* constant = BuildOneStateController(*controller, clip, kSampleSplashStateName);
+    controller->SetName(name);
+    ControllerConstant* constant = BuildOneStateController(*controller, clip, stateName);
     animrt::memory::ChainedAllocator& allocator = controller->GetAllocator();
-    const uint32_t parameterID = AnimationNameHash(firstStartParameter);
-    controller->m_TOS[parameterID] = firstStartParameter;
-    ValueConstant* parameter = blob::NewElements<ValueConstant>(allocator, 1);
-    *parameter = ValueConstant {parameterID, 0, kBoolType, 0};
-    constant->m_Values->m_ValueArray.Set(parameter, 1);
-    bool* value = blob::NewElements<bool>(allocator, 1);
-    *value = false;
-    constant->m_DefaultValues->m_BoolValues.Set(value, 1);
+    const uint32_t count = uint32_t(parameters.size());
+    ValueConstant* values = blob::NewElements<ValueConstant>(allocator, count);
+    bool* defaults = blob::NewElements<bool>(allocator, count);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const uint32_t id = AnimationNameHash(parameters[i].name);
+        controller->m_TOS[id] = parameters[i].name;
+        // Bools and triggers both keep their values among the bool values, in order.
+        values[i] = ValueConstant {id, 0, parameters[i].type, i};
+        defaults[i] = false;
+    }
+    constant->m_Values->m_ValueArray.Set(values, count);
+    constant->m_DefaultValues->m_BoolValues.Set(defaults, count);
     controller->SetControllerConstant(constant, UsedAllocatorBytes(allocator));
     return controller;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 class AnimationClip;
 class AnimatorController;
@@ -24,10 +25,14 @@ inline constexpr const char* kSampleSwayStateName = "Sway";
 AnimatorController* CreateSampleAnimatorController(
     SampleDataSession& session, AnimationClip& clip, const char* name, const char* stateName);
 
-inline constexpr const char* kSampleSplashControllerName = "SplashController";
-inline constexpr const char* kSampleSplashStateName = "Splash";
+// A parameter of a controller: its name and its value type (ValueConstant.h: 4 bool, 9 trigger).
+struct SampleAnimatorParameter
+{
+    const char* name;
+    uint32_t type;
+};
 
-// The boot scene's splash: the sway's shape playing `clip`, with one bool parameter named
-// `firstStartParameter` (false by default) that the boot sequence sets.
-AnimatorController* CreateSampleSplashController(
-    SampleDataSession& session, AnimationClip& clip, const char* firstStartParameter);
+// The sway's shape playing `clip`, with the parameters (each false by default): the controllers
+// of the boot's splash and of the menus' screens, whose scripts set them.
+AnimatorController* CreateSampleAnimatorController(SampleDataSession& session, AnimationClip& clip, const char* name,
+    const char* stateName, std::span<const SampleAnimatorParameter> parameters);

@@ -1,6 +1,7 @@
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 
 #include "Runtime/AnimationClips/Clip/AnimationClip.h"
+#include "Runtime/Animator/Constants/ValueConstant.h"
 #include "Runtime/Animator/Controller/AnimatorController.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Tools/SampleDataBuilder/SampleAnimationClip.h"
@@ -69,7 +70,7 @@ constexpr const char* kSerializedFiles[] = {
 
 std::vector<std::string> SampleGameSceneNames()
 {
-    std::vector<std::string> names {Game::kMenuSceneName};
+    std::vector<std::string> names {Game::kMenuSceneName, Game::kWorldSelectSceneName};
     for (std::span<const SampleLevel> world : GetSampleCatalogWorlds())
         for (const SampleLevel& level : world)
             names.emplace_back(level.sceneName);
@@ -308,11 +309,35 @@ private:
     bool m_Started = false;
 };
 
+bool IsMenuScene(const std::string& name)
+{
+    return name == Game::kMenuSceneName || name == Game::kWorldSelectSceneName;
+}
+
+// A menu scene's controller (the sway clip with the menus' triggers), added to its shared assets.
+AnimatorController* AddMenuController(SampleDataSession& session, std::vector<WriteObjectEntry>& assets)
+{
+    AnimationClip* clip = CreateSampleSwayClip(session, nullptr);
+    std::vector<SampleAnimatorParameter> triggers;
+    for (const char* trigger : kSampleMenuTriggers)
+        triggers.push_back({trigger, kTriggerType});
+    AnimatorController* controller
+        = clip != nullptr ? CreateSampleAnimatorController(session, *clip, "MenuController", "Idle", triggers) : nullptr;
+    if (controller == nullptr)
+        return nullptr;
+    assets.push_back({clip, kSampleSwayClipPathID});
+    assets.push_back({controller, kSampleSwayControllerPathID});
+    return controller;
+}
+
 bool BuildGameScene(SampleDataSession& session, const std::string& name, Sprite& sprite, Sprite& circle,
-    const std::vector<SampleSoundBankRange>& tones, std::vector<WriteObjectEntry>& scene)
+    AnimatorController* menuController, const std::vector<SampleSoundBankRange>& tones,
+    std::vector<WriteObjectEntry>& scene)
 {
     if (name == Game::kMenuSceneName)
-        return BuildSampleMenuScene(session, scene);
+        return BuildSampleMenuScene(session, sprite, *menuController, scene);
+    if (name == Game::kWorldSelectSceneName)
+        return BuildSampleWorldSelectScene(session, sprite, *menuController, scene);
     if (name == Game::kResultsSceneName)
         return BuildSampleResultsScene(session, scene);
     return BuildSampleLevelScene(session, sprite, circle, tones, scene);
@@ -329,7 +354,8 @@ bool WriteBootScene(SampleDataSession& session, const std::vector<WriteObjectEnt
     Sprite* sprite = preload != nullptr ? CreateSampleWhiteSprite(session, texture) : nullptr;
     AnimationClip* clip = sprite != nullptr ? CreateSampleSwayClip(session, nullptr) : nullptr;
     AnimatorController* splash = clip != nullptr
-        ? CreateSampleSplashController(session, *clip, Game::BootSequence::kFirstStartParameter)
+        ? CreateSampleAnimatorController(session, *clip, "SplashController", "Splash",
+              std::vector<SampleAnimatorParameter> {{Game::BootSequence::kFirstStartParameter, kBoolType}})
         : nullptr;
     if (splash == nullptr)
         return false;
@@ -402,11 +428,14 @@ bool WriteGameScenes(SampleDataSession& session, const std::vector<SampleSoundBa
         preload->m_Assets.push_back(PPtr<Object>(sprite));
         preload->m_Assets.push_back(PPtr<Object>(circleTexture));
         preload->m_Assets.push_back(PPtr<Object>(circle));
-        written = WriteFile(FormatString("sharedassets%d.assets", buildIndex).c_str(),
-            {{preload, 1}, {texture, kSampleTexturePathID}, {sprite, kSampleSpritePathID},
-                {circleTexture, kSampleCircleTexturePathID}, {circle, kSampleCircleSpritePathID}});
+        std::vector<WriteObjectEntry> assets {{preload, 1}, {texture, kSampleTexturePathID},
+            {sprite, kSampleSpritePathID}, {circleTexture, kSampleCircleTexturePathID},
+            {circle, kSampleCircleSpritePathID}};
+        AnimatorController* menuController = IsMenuScene(names[i]) ? AddMenuController(session, assets) : nullptr;
+        written = (menuController != nullptr || !IsMenuScene(names[i]))
+            && WriteFile(FormatString("sharedassets%d.assets", buildIndex).c_str(), assets);
         std::vector<WriteObjectEntry> scene;
-        written = written && BuildGameScene(session, names[i], *sprite, *circle, tones, scene)
+        written = written && BuildGameScene(session, names[i], *sprite, *circle, menuController, tones, scene)
             && WriteFile(FormatString("level%d", buildIndex).c_str(), scene);
         AddScriptHashes(globalManagers, scene);
     }

@@ -13,11 +13,12 @@
 //                               readable test-pattern texture (path id 3), and a quad mesh
 //                               with a MeshFilter/MeshRenderer game object (path ids 7-11); for
 //                               the boot scene its white sprite and the splash animation
-//   level1.., sharedassets1..   the game's scenes after it, by build index: the menu, each
+//   level1.., sharedassets1..   the game's scenes after it, by build index: the menus, each
 //                               catalog level (SampleLevelScene.h, its white sprite in its shared
 //                               assets), then the results placeholder
 //   resources.assets            the game's level catalog, its worlds and levels (data assets of
-//                               the game's scripts), listed by the resource manager
+//                               the game's scripts), the UI sounds and the string tables, listed
+//                               by the resource manager
 //   radir default resources     the engine's built-in resources ("Library/radir default
 //                               resources"): error, clear and sprite shaders, the sprite material
 //   Managed/Metadata/global-metadata.dat  the scripting metadata of this binary
@@ -72,8 +73,8 @@ struct SampleDataOptions
     bool gameStart = false;
 };
 
-// The game's scenes after the first scene, in build order: the menu, every catalog level, then
-// "Results".
+// The game's scenes after the first scene, in build order: "MainMenu", "WorldSelect", every
+// catalog level, then "Results".
 std::vector<std::string> SampleGameSceneNames();
 
 // Writes the sample data into the folder, creating it when missing; any earlier sample data

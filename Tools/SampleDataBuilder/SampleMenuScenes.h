@@ -26,6 +26,26 @@ inline constexpr float kSampleSplashTitleHeight = 1.5f;
 bool BuildSampleBootScene(SampleDataSession& session, Sprite& sprite, RuntimeAnimatorController& splash,
     std::vector<WriteObjectEntry>& entries);
 
-// The menu: a camera clearing to the menu colour.
+// The menus share a look: a camera clearing to the screen's colour, the screen-space canvas with
+// the event system, labels in the default font whose texts come from the string tables through
+// `LocalisedLabel`, and an animator (the screen's triggers, `menuController`) that slides a bar
+// along the bottom. Layout in canvas units (1334 x 750, the landscape view's points doubled).
+//
+// "MainMenu": the title and the play button, which leaves for the world select.
 inline constexpr float kSampleMenuBackground[4] = {0.18f, 0.32f, 0.3f, 1.0f};
-bool BuildSampleMenuScene(SampleDataSession& session, std::vector<WriteObjectEntry>& entries);
+inline constexpr float kSampleMenuPlayY = -40.0f;
+// "WorldSelect": its title, the goal count, one button per catalog world (a lock over each world
+// still locked) and the back button.
+inline constexpr float kSampleWorldSelectBackground[4] = {0.2f, 0.22f, 0.36f, 1.0f};
+inline constexpr float kSampleWorldButtonX = 280.0f;
+inline constexpr float kSampleWorldButtonY = -30.0f;
+inline constexpr float kSampleLockColour[4] = {0.08f, 0.08f, 0.1f, 0.85f};
+inline constexpr float kSampleButtonColour[4] = {0.95f, 0.6f, 0.2f, 1.0f};
+
+// The triggers of the menus' controller: the screens' and the menu button's.
+inline constexpr const char* kSampleMenuTriggers[] = {"Exit", "Intro", "Leave"};
+
+bool BuildSampleMenuScene(SampleDataSession& session, Sprite& sprite, RuntimeAnimatorController& menuController,
+    std::vector<WriteObjectEntry>& entries);
+bool BuildSampleWorldSelectScene(SampleDataSession& session, Sprite& sprite,
+    RuntimeAnimatorController& menuController, std::vector<WriteObjectEntry>& entries);
