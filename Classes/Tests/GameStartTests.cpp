@@ -35,6 +35,30 @@ bool Holds(const ScenePixels& image, const float (&bytes)[3])
     return false;
 }
 
+// The largest sample (of 1.0 full scale) of a 16-bit PCM WAV between two times; -1 when the file
+// cannot be read.
+double PeakBetween(const std::string& path, double from, double to)
+{
+    const std::string bytes = ReadText(path);
+    const size_t data = bytes.find("data");
+    if (bytes.size() < 44 || data == std::string::npos || bytes.compare(8, 4, "WAVE") != 0)
+        return -1.0;
+    const auto word = [&bytes](size_t at) { return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8; };
+    const uint32_t channels = word(22);
+    const uint32_t rate = word(24) | word(26) << 16;
+    const size_t first = data + 8;
+    double peak = 0.0;
+    for (size_t frame = size_t(from * rate); frame < size_t(to * rate); ++frame)
+        for (uint32_t c = 0; c < channels; ++c)
+        {
+            const size_t at = first + (frame * channels + c) * 2;
+            if (at + 2 > bytes.size())
+                return peak;
+            peak = std::max(peak, std::fabs(double(int16_t(word(at)))) / 32768.0);
+        }
+    return peak;
+}
+
 enum class Shown
 {
     kSplash,
@@ -95,7 +119,8 @@ protected:
 
     // The player with a frame every 10, and the touch script when there is one; the save folder
     // is the same on every run.
-    ChildResult Start(const std::string& name, int frames = 160, const std::string& touches = "")
+    ChildResult Start(const std::string& name, int frames = 160, const std::string& touches = "",
+        const std::vector<std::string>& extra = {})
     {
         const std::string shots = m_Bundle + "/shots-" + name;
         const std::string errors = m_Bundle + "/errors-" + name + ".log";
@@ -107,6 +132,7 @@ protected:
             std::ofstream(m_Bundle + "/" + name + ".txt") << touches;
             arguments.insert(arguments.end(), {"--touches", m_Bundle + "/" + name + ".txt"});
         }
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
         ChildResult run = RunPlayer(arguments, nullptr,
             [saves, errors]
             {
@@ -202,10 +228,13 @@ TEST_F(GameStart, ThePlayButtonOpensTheWorldSelectWhoseSecondWorldIsLocked)
     // Points of the view are half the canvas units: the play button, then the second world.
     const std::string touches = "2.6 0 began 333 207\n2.65 0 ended 333 207\n"
                                 "3.6 0 began 473 202\n3.65 0 ended 473 202\n";
-    const ChildResult run = Start("menu", 300, touches);
+    const ChildResult run = Start("menu", 300, touches, {"--audio-wav", m_Bundle + "/menu.wav"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(UnexpectedErrors(), "");
     ExpectCleanLog(run);
+    // The splash is silent; the menu's UI sound plays as the menu opens (2.0 s), in the mix.
+    EXPECT_EQ(PeakBetween(m_Bundle + "/menu.wav", 0.2, 1.9), 0.0);
+    EXPECT_GT(PeakBetween(m_Bundle + "/menu.wav", 2.0, 2.5), 0.02);
     EXPECT_EQ(NameOf(FrameOf("menu", 150)), std::string(NameOf(Shown::kMenu)));
     // The tap at 2.6 s (frame 156), the scene 0.4 s later.
     EXPECT_EQ(NameOf(FrameOf("menu", 180)), std::string(NameOf(Shown::kMenu)));

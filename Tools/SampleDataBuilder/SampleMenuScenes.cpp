@@ -8,6 +8,7 @@
 #include "Game/Flow/Screens/WorldButton.h"
 #include "Game/Flow/Screens/WorldSelectScreen.h"
 #include "Runtime/Animator/Component/Animator.h"
+#include "Runtime/Audio/components/AudioListener.h"
 #include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/MeshRendering/SpriteRenderer.h"
 #include "ScriptApi/Events/PersistentEventCallGroup.h"
@@ -25,7 +26,8 @@
 
 namespace
 {
-// The scene's main camera: orthographic, size 5, looking at the origin from in front of it.
+// The scene's main camera: orthographic, size 5, looking at the origin from in front of it; it
+// hears the scene (the menus' sounds).
 Camera* MainCamera(LevelSceneWriter& writer, const float (&background)[4])
 {
     Radir::GameObject* cameraObject = writer.Object("Main Camera", 0.0f, 0.0f);
@@ -41,6 +43,7 @@ Camera* MainCamera(LevelSceneWriter& writer, const float (&background)[4])
         camera->SetClearFlags(Camera::kClearSolidColor);
         camera->SetBackgroundColor(ColorRGBAf(background[0], background[1], background[2], background[3]));
     }
+    writer.Native<AudioListener>(*cameraObject);
     writer.Activate(cameraObject);
     return camera;
 }

@@ -10,7 +10,8 @@ class Sprite;
 
 // The game's first scene and its menus, as the sample build stores them.
 //
-// The boot scene: a camera clearing to the splash colour, the splash (a title block and, below
+// The boot scene: a camera clearing to the splash colour (each scene's camera has the audio
+// listener), the splash (a title block and, below
 // it, a bar that the splash animator slides across and fades) and the boot sequence, which waits
 // out the splash and opens the first level or the menu.
 inline constexpr float kSampleSplashBackground[4] = {0.12f, 0.1f, 0.2f, 1.0f};
