@@ -29,8 +29,19 @@ protected:
     }
     void TearDown() override
     {
+        // The managers the boot made outlive scenes and install the game's service clients: they
+        // go first (uninstalling them), and their classes start afresh for the tests after this.
+        DestroyManager<Game::Kit::GameCenterManager>();
+        DestroyManager<Game::RecordingThumbnails>();
         SessionLevelTest::TearDown();
         std::filesystem::remove_all(m_Folder);
+    }
+    template<class T> static void DestroyManager()
+    {
+        if (T::get_HasInstance())
+            RadirEngine::Object::DestroyImmediate(T::instance->get_gameObject(), false);
+        T::shuttingDown = false;
+        T::instance = nullptr;
     }
     // The boot scene starting: the frame count until its scene load.
     int Run(int32_t startMode)
