@@ -343,6 +343,22 @@ bool BuildGameScene(SampleDataSession& session, const std::string& name, Sprite&
     return BuildSampleLevelScene(session, sprite, circle, tones, scene);
 }
 
+// The first scene's file from `build`. Its sprite renderers get the default sprite material, as a
+// renderer added at run time does.
+template<class Build>
+bool WriteFirstSceneFile(const std::vector<WriteObjectEntry>& globalManagers, const Build& build)
+{
+    std::vector<WriteObjectEntry> scene;
+    SpriteRenderer::SetDefaultMaterialInstanceID(GetPersistentManager()->GetInstanceIDFromPathAndPathID(
+        kSampleDefaultResourcesPath, kSampleSpriteMaterialPathID));
+    const bool built = build(scene);
+    SpriteRenderer::SetDefaultMaterialInstanceID(0);
+    if (!built || !WriteFile(kSampleLevelFile, scene))
+        return false;
+    AddScriptHashes(globalManagers, scene);
+    return true;
+}
+
 // The boot scene as the first scene: its white sprite and the splash animation in its shared
 // assets. Only with the scripting runtime.
 bool WriteBootScene(SampleDataSession& session, const std::vector<WriteObjectEntry>& globalManagers)
@@ -365,15 +381,8 @@ bool WriteBootScene(SampleDataSession& session, const std::vector<WriteObjectEnt
             {{preload, 1}, {texture, kSampleTexturePathID}, {sprite, kSampleSpritePathID},
                 {clip, kSampleSwayClipPathID}, {splash, kSampleSwayControllerPathID}}))
         return false;
-    std::vector<WriteObjectEntry> scene;
-    SpriteRenderer::SetDefaultMaterialInstanceID(GetPersistentManager()->GetInstanceIDFromPathAndPathID(
-        kSampleDefaultResourcesPath, kSampleSpriteMaterialPathID));
-    const bool built = BuildSampleBootScene(session, *sprite, *splash, scene);
-    SpriteRenderer::SetDefaultMaterialInstanceID(0);
-    if (!built || !WriteFile(kSampleLevelFile, scene))
-        return false;
-    AddScriptHashes(globalManagers, scene);
-    return true;
+    return WriteFirstSceneFile(globalManagers,
+        [&](std::vector<WriteObjectEntry>& scene) { return BuildSampleBootScene(session, *sprite, *splash, scene); });
 }
 
 // The sample scene as the first scene, its shared assets first: the scene's sprite renderers
@@ -386,17 +395,8 @@ bool WriteSampleScene(SampleDataSession& session, const SampleDataOptions& optio
     if (!WriteAssetsFile(
             session, kSampleSharedAssetsFile, "SceneNotes", "A few game objects in a hierarchy.", true, &sprite, &sway))
         return false;
-    std::vector<WriteObjectEntry> scene;
-    // The scene's sprite renderers get the default sprite material, as a renderer added at run
-    // time does.
-    SpriteRenderer::SetDefaultMaterialInstanceID(GetPersistentManager()->GetInstanceIDFromPathAndPathID(
-        kSampleDefaultResourcesPath, kSampleSpriteMaterialPathID));
-    const bool built = BuildSampleScene(session, sine, sprite, sway, options.cameras, options.particleEffect, scene);
-    SpriteRenderer::SetDefaultMaterialInstanceID(0);
-    if (!built || !WriteFile(kSampleLevelFile, scene))
-        return false;
-    AddScriptHashes(globalManagers, scene);
-    return true;
+    return WriteFirstSceneFile(globalManagers, [&](std::vector<WriteObjectEntry>& scene)
+        { return BuildSampleScene(session, sine, sprite, sway, options.cameras, options.particleEffect, scene); });
 }
 
 // The game's scenes: each level scene with its white sprite in its shared assets and its sounds
