@@ -5,6 +5,8 @@
 #include "Game/Flow/SceneLoader.h"
 #include "Game/Flow/SceneNames.h"
 #include "Game/GameNames.h"
+#include "Game/Services/Kit/GameCenterManager.h"
+#include "Game/Services/Recording/RecordingThumbnails.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/SystemExceptions.h"
 #include "Platform/ScriptingRuntime/Exception.h"
@@ -47,6 +49,10 @@ void BootSequence::Start()
 float BootSequence::Prepare()
 {
     RadirEngine::Application::set_targetFrameRate(60);
+    // Made here, kept across scenes: the service answers and the recorder's stills need them
+    // before any screen asks.
+    Kit::GameCenterManager::get_Instance();
+    RecordingThumbnails::get_Instance();
     const bool firstRun = IsFirstRun();
     // The splash animator comes with the animation module; a scene may lack it until then.
     if (RadirEngine::Object::op_Implicit(animator))

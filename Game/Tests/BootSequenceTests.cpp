@@ -1,6 +1,8 @@
 #include "Game/Flow/BootSequence.h"
 #include "Game/Flow/LevelPlayRequest.h"
 #include "Game/Flow/SceneNames.h"
+#include "Game/Services/Kit/GameCenterManager.h"
+#include "Game/Services/Recording/RecordingThumbnails.h"
 #include "Game/Tests/SessionLevel.h"
 #include "Platform/AppKit/PlayerDataFolder.h"
 #include "ScriptApi/Core/PlayerPrefs.h"
@@ -27,8 +29,19 @@ protected:
     }
     void TearDown() override
     {
+        // The managers the boot made outlive scenes and install the game's service clients: they
+        // go first (uninstalling them), and their classes start afresh for the tests after this.
+        DestroyManager<Game::Kit::GameCenterManager>();
+        DestroyManager<Game::RecordingThumbnails>();
         SessionLevelTest::TearDown();
         std::filesystem::remove_all(m_Folder);
+    }
+    template<class T> static void DestroyManager()
+    {
+        if (T::get_HasInstance())
+            RadirEngine::Object::DestroyImmediate(T::instance->get_gameObject(), false);
+        T::shuttingDown = false;
+        T::instance = nullptr;
     }
     // The boot scene starting: the frame count until its scene load.
     int Run(int32_t startMode)
@@ -51,7 +64,10 @@ TEST_F(Boot, TheFirstStartPlaysTheFirstLevelAndLaterStartsOpenTheMenu)
 {
     m_Catalog->worlds->Data()[0]->levels->Data()[0]->sceneName = managed::String::NewFromUTF8("Level 0-0");
     ASSERT_FALSE(FirstRunWritten());
+    ASSERT_FALSE(Game::Kit::GameCenterManager::get_HasInstance());
     int frames = Run(Game::BootSequence::kNormalStart);
+    EXPECT_TRUE(Game::Kit::GameCenterManager::get_HasInstance()) << "the boot makes the long-lived managers";
+    EXPECT_TRUE(Game::RecordingThumbnails::get_HasInstance());
     EXPECT_GE(frames, 115);
     EXPECT_LE(frames, 117);
     EXPECT_EQ(m_Scenes->loads, std::vector<std::string> {"Level 0-0 single sync"});

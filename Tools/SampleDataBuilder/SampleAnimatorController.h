@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 class AnimationClip;
 class AnimatorController;
@@ -23,3 +24,15 @@ inline constexpr const char* kSampleSwayStateName = "Sway";
 // The same shape, named, playing the sway clip: the controller of the sample scene's Animator.
 AnimatorController* CreateSampleAnimatorController(
     SampleDataSession& session, AnimationClip& clip, const char* name, const char* stateName);
+
+// A parameter of a controller: its name and its value type (ValueConstant.h: 4 bool, 9 trigger).
+struct SampleAnimatorParameter
+{
+    const char* name;
+    uint32_t type;
+};
+
+// The sway's shape playing `clip`, with the parameters (each false by default): the controllers
+// of the boot's splash and of the menus' screens, whose scripts set them.
+AnimatorController* CreateSampleAnimatorController(SampleDataSession& session, AnimationClip& clip, const char* name,
+    const char* stateName, std::span<const SampleAnimatorParameter> parameters);

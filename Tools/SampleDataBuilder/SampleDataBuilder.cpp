@@ -1,6 +1,7 @@
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 
 #include "Runtime/AnimationClips/Clip/AnimationClip.h"
+#include "Runtime/Animator/Constants/ValueConstant.h"
 #include "Runtime/Animator/Controller/AnimatorController.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Tools/SampleDataBuilder/SampleAnimationClip.h"
@@ -9,6 +10,7 @@
 #include "Tools/SampleDataBuilder/SampleSoundBank.h"
 #include "Tools/SampleDataBuilder/SampleTexture.h"
 
+#include "Game/Flow/BootSequence.h"
 #include "Game/Flow/SceneNames.h"
 #include "Game/GameNames.h"
 #include "Game/GameRegistration.h"
@@ -44,6 +46,7 @@
 #include "Tools/SampleDataBuilder/SampleGUISkin.h"
 #include "Tools/SampleDataBuilder/SampleLevelCatalog.h"
 #include "Tools/SampleDataBuilder/SampleLevelScene.h"
+#include "Tools/SampleDataBuilder/SampleMenuScenes.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
 #include "Tools/SampleDataBuilder/SampleScripts/SampleScripts.h"
 
@@ -67,7 +70,7 @@ constexpr const char* kSerializedFiles[] = {
 
 std::vector<std::string> SampleGameSceneNames()
 {
-    std::vector<std::string> names;
+    std::vector<std::string> names {Game::kMenuSceneName, Game::kWorldSelectSceneName};
     for (std::span<const SampleLevel> world : GetSampleCatalogWorlds())
         for (const SampleLevel& level : world)
             names.emplace_back(level.sceneName);
@@ -127,7 +130,7 @@ void ConfigureManager(Object& manager, const SampleDataOptions& options, const S
         settings->scenes.clear();
         if (!options.emptySceneList)
         {
-            settings->scenes.push_back(CoreString(kSampleScenePath));
+            settings->scenes.push_back(CoreString(options.gameStart ? kSampleBootScenePath : kSampleScenePath));
             for (const std::string& name : SampleGameSceneNames())
                 settings->scenes.push_back(CoreString(("Assets/Scenes/" + name + ".radir").c_str()));
         }
@@ -306,6 +309,96 @@ private:
     bool m_Started = false;
 };
 
+bool IsMenuScene(const std::string& name)
+{
+    return name == Game::kMenuSceneName || name == Game::kWorldSelectSceneName;
+}
+
+// A menu scene's controller (the sway clip with the menus' triggers), added to its shared assets.
+AnimatorController* AddMenuController(SampleDataSession& session, std::vector<WriteObjectEntry>& assets)
+{
+    AnimationClip* clip = CreateSampleSwayClip(session, nullptr);
+    std::vector<SampleAnimatorParameter> triggers;
+    for (const char* trigger : kSampleMenuTriggers)
+        triggers.push_back({trigger, kTriggerType});
+    AnimatorController* controller
+        = clip != nullptr ? CreateSampleAnimatorController(session, *clip, "MenuController", "Idle", triggers) : nullptr;
+    if (controller == nullptr)
+        return nullptr;
+    assets.push_back({clip, kSampleSwayClipPathID});
+    assets.push_back({controller, kSampleSwayControllerPathID});
+    return controller;
+}
+
+bool BuildGameScene(SampleDataSession& session, const std::string& name, Sprite& sprite, Sprite& circle,
+    AnimatorController* menuController, const std::vector<SampleSoundBankRange>& tones,
+    std::vector<WriteObjectEntry>& scene)
+{
+    if (name == Game::kMenuSceneName)
+        return BuildSampleMenuScene(session, sprite, *menuController, scene);
+    if (name == Game::kWorldSelectSceneName)
+        return BuildSampleWorldSelectScene(session, sprite, *menuController, scene);
+    if (name == Game::kResultsSceneName)
+        return BuildSampleResultsScene(session, scene);
+    return BuildSampleLevelScene(session, sprite, circle, tones, scene);
+}
+
+// The first scene's file from `build`. Its sprite renderers get the default sprite material, as a
+// renderer added at run time does.
+template<class Build>
+bool WriteFirstSceneFile(const std::vector<WriteObjectEntry>& globalManagers, const Build& build)
+{
+    std::vector<WriteObjectEntry> scene;
+    SpriteRenderer::SetDefaultMaterialInstanceID(GetPersistentManager()->GetInstanceIDFromPathAndPathID(
+        kSampleDefaultResourcesPath, kSampleSpriteMaterialPathID));
+    const bool built = build(scene);
+    SpriteRenderer::SetDefaultMaterialInstanceID(0);
+    if (!built || !WriteFile(kSampleLevelFile, scene))
+        return false;
+    AddScriptHashes(globalManagers, scene);
+    return true;
+}
+
+// The boot scene as the first scene: its white sprite and the splash animation in its shared
+// assets. Only with the scripting runtime.
+bool WriteBootScene(SampleDataSession& session, const std::vector<WriteObjectEntry>& globalManagers)
+{
+    if (GetMonoManagerPtr() == nullptr || !managed::Runtime::IsStarted())
+        return true;
+    PreloadData* preload = session.Create<PreloadData>();
+    Texture2D* texture = nullptr;
+    Sprite* sprite = preload != nullptr ? CreateSampleWhiteSprite(session, texture) : nullptr;
+    AnimationClip* clip = sprite != nullptr ? CreateSampleSwayClip(session, nullptr) : nullptr;
+    AnimatorController* splash = clip != nullptr
+        ? CreateSampleAnimatorController(session, *clip, "SplashController", "Splash",
+              std::vector<SampleAnimatorParameter> {{Game::BootSequence::kFirstStartParameter, kBoolType}})
+        : nullptr;
+    if (splash == nullptr)
+        return false;
+    preload->m_Assets.push_back(PPtr<Object>(texture));
+    preload->m_Assets.push_back(PPtr<Object>(sprite));
+    if (!WriteFile(kSampleSharedAssetsFile,
+            {{preload, 1}, {texture, kSampleTexturePathID}, {sprite, kSampleSpritePathID},
+                {clip, kSampleSwayClipPathID}, {splash, kSampleSwayControllerPathID}}))
+        return false;
+    return WriteFirstSceneFile(globalManagers,
+        [&](std::vector<WriteObjectEntry>& scene) { return BuildSampleBootScene(session, *sprite, *splash, scene); });
+}
+
+// The sample scene as the first scene, its shared assets first: the scene's sprite renderers
+// refer to their sprite.
+bool WriteSampleScene(SampleDataSession& session, const SampleDataOptions& options, const SampleSoundBankRange& sine,
+    const std::vector<WriteObjectEntry>& globalManagers)
+{
+    Sprite* sprite = nullptr;
+    AnimatorController* sway = nullptr;
+    if (!WriteAssetsFile(
+            session, kSampleSharedAssetsFile, "SceneNotes", "A few game objects in a hierarchy.", true, &sprite, &sway))
+        return false;
+    return WriteFirstSceneFile(globalManagers, [&](std::vector<WriteObjectEntry>& scene)
+        { return BuildSampleScene(session, sine, sprite, sway, options.cameras, options.particleEffect, scene); });
+}
+
 // The game's scenes: each level scene with its white sprite in its shared assets and its sounds
 // from the tone banks, then the results placeholder. Only with the scripting runtime (the scenes
 // are mostly script components).
@@ -335,14 +428,14 @@ bool WriteGameScenes(SampleDataSession& session, const std::vector<SampleSoundBa
         preload->m_Assets.push_back(PPtr<Object>(sprite));
         preload->m_Assets.push_back(PPtr<Object>(circleTexture));
         preload->m_Assets.push_back(PPtr<Object>(circle));
-        written = WriteFile(FormatString("sharedassets%d.assets", buildIndex).c_str(),
-            {{preload, 1}, {texture, kSampleTexturePathID}, {sprite, kSampleSpritePathID},
-                {circleTexture, kSampleCircleTexturePathID}, {circle, kSampleCircleSpritePathID}});
+        std::vector<WriteObjectEntry> assets {{preload, 1}, {texture, kSampleTexturePathID},
+            {sprite, kSampleSpritePathID}, {circleTexture, kSampleCircleTexturePathID},
+            {circle, kSampleCircleSpritePathID}};
+        AnimatorController* menuController = IsMenuScene(names[i]) ? AddMenuController(session, assets) : nullptr;
+        written = (menuController != nullptr || !IsMenuScene(names[i]))
+            && WriteFile(FormatString("sharedassets%d.assets", buildIndex).c_str(), assets);
         std::vector<WriteObjectEntry> scene;
-        const bool results = names[i] == Game::kResultsSceneName;
-        written = written
-            && (results ? BuildSampleResultsScene(session, scene)
-                        : BuildSampleLevelScene(session, *sprite, *circle, tones, scene))
+        written = written && BuildGameScene(session, names[i], *sprite, *circle, menuController, tones, scene)
             && WriteFile(FormatString("level%d", buildIndex).c_str(), scene);
         AddScriptHashes(globalManagers, scene);
     }
@@ -388,23 +481,9 @@ bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& op
     std::vector<SampleSoundBankRange> banks;
     if (!WriteSampleSoundBanks(folder + "/" + kSampleSoundBankFile, &banks))
         return false;
-    // The shared assets first: the scene's sprite renderers refer to their sprite.
-    Sprite* sprite = nullptr;
-    AnimatorController* sway = nullptr;
-    if (!WriteAssetsFile(
-            session, kSampleSharedAssetsFile, "SceneNotes", "A few game objects in a hierarchy.", true, &sprite, &sway))
+    if (!(options.gameStart ? WriteBootScene(session, globalManagers)
+                            : WriteSampleScene(session, options, banks[kSampleBankStereoPCM16], globalManagers)))
         return false;
-    std::vector<WriteObjectEntry> scene;
-    // The scene's sprite renderers get the default sprite material, as a renderer added at run
-    // time does.
-    SpriteRenderer::SetDefaultMaterialInstanceID(GetPersistentManager()->GetInstanceIDFromPathAndPathID(
-        kSampleDefaultResourcesPath, kSampleSpriteMaterialPathID));
-    const bool built = BuildSampleScene(
-        session, banks[kSampleBankStereoPCM16], sprite, sway, options.cameras, options.particleEffect, scene);
-    SpriteRenderer::SetDefaultMaterialInstanceID(0);
-    if (!built || !WriteFile(kSampleLevelFile, scene))
-        return false;
-    AddScriptHashes(globalManagers, scene);
     AddScriptHashes(globalManagers, catalog);
     if (!WriteGameScenes(session, tones, globalManagers))
         return false;
@@ -440,6 +519,14 @@ bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& op
 } // namespace
 
 SampleDataOptions PlayerSampleDataOptions()
+{
+    SampleDataOptions options;
+    options.landscape = true;
+    options.gameStart = true;
+    return options;
+}
+
+SampleDataOptions DemoSampleDataOptions()
 {
     SampleDataOptions options;
     options.landscape = true;

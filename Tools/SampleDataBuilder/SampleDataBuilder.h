@@ -6,16 +6,19 @@
 //   globalgamemanagers          every global manager class this build has, at path id slot + 1
 //                               (the shader registry lists the built-in shaders)
 //   globalgamemanagers.assets   its PreloadData at path id 1, and the asset that lists
-//   level0                      the sample scene: game objects in a Transform hierarchy (first in
-//                               the build list, so a plain start opens it)
-//   sharedassets0.assets        the scene's PreloadData at path id 1, its text asset and a
+//   level0                      the first scene of the build list, which a plain start opens:
+//                               the sample scene (game objects in a Transform hierarchy) or, with
+//                               gameStart, the game's boot scene (SampleMenuScenes.h)
+//   sharedassets0.assets        the sample scene's PreloadData at path id 1, its text asset and a
 //                               readable test-pattern texture (path id 3), and a quad mesh
-//                               with a MeshFilter/MeshRenderer game object (path ids 7-11)
-//   level1.., sharedassets1..   the game's scenes after it, by build index: each catalog level
-//                               (SampleLevelScene.h, its white sprite in its shared assets), then
-//                               the results placeholder
+//                               with a MeshFilter/MeshRenderer game object (path ids 7-11); for
+//                               the boot scene its white sprite and the splash animation
+//   level1.., sharedassets1..   the game's scenes after it, by build index: the menus, each
+//                               catalog level (SampleLevelScene.h, its white sprite in its shared
+//                               assets), then the results placeholder
 //   resources.assets            the game's level catalog, its worlds and levels (data assets of
-//                               the game's scripts), listed by the resource manager
+//                               the game's scripts), the UI sounds and the string tables, listed
+//                               by the resource manager
 //   radir default resources     the engine's built-in resources ("Library/radir default
 //                               resources"): error, clear and sprite shaders, the sprite material
 //   Managed/Metadata/global-metadata.dat  the scripting metadata of this binary
@@ -39,8 +42,10 @@ inline constexpr const char* kSampleSharedAssetsFile = "sharedassets0.assets";
 inline constexpr const char* kSampleDataArchiveFile = "data.radir3d";
 // The scripting runtime's folder inside the data folder.
 inline constexpr const char* kSampleManagedFolder = "Managed";
-// The scene path that entry 0 of the build settings' scene list holds.
+// The scene path that entry 0 of the build settings' scene list holds: the sample scene's, or
+// the boot scene's with gameStart.
 inline constexpr const char* kSampleScenePath = "Assets/Scenes/Sample.radir";
+inline constexpr const char* kSampleBootScenePath = "Assets/Scenes/Boot.radir";
 
 struct SampleDataOptions
 {
@@ -63,9 +68,13 @@ struct SampleDataOptions
     // with it the soak's resident size steps up by 1 MB about 6,600 frames in, a growth still to
     // be explained.
     bool particleEffect = false;
+    // Start as the game does: its boot scene first in the build list instead of the sample
+    // scene, which is left out.
+    bool gameStart = false;
 };
 
-// The game's scenes after the sample scene, in build order: every catalog level, then "Results".
+// The game's scenes after the first scene, in build order: "MainMenu", "WorldSelect", every
+// catalog level, then "Results".
 std::vector<std::string> SampleGameSceneNames();
 
 // Writes the sample data into the folder, creating it when missing; any earlier sample data
@@ -74,6 +83,9 @@ std::vector<std::string> SampleGameSceneNames();
 // False, with the reason in the engine log, when anything could not be written.
 bool BuildSampleData(const char* folder, const SampleDataOptions& options);
 
-// What the builder program writes for the player: the game's data locked to landscape, the
-// sample sprite animated beside the "Sparks" particles.
+// What the builder program writes for the player: the game, from its boot scene, locked to
+// landscape.
 SampleDataOptions PlayerSampleDataOptions();
+// What it writes with --demo: the sample scene first, its sprite animated beside the "Sparks"
+// particles, then the game's scenes, locked to landscape.
+SampleDataOptions DemoSampleDataOptions();

@@ -1,8 +1,11 @@
 #include "Tools/SampleDataBuilder/SampleLevelCatalog.h"
 
+#include "Game/Flow/LanguageSettings.h"
+#include "Game/Flow/Localization.h"
 #include "Game/Flow/Progress/LevelCatalog.h"
 #include "Game/Flow/Progress/ProgressStore.h"
 #include "Game/Flow/Sound/UiSoundBank.h"
+#include "Game/Flow/StringTable.h"
 #include "Game/GameNames.h"
 #include "Platform/ScriptingRuntime/Runtime.h"
 #include "Runtime/Audio/clip/AudioClip.h"
@@ -12,6 +15,7 @@
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Serialization/Resources/ResourceManager.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
+#include "Tools/SampleDataBuilder/SampleStrings.h"
 
 #include <algorithm>
 #include <cctype>
@@ -92,10 +96,13 @@ public:
         auto* catalogData = Instance<Game::LevelCatalog>(*catalog);
         catalogData->worlds = managed::ArrayOf<Game::WorldDefinition*>::New(int64_t(worlds.size()));
         std::copy(worlds.begin(), worlds.end(), catalogData->worlds->begin());
+        const size_t catalogEnd = m_Entries.size();
+        if (!WriteStringTables(*resources))
+            return false;
         if (!GetPersistentManager()->WriteFile(kSampleResourcesFile, m_Entries.data(), int(m_Entries.size())))
             return false;
         ListResource(*resources, Game::UiSoundBank::kPath, *bank, 0, catalogFirst);
-        ListResource(*resources, Game::ProgressStore::kCatalogPath, *catalog, catalogFirst, m_Entries.size());
+        ListResource(*resources, Game::ProgressStore::kCatalogPath, *catalog, catalogFirst, catalogEnd);
         return true;
     }
 
@@ -131,6 +138,44 @@ private:
         for (int i = 0; i < kSampleUiToneCount; ++i)
             *fields[i] = clips[i];
         return bank;
+    }
+
+    // The localisation's language settings (English by default, the device's language first),
+    // the key list and each language's texts, each listed under its path with its script.
+    bool WriteStringTables(ResourceManager& resources)
+    {
+        const size_t scripts = m_Entries.size();
+        MonoScript* tableScript = Script("StringTable");
+        MonoScript* settingsScript = Script("LanguageSettings");
+        MonoBehaviour* settings = settingsScript != nullptr ? Asset(*settingsScript, "LanguageSettings") : nullptr;
+        if (settings == nullptr || tableScript == nullptr)
+            return false;
+        Instance<Game::LanguageSettings>(*settings)->Set(kSampleEnglishLanguage, false);
+        ListResource(resources, Game::kLanguageSettingsPath, *settings, scripts, m_Entries.size());
+        const std::span<const SampleString> strings = GetSampleStrings();
+        const std::string english = std::string(Game::kLocalizationTablePrefix) + "English";
+        const std::string german = std::string(Game::kLocalizationTablePrefix) + "German";
+        const struct
+        {
+            const char* name;
+            const char* path;
+            const char* SampleString::*column;
+        } tables[] = {{"Keys", Game::kLocalizationKeysPath, &SampleString::key},
+            {"Strings_English", english.c_str(), &SampleString::english},
+            {"Strings_German", german.c_str(), &SampleString::german}};
+        for (const auto& table : tables)
+        {
+            MonoBehaviour* asset = Asset(*tableScript, table.name);
+            if (asset == nullptr)
+                return false;
+            auto* entries = managed::ArrayOf<managed::String*>::New(int64_t(strings.size()));
+            for (size_t i = 0; i < strings.size(); ++i)
+                entries->Data()[i] = Text(strings[i].*table.column);
+            Instance<Game::StringTable>(*asset)->entries = entries;
+            // Its script is the first of the range; the other assets there load along, harmless.
+            ListResource(resources, table.path, *asset, scripts, m_Entries.size());
+        }
+        return true;
     }
 
     // Lists `object` under `path` with the entries [first, end) but itself as its dependencies:

@@ -30,8 +30,8 @@ struct SampleLevel
 // The sample's worlds in play order: an introduction and three levels, then two levels.
 std::span<const std::span<const SampleLevel>> GetSampleCatalogWorlds();
 
-// Writes "resources.assets" and lists the catalog in the resource manager, and beside it the UI
-// sound bank (its ten clips over the UI tones of the tone file, `tones` its banks' ranges); true
+// Writes "resources.assets" and lists the catalog in the resource manager, and beside it the
+// localisation's assets (SampleStrings.h) and the UI sound bank (its ten clips over the UI tones of the tone file, `tones` its banks' ranges); true
 // with nothing written when the runtime does not run. `written` gets the file's objects (for the
 // build settings' script hashes).
 bool WriteSampleLevelCatalog(SampleDataSession& session, ResourceManager* resources,

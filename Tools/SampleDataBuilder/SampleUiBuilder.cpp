@@ -132,7 +132,12 @@ RadirEngine::UI::Text* SampleUiBuilder::Label(const char* name, Transform* paren
 RadirEngine::UI::Button* SampleUiBuilder::Button(const char* name, Transform* parent, const SampleUiPlace& place,
     const RadirEngine::Color& colour, RadirEngine::MonoBehaviour* target, const char* method, Sprite* sprite)
 {
-    RadirEngine::UI::Image* image = Image(name, parent, place, colour, sprite);
+    return ButtonOn(Image(name, parent, place, colour, sprite), target, method);
+}
+
+RadirEngine::UI::Button* SampleUiBuilder::ButtonOn(
+    RadirEngine::UI::Image* image, RadirEngine::MonoBehaviour* target, const char* method)
+{
     Radir::GameObject* element = image != nullptr ? ObjectOf(image) : nullptr;
     auto* button = m_Writer.Script<RadirEngine::UI::Button>(element, kWidgetsImageName);
     if (button == nullptr)
@@ -150,6 +155,16 @@ void SampleUiBuilder::AddClickCall(RadirEngine::UI::Button& button, RadirEngine:
     call->m_Mode = RadirEngine::Events::PersistentCallMode::NoArgument;
     call->m_CallState = RadirEngine::Events::EventCallState::RuntimeOnly;
     button.m_OnClick->m_PersistentCalls->m_Calls->Add(call);
+}
+
+void SampleUiBuilder::AddClickCall(
+    RadirEngine::UI::Button& button, RadirEngine::MonoBehaviour* target, const char* method, int32_t argument)
+{
+    AddClickCall(button, target, method);
+    auto* calls = button.m_OnClick->m_PersistentCalls->m_Calls;
+    RadirEngine::Events::PersistentEventCall* call = calls->get_Item(calls->get_Count() - 1);
+    call->m_Mode = RadirEngine::Events::PersistentCallMode::IntArgument;
+    call->m_Arguments->m_IntArgument = argument;
 }
 
 Radir::GameObject* SampleUiBuilder::ObjectOf(RadirEngine::MonoBehaviour* behaviour)

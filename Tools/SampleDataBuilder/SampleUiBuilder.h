@@ -70,8 +70,15 @@ public:
     RadirEngine::UI::Button* Button(const char* name, Transform* parent, const SampleUiPlace& place,
         const RadirEngine::Color& colour, RadirEngine::MonoBehaviour* target, const char* method,
         Sprite* sprite = nullptr);
+    // The same on an image made before (stored before `target`, which refers to it: a reference
+    // reads as null unless its object is stored first).
+    RadirEngine::UI::Button* ButtonOn(
+        RadirEngine::UI::Image* image, RadirEngine::MonoBehaviour* target, const char* method);
     // Adds a stored call of `method` (no argument) on `target` to the button's click.
     static void AddClickCall(RadirEngine::UI::Button& button, RadirEngine::MonoBehaviour* target, const char* method);
+    // The same for a method of one int argument, called with `argument`.
+    static void AddClickCall(
+        RadirEngine::UI::Button& button, RadirEngine::MonoBehaviour* target, const char* method, int32_t argument);
 
     static Transform* TransformOf(Radir::GameObject* gameObject)
     {

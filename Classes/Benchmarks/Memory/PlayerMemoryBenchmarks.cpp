@@ -119,7 +119,7 @@ void BM_PlayerPeakMemory(benchmark::State& state)
     const std::string data = RADIR_SAMPLE_DATA;
     if (!Exists(RADIR_PLAYER_PROGRAM) || !Exists((data + "/globalgamemanagers").c_str()))
     {
-        state.SkipWithError("the player or the sample data is missing (scripts/play --frames 1 writes the data)");
+        state.SkipWithError("the player or the sample data is missing (scripts/play --demo --frames 1 writes the data)");
         return;
     }
     for (auto _ : state)

@@ -625,17 +625,17 @@ TEST_F(SampleDataBuilderTest, RefusedRequestsFailWithAReason)
 TEST_F(SampleDataBuilderTest, ProgramWritesWhatTheLibraryWrites)
 {
     const std::string program = RADIR_SAMPLE_DATA_BUILDER;
-    for (bool packArchive : {false, true})
+    for (const auto& [packArchive, demo] : {std::pair {false, false}, std::pair {true, false}, std::pair {false, true}})
     {
-        SampleDataOptions options = PlayerSampleDataOptions();
+        SampleDataOptions options = demo ? DemoSampleDataOptions() : PlayerSampleDataOptions();
         options.packArchive = packArchive;
         ASSERT_TRUE(BuildSampleData(Folder("library").c_str(), options));
-        const std::string command
-            = "\"" + program + "\" \"" + Folder("program") + "\"" + (packArchive ? " --archive" : "") + " > /dev/null";
+        const std::string command = "\"" + program + "\" \"" + Folder("program") + "\""
+            + (packArchive ? " --archive" : "") + (demo ? " --demo" : "") + " > /dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0);
         // Another process, other addresses and instance ids: still the same bytes.
         EXPECT_TRUE(FolderContents(Folder("library")) == FolderContents(Folder("program")))
-            << (packArchive ? "packed" : "loose");
+            << (packArchive ? "packed" : "loose") << (demo ? ", demo" : "");
         fs::remove_all(Folder("library"));
         fs::remove_all(Folder("program"));
     }
@@ -926,11 +926,12 @@ TEST_F(SampleDataBuilderTest, EveryStoredObjectWalksThroughItsFilesTreesToItsExa
         file->Release();
     }
     // The player's, the three crates' and the world's object pool; the UI sound bank; the catalog,
-    // its worlds and levels; the built-in GUI skin.
+    // its worlds and levels; the language settings, the key list and the two string tables; the
+    // built-in GUI skin.
     size_t levels = 0;
     for (std::span<const SampleLevel> world : GetSampleCatalogWorlds())
         levels += world.size();
-    EXPECT_EQ(behaviours, 5u + 1u + 1u + GetSampleCatalogWorlds().size() + levels + 1u);
+    EXPECT_EQ(behaviours, 5u + 1u + 1u + GetSampleCatalogWorlds().size() + levels + 4u + 1u);
 }
 
 // For Runtime/MeshRendering/Tests/MeshStreamReader.py, whose reader of the stored mesh format

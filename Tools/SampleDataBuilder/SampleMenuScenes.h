@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Runtime/Serialization/PersistentManager/PersistentManager.h"
+
+#include <vector>
+
+class RuntimeAnimatorController;
+class SampleDataSession;
+class Sprite;
+
+// The game's first scene and its menus, as the sample build stores them.
+//
+// The boot scene: a camera clearing to the splash colour (each scene's camera has the audio
+// listener), the splash (a title block and, below
+// it, a bar that the splash animator slides across and fades) and the boot sequence, which waits
+// out the splash and opens the first level or the menu.
+inline constexpr float kSampleSplashBackground[4] = {0.12f, 0.1f, 0.2f, 1.0f};
+inline constexpr float kSampleSplashTitle[4] = {0.95f, 0.6f, 0.2f, 1.0f};
+// Where the title block sits and how large it is, in world units (the camera: orthographic,
+// size 5, at the origin).
+inline constexpr float kSampleSplashTitleY = 1.0f;
+inline constexpr float kSampleSplashTitleWidth = 6.0f;
+inline constexpr float kSampleSplashTitleHeight = 1.5f;
+
+// `sprite` is the white sprite of the scene's shared assets, `splash` the splash controller
+// (SampleAnimatorController.h). Needs the scripting runtime.
+bool BuildSampleBootScene(SampleDataSession& session, Sprite& sprite, RuntimeAnimatorController& splash,
+    std::vector<WriteObjectEntry>& entries);
+
+// The menus share a look: a camera clearing to the screen's colour, the screen-space canvas with
+// the event system, labels in the default font whose texts come from the string tables through
+// `LocalisedLabel`, and an animator (the screen's triggers, `menuController`) that slides a bar
+// along the bottom. Layout in canvas units (1334 x 750, the landscape view's points doubled).
+//
+// "MainMenu": the title and the play button, which leaves for the world select.
+inline constexpr float kSampleMenuBackground[4] = {0.18f, 0.32f, 0.3f, 1.0f};
+inline constexpr float kSampleMenuPlayY = -40.0f;
+// "WorldSelect": its title, the goal count, one button per catalog world (a lock over each world
+// still locked) and the back button.
+inline constexpr float kSampleWorldSelectBackground[4] = {0.2f, 0.22f, 0.36f, 1.0f};
+inline constexpr float kSampleWorldButtonX = 280.0f;
+inline constexpr float kSampleWorldButtonY = -30.0f;
+inline constexpr float kSampleLockColour[4] = {0.08f, 0.08f, 0.1f, 0.85f};
+inline constexpr float kSampleButtonColour[4] = {0.95f, 0.6f, 0.2f, 1.0f};
+
+// The triggers of the menus' controller: the screens' and the menu button's.
+inline constexpr const char* kSampleMenuTriggers[] = {"Exit", "Intro", "Leave"};
+
+bool BuildSampleMenuScene(SampleDataSession& session, Sprite& sprite, RuntimeAnimatorController& menuController,
+    std::vector<WriteObjectEntry>& entries);
+bool BuildSampleWorldSelectScene(SampleDataSession& session, Sprite& sprite,
+    RuntimeAnimatorController& menuController, std::vector<WriteObjectEntry>& entries);
