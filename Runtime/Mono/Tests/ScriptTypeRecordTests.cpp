@@ -1,8 +1,13 @@
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/Tests/MonoLogRecorder.h"
+#include "Runtime/Mono/Tests/MonoTestEnvironment.h"
 #include "Runtime/Mono/Tests/ScriptFieldTestClasses.h"
+#include "Runtime/Mono/Tests/ScriptFieldTestSupport.h"
 #include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/ObjectModel/RectTransform.h"
 #include "Runtime/Serialization/AsyncReadManager.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
@@ -155,4 +160,51 @@ TEST_F(ScriptTypeRecords, AMismatchedBehaviourNamesItsScriptWhenItIsLoaded)
             reported |= logged.message.rfind(std::string(entry.script) + kTail, 0) == 0;
         EXPECT_TRUE(reported) << entry.script;
     }
+}
+
+// References among the objects of one file hold whatever the order they are stored in: the
+// first behaviour names the second and a rect transform, both stored after it, and the second
+// names the first back. Loading the file from either behaviour links all three.
+TEST_F(ScriptTypeRecords, ReferencesToObjectsStoredLaterInTheFileAreKept)
+{
+    // The test images have no engine classes: rect transforms get wrappers of a stand-in class.
+    GetTestMonoManager().SetScriptingClassForClassID(
+        UI::RectTransform::kClassID, FieldTestClass("FieldTarget", "MonoTests"));
+    for (int64_t loadedFirst : {2, 3})
+    {
+        SCOPED_TRACE(loadedFirst);
+        MonoScript& script = MakeScript("FieldLinkScript");
+        MonoBehaviour& first = MakeBehaviour(script);
+        MonoBehaviour& second = MakeBehaviour(script);
+        auto* rect = static_cast<UI::RectTransform*>(
+            Object::CreateByClassID(UI::RectTransform::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        Fields<FieldLinkScript>(first).partner = &Fields<FieldLinkScript>(second);
+        Fields<FieldLinkScript>(first).rect = static_cast<FieldTarget*>(GetManagedWrapper(rect));
+        Fields<FieldLinkScript>(first).mark = 1;
+        Fields<FieldLinkScript>(second).partner = &Fields<FieldLinkScript>(first);
+        Fields<FieldLinkScript>(second).mark = 2;
+        const std::string path = m_Folder + "/links" + std::to_string(loadedFirst) + ".assets";
+        const WriteObjectEntry entries[] = {{&script, 1}, {&first, 2}, {&second, 3}, {rect, 4}};
+        ASSERT_TRUE(GetPersistentManager()->WriteFile(path.c_str(), entries, 4));
+        DestroyObjectNow(&first);
+        DestroyObjectNow(&second);
+        DestroyObjectNow(rect);
+
+        MonoBehaviour* loaded = Load(path, loadedFirst);
+        ASSERT_NE(loaded, nullptr);
+        MonoBehaviour* a = Load(path, 2);
+        MonoBehaviour* b = Load(path, 3);
+        const InstanceID rectID = GetPersistentManager()->GetInstanceIDFromPathAndPathID(path.c_str(), 4);
+        m_Made.push_back(rectID);
+        ASSERT_TRUE(a != nullptr && b != nullptr && a->GetInstance() != nullptr && b->GetInstance() != nullptr);
+        EXPECT_EQ(Fields<FieldLinkScript>(*a).mark, 1);
+        EXPECT_EQ(Fields<FieldLinkScript>(*b).mark, 2);
+        EXPECT_EQ(Fields<FieldLinkScript>(*a).partner, &Fields<FieldLinkScript>(*b));
+        EXPECT_EQ(Fields<FieldLinkScript>(*b).partner, &Fields<FieldLinkScript>(*a));
+        ASSERT_NE(Fields<FieldLinkScript>(*a).rect, nullptr);
+        EXPECT_EQ(ScriptingObjectGetInstanceID(Fields<FieldLinkScript>(*a).rect), rectID);
+        EXPECT_NE(Object::IDToPointer(rectID), nullptr);
+        DestroyObjectNow(&script);
+    }
+    GetTestMonoManager().RebuildClassIDToScriptingClass();
 }
