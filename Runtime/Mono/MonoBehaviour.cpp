@@ -917,6 +917,19 @@ ScriptingObjectPtr MonoBehaviour::NewInstanceReadBeforeBinding(ScriptingClassPtr
     return instance;
 }
 
+ScriptingObjectPtr MonoBehaviour::GetInstanceForReferenceRead(TransferFlags flags)
+{
+    ScriptingObjectPtr instance = GetInstanceReadBeforeBinding();
+    if (instance != nullptr || (flags & kTransferLoadingThreadProduce) == 0 || m_ScriptCache != nullptr
+        || GetInstance() != nullptr || m_Script.GetInstanceID() == 0)
+        return instance;
+    ScriptingClassPtr klass = StoredScriptClass(m_Script.GetInstanceID(), flags);
+    if (klass == nullptr)
+        return nullptr;
+    ScopedScriptingThreadAttach attach;
+    return attach.IsUsable() ? NewInstanceReadBeforeBinding(klass) : nullptr;
+}
+
 void MonoBehaviour::TakeProducedScript(InstanceID script, const MonoScript* asset)
 {
     m_Script.SetInstanceID(script);

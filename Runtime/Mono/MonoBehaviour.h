@@ -140,6 +140,10 @@ public:
     // reference to the behaviour read before it, from anywhere in the same load, then has an
     // instance to hold. Callable on the loading thread.
     void TakeProducedScript(InstanceID script, const MonoScript* asset);
+    // What a reference to the behaviour read in the same load holds: the instance read before
+    // binding; under the loading flag, one made now when the behaviour was produced before its
+    // script had been read.
+    ScriptingObjectPtr GetInstanceForReferenceRead(TransferFlags flags);
 
     // The coroutines running on this behaviour (Coroutine.h).
     List<Coroutine>& GetCoroutines() { return m_Coroutines; }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -162,15 +163,17 @@ TEST_F(ScriptTypeRecords, AMismatchedBehaviourNamesItsScriptWhenItIsLoaded)
     }
 }
 
-// References among the objects of one file hold whatever the order they are stored in: the
-// first behaviour names the second and a rect transform, both stored after it, and the second
-// names the first back. Loading the file from either behaviour links all three.
+// References among the objects of one file hold whatever the order they are stored and read
+// in: the first behaviour names the second and a rect transform, both stored after it, and the
+// second names the first back. Loaded from either behaviour, or whole as a scene (whose objects
+// are all produced before any is read, the script included), all three are linked.
 TEST_F(ScriptTypeRecords, ReferencesToObjectsStoredLaterInTheFileAreKept)
 {
     // The test images have no engine classes: rect transforms get wrappers of a stand-in class.
     GetTestMonoManager().SetScriptingClassForClassID(
         UI::RectTransform::kClassID, FieldTestClass("FieldTarget", "MonoTests"));
-    for (int64_t loadedFirst : {2, 3})
+    constexpr int64_t kAsScene = 0;
+    for (int64_t loadedFirst : {int64_t(2), int64_t(3), kAsScene})
     {
         SCOPED_TRACE(loadedFirst);
         MonoScript& script = MakeScript("FieldLinkScript");
@@ -190,21 +193,37 @@ TEST_F(ScriptTypeRecords, ReferencesToObjectsStoredLaterInTheFileAreKept)
         DestroyObjectNow(&second);
         DestroyObjectNow(rect);
 
-        MonoBehaviour* loaded = Load(path, loadedFirst);
-        ASSERT_NE(loaded, nullptr);
-        MonoBehaviour* a = Load(path, 2);
-        MonoBehaviour* b = Load(path, 3);
-        const InstanceID rectID = GetPersistentManager()->GetInstanceIDFromPathAndPathID(path.c_str(), 4);
-        m_Made.push_back(rectID);
+        InstanceID ids[4] = {};
+        if (loadedFirst == kAsScene)
+        {
+            dynamic_array<InstanceID> loaded;
+            ASSERT_EQ(
+                GetPersistentManager()->LoadFileCompletely(path.c_str(), nullptr, &loaded, kLoadFileSceneMode, nullptr),
+                0);
+            GetPersistentManager()->AwakeAllThreadedObjects();
+            ASSERT_EQ(loaded.size(), 4u);
+            std::copy(loaded.begin(), loaded.end(), ids);
+        }
+        else
+        {
+            ASSERT_NE(Load(path, loadedFirst), nullptr);
+            for (int64_t pathID = 1; pathID <= 4; ++pathID)
+                ids[pathID - 1] = GetPersistentManager()->GetInstanceIDFromPathAndPathID(path.c_str(), pathID);
+        }
+        m_Made.insert(m_Made.end(), ids + 1, ids + 4);
+        auto* a = Object::DynamicCast<MonoBehaviour>(DereferencePPtr(ids[1]));
+        auto* b = Object::DynamicCast<MonoBehaviour>(DereferencePPtr(ids[2]));
         ASSERT_TRUE(a != nullptr && b != nullptr && a->GetInstance() != nullptr && b->GetInstance() != nullptr);
         EXPECT_EQ(Fields<FieldLinkScript>(*a).mark, 1);
         EXPECT_EQ(Fields<FieldLinkScript>(*b).mark, 2);
         EXPECT_EQ(Fields<FieldLinkScript>(*a).partner, &Fields<FieldLinkScript>(*b));
         EXPECT_EQ(Fields<FieldLinkScript>(*b).partner, &Fields<FieldLinkScript>(*a));
         ASSERT_NE(Fields<FieldLinkScript>(*a).rect, nullptr);
-        EXPECT_EQ(ScriptingObjectGetInstanceID(Fields<FieldLinkScript>(*a).rect), rectID);
-        EXPECT_NE(Object::IDToPointer(rectID), nullptr);
+        EXPECT_EQ(ScriptingObjectGetInstanceID(Fields<FieldLinkScript>(*a).rect), ids[3]);
+        EXPECT_NE(DereferencePPtr(ids[3]), nullptr);
         DestroyObjectNow(&script);
+        if (loadedFirst == kAsScene)
+            m_Made.push_back(ids[0]);
     }
     GetTestMonoManager().RebuildClassIDToScriptingClass();
 }
