@@ -832,13 +832,10 @@ namespace
 {
 // The class a stored script reference names. While a file is read, a script stored after its
 // behaviour is only produced so far: it is read now, or the behaviour's fields would be lost.
-ScriptingClassPtr StoredScriptClass(InstanceID scriptID, TransferFlags flags)
+// The class of a script that has been read; null while it has not, or when the class cannot
+// have behaviours.
+ScriptingClassPtr ReadScriptClass(const MonoScript* script)
 {
-    const bool produce = (flags & kTransferLoadingThreadProduce) != 0;
-    auto* script = Object::DynamicCast<MonoScript>(ResolveInstanceIDForRead(scriptID, produce));
-    if (script != nullptr && produce && script->GetScriptClassName().empty())
-        if (PersistentManager* manager = GetPersistentManager())
-            manager->LoadFromInstanceID(scriptID);
     if (script == nullptr || script->GetScriptClassName().empty() || GetMonoManagerPtr() == nullptr)
         return nullptr;
     ScriptingClassPtr klass = ScriptingClassFromName(
@@ -846,6 +843,16 @@ ScriptingClassPtr StoredScriptClass(InstanceID scriptID, TransferFlags flags)
     if (klass == nullptr || ScriptingClassIsAbstract(klass) || ScriptingClassIsInterface(klass))
         return nullptr;
     return klass;
+}
+
+ScriptingClassPtr StoredScriptClass(InstanceID scriptID, TransferFlags flags)
+{
+    const bool produce = (flags & kTransferLoadingThreadProduce) != 0;
+    auto* script = Object::DynamicCast<MonoScript>(ResolveInstanceIDForRead(scriptID, produce));
+    if (script != nullptr && produce && script->GetScriptClassName().empty())
+        if (PersistentManager* manager = GetPersistentManager())
+            manager->LoadFromInstanceID(scriptID);
+    return ReadScriptClass(script);
 }
 
 // A class none of whose fields is stored: its behaviour's data ends after the behaviour's own.
@@ -886,17 +893,52 @@ template<class TransferFunction> void MonoBehaviour::ReadFieldsBeforeBinding(Tra
     ScopedScriptingThreadAttach attach;
     if (!attach.IsUsable())
         return;
+    // The instance made when the behaviour was produced may be held already by references read
+    // before it; its fields are read into that one.
+    ScriptingObjectPtr instance = GetInstanceReadBeforeBinding();
+    if (instance == nullptr || ScriptingObjectGetClass(instance) != klass)
+        instance = NewInstanceReadBeforeBinding(klass);
+    if (instance != nullptr)
+        TransferScriptInstance(transfer, instance, klass, nullptr);
+}
+
+ScriptingObjectPtr MonoBehaviour::NewInstanceReadBeforeBinding(ScriptingClassPtr klass)
+{
     ScriptingObjectPtr instance = GetScriptingManager().NewObjectOfClass(klass);
     if (instance == nullptr)
-        return;
+        return nullptr;
     ScriptingExceptionPtr exception = nullptr;
     ConstructScriptInstance(instance, &exception);
     if (exception != nullptr)
         LogScriptingException(exception, int(GetInstanceID()), "");
-    TransferScriptInstance(transfer, instance, klass, nullptr);
     if (m_InstanceReadBeforeBinding != 0)
         ScriptingGCHandleFree(m_InstanceReadBeforeBinding);
     m_InstanceReadBeforeBinding = ScriptingGCHandleNewPinned(instance);
+    return instance;
+}
+
+ScriptingObjectPtr MonoBehaviour::GetInstanceForReferenceRead(TransferFlags flags)
+{
+    ScriptingObjectPtr instance = GetInstanceReadBeforeBinding();
+    if (instance != nullptr || (flags & kTransferLoadingThreadProduce) == 0 || m_ScriptCache != nullptr
+        || GetInstance() != nullptr || m_Script.GetInstanceID() == 0)
+        return instance;
+    ScriptingClassPtr klass = StoredScriptClass(m_Script.GetInstanceID(), flags);
+    if (klass == nullptr)
+        return nullptr;
+    ScopedScriptingThreadAttach attach;
+    return attach.IsUsable() ? NewInstanceReadBeforeBinding(klass) : nullptr;
+}
+
+void MonoBehaviour::TakeProducedScript(InstanceID script, const MonoScript* asset)
+{
+    m_Script.SetInstanceID(script);
+    ScriptingClassPtr klass = ReadScriptClass(asset);
+    if (klass == nullptr || GetInstance() != nullptr || GetInstanceReadBeforeBinding() != nullptr)
+        return;
+    ScopedScriptingThreadAttach attach;
+    if (attach.IsUsable())
+        NewInstanceReadBeforeBinding(klass);
 }
 
 template<class TransferFunction> void MonoBehaviour::Transfer(TransferFunction& transfer)

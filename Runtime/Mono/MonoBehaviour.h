@@ -135,6 +135,15 @@ public:
     // makes it the behaviour's instance; null when there is none. A reference to the behaviour
     // read in the same load resolves to it.
     ScriptingObjectPtr GetInstanceReadBeforeBinding() const;
+    // A behaviour produced from a file, not read yet, takes the script the file names for it
+    // and, when that script has been read, the instance its fields will be read into: a
+    // reference to the behaviour read before it, from anywhere in the same load, then has an
+    // instance to hold. Callable on the loading thread.
+    void TakeProducedScript(InstanceID script, const MonoScript* asset);
+    // What a reference to the behaviour read in the same load holds: the instance read before
+    // binding; under the loading flag, one made now when the behaviour was produced before its
+    // script had been read.
+    ScriptingObjectPtr GetInstanceForReferenceRead(TransferFlags flags);
 
     // The coroutines running on this behaviour (Coroutine.h).
     List<Coroutine>& GetCoroutines() { return m_Coroutines; }
@@ -145,6 +154,9 @@ private:
     // once into an instance of the script's class, kept here until the binding takes it.
     template<class TransferFunction> void ReadFieldsBeforeBinding(TransferFunction& transfer, bool dataLeft);
     ScriptingObjectPtr TakeInstanceReadBeforeBinding();
+    // A constructed instance of the class, kept as the instance read before binding; the caller
+    // is a thread of the scripting runtime.
+    ScriptingObjectPtr NewInstanceReadBeforeBinding(ScriptingClassPtr klass);
     void ReleaseBinding();
     void WarnMissingScript();
     void CallLifecycleMethod(int slot);

@@ -34,10 +34,17 @@ InstanceID ScriptReferenceOf(const Object& behaviour)
         ? static_cast<const MonoBehaviour&>(behaviour).GetScript().GetInstanceID()
         : InstanceID(0);
 }
+
+void BehaviourProduced(Object& behaviour, InstanceID script, Object* scriptObject)
+{
+    if (auto* holder = Object::DynamicCast<MonoBehaviour>(&behaviour))
+        holder->TakeProducedScript(script, Object::DynamicCast<MonoScript>(scriptObject));
+}
 } // namespace
 
 void InstallScriptTypeRecordHooks()
 {
-    static const ScriptTypeHooks hooks = {&ScriptOfBehaviour, &CurrentScriptLayout, &ScriptReferenceOf};
+    static const ScriptTypeHooks hooks
+        = {&ScriptOfBehaviour, &CurrentScriptLayout, &ScriptReferenceOf, &BehaviourProduced};
     SetScriptTypeHooks(&hooks);
 }

@@ -625,11 +625,11 @@ ScriptingObjectPtr InstanceIDToScriptingObject(InstanceID instanceID, ScriptingC
     Object* native = (flags & kTransferLoadingThreadProduce) != 0 ? ResolveInstanceIDForRead(instanceID, true)
                                                                   : DereferencePPtr(instanceID);
     ScriptingObjectPtr object = native != nullptr ? GetManagedWrapper(native) : nullptr;
-    // A script component of the same load, read already but bound only after the load: the
-    // instance it was read into is the one it gets.
+    // A script component of the same load, bound only after the load: the instance it is read
+    // into, before or after this reference, is the one it gets.
     if (object == nullptr)
         if (auto* behaviour = Object::DynamicCast<MonoBehaviour>(native))
-            object = behaviour->GetInstanceReadBeforeBinding();
+            object = behaviour->GetInstanceForReferenceRead(flags);
     // An object of an unrelated class never lands in a typed field.
     if (object == nullptr || !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(object), valueClass))
         return nullptr;

@@ -223,4 +223,11 @@ RADIR_MANAGED_CLASS(LayoutAfterScript, MonoBehaviourDouble, "", "LayoutAfterScri
     RADIR_FIELD(last);
     RADIR_CONSTRUCTOR(Construct);
 }
+
+RADIR_MANAGED_CLASS(FieldLinkScript, MonoBehaviourDouble, "", "FieldLinkScript")
+{
+    RADIR_FIELD(partner);
+    RADIR_FIELD(rect);
+    RADIR_FIELD(mark);
+}
 } // namespace MonoTests

@@ -229,6 +229,15 @@ struct LayoutAfterScript : MonoBehaviourDouble
     void Construct() { added = 7; }
 };
 RADIR_MANAGED_TYPE(LayoutAfterScript);
+
+// Behaviours that name each other and an engine component, whichever is stored first.
+struct FieldLinkScript : MonoBehaviourDouble
+{
+    FieldLinkScript* partner;
+    FieldTarget* rect;
+    int32_t mark;
+};
+RADIR_MANAGED_TYPE(FieldLinkScript);
 } // namespace MonoTests
 
 #define RADIR_SCRIPT_FIELD_TEST_CLASSES                                                                                \
@@ -239,4 +248,4 @@ RADIR_MANAGED_TYPE(LayoutAfterScript);
         MonoTests::FieldCycleA, MonoTests::FieldCycleB, MonoTests::FieldCycleScript, MonoTests::FieldCallbackScript,   \
         MonoTests::FieldArrayScript, MonoTests::FieldObjectArrayScript, MonoTests::FieldStyle,                         \
         MonoTests::FieldWrappedScript, MonoTests::FieldCallbackPoint, MonoTests::FieldStructCallbackScript,            \
-        MonoTests::LayoutBeforeScript, MonoTests::LayoutAfterScript
+        MonoTests::LayoutBeforeScript, MonoTests::LayoutAfterScript, MonoTests::FieldLinkScript

@@ -1,8 +1,13 @@
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/Tests/MonoLogRecorder.h"
+#include "Runtime/Mono/Tests/MonoTestEnvironment.h"
 #include "Runtime/Mono/Tests/ScriptFieldTestClasses.h"
+#include "Runtime/Mono/Tests/ScriptFieldTestSupport.h"
 #include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/ObjectModel/RectTransform.h"
 #include "Runtime/Serialization/AsyncReadManager.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
@@ -10,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -155,4 +161,69 @@ TEST_F(ScriptTypeRecords, AMismatchedBehaviourNamesItsScriptWhenItIsLoaded)
             reported |= logged.message.rfind(std::string(entry.script) + kTail, 0) == 0;
         EXPECT_TRUE(reported) << entry.script;
     }
+}
+
+// References among the objects of one file hold whatever the order they are stored and read
+// in: the first behaviour names the second and a rect transform, both stored after it, and the
+// second names the first back. Loaded from either behaviour, or whole as a scene (whose objects
+// are all produced before any is read, the script included), all three are linked.
+TEST_F(ScriptTypeRecords, ReferencesToObjectsStoredLaterInTheFileAreKept)
+{
+    // The test images have no engine classes: rect transforms get wrappers of a stand-in class.
+    GetTestMonoManager().SetScriptingClassForClassID(
+        UI::RectTransform::kClassID, FieldTestClass("FieldTarget", "MonoTests"));
+    constexpr int64_t kAsScene = 0;
+    for (int64_t loadedFirst : {int64_t(2), int64_t(3), kAsScene})
+    {
+        SCOPED_TRACE(loadedFirst);
+        MonoScript& script = MakeScript("FieldLinkScript");
+        MonoBehaviour& first = MakeBehaviour(script);
+        MonoBehaviour& second = MakeBehaviour(script);
+        auto* rect = static_cast<UI::RectTransform*>(
+            Object::CreateByClassID(UI::RectTransform::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        Fields<FieldLinkScript>(first).partner = &Fields<FieldLinkScript>(second);
+        Fields<FieldLinkScript>(first).rect = static_cast<FieldTarget*>(GetManagedWrapper(rect));
+        Fields<FieldLinkScript>(first).mark = 1;
+        Fields<FieldLinkScript>(second).partner = &Fields<FieldLinkScript>(first);
+        Fields<FieldLinkScript>(second).mark = 2;
+        const std::string path = m_Folder + "/links" + std::to_string(loadedFirst) + ".assets";
+        const WriteObjectEntry entries[] = {{&script, 1}, {&first, 2}, {&second, 3}, {rect, 4}};
+        ASSERT_TRUE(GetPersistentManager()->WriteFile(path.c_str(), entries, 4));
+        DestroyObjectNow(&first);
+        DestroyObjectNow(&second);
+        DestroyObjectNow(rect);
+
+        InstanceID ids[4] = {};
+        if (loadedFirst == kAsScene)
+        {
+            dynamic_array<InstanceID> loaded;
+            ASSERT_EQ(
+                GetPersistentManager()->LoadFileCompletely(path.c_str(), nullptr, &loaded, kLoadFileSceneMode, nullptr),
+                0);
+            GetPersistentManager()->AwakeAllThreadedObjects();
+            ASSERT_EQ(loaded.size(), 4u);
+            std::copy(loaded.begin(), loaded.end(), ids);
+        }
+        else
+        {
+            ASSERT_NE(Load(path, loadedFirst), nullptr);
+            for (int64_t pathID = 1; pathID <= 4; ++pathID)
+                ids[pathID - 1] = GetPersistentManager()->GetInstanceIDFromPathAndPathID(path.c_str(), pathID);
+        }
+        m_Made.insert(m_Made.end(), ids + 1, ids + 4);
+        auto* a = Object::DynamicCast<MonoBehaviour>(DereferencePPtr(ids[1]));
+        auto* b = Object::DynamicCast<MonoBehaviour>(DereferencePPtr(ids[2]));
+        ASSERT_TRUE(a != nullptr && b != nullptr && a->GetInstance() != nullptr && b->GetInstance() != nullptr);
+        EXPECT_EQ(Fields<FieldLinkScript>(*a).mark, 1);
+        EXPECT_EQ(Fields<FieldLinkScript>(*b).mark, 2);
+        EXPECT_EQ(Fields<FieldLinkScript>(*a).partner, &Fields<FieldLinkScript>(*b));
+        EXPECT_EQ(Fields<FieldLinkScript>(*b).partner, &Fields<FieldLinkScript>(*a));
+        ASSERT_NE(Fields<FieldLinkScript>(*a).rect, nullptr);
+        EXPECT_EQ(ScriptingObjectGetInstanceID(Fields<FieldLinkScript>(*a).rect), ids[3]);
+        EXPECT_NE(DereferencePPtr(ids[3]), nullptr);
+        DestroyObjectNow(&script);
+        if (loadedFirst == kAsScene)
+            m_Made.push_back(ids[0]);
+    }
+    GetTestMonoManager().RebuildClassIDToScriptingClass();
 }

@@ -403,13 +403,18 @@ InstanceID PersistentManager::LocalIdentifierToInstanceID(int32_t fileID, int64_
     if (pathID == 0)
         return 0;
     Mutex::ScopedLock lock(m_Mutex);
-    const int activeIndex = m_ActiveReadFileIndex;
-    if (activeIndex == -1)
+    return LocalIdentifierToInstanceIDInFile(m_ActiveReadFileIndex, fileID, pathID);
+}
+
+InstanceID PersistentManager::LocalIdentifierToInstanceIDInFile(int fileIndex, int32_t fileID, int64_t pathID)
+{
+    if (pathID == 0 || fileIndex == -1)
         return 0;
-    int globalIndex = activeIndex;
+    Mutex::ScopedLock lock(m_Mutex);
+    int globalIndex = fileIndex;
     if (fileID != 0)
     {
-        globalIndex = LookUp(m_LocalToGlobalNameSpace[activeIndex], fileID);
+        globalIndex = LookUp(m_LocalToGlobalNameSpace[fileIndex], fileID);
         if (globalIndex == -1)
             return 0;
     }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Runtime/CoreServices/Containers/CoreString.h"
+#include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Threads/Mutex.h"
 #include "Runtime/ObjectModel/FileLocalObjectID.h"
 #include "Runtime/ObjectModel/InstanceIDHash.h"
-#include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 #include "Runtime/Serialization/PersistentManager/InstanceIDRemapper.h"
 #include "Runtime/Serialization/PersistentManager/LoadProgress.h"
 
@@ -179,15 +179,21 @@ private:
     void EraseThreadedEntry(ThreadedLoadTable::iterator entry);
     bool IsDestroyed(const StreamNameSpace& entry, int64_t pathID) const;
 
+    // LocalIdentifierToInstanceID in the name space of the file at the index, whichever file is
+    // being read.
+    InstanceID LocalIdentifierToInstanceIDInFile(int fileIndex, int32_t fileID, int64_t pathID);
+
     // Loading steps (PersistentManagerLoading.cpp).
     // The object-table entry is looked up once by the caller and passed down.
-    Object* ProduceObject(SerializedFile& file, const ObjectInfo& info, InstanceID instanceID);
+    Object* ProduceObject(SerializedFile& file, int fileIndex, const ObjectInfo& info, InstanceID instanceID);
+    // Under m_IntegrationMutex: hands a produced behaviour the script its file names for it.
+    void GiveProducedBehaviourItsScript(Object& behaviour, int fileIndex, const FileLocalObjectID& script);
     ThreadedLoadEntry* ProduceAndRegisterThreaded(
-        SerializedFile& file, const ObjectInfo& info, InstanceID instanceID, bool readStarted);
+        SerializedFile& file, int fileIndex, const ObjectInfo& info, InstanceID instanceID, bool readStarted);
     void CompleteThreadedLoad(InstanceID instanceID, const TypeTree* storedTree, bool safeRead);
     // The same under m_IntegrationMutex, held by the caller.
     ThreadedLoadEntry* ProduceAndRegisterThreadedLocked(
-        SerializedFile& file, const ObjectInfo& info, InstanceID instanceID, bool readStarted);
+        SerializedFile& file, int fileIndex, const ObjectInfo& info, InstanceID instanceID, bool readStarted);
     void CompleteThreadedLoadLocked(InstanceID instanceID, const TypeTree* storedTree, bool safeRead);
     Object* ReadObjectOfID(InstanceID instanceID, bool persistent);
     void ReadEntry(

@@ -3,10 +3,12 @@
 
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
+#include "Runtime/ObjectModel/ClassIDs.h"
 #include "Runtime/ObjectModel/InstanceIDMap.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/Serialization/AwakeFromLoadQueue.h"
 #include "Runtime/Serialization/Loading/BlockRecordQueue.h"
+#include "Runtime/Serialization/SerializedFile/ScriptTypeHooks.h"
 #include "Runtime/Serialization/SerializedFile/SerializedFile.h"
 
 #include <algorithm>
@@ -88,7 +90,8 @@ bool PersistentManager::HasThreadedObjects()
 
 // ---- Producing and reading ----------------------------------------------------------------
 
-Object* PersistentManager::ProduceObject(SerializedFile& file, const ObjectInfo& info, InstanceID instanceID)
+Object* PersistentManager::ProduceObject(
+    SerializedFile& file, int fileIndex, const ObjectInfo& info, InstanceID instanceID)
 {
     int classID = 0;
     FileLocalObjectID script;
@@ -102,21 +105,48 @@ Object* PersistentManager::ProduceObject(SerializedFile& file, const ObjectInfo&
             "even though it is needed. Try disabling 'Strip Engine Code' in Player Settings.",
             classID);
         RADIR_LOG_ERROR(message.c_str());
+        return nullptr;
     }
+    if (script.pathID != 0 && Object::IsDerivedFromClassID(classID, kMonoBehaviourClassID))
+        GiveProducedBehaviourItsScript(*object, fileIndex, script);
     return object;
 }
 
+// A behaviour gets its script instance when it is produced, not when it is read: a reference to
+// it read earlier in the same file, before its own bytes, then already has an instance to hold.
+void PersistentManager::GiveProducedBehaviourItsScript(
+    Object& behaviour, int fileIndex, const FileLocalObjectID& script)
+{
+    const ScriptTypeHooks* hooks = GetScriptTypeHooks();
+    if (hooks == nullptr || hooks->produced == nullptr)
+        return;
+    const InstanceID scriptID = LocalIdentifierToInstanceIDInFile(fileIndex, script.fileID, script.pathID);
+    if (scriptID == 0)
+        return;
+    Object* asset = nullptr;
+    ThreadedLoadTable::iterator found = m_ThreadedObjects.find(scriptID);
+    if (found != m_ThreadedObjects.end())
+        asset = found->second.object;
+    else
+    {
+        Object::LockInstanceIDMap();
+        asset = Object::GetInstanceIDMap()->Lookup(scriptID);
+        Object::UnlockInstanceIDMap();
+    }
+    hooks->produced(behaviour, scriptID, asset);
+}
+
 PersistentManager::ThreadedLoadEntry* PersistentManager::ProduceAndRegisterThreaded(
-    SerializedFile& file, const ObjectInfo& info, InstanceID instanceID, bool readStarted)
+    SerializedFile& file, int fileIndex, const ObjectInfo& info, InstanceID instanceID, bool readStarted)
 {
     Mutex::ScopedLock lock(m_IntegrationMutex);
-    return ProduceAndRegisterThreadedLocked(file, info, instanceID, readStarted);
+    return ProduceAndRegisterThreadedLocked(file, fileIndex, info, instanceID, readStarted);
 }
 
 // One probe of the table: a new id gets an empty entry (every entry has an object), which is
 // filled or taken out again.
 PersistentManager::ThreadedLoadEntry* PersistentManager::ProduceAndRegisterThreadedLocked(
-    SerializedFile& file, const ObjectInfo& info, InstanceID instanceID, bool readStarted)
+    SerializedFile& file, int fileIndex, const ObjectInfo& info, InstanceID instanceID, bool readStarted)
 {
     ThreadedLoadEntry& entry = m_ThreadedObjects[instanceID];
     if (entry.object != nullptr)
@@ -128,7 +158,7 @@ PersistentManager::ThreadedLoadEntry* PersistentManager::ProduceAndRegisterThrea
         }
         return &entry;
     }
-    Object* object = ProduceObject(file, info, instanceID);
+    Object* object = ProduceObject(file, fileIndex, info, instanceID);
     if (object == nullptr)
     {
         m_ThreadedObjects.erase(instanceID);
@@ -184,7 +214,8 @@ Object* PersistentManager::ReadObjectOfID(InstanceID instanceID, bool persistent
     if (file == nullptr)
         return nullptr;
     const ObjectInfo& info = *file->FindObjectInfo(identifier.pathID);
-    ThreadedLoadEntry* entry = ProduceAndRegisterThreaded(*file, info, instanceID, true);
+    ThreadedLoadEntry* entry
+        = ProduceAndRegisterThreaded(*file, identifier.serializedFileIndex, info, instanceID, true);
     if (entry == nullptr)
         return nullptr;
     Object* object = entry->object;
@@ -254,8 +285,8 @@ Object* PersistentManager::ProduceObjectWithoutReading(InstanceID instanceID)
     SerializedFile* file = GetFileIfObjectAvailable(identifier.serializedFileIndex, identifier.pathID);
     if (file == nullptr)
         return nullptr;
-    ThreadedLoadEntry* entry
-        = ProduceAndRegisterThreaded(*file, *file->FindObjectInfo(identifier.pathID), instanceID, false);
+    ThreadedLoadEntry* entry = ProduceAndRegisterThreaded(
+        *file, identifier.serializedFileIndex, *file->FindObjectInfo(identifier.pathID), instanceID, false);
     return entry != nullptr ? entry->object : nullptr;
 }
 
@@ -491,7 +522,7 @@ int PersistentManager::LoadFileCompletely(const char* path, const dynamic_array<
                 info = FindObjectInfoAfter(file, info, (*pathIDs)[runEnd]);
                 if (info == nullptr || IsDestroyed(*stream, info->pathID))
                     continue;
-                ThreadedLoadEntry* entry = ProduceAndRegisterThreadedLocked(file, *info, ids[runEnd], true);
+                ThreadedLoadEntry* entry = ProduceAndRegisterThreadedLocked(file, fileIndex, *info, ids[runEnd], true);
                 if (entry != nullptr)
                     run[items++] = RunItem {runEnd, info, entry->object, nullptr, false};
             }

@@ -21,6 +21,11 @@ struct ScriptTypeHooks
     // The id the behaviour's script reference holds (0 for none), read without loading anything:
     // callable on the loading thread.
     InstanceID (*scriptReferenceOf)(const Object& behaviour);
+    // A behaviour produced from a file, not read yet, and the script the file names for it (the
+    // script object when it is produced or alive, else null): the behaviour takes the script and,
+    // when the script's class is known, the instance its fields will be read into. Called on the
+    // loading thread, under the persistent manager's locks.
+    void (*produced)(Object& behaviour, InstanceID script, Object* scriptObject);
 };
 
 // Idempotent; null removes them.
