@@ -62,15 +62,11 @@ Bytes DrawLevelAndReadBack(GLInterfaceGLES& gl, GLuint texture, int level, int w
     f.glDisable(GL_DEPTH_TEST);
     f.glDisable(GL_SCISSOR_TEST);
     f.glDisable(GL_CULL_FACE);
-    // The state cache keeps no viewport, so the context's own comes back for later draws.
-    GLint viewport[4] = {};
-    f.glGetIntegerv(GL_VIEWPORT, viewport);
     f.glViewport(0, 0, width, height);
     f.glDrawArrays(GL_TRIANGLES, 0, 3);
     Bytes pixels(size_t(width) * height * 4);
     f.glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
 
-    f.glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     f.glBindFramebuffer(GL_FRAMEBUFFER, 0);
     f.glDeleteFramebuffers(1, &framebuffer);
     f.glDeleteTextures(1, &target);
