@@ -42,6 +42,10 @@ protected:
         HudTest::SetUp();
         Game::ReviewPromptScene::instance = nullptr;
         Game::ReviewPromptScene::returnScene = managed::String::NewFromUTF8("Results");
+        // The prompt's record in the preferences starts as on a first run, whatever an earlier
+        // test asked or answered.
+        ReviewPromptStore::SetLastAsked(0.0f);
+        ReviewPromptStore::SetSettled(0);
     }
     void TearDown() override
     {

@@ -276,6 +276,8 @@ TEST_F(AnimationBindingCacheTest, TheProcessCacheLivesFromStartUpAndFlushesScrip
     AnimationBindingCache* cache = GetAnimationBindingCache();
     ASSERT_NE(cache, nullptr);
     EXPECT_EQ(cache->GetActiveAttributeHash(), AnimationNameHash("m_IsActive"));
+    GetGlobalCallbacks().scriptDomainReloaded.Invoke(); // the tables earlier tests left
+    ASSERT_EQ(cache->GetScriptFieldTableCount(), 0u);
     cache->GetScriptFieldTable(nullptr, nullptr, *m_Probe);
     EXPECT_EQ(cache->GetScriptFieldTableCount(), 1u);
     GetGlobalCallbacks().scriptDomainReloaded.Invoke();

@@ -24,6 +24,8 @@ protected:
         ScriptingClassPtr klass = ScriptingClassFromName("", nameSpace, className);
         EXPECT_NE(klass, nullptr) << className;
         MonoScriptCache* cache = AcquireScriptCache(klass, nullptr);
+        // Held while read: the release below must not drop a script asset's reference.
+        RetainScriptCache(cache);
         std::string filled;
         for (int slot = 21; slot <= 27; ++slot)
             filled += cache->GetMethod(slot) != nullptr ? '1' : '.';

@@ -50,6 +50,8 @@ protected:
                 DestroyObjectWithChecks(animator, true);
         }
         m_Animators.clear();
+        // The director unregisters their bindings at its next stage, before the next test counts.
+        GetDirectorManager().RunStage(kDirectorStageProcessFrame);
         ControllerPlayableTest::TearDown();
     }
 

@@ -50,8 +50,15 @@ ImageFilterChainState& GetImageFilterChainState()
 
 Radir::Material* GetUtilityMaterial(int32_t& cached, const char* shaderName)
 {
+    // A material outlives its shader when the shaders are unloaded and loaded again: it is made
+    // afresh from the shader of that name now, or there is none.
     if (auto* material = Object::DynamicCast<Radir::Material>(Object::IDToPointer(cached)))
-        return material;
+    {
+        if (static_cast<Shader*>(material->GetShaderPPtr()) != nullptr)
+            return material;
+        DestroyObjectNow(material);
+        cached = 0;
+    }
     ScriptMapper* mapper = GetScriptMapperPtr();
     Shader* shader = mapper != nullptr ? mapper->FindShader(shaderName) : nullptr;
     if (shader == nullptr)

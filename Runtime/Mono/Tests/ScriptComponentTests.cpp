@@ -7,6 +7,7 @@
 #include "Runtime/CoreServices/Messaging/SendMessageQueue.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/DelayedInvokes.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptMessages.h"
 #include "Runtime/Mono/ScriptingAPI.h"
@@ -143,6 +144,10 @@ TEST_F(ScriptFrames, ComponentsOfOneClassShareOneCacheFreedWithTheLast)
 {
     ScriptingManager& manager = GetScriptingManager();
     ScriptingClassPtr klass = ScriptingClassFromName("", "", "ReceiverScript");
+    // The script asset that an earlier test's components made for the class holds a reference too.
+    if (MonoScript* script = FindMonoScriptByClass(klass))
+        DestroyObjectNow(script);
+    ASSERT_EQ(manager.FindScriptCache(ScriptCacheKey(klass)), nullptr);
     const size_t caches = manager.GetScriptCacheCount();
     auto* first = static_cast<MonoBehaviour*>(
         Object::CreateByClassID(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));

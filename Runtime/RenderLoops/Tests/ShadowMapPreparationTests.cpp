@@ -820,9 +820,11 @@ TEST_F(ForwardShadowMapTest, AStereoEyeRendersItsMapAsTheCullingCameraAndReturns
     };
     FixedEyesVRModule vr;
     SetVRModule(&vr);
+    // The program's own loop comes back afterwards: later tests draw through it.
+    const CameraRenderLoopFunction installedLoop = GetRenderLoopHooks().renderLoop;
     SetCameraRenderLoopFunction(&RunStereoEyeLoop);
     Camera::RenderStereo(*m_Camera, kRenderFlagStandalone);
-    SetCameraRenderLoopFunction(nullptr);
+    SetCameraRenderLoopFunction(installedLoop);
     SetVRModule(nullptr);
     gStereoEyeLoop = nullptr;
     EXPECT_EQ(eyes, 2);

@@ -166,6 +166,8 @@ TEST_F(CameraTest, AStereoEyeWithoutSkySupportKeepsItsProjection)
     gStereoSky = Radir::Material::CreateMaterial(*six, 0);
     FixedEyesVRModule vr;
     SetVRModule(&vr);
+    // The program's own loop comes back afterwards: later tests draw through it.
+    const CameraRenderLoopFunction installedLoop = GetRenderLoopHooks().renderLoop;
     SetCameraRenderLoopFunction(&DrawStereoSky);
     for (const bool sky : {true, false})
     {
@@ -188,7 +190,7 @@ TEST_F(CameraTest, AStereoEyeWithoutSkySupportKeepsItsProjection)
     RenderSkybox(gStereoSky, camera);
     ASSERT_FALSE(device.m_Draws.empty());
     EXPECT_FLOAT_EQ(device.m_Draws.front().world.Get(0, 0), 1000.0f);
-    SetCameraRenderLoopFunction(nullptr);
+    SetCameraRenderLoopFunction(installedLoop);
     SetVRModule(nullptr);
     ReleaseSkyboxMeshes();
     DestroyObjectNow(gStereoSky);

@@ -149,6 +149,9 @@ void GLInterfaceTest::SetUpInterface(int apiLevel)
     gl = new GLInterfaceGLES();
     ASSERT_TRUE(gl->Init(apiLevel));
     gl->ResetState(GLContextRecordGLES {});
+    // The context outlives each test, and the state cache keeps no viewport: the one an earlier
+    // test drew a small target with is not this test's.
+    gl->gl.glViewport(0, 0, GetMasterBackBufferWidthGLES(), GetMasterBackBufferHeightGLES());
 }
 
 void GLInterfaceTest::TearDown()
