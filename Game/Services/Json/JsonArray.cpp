@@ -97,13 +97,13 @@ void JsonArray::AppendText(std::u16string& out, const std::u16string* prefix)
         if (i > 0)
             out += u',';
         if (prefix != nullptr)
-            out += u'\n' + inner;
+            out.append(1, u'\n').append(inner);
         JsonNode* item = list->get_Item(i);
         if (item != nullptr)
             item->JsonNode::AppendText(out, prefix != nullptr ? &inner : nullptr);
     }
     if (prefix != nullptr)
-        out += u'\n' + *prefix;
+        out.append(1, u'\n').append(*prefix);
     out += u']';
 }
 

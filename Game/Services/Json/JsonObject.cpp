@@ -119,7 +119,7 @@ void JsonObject::AppendText(std::u16string& out, const std::u16string* prefix)
                 out += u',';
             first = false;
             if (prefix != nullptr)
-                out += u'\n' + inner;
+                out.append(1, u'\n').append(inner);
             out += u'"';
             EscapeInto(key->View(), out);
             out += u"\":";
@@ -127,7 +127,7 @@ void JsonObject::AppendText(std::u16string& out, const std::u16string* prefix)
                 value->JsonNode::AppendText(out, prefix != nullptr ? &inner : nullptr);
         });
     if (prefix != nullptr)
-        out += u'\n' + *prefix;
+        out.append(1, u'\n').append(*prefix);
     out += u'}';
 }
 
