@@ -8,13 +8,13 @@
 #include "Game/Services/Json/JsonNode.h"
 #include "Game/Tests/LevelBuilder.h"
 #include "Platform/ScriptingRuntime/GCHandle.h"
+#include "Runtime/CoreServices/Benchmarks/BenchmarkClocks.h"
 #include "ScriptApi/Benchmarks/ScriptApiBenchmarkEngine.h"
 #include "ScriptApi/Widgets/WidgetsNames.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
-#include <ctime>
 #include <string>
 
 namespace
@@ -87,13 +87,6 @@ void BM_NlohmannParse(benchmark::State& state)
 }
 BENCHMARK(BM_NlohmannParse)->Unit(benchmark::kMillisecond);
 
-double ThreadCpuSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 // The nodes printed as compact text beside nlohmann-json's dump() of the same document, both
 // timed in each iteration; the ratio is the nodes' time over the peer's.
 void BM_JsonNodePrintAgainstNlohmannDump(benchmark::State& state)
@@ -105,13 +98,13 @@ void BM_JsonNodePrintAgainstNlohmannDump(benchmark::State& state)
     size_t printed = 0;
     for (auto _ : state)
     {
-        const double start = ThreadCpuSeconds();
+        const double start = BenchmarkClocks::ThreadCpuSeconds();
         managed::String* text = input.tree->ToString();
         benchmark::DoNotOptimize(text);
-        const double middle = ThreadCpuSeconds();
+        const double middle = BenchmarkClocks::ThreadCpuSeconds();
         const std::string dumped = parsed.dump();
         benchmark::DoNotOptimize(dumped.data());
-        const double end = ThreadCpuSeconds();
+        const double end = BenchmarkClocks::ThreadCpuSeconds();
         nodes += middle - start;
         peer += end - middle;
         printed = dumped.size();

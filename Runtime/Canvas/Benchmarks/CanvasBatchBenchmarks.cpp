@@ -5,6 +5,7 @@
 // build reports its draw calls beside the count of distinct (material, texture, clip) groups.
 #include "Runtime/Canvas/Batching/CanvasBatchData.h"
 #include "Runtime/Canvas/Benchmarks/CanvasBenchmarkStart.h"
+#include "Runtime/CoreServices/Benchmarks/BenchmarkClocks.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/Materials/Material.h"
 #include "Runtime/Materials/Shader.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 #include <vector>
 
 namespace
@@ -147,20 +147,6 @@ struct HandBatcher
     }
 };
 
-double ThreadCpuSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-double WallSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 void BM_CanvasBatchBuild(benchmark::State& state)
 {
     const int quads = int(state.range(0));
@@ -177,13 +163,13 @@ void BM_CanvasBatchBuild(benchmark::State& state)
         double hand = 0.0;
         for (auto _ : state)
         {
-            const double start = WallSeconds();
+            const double start = BenchmarkClocks::WallSeconds();
             data.Build(int32_t(scene.entries.size()), scene.entries.data(), scene.vertices, scene.indices, params, 1.0f);
             data.Sync();
-            const double middle = WallSeconds();
-            const double peerStart = ThreadCpuSeconds();
+            const double middle = BenchmarkClocks::WallSeconds();
+            const double peerStart = BenchmarkClocks::ThreadCpuSeconds();
             peer.Build(scene);
-            hand += ThreadCpuSeconds() - peerStart;
+            hand += BenchmarkClocks::ThreadCpuSeconds() - peerStart;
             engine += middle - start;
             state.SetIterationTime(middle - start);
         }

@@ -5,6 +5,7 @@
 //   the same rectangles into 256 x 256 bins; both report how full their cells are;
 // - laying out 2,000 characters of marked-up text, beside a plain sum of the same FreeType
 //   advances (the floor) and HarfBuzz shaping the same string; a text-mesh cache hit beside a miss.
+#include "Runtime/CoreServices/Benchmarks/BenchmarkClocks.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
@@ -31,7 +32,6 @@
 #include <stb/stb_rect_pack.h>
 
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -259,13 +259,6 @@ int PackWithStbRectPack(std::vector<stbrp_node>& nodes, std::vector<stbrp_rect>&
     return cells;
 }
 
-double ThreadCpuSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 // The atlas packer beside stb_rect_pack in each iteration: the ratio of their times, and the
 // cells each needed (the same occupancy is the condition of the ratio).
 void BM_FontAtlasPackerPack2000Glyphs(benchmark::State& state)
@@ -280,12 +273,12 @@ void BM_FontAtlasPackerPack2000Glyphs(benchmark::State& state)
     double peer = 0.0;
     for (auto _ : state)
     {
-        const double start = ThreadCpuSeconds();
+        const double start = BenchmarkClocks::ThreadCpuSeconds();
         cells = PackWithAtlasPacker(packer, area);
-        const double middle = ThreadCpuSeconds();
+        const double middle = BenchmarkClocks::ThreadCpuSeconds();
         int64_t stbArea = 0;
         stbCells = PackWithStbRectPack(nodes, rects, stbArea);
-        const double end = ThreadCpuSeconds();
+        const double end = BenchmarkClocks::ThreadCpuSeconds();
         benchmark::DoNotOptimize(area);
         benchmark::DoNotOptimize(stbArea);
         own += middle - start;

@@ -5,6 +5,7 @@
 // arrays. Managed bytes
 // per steady frame are counted (the goal is none).
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "Runtime/CoreServices/Benchmarks/BenchmarkClocks.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/Transform.h"
@@ -20,7 +21,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <map>
 #include <vector>
 
@@ -163,13 +163,6 @@ Stack& MakeStack(int children)
     return stack;
 }
 
-double ThreadCpuSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 // The peer: the same stacking (min and preferred interpolation, expanding widths) over plain
 // arrays, the result written to an array of rects instead of rect transforms.
 struct PlainStack
@@ -233,12 +226,12 @@ void BM_VerticalLayoutRelaid(benchmark::State& state)
     double loop = 0.0;
     for (auto _ : state)
     {
-        const double start = ThreadCpuSeconds();
+        const double start = BenchmarkClocks::ThreadCpuSeconds();
         RadirEngine::UI::LayoutRebuildEntry::ForceRebuildNow(stack.rect);
-        const double middle = ThreadCpuSeconds();
+        const double middle = BenchmarkClocks::ThreadCpuSeconds();
         for (int i = 0; i < kPlainRepeats; ++i)
             plain.Place(30.0f * float(children));
-        const double end = ThreadCpuSeconds();
+        const double end = BenchmarkClocks::ThreadCpuSeconds();
         layout += middle - start;
         loop += (end - middle) / kPlainRepeats;
         state.SetIterationTime(middle - start);
