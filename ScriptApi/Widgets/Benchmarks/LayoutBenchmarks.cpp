@@ -1,9 +1,9 @@
-// A canvas of 1,000 elements rebuilt every frame: a vertical layout of 10 horizontal rows of 99
-// laid-out children (the layout stages), and 1,000 drawable stand-ins queued for the graphic
-// stages; the frame's time is set against the 16.7 ms budget. A vertical layout of 100, 1,000 and
-// 10,000 children relaid each frame, beside the same placement written as a plain C++ loop over
-// arrays. Managed bytes
-// per steady frame are counted (the goal is none).
+// A canvas of 100, 1,000 and 10,000 elements rebuilt every frame: a vertical layout of one
+// horizontal row of 99 laid-out children per 100 elements (the layout stages), and as many
+// drawable stand-ins queued for the graphic stages; the frame's time is set against the 16.7 ms
+// budget. A vertical layout of 100, 1,000 and 10,000 children relaid each frame, beside the same
+// placement written as a plain C++ loop over arrays. Managed bytes per steady frame are counted
+// (the goal is none).
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Runtime/CoreServices/Benchmarks/BenchmarkClocks.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
@@ -54,9 +54,7 @@ using RadirEngine::UI::CanvasRebuildQueue;
 using RadirEngine::UI::LayoutElement;
 using WidgetsBenchmarks::AddScript;
 
-constexpr int kRows = 10;
 constexpr int kPerRow = 99;
-constexpr int kGraphics = 1000;
 
 RadirEngine::RectTransform* RectOf(Radir::GameObject& gameObject)
 {
@@ -81,21 +79,24 @@ LayoutElement* AddElement(Radir::GameObject& gameObject, float preferredWidth, f
     return element;
 }
 
-struct ThousandCanvas
+struct LaidOutCanvas
 {
     Radir::GameObject* root = nullptr;
     std::vector<LayoutElement*> elements;
     std::vector<CanvasElement*> graphics;
 };
 
-ThousandCanvas& MakeThousandCanvas()
+// Elements / 100 rows of 99 laid-out children, and as many drawable stand-ins as elements; one
+// canvas per size, made once.
+LaidOutCanvas& MakeLaidOutCanvas(int elements)
 {
-    static ThousandCanvas canvas;
+    static std::map<int, LaidOutCanvas> canvases;
+    LaidOutCanvas& canvas = canvases[elements];
     if (canvas.root != nullptr)
         return canvas;
     canvas.root = &NewRect(nullptr, 1920.0f, 1080.0f);
     AddScript(*canvas.root, managed::ClassOf<RadirEngine::UI::VerticalLayout>());
-    for (int r = 0; r < kRows; ++r)
+    for (int r = 0; r < std::max(elements / 100, 1); ++r)
     {
         Radir::GameObject& row = NewRect(canvas.root, 100.0f, 100.0f);
         AddScript(row, managed::ClassOf<RadirEngine::UI::HorizontalLayoutGroup>());
@@ -105,7 +106,7 @@ ThousandCanvas& MakeThousandCanvas()
     // The collector does not see the vector's buffer: each graphic is rooted in a managed list as
     // soon as it is made, before the next allocation can collect it.
     static auto* keep = managed::List<CanvasElement*>::New();
-    for (int i = 0; i < kGraphics; ++i)
+    for (int i = 0; i < elements; ++i)
     {
         auto* graphic = reinterpret_cast<CanvasElement*>(managed::New<WidgetsBenchmarks::BenchGraphic>());
         keep->Add(graphic);
@@ -114,7 +115,7 @@ ThousandCanvas& MakeThousandCanvas()
     return canvas;
 }
 
-void CanvasFrame(ThousandCanvas& canvas, int frame)
+void CanvasFrame(LaidOutCanvas& canvas, int frame)
 {
     // Every element changes, so the whole canvas is laid out again, and every graphic redraws.
     const float width = frame % 2 == 0 ? 12.0f : 13.0f;
@@ -125,20 +126,28 @@ void CanvasFrame(ThousandCanvas& canvas, int frame)
     CanvasRebuildQueue::GetInstance()->PerformUpdate();
 }
 
-void BM_CanvasThousandElementsRebuiltEachFrame(benchmark::State& state)
+void BM_CanvasRebuiltEachFrame(benchmark::State& state)
 {
     WidgetsBenchmarks::StartWidgetsEngine();
-    ThousandCanvas& canvas = MakeThousandCanvas();
+    const int elements = int(state.range(0));
+    LaidOutCanvas& canvas = MakeLaidOutCanvas(elements);
     int frame = 0;
     for (int warm = 0; warm < 3; ++warm)
         CanvasFrame(canvas, frame++);
     const ManagedAllocationMark before = MarkManagedAllocations();
+    double seconds = 0.0;
     for (auto _ : state)
+    {
+        const double start = BenchmarkClocks::ThreadCpuSeconds();
         CanvasFrame(canvas, frame++);
+        seconds += BenchmarkClocks::ThreadCpuSeconds() - start;
+    }
     CountManagedBytes(state, before, 1.0, "managedBytesPerFrame");
     state.counters["frameBudgetMs"] = 16.7;
+    state.counters["us_per_element"] = seconds / (double(state.iterations()) * elements) * 1e6;
+    state.counters["goal_us_per_element"] = 0.5;
 }
-BENCHMARK(BM_CanvasThousandElementsRebuiltEachFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasRebuiltEachFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 struct Stack
 {
