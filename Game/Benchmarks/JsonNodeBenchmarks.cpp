@@ -1,6 +1,6 @@
 // One megabyte of leaderboard-like answers parsed into the game's JSON nodes beside the same text
-// parsed by nlohmann-json (a validating parser into its own value tree), and the nodes' binary
-// form written and read back.
+// parsed by nlohmann-json (a validating parser into its own value tree), printed beside its dump(),
+// and the nodes' binary form written and read back.
 #include "Game/GameNames.h"
 #include "Game/GameRegistration.h"
 #include "Game/Services/Json/JsonBinaryReader.h"
@@ -8,6 +8,7 @@
 #include "Game/Services/Json/JsonNode.h"
 #include "Game/Tests/LevelBuilder.h"
 #include "Platform/ScriptingRuntime/GCHandle.h"
+#include "Runtime/CoreServices/Benchmarks/BenchmarkClocks.h"
 #include "ScriptApi/Benchmarks/ScriptApiBenchmarkEngine.h"
 #include "ScriptApi/Widgets/WidgetsNames.h"
 
@@ -85,6 +86,37 @@ void BM_NlohmannParse(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(input.utf8.size()));
 }
 BENCHMARK(BM_NlohmannParse)->Unit(benchmark::kMillisecond);
+
+// The nodes printed as compact text beside nlohmann-json's dump() of the same document, both
+// timed in each iteration; the ratio is the nodes' time over the peer's.
+void BM_JsonNodePrintAgainstNlohmannDump(benchmark::State& state)
+{
+    const Input& input = TheInput();
+    const nlohmann::json parsed = nlohmann::json::parse(input.utf8);
+    double nodes = 0.0;
+    double peer = 0.0;
+    size_t printed = 0;
+    for (auto _ : state)
+    {
+        const double start = BenchmarkClocks::ThreadCpuSeconds();
+        managed::String* text = input.tree->ToString();
+        benchmark::DoNotOptimize(text);
+        const double middle = BenchmarkClocks::ThreadCpuSeconds();
+        const std::string dumped = parsed.dump();
+        benchmark::DoNotOptimize(dumped.data());
+        const double end = BenchmarkClocks::ThreadCpuSeconds();
+        nodes += middle - start;
+        peer += end - middle;
+        printed = dumped.size();
+        state.SetIterationTime(middle - start);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(printed));
+    state.counters["nodes_ms"] = nodes / double(state.iterations()) * 1e3;
+    state.counters["nlohmann_ms"] = peer / double(state.iterations()) * 1e3;
+    state.counters["ratio"] = peer > 0.0 ? nodes / peer : 0.0;
+    state.counters["goal_ratio"] = 1.0;
+}
+BENCHMARK(BM_JsonNodePrintAgainstNlohmannDump)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_JsonNodeWriteBinary(benchmark::State& state)
 {

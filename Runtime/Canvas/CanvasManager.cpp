@@ -5,6 +5,7 @@
 #include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/Cameras/Camera/RenderManager.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/CoreServices/Containers/ScratchVector.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
@@ -260,13 +261,17 @@ void CanvasManager::FlushDirtyRenderers(Canvas* canvas)
 
 void CanvasManager::FitRootCanvases()
 {
-    for (Canvas* canvas : std::vector<Canvas*>(m_Canvases))
+    ScratchVector<Canvas*> canvases;
+    canvases.Items().assign(m_Canvases.begin(), m_Canvases.end());
+    for (Canvas* canvas : canvases.Items())
         canvas->FitToScreen(false);
 }
 
 void CanvasManager::PlaceCameraCanvases()
 {
-    for (Canvas* canvas : std::vector<Canvas*>(m_Canvases))
+    ScratchVector<Canvas*> canvases;
+    canvases.Items().assign(m_Canvases.begin(), m_Canvases.end());
+    for (Canvas* canvas : canvases.Items())
     {
         if (canvas->GetRootRenderMode() == CameraPlane)
             canvas->UpdateCameraPlacement();
@@ -283,7 +288,9 @@ void CanvasManager::WillRenderCanvases()
         ScriptingInvocationNoArgs invocation(methods->sendWillRenderCanvases);
         InvokeIgnoringException(invocation);
     }
-    for (Canvas* canvas : std::vector<Canvas*>(m_Canvases))
+    ScratchVector<Canvas*> canvases;
+    canvases.Items().assign(m_Canvases.begin(), m_Canvases.end());
+    for (Canvas* canvas : canvases.Items())
         canvas->UpdateBatches(false);
 }
 
@@ -294,7 +301,9 @@ void CanvasManager::EmitWorldCanvases()
     if (RenderManager* renderManager = GetRenderManagerPtr())
         cameras.assign(renderManager->GetOnscreenCameras().begin(), renderManager->GetOnscreenCameras().end());
     uint16_t counter = 0;
-    for (Canvas* canvas : std::vector<Canvas*>(m_Canvases))
+    ScratchVector<Canvas*> canvases;
+    canvases.Items().assign(m_Canvases.begin(), m_Canvases.end());
+    for (Canvas* canvas : canvases.Items())
     {
         if (!IsWorldCanvas(*canvas))
             continue;
@@ -307,7 +316,9 @@ void CanvasManager::EmitCameraCanvases()
 {
     SetGUIZTestMode(4.0f);
     uint16_t counter = 0;
-    for (Canvas* canvas : std::vector<Canvas*>(m_Canvases))
+    ScratchVector<Canvas*> canvases;
+    canvases.Items().assign(m_Canvases.begin(), m_Canvases.end());
+    for (Canvas* canvas : canvases.Items())
     {
         if (canvas->GetRootRenderMode() == CameraPlane)
             canvas->EmitBatchRenderers(canvas->GetWorldCamera(), counter, false);
@@ -318,7 +329,9 @@ void CanvasManager::EmitCanvasesForCamera(Camera& camera)
 {
     SetGUIZTestMode(4.0f);
     uint16_t counter = 0;
-    for (Canvas* canvas : std::vector<Canvas*>(m_Canvases))
+    ScratchVector<Canvas*> canvases;
+    canvases.Items().assign(m_Canvases.begin(), m_Canvases.end());
+    for (Canvas* canvas : canvases.Items())
     {
         const CanvasRenderMode mode = canvas->GetRootRenderMode();
         if (mode == World || (mode == CameraPlane && canvas->GetWorldCamera() == &camera))
@@ -344,7 +357,9 @@ void CanvasManager::DrawOverlayCanvases(int displayIndex)
         }
     }
     SetGUIZTestMode(8.0f);
-    for (Canvas* canvas : std::vector<Canvas*>(m_Canvases))
+    ScratchVector<Canvas*> canvases;
+    canvases.Items().assign(m_Canvases.begin(), m_Canvases.end());
+    for (Canvas* canvas : canvases.Items())
     {
         if (canvas->GetTargetDisplay() == displayIndex && canvas->GetRootRenderMode() == Overlay)
             canvas->DrawOverlay();

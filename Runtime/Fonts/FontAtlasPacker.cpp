@@ -1,9 +1,13 @@
 #include "Runtime/Fonts/FontAtlasPacker.h"
 
+#include <algorithm>
+
 namespace TextRenderingPrivate
 {
 FontAtlasPacker::FontAtlasPacker()
     : m_Used(kMemFont)
+    , m_Empty(kMemFont)
+    , m_Bits(kMemFont)
 {
     Reset();
 }
@@ -11,16 +15,83 @@ FontAtlasPacker::FontAtlasPacker()
 void FontAtlasPacker::Reset()
 {
     m_Used.clear();
+    m_Empty.clear();
+    std::fill(m_Bits.begin(), m_Bits.end(), 0);
     m_Candidates.clear();
     m_Candidates.insert(Point {0, 0});
     m_Search = m_Candidates.begin();
 }
 
-bool FontAtlasPacker::Fits(int32_t x, int32_t y, int32_t width, int32_t height, int32_t cellSize) const
+void FontAtlasPacker::UseBitsFor(int32_t cellSize)
 {
-    if (x < 0 || y < 0 || int64_t(x) + width > cellSize || int64_t(y) + height > cellSize)
-        return false;
+    if (cellSize == m_BitsSide)
+        return;
+    m_BitsSide = std::max(cellSize, 0);
+    m_WordsPerRow = (m_BitsSide + 63) / 64;
+    m_Bits.clear();
+    m_Bits.resize_initialized(size_t(m_BitsSide) * size_t(m_WordsPerRow), 0);
     for (const Rect& used : m_Used)
+        MarkUsed(used);
+}
+
+void FontAtlasPacker::MarkUsed(const Rect& rect)
+{
+    // Clipped to the bits: rectangles placed in a larger cell keep only their part inside.
+    const int32_t left = std::max(rect.x, 0);
+    const int32_t right = int32_t(std::min<int64_t>(int64_t(rect.x) + rect.width, m_BitsSide));
+    const int32_t top = std::max(rect.y, 0);
+    const int32_t bottom = int32_t(std::min<int64_t>(int64_t(rect.y) + rect.height, m_BitsSide));
+    for (int32_t row = top; row < bottom; ++row)
+    {
+        uint64_t* words = m_Bits.data() + size_t(row) * size_t(m_WordsPerRow);
+        for (int32_t column = left; column < right;)
+        {
+            const int32_t bit = column & 63;
+            const int32_t count = std::min(64 - bit, right - column);
+            const uint64_t mask = (count == 64 ? ~uint64_t(0) : ((uint64_t(1) << count) - 1)) << bit;
+            words[column >> 6] |= mask;
+            column += count;
+        }
+    }
+}
+
+bool FontAtlasPacker::RowFree(int32_t row, int32_t x, int32_t width) const
+{
+    const uint64_t* words = Row(row);
+    const int32_t end = x + width;
+    for (int32_t column = x; column < end;)
+    {
+        const int32_t bit = column & 63;
+        const int32_t count = std::min(64 - bit, end - column);
+        const uint64_t mask = (count == 64 ? ~uint64_t(0) : ((uint64_t(1) << count) - 1)) << bit;
+        if ((words[column >> 6] & mask) != 0)
+            return false;
+        column += count;
+    }
+    return true;
+}
+
+int32_t FontAtlasPacker::LastUsedBefore(int32_t row, int32_t x) const
+{
+    const uint64_t* words = Row(row);
+    for (int32_t word = (x - 1) >> 6; word >= 0 && x > 0; --word)
+    {
+        uint64_t bits = words[word];
+        const int32_t limit = x - word * 64;
+        if (limit < 64)
+            bits &= (uint64_t(1) << limit) - 1;
+        if (bits != 0)
+            return word * 64 + 63 - __builtin_clzll(bits);
+    }
+    return -1;
+}
+
+// An empty rectangle covers no pixel, but the rectangle tests still keep it out of the inside of
+// a used rectangle, and keep others out of its line: empty ones are tested as rectangles.
+bool FontAtlasPacker::FitsBesideRects(
+    const dynamic_array<Rect>& rects, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    for (const Rect& used : rects)
     {
         if (x < used.x + used.width && used.x < x + width && y < used.y + used.height && used.y < y + height)
             return false;
@@ -28,12 +99,10 @@ bool FontAtlasPacker::Fits(int32_t x, int32_t y, int32_t width, int32_t height, 
     return true;
 }
 
-// Sliding one column at a time stops at the first used rectangle beside it: the nearest right
-// edge to the left among those sharing rows, or column 0.
-int32_t FontAtlasPacker::SlideLeft(int32_t x, int32_t y, int32_t height) const
+int32_t FontAtlasPacker::SlideLeftBesideRects(const dynamic_array<Rect>& rects, int32_t x, int32_t y, int32_t height)
 {
     int32_t stop = 0;
-    for (const Rect& used : m_Used)
+    for (const Rect& used : rects)
     {
         const int32_t right = used.x + used.width;
         if (used.y < y + height && y < used.y + used.height && right <= x && right > stop)
@@ -42,14 +111,55 @@ int32_t FontAtlasPacker::SlideLeft(int32_t x, int32_t y, int32_t height) const
     return stop;
 }
 
-int32_t FontAtlasPacker::SlideUp(int32_t x, int32_t y, int32_t width) const
+int32_t FontAtlasPacker::SlideUpBesideRects(const dynamic_array<Rect>& rects, int32_t x, int32_t y, int32_t width)
 {
     int32_t stop = 0;
-    for (const Rect& used : m_Used)
+    for (const Rect& used : rects)
     {
         const int32_t bottom = used.y + used.height;
         if (used.x < x + width && x < used.x + used.width && bottom <= y && bottom > stop)
             stop = bottom;
+    }
+    return stop;
+}
+
+bool FontAtlasPacker::Fits(int32_t x, int32_t y, int32_t width, int32_t height, int32_t cellSize) const
+{
+    if (x < 0 || y < 0 || int64_t(x) + width > cellSize || int64_t(y) + height > cellSize)
+        return false;
+    if (width <= 0 || height <= 0)
+        return FitsBesideRects(m_Used, x, y, width, height);
+    for (int32_t row = y; row < y + height; ++row)
+    {
+        if (!RowFree(row, x, width))
+            return false;
+    }
+    return FitsBesideRects(m_Empty, x, y, width, height);
+}
+
+// Sliding one column at a time stops at the first used rectangle beside it: the nearest right
+// edge to the left among those sharing rows, or column 0. The glyph's place is free, so no used
+// rectangle in its rows reaches past x: the last used pixel left of x is such a right edge.
+int32_t FontAtlasPacker::SlideLeft(int32_t x, int32_t y, int32_t height) const
+{
+    if (height <= 0)
+        return SlideLeftBesideRects(m_Used, x, y, height);
+    int32_t stop = SlideLeftBesideRects(m_Empty, x, y, height);
+    for (int32_t row = y; row < y + height; ++row)
+        stop = std::max(stop, LastUsedBefore(row, x) + 1);
+    return stop;
+}
+
+// Likewise upwards: the first row above y with a used pixel in the glyph's columns.
+int32_t FontAtlasPacker::SlideUp(int32_t x, int32_t y, int32_t width) const
+{
+    if (width <= 0)
+        return SlideUpBesideRects(m_Used, x, y, width);
+    const int32_t stop = SlideUpBesideRects(m_Empty, x, y, width);
+    for (int32_t row = y - 1; row >= stop; --row)
+    {
+        if (!RowFree(row, x, width))
+            return row + 1;
     }
     return stop;
 }
@@ -65,6 +175,10 @@ bool FontAtlasPacker::SearchFrom(int32_t width, int32_t height, int32_t cellSize
         px = SlideLeft(px, py, height);
         py = SlideUp(px, py, width);
         m_Used.push_back(Rect {px, py, width, height});
+        if (width <= 0 || height <= 0)
+            m_Empty.push_back(m_Used.back());
+        else
+            MarkUsed(m_Used.back());
         m_Search = m_Candidates.erase(point);
         m_Candidates.insert(Point {px + width, py});
         m_Candidates.insert(Point {px, py + height});
@@ -77,6 +191,7 @@ bool FontAtlasPacker::SearchFrom(int32_t width, int32_t height, int32_t cellSize
 
 bool FontAtlasPacker::Place(int32_t width, int32_t height, int32_t cellSize, int32_t& x, int32_t& y)
 {
+    UseBitsFor(cellSize);
     const bool fromStart = m_Search == m_Candidates.begin();
     if (SearchFrom(width, height, cellSize, x, y))
         return true;

@@ -17,6 +17,10 @@ namespace TextRenderingPrivate
 //
 // The search resumes where the last glyph was placed; only a search that reaches the end goes
 // back to the first corner, and one that fails from the first corner means the cell is full.
+//
+// The used pixels are also kept as one bit each, row by row, so that testing a corner and
+// sliding a glyph cost a few words per row rather than a look at every placed rectangle; empty
+// rectangles, which cover no pixel, are still tested one by one.
 class FontAtlasPacker
 {
 public:
@@ -53,11 +57,26 @@ public:
 
 private:
     bool Fits(int32_t x, int32_t y, int32_t width, int32_t height, int32_t cellSize) const;
+    static bool FitsBesideRects(const dynamic_array<Rect>& rects, int32_t x, int32_t y, int32_t width, int32_t height);
+    static int32_t SlideLeftBesideRects(const dynamic_array<Rect>& rects, int32_t x, int32_t y, int32_t height);
+    static int32_t SlideUpBesideRects(const dynamic_array<Rect>& rects, int32_t x, int32_t y, int32_t width);
     int32_t SlideLeft(int32_t x, int32_t y, int32_t height) const;
     int32_t SlideUp(int32_t x, int32_t y, int32_t width) const;
     bool SearchFrom(int32_t width, int32_t height, int32_t cellSize, int32_t& x, int32_t& y);
+    // The bits of a cell of cellSize, made again from the used rectangles when the size changes.
+    void UseBitsFor(int32_t cellSize);
+    void MarkUsed(const Rect& rect);
+    bool RowFree(int32_t row, int32_t x, int32_t width) const;
+    // The highest used column below x in the row, or -1.
+    int32_t LastUsedBefore(int32_t row, int32_t x) const;
+    const uint64_t* Row(int32_t row) const { return m_Bits.data() + size_t(row) * size_t(m_WordsPerRow); }
 
     dynamic_array<Rect> m_Used;
+    // The used rectangles with no pixels (width or height 0), which the bits cannot show.
+    dynamic_array<Rect> m_Empty;
+    dynamic_array<uint64_t> m_Bits;
+    int32_t m_BitsSide = 0;
+    int32_t m_WordsPerRow = 0;
     PointSet m_Candidates;
     PointSet::iterator m_Search;
 };

@@ -1,5 +1,6 @@
 #include "Runtime/Mono/ComponentSearch.h"
 
+#include "Runtime/CoreServices/Containers/ScratchVector.h"
 #include "Runtime/Mono/CoreScriptingClasses.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingBindings.h"
@@ -69,7 +70,7 @@ struct ComponentCollector
 {
     const ComponentMatcher& matcher;
     bool singleResult;
-    std::vector<Radir::Component*> matches;
+    std::vector<void*>& matches;
 
     bool Done() const { return singleResult && !matches.empty(); }
 
@@ -116,7 +117,9 @@ ScriptingObjectPtr FindComponentsOfType(const ComponentSearchQuery& query)
     if (klass == nullptr)
         RaiseArgumentException("%s", "Type cannot be null.");
     const ComponentMatcher matcher = MakeComponentMatcher(klass);
-    ComponentCollector collector {matcher, query.singleResult != 0, {}};
+    // Queries run every layout pass, several per child: their buffer keeps its storage.
+    ScratchVector<void*> found;
+    ComponentCollector collector {matcher, query.singleResult != 0, found.Items()};
     if (query.gameObject != nullptr)
     {
         if (!query.recursive)
@@ -132,19 +135,20 @@ ScriptingObjectPtr FindComponentsOfType(const ComponentSearchQuery& query)
     }
 
     if (query.singleResult)
-        return collector.matches.empty() ? nullptr : GetManagedWrapper(collector.matches.front());
+        return collector.matches.empty() ? nullptr
+                                         : GetManagedWrapper(static_cast<Radir::Component*>(collector.matches.front()));
 
-    std::vector<ScriptingObjectPtr> wrappers;
-    wrappers.reserve(collector.matches.size());
-    for (Radir::Component* component : collector.matches)
-        wrappers.push_back(GetManagedWrapper(component));
+    // Each match is replaced by its wrapper in place.
+    std::vector<void*>& wrappers = collector.matches;
+    for (void*& item : wrappers)
+        item = GetManagedWrapper(static_cast<Radir::Component*>(item));
     const uint32_t count = uint32_t(wrappers.size());
     ScriptingClassPtr elementClass = query.useSearchTypeAsArrayElement ? klass : GetCoreScriptingClasses().component;
     if (query.resultList == nullptr)
     {
         ScriptingArrayPtr array = ScriptingArrayNew(elementClass, sizeof(void*), count);
         for (uint32_t i = 0; i < count; ++i)
-            ScriptingArraySetRef(array, i, wrappers[i]);
+            ScriptingArraySetRef(array, i, static_cast<ScriptingObjectPtr>(wrappers[i]));
         return reinterpret_cast<ScriptingObjectPtr>(array);
     }
     FillScriptingList(query.resultList, elementClass, sizeof(void*), wrappers.data(), count);

@@ -102,11 +102,11 @@ void JsonArray::AppendText(std::u16string& out, const std::u16string* prefix)
             out += u',';
         first = false;
         if (prefix != nullptr)
-            out += u'\n' + inner;
+            out.append(1, u'\n').append(inner);
         item->JsonNode::AppendText(out, prefix != nullptr ? &inner : nullptr);
     }
     if (prefix != nullptr)
-        out += u'\n' + *prefix;
+        out.append(1, u'\n').append(*prefix);
     out += u']';
 }
 

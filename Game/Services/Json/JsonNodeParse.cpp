@@ -198,38 +198,53 @@ JsonNode* JsonNode::Parse(std::u16string_view text)
     return open.current;
 }
 
+namespace
+{
+// The escape of a character that needs one, else null.
+const char16_t* EscapeOf(char16_t c)
+{
+    switch (c)
+    {
+    case u'"':
+        return u"\\\"";
+    case u'\\':
+        return u"\\\\";
+    case u'\b':
+        return u"\\b";
+    case u'\t':
+        return u"\\t";
+    case u'\n':
+        return u"\\n";
+    case u'\f':
+        return u"\\f";
+    case u'\r':
+        return u"\\r";
+    default:
+        return nullptr;
+    }
+}
+} // namespace
+
+// Runs without escapes are appended whole: most text has none.
 void JsonNode::EscapeInto(std::u16string_view text, std::u16string& out)
 {
-    for (char16_t c : text)
+    const char16_t* data = text.data();
+    const size_t size = text.size();
+    size_t runStart = 0;
+    for (size_t i = 0; i < size; ++i)
     {
-        switch (c)
+        // One test passes everything above the backslash, most of the text.
+        const char16_t c = data[i];
+        if (c > u'\\' || (c >= u' ' && c != u'"' && c != u'\\'))
+            continue;
+        if (const char16_t* escape = EscapeOf(c))
         {
-        case u'"':
-            out += u"\\\"";
-            break;
-        case u'\\':
-            out += u"\\\\";
-            break;
-        case u'\b':
-            out += u"\\b";
-            break;
-        case u'\t':
-            out += u"\\t";
-            break;
-        case u'\n':
-            out += u"\\n";
-            break;
-        case u'\f':
-            out += u"\\f";
-            break;
-        case u'\r':
-            out += u"\\r";
-            break;
-        default:
-            out += c;
-            break;
+            out.append(data + runStart, i - runStart);
+            out += escape;
+            runStart = i + 1;
         }
     }
+    out.append(data + runStart, size - runStart);
 }
 
 managed::String* JsonNode::EscapeText(managed::String* text)

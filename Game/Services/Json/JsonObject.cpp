@@ -121,14 +121,14 @@ void JsonObject::AppendText(std::u16string& out, const std::u16string* prefix)
                 out += u',';
             first = false;
             if (prefix != nullptr)
-                out += u'\n' + inner;
+                out.append(1, u'\n').append(inner);
             out += u'"';
             EscapeInto(key->View(), out);
             out += u"\":";
             value->JsonNode::AppendText(out, prefix != nullptr ? &inner : nullptr);
         });
     if (prefix != nullptr)
-        out += u'\n' + *prefix;
+        out.append(1, u'\n').append(*prefix);
     out += u'}';
 }
 

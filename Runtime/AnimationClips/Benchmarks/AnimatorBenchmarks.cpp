@@ -1,7 +1,8 @@
 // Whole Animator frames: 1, 100 and 1,000 Animators, each playing a controller's clip of 50
 // curves onto 15 child transforms, run through both stage callbacks as the director calls them;
 // beside the 33.3 ms frame budget and a floor of the same count of cubic Hermite evaluations
-// plus a copy of each Animator's value store. Counts the system allocations of steady frames.
+// plus a copy of each Animator's value store, timed in the same iteration (the ratio). Counts the
+// system allocations of steady frames.
 #include "Runtime/AnimationClips/Benchmarks/AnimationBenchmarkEngine.h"
 #include "Runtime/AnimationClips/Binding/AnimationBindingCache.h"
 #include "Runtime/AnimationClips/Clip/AnimationClip.h"
@@ -11,6 +12,7 @@
 #include "Runtime/Animator/Constants/ControllerConstantField.h"
 #include "Runtime/Animator/Controller/AnimatorController.h"
 #include "Runtime/Animator/Playables/AnimatorControllerPlayable.h"
+#include "Runtime/CoreServices/Benchmarks/BenchmarkClocks.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/Transform.h"
@@ -142,48 +144,32 @@ struct AnimatorCrowd
     dynamic_array<DirectorStageEntry> entries;
 };
 
-void BM_AnimatorFrame50Curves(benchmark::State& state)
-{
-    AnimatorCrowd crowd(int(state.range(0)));
-    for (int warm = 0; warm < 3; ++warm)
-        crowd.Frame();
-    const Transform& part = crowd.animators[0]->GetGameObject().GetTransform()->GetChild(0);
-    if (!crowd.animators[0]->IsReady() || part.GetLocalPosition().x == 0.0f)
-        state.SkipWithError("the Animators do not move their parts");
-    const long before = CountedSystemAllocations();
-    int64_t frames = 0;
-    for (auto _ : state)
-    {
-        crowd.Frame();
-        ++frames;
-    }
-    state.counters["systemAllocationsPerFrame"] = double(CountedSystemAllocations() - before) / double(frames);
-    state.counters["budgetMs"] = kFrameBudgetMs;
-    state.SetItemsProcessed(state.iterations() * state.range(0) * int64_t(kCurves));
-}
-BENCHMARK(BM_AnimatorFrame50Curves)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
-
 // Floor: per Animator the cubic Hermite segment of each of its 50 curves at the frame's time, then
 // a copy of its value store.
-void BM_HermiteAndCopyFloor50Curves(benchmark::State& state)
+struct HermiteFloor
 {
     struct Segment
     {
         float p0, m0, p1, m1;
     };
-    const size_t count = size_t(state.range(0));
-    std::vector<Segment> segments(size_t(kCurves) * (kSamples - 1));
-    for (uint32_t s = 0; s + 1 < kSamples; ++s)
+
+    explicit HermiteFloor(size_t animators)
+        : count(animators)
+        , segments(size_t(kCurves) * (kSamples - 1))
+        , sampled(kCurves * animators)
+        , stores(kCurves * animators)
     {
-        for (uint32_t c = 0; c < kCurves; ++c)
+        for (uint32_t s = 0; s + 1 < kSamples; ++s)
         {
-            const float p0 = SampleValue(c, s), p1 = SampleValue(c, s + 1);
-            segments[s * kCurves + c] = Segment {p0, p1 - p0, p1, p1 - p0};
+            for (uint32_t c = 0; c < kCurves; ++c)
+            {
+                const float p0 = SampleValue(c, s), p1 = SampleValue(c, s + 1);
+                segments[s * kCurves + c] = Segment {p0, p1 - p0, p1, p1 - p0};
+            }
         }
     }
-    std::vector<float> sampled(kCurves * count), stores(kCurves * count);
-    double time = 0.0;
-    for (auto _ : state)
+
+    void Frame()
     {
         time = std::fmod(time + kFrame, 1.0);
         const float position = float(time) * float(kSamples - 1);
@@ -201,6 +187,58 @@ void BM_HermiteAndCopyFloor50Curves(benchmark::State& state)
         benchmark::DoNotOptimize(stores.data());
         benchmark::ClobberMemory();
     }
+
+    size_t count;
+    std::vector<Segment> segments;
+    std::vector<float> sampled, stores;
+    double time = 0.0;
+};
+
+// The Animators' frame beside the Hermite floor for as many Animators, both in each iteration
+// (the floor many times over, so that its time reads); the ratio is the frame's time over it.
+void BM_AnimatorFrame50Curves(benchmark::State& state)
+{
+    AnimatorCrowd crowd(int(state.range(0)));
+    HermiteFloor floor(size_t(state.range(0)));
+    constexpr int kFloorRepeats = 20;
+    for (int warm = 0; warm < 3; ++warm)
+        crowd.Frame();
+    const Transform& part = crowd.animators[0]->GetGameObject().GetTransform()->GetChild(0);
+    if (!crowd.animators[0]->IsReady() || part.GetLocalPosition().x == 0.0f)
+        state.SkipWithError("the Animators do not move their parts");
+    const long before = CountedSystemAllocations();
+    int64_t frames = 0;
+    double animators = 0.0;
+    double hermite = 0.0;
+    for (auto _ : state)
+    {
+        const double start = BenchmarkClocks::WallSeconds();
+        crowd.Frame();
+        const double middle = BenchmarkClocks::WallSeconds();
+        const double floorStart = BenchmarkClocks::ThreadCpuSeconds();
+        for (int i = 0; i < kFloorRepeats; ++i)
+            floor.Frame();
+        hermite += (BenchmarkClocks::ThreadCpuSeconds() - floorStart) / kFloorRepeats;
+        animators += middle - start;
+        state.SetIterationTime(middle - start);
+        ++frames;
+    }
+    const double perAnimator = double(frames) * double(state.range(0));
+    state.counters["systemAllocationsPerFrame"] = double(CountedSystemAllocations() - before) / double(frames);
+    state.counters["budgetMs"] = kFrameBudgetMs;
+    state.counters["us_per_animator"] = animators / perAnimator * 1e6;
+    state.counters["hermite_floor_us_per_animator"] = hermite / perAnimator * 1e6;
+    state.counters["ratio"] = hermite > 0.0 ? animators / hermite : 0.0;
+    state.counters["goal_ratio"] = 8.0;
+    state.SetItemsProcessed(state.iterations() * state.range(0) * int64_t(kCurves));
+}
+BENCHMARK(BM_AnimatorFrame50Curves)->Arg(1)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_HermiteAndCopyFloor50Curves(benchmark::State& state)
+{
+    HermiteFloor floor(size_t(state.range(0)));
+    for (auto _ : state)
+        floor.Frame();
     state.counters["budgetMs"] = kFrameBudgetMs;
     state.SetItemsProcessed(state.iterations() * state.range(0) * int64_t(kCurves));
 }

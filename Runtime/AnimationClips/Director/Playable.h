@@ -68,8 +68,12 @@ public:
     void ClearScriptObject() { m_ScriptObject = nullptr; }
     int16_t GetCallbackIndex() const { return m_CallbackIndex; }
     ScriptingGCHandle GetScriptHandle() const { return m_ScriptHandle; }
+    // The family of node classes this node belongs to: 0 for none, else a value the root class
+    // of a family sets, so that a graph walk tells its own nodes without a dynamic cast.
+    uint8_t GetFamily() const { return m_Family; }
 
 protected:
+    void SetFamily(uint8_t family) { m_Family = family; }
     bool HasScriptCallbacks() const { return m_CallbackIndex >= 1; }
     // The method of the node's class for one of the four script callbacks (PlayableScriptCallbacks
     // order), or null.
@@ -85,6 +89,7 @@ private:
     PlayableConnections* m_Connections = nullptr;
     int32_t m_PlayState = kPlayStatePlaying;
     int16_t m_CallbackIndex = -1;
+    uint8_t m_Family = 0;
     ScriptingGCHandle m_ScriptHandle = 0;
 };
 

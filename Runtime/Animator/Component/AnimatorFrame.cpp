@@ -459,6 +459,10 @@ bool Animator::SendStateMachineMessages(uint32_t mask)
 {
     if (m_RootPlayable == nullptr)
         return false;
+    // Most graphs have no behaviours: they need no copy of the list (which a message may change).
+    if (std::none_of(m_ControllerPlayables.begin(), m_ControllerPlayables.end(),
+            [](AnimatorControllerPlayable* playable) { return playable->HasStateMachineBehaviours(); }))
+        return false;
     bool received = false;
     dynamic_array<AnimatorControllerPlayable*> playables(kMemTempAlloc);
     playables = m_ControllerPlayables;

@@ -57,7 +57,8 @@ AnimationPlayable* StateMixerOf(const StateMachineOutput& output, uint32_t motio
 
 AnimationClipPlayable* ClipPlayableAt(AnimationPlayable& mixer, int port)
 {
-    return dynamic_cast<AnimationClipPlayable*>(mixer.GetAnimationInput(port));
+    AnimationPlayable* input = mixer.GetAnimationInput(port);
+    return input != nullptr ? input->AsClipPlayable() : nullptr;
 }
 
 // Empties a port of the motion set playable, releasing what it held.

@@ -56,6 +56,7 @@ public:
     void CollectAnimationEvents(dynamic_array<AnimationClipEventRange>& events, float weight) override;
     void Unbind() override;
     Object* GetAsset() override;
+    AnimationClipPlayable* AsClipPlayable() override { return this; }
     void SetClipFlags(uint32_t flags) override { m_EventFlags = flags; }
 
     void SetClip(AnimationClip* clip) { m_Clip = clip; }

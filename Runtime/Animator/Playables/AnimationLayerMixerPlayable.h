@@ -26,6 +26,7 @@ public:
     ~AnimationLayerMixerPlayable() override;
 
     bool SetInputConnection(Playable* source, int port) override;
+    AnimationLayerMixerPlayable* AsLayerMixerPlayable() override { return this; }
     void Bind(const PlayableEvaluationContext& context) override;
     void Evaluate(const PlayableEvaluationContext& context, const PlayableEvaluationInput& input,
         PlayableEvaluationOutput** output) override;

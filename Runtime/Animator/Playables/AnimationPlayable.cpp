@@ -12,6 +12,7 @@
 AnimationPlayable::AnimationPlayable()
     : m_Allocator(kMemAnimation)
 {
+    SetFamily(kFamily);
 }
 
 AnimationPlayable::~AnimationPlayable() = default;
@@ -19,7 +20,7 @@ AnimationPlayable::~AnimationPlayable() = default;
 AnimationPlayable* AnimationPlayable::GetAnimationInput(int port) const
 {
     Playable* node = GetInputPort(port).node;
-    return IsPlayableNode(node) ? dynamic_cast<AnimationPlayable*>(node) : nullptr;
+    return IsPlayableNode(node) && node->GetFamily() == kFamily ? static_cast<AnimationPlayable*>(node) : nullptr;
 }
 
 void AnimationPlayable::ReleaseScriptHandle()

@@ -8,6 +8,8 @@
 
 class Animator;
 class AnimationClip;
+class AnimationClipPlayable;
+class AnimationLayerMixerPlayable;
 class AnimatorControllerPlayable;
 class Object;
 class ObjectLinkList;
@@ -30,6 +32,9 @@ struct PlayableEvaluationOutput;
 class AnimationPlayable : public Playable
 {
 public:
+    // The family value of every AnimationPlayable.
+    static constexpr uint8_t kFamily = 1;
+
     AnimationPlayable();
     ~AnimationPlayable() override;
 
@@ -54,6 +59,9 @@ public:
     virtual void LinkDependencies(ObjectLinkList& users);
     virtual bool NeedsRebind();
     virtual Object* GetAsset() { return nullptr; }
+    // The node as its own class, or null: the evaluation asks every frame, without a dynamic cast.
+    virtual AnimationClipPlayable* AsClipPlayable() { return nullptr; }
+    virtual AnimationLayerMixerPlayable* AsLayerMixerPlayable() { return nullptr; }
     virtual void SetClipFlags(uint32_t) { }
     // Inputs depth first in port order, then this node; nothing is disconnected beforehand.
     virtual void DestroyTree(animrt::memory::Allocator& allocator);

@@ -109,7 +109,8 @@ AnimatorControllerPlayable::GetStateMachineBehaviourVectorDescription() const
 
 AnimationLayerMixerPlayable* AnimatorControllerPlayable::GetLayerMixer() const
 {
-    return GetInputCount() > 0 ? dynamic_cast<AnimationLayerMixerPlayable*>(GetAnimationInput(0)) : nullptr;
+    AnimationPlayable* input = GetInputCount() > 0 ? GetAnimationInput(0) : nullptr;
+    return input != nullptr ? input->AsLayerMixerPlayable() : nullptr;
 }
 
 void AnimatorControllerPlayable::SetController(RuntimeAnimatorController* controller)

@@ -238,7 +238,9 @@ void CanvasSortJob(void* userData)
     const int32_t cellSize = std::max({state.params.rectCellSize, int32_t(gridCell), 1});
 
     CanvasSortKey* keys = AllocateTempJob<CanvasSortKey>(size_t(std::max(count, 1)));
-    CanvasDepthGrid grid(cellSize);
+    // One grid per thread, kept from build to build with its storage.
+    thread_local CanvasDepthGrid grid(1);
+    grid.Reset(cellSize);
     int32_t maxDepth = 0;
     int32_t base = 0;
     int32_t lastBarrier = -1;

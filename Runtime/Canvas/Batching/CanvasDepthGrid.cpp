@@ -27,11 +27,85 @@ void CellRange(float min, float max, float cellSize, int32_t& first, int32_t& la
     if (!(lo <= hi))
         last = first - 1;
 }
+
+uint32_t CellHash(int32_t x, int32_t y)
+{
+    return (uint32_t(x) * 0x9E3779B1u) ^ (uint32_t(y) * 0x85EBCA77u);
+}
 } // namespace
 
 CanvasDepthGrid::CanvasDepthGrid(int32_t cellSize)
     : m_CellSize(std::max(cellSize, 1))
 {
+}
+
+void CanvasDepthGrid::Reset(int32_t cellSize)
+{
+    m_CellSize = std::max(cellSize, 1);
+    Clear();
+}
+
+void CanvasDepthGrid::Clear()
+{
+    m_UsedSlots = 0;
+    // A wrapped generation could match slots of long ago: those are wiped instead.
+    if (++m_Generation == 0)
+    {
+        for (Slot& slot : m_Slots)
+            slot.generation = 0;
+        m_Generation = 1;
+    }
+}
+
+CanvasDepthGrid::Slot* CanvasDepthGrid::FindSlot(int32_t x, int32_t y)
+{
+    if (m_Slots.empty())
+        return nullptr;
+    const uint32_t mask = uint32_t(m_Slots.size()) - 1;
+    for (uint32_t i = CellHash(x, y) & mask;; i = (i + 1) & mask)
+    {
+        Slot& slot = m_Slots[i];
+        if (slot.generation != m_Generation)
+            return nullptr;
+        if (slot.x == x && slot.y == y)
+            return &slot;
+    }
+}
+
+void CanvasDepthGrid::Grow()
+{
+    std::vector<Slot> old;
+    old.swap(m_Slots);
+    m_Slots.resize(std::max<size_t>(old.size() * 2, 64));
+    m_UsedSlots = 0;
+    for (Slot& slot : old)
+    {
+        if (slot.generation == m_Generation)
+            CellSlot(slot.x, slot.y).placed.swap(slot.placed);
+    }
+}
+
+CanvasDepthGrid::Slot& CanvasDepthGrid::CellSlot(int32_t x, int32_t y)
+{
+    // At most half full, so that a probe ends soon at a free slot.
+    if ((m_UsedSlots + 1) * 2 > m_Slots.size())
+        Grow();
+    const uint32_t mask = uint32_t(m_Slots.size()) - 1;
+    for (uint32_t i = CellHash(x, y) & mask;; i = (i + 1) & mask)
+    {
+        Slot& slot = m_Slots[i];
+        if (slot.generation != m_Generation)
+        {
+            slot.x = x;
+            slot.y = y;
+            slot.generation = m_Generation;
+            slot.placed.clear();
+            ++m_UsedSlots;
+            return slot;
+        }
+        if (slot.x == x && slot.y == y)
+            return slot;
+    }
 }
 
 int32_t CanvasDepthGrid::PlaceEntry(const CanvasSortEntry* entries, int32_t entryIndex)
@@ -47,10 +121,12 @@ int32_t CanvasDepthGrid::PlaceEntry(const CanvasSortEntry* entries, int32_t entr
     {
         for (int32_t y = firstY; y <= lastY; ++y)
         {
-            const Cell& cell = m_Cells[{x, y}];
+            const Slot* slot = FindSlot(x, y);
             int32_t highest = -1;
             bool sharesWithHighest = true;
-            for (const Placed& placed : cell)
+            if (slot == nullptr)
+                continue;
+            for (const Placed& placed : slot->placed)
             {
                 if (!RectsOverlap(entry.rectB, placed.rectA))
                     continue;
@@ -70,7 +146,7 @@ int32_t CanvasDepthGrid::PlaceEntry(const CanvasSortEntry* entries, int32_t entr
     for (int32_t x = firstX; x <= lastX; ++x)
     {
         for (int32_t y = firstY; y <= lastY; ++y)
-            m_Cells[{x, y}].push_back(Placed {entryIndex, depth, entry.rectA, entry.rectB});
+            CellSlot(x, y).placed.push_back(Placed {entry.rectA, entryIndex, depth});
     }
     return depth;
 }

@@ -3,8 +3,6 @@
 #include "Runtime/CoreServices/Math/Vector4f.h"
 
 #include <cstdint>
-#include <map>
-#include <utility>
 #include <vector>
 
 namespace UI
@@ -12,33 +10,51 @@ namespace UI
 struct CanvasSortEntry;
 
 // A coarse grid over the canvas in which each placed element is remembered with its depth, so
-// that an element only compares itself with the elements of the cells it covers. Lives for one
-// sort job.
+// that an element only compares itself with the elements of the cells it covers.
 //
 //   cells of size c:  x from floor(min x / c) to ceil(max x / c) - 1, likewise y
 //
-// Threads: one job.
+// The cells are an open-addressed table whose slots keep their lists' storage when the grid is
+// emptied, so a grid reused from build to build allocates nothing once warm.
+//
+// Threads: one job at a time.
 class CanvasDepthGrid
 {
 public:
     explicit CanvasDepthGrid(int32_t cellSize);
 
+    // Empties the grid and sets the cell size of the placements that follow.
+    void Reset(int32_t cellSize);
     // The entry's depth above the elements it overlaps (0 over none); the entry is then placed
     // in every cell it covers with that depth.
     int32_t PlaceEntry(const CanvasSortEntry* entries, int32_t entryIndex);
-    void Clear() { m_Cells.clear(); }
+    void Clear();
 
 private:
+    // Only rectangle A is compared: an earlier element is always the other one.
     struct Placed
     {
+        Vector4f rectA;
         int32_t entryIndex;
         int32_t depth;
-        Vector4f rectA;
-        Vector4f rectB;
     };
-    using Cell = std::vector<Placed>;
+    // A slot belongs to the current contents only when its generation is the grid's.
+    struct Slot
+    {
+        int32_t x = 0;
+        int32_t y = 0;
+        uint32_t generation = 0;
+        std::vector<Placed> placed;
+    };
+
+    // The slot of the cell, made (empty) when it is not there yet.
+    Slot& CellSlot(int32_t x, int32_t y);
+    Slot* FindSlot(int32_t x, int32_t y);
+    void Grow();
 
     int32_t m_CellSize;
-    std::map<std::pair<int32_t, int32_t>, Cell> m_Cells;
+    uint32_t m_Generation = 1;
+    uint32_t m_UsedSlots = 0;
+    std::vector<Slot> m_Slots;
 };
 } // namespace UI

@@ -157,6 +157,16 @@ void* MemoryManager::ReportIfFailed(
     return pointer;
 }
 
+namespace
+{
+thread_local uint64_t t_HeapAllocations = 0;
+} // namespace
+
+uint64_t MemoryManager::GetThreadHeapAllocationCount()
+{
+    return t_HeapAllocations;
+}
+
 void* MemoryManager::Allocate(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line)
 {
     if (size == 0)
@@ -165,10 +175,15 @@ void* MemoryManager::Allocate(size_t size, size_t alignment, MemoryLabel label, 
     if (CheckOverflow(size, alignment, options))
         return nullptr;
     if (!IsReady())
+    {
+        ++t_HeapAllocations;
         return ReportIfFailed(
             m_FallbackAllocator->Allocate(size, alignment), size, alignment, label, options, file, line);
+    }
 
     BaseAllocator* allocator = GetAllocator(label);
+    if (label != kMemTempAlloc || !m_ThreadTempAllocator->IsAssigned())
+        ++t_HeapAllocations;
     if (label == kMemTempAlloc)
     {
         // A thread without a stack allocator is served as TempOverflow; so are its frees.
@@ -197,11 +212,16 @@ void* MemoryManager::Reallocate(
     if (CheckOverflow(size, alignment, options))
         return nullptr;
     if (!IsReady())
+    {
+        ++t_HeapAllocations;
         return ReportIfFailed(
             m_FallbackAllocator->Reallocate(pointer, size, alignment), size, alignment, label, options, file, line);
+    }
 
     if (label == kMemTempAlloc && !m_ThreadTempAllocator->IsAssigned())
         label = kMemTempOverflow;
+    if (label != kMemTempAlloc)
+        ++t_HeapAllocations;
     if (label <= kMemTempOverflow)
     {
         // A temporary allocator that fails keeps the block; handing it to another allocator would

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 
 class BaseAllocator;
 class StackAllocator;
@@ -56,6 +57,9 @@ public:
     void* Reallocate(void* pointer, size_t size, size_t alignment, MemoryLabel label, int options = 0,
         const char* file = "", int line = 0);
     void Deallocate(void* pointer, MemoryLabel label);
+    // Heap allocations and reallocations the calling thread has asked for since it started (the
+    // thread's stack allocator's blocks not among them), for tests of paths that must allocate nothing.
+    static uint64_t GetThreadHeapAllocationCount();
 
     BaseAllocator* GetAllocator(MemoryLabel label) const;
     BaseAllocator* GetAllocatorContainingPtr(const void* pointer) const;

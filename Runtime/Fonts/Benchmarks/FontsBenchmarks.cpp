@@ -5,6 +5,7 @@
 //   the same rectangles into 256 x 256 bins; both report how full their cells are;
 // - laying out 2,000 characters of marked-up text, beside a plain sum of the same FreeType
 //   advances (the floor) and HarfBuzz shaping the same string; a text-mesh cache hit beside a miss.
+#include "Runtime/CoreServices/Benchmarks/BenchmarkClocks.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
@@ -203,76 +204,108 @@ void ReportOccupancy(benchmark::State& state, int64_t usedArea, int cells)
     state.counters["occupancy"] = double(usedArea) / (double(cells) * kCellSide * kCellSide);
 }
 
-void BM_FontAtlasPackerPack2000Glyphs(benchmark::State& state)
+// The glyphs packed in order into 256-pixel cells, opening the next cell with what did not fit;
+// the cell count, and the area packed.
+int PackWithAtlasPacker(FontAtlasPacker& packer, int64_t& area)
 {
-    const auto& rects = GlyphRects();
-    FontAtlasPacker packer;
-    int cells = 0;
-    int64_t area = 0;
-    for (auto _ : state)
+    packer.Reset();
+    int cells = 1;
+    area = 0;
+    for (const auto& [width, height] : GlyphRects())
     {
-        packer.Reset();
-        cells = 1;
-        area = 0;
-        for (const auto& [width, height] : rects)
+        int32_t x = 0;
+        int32_t y = 0;
+        while (!packer.Place(width, height, kCellSide, x, y))
         {
-            int32_t x = 0;
-            int32_t y = 0;
-            while (!packer.Place(width, height, kCellSide, x, y))
-            {
-                packer.Reset();
-                ++cells;
-            }
-            area += int64_t(width) * height;
+            packer.Reset();
+            ++cells;
         }
-        benchmark::DoNotOptimize(area);
+        area += int64_t(width) * height;
     }
-    ReportOccupancy(state, area, cells);
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(rects.size()));
+    return cells;
 }
-BENCHMARK(BM_FontAtlasPackerPack2000Glyphs)->Unit(benchmark::kMicrosecond);
 
 // The peer: stb_rect_pack fills one 256 x 256 bin at a time with the glyphs in the same order,
 // opening the next bin with what did not fit.
-void BM_StbRectPackPack2000Glyphs(benchmark::State& state)
+int PackWithStbRectPack(std::vector<stbrp_node>& nodes, std::vector<stbrp_rect>& rects, int64_t& area)
 {
     const auto& source = GlyphRects();
+    int cells = 0;
+    area = 0;
+    size_t next = 0;
+    while (next < source.size())
+    {
+        stbrp_context context;
+        stbrp_init_target(&context, kCellSide, kCellSide, nodes.data(), int(nodes.size()));
+        stbrp_setup_allow_out_of_mem(&context, 0);
+        ++cells;
+        // In order, one at a time, as glyphs arrive: the atlas cannot wait for a whole text.
+        size_t placed = 0;
+        for (size_t i = next; i < source.size(); ++i)
+        {
+            stbrp_rect& rect = rects[i];
+            rect.id = int(i);
+            rect.w = source[i].first;
+            rect.h = source[i].second;
+            if (!stbrp_pack_rects(&context, &rect, 1))
+                break;
+            area += int64_t(rect.w) * rect.h;
+            ++placed;
+        }
+        next += placed;
+        if (placed == 0)
+            break;
+    }
+    return cells;
+}
+
+// The atlas packer beside stb_rect_pack in each iteration: the ratio of their times, and the
+// cells each needed (the same occupancy is the condition of the ratio).
+void BM_FontAtlasPackerPack2000Glyphs(benchmark::State& state)
+{
+    FontAtlasPacker packer;
     std::vector<stbrp_node> nodes(kCellSide);
-    std::vector<stbrp_rect> rects(source.size());
+    std::vector<stbrp_rect> rects(GlyphRects().size());
+    int cells = 0;
+    int stbCells = 0;
+    int64_t area = 0;
+    double own = 0.0;
+    double peer = 0.0;
+    for (auto _ : state)
+    {
+        const double start = BenchmarkClocks::ThreadCpuSeconds();
+        cells = PackWithAtlasPacker(packer, area);
+        const double middle = BenchmarkClocks::ThreadCpuSeconds();
+        int64_t stbArea = 0;
+        stbCells = PackWithStbRectPack(nodes, rects, stbArea);
+        const double end = BenchmarkClocks::ThreadCpuSeconds();
+        benchmark::DoNotOptimize(area);
+        benchmark::DoNotOptimize(stbArea);
+        own += middle - start;
+        peer += end - middle;
+        state.SetIterationTime(middle - start);
+    }
+    ReportOccupancy(state, area, cells);
+    state.counters["stb_cells"] = double(stbCells);
+    state.counters["ratio"] = peer > 0.0 ? own / peer : 0.0;
+    state.counters["goal_ratio"] = 1.5;
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(GlyphRects().size()));
+}
+BENCHMARK(BM_FontAtlasPackerPack2000Glyphs)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_StbRectPackPack2000Glyphs(benchmark::State& state)
+{
+    std::vector<stbrp_node> nodes(kCellSide);
+    std::vector<stbrp_rect> rects(GlyphRects().size());
     int cells = 0;
     int64_t area = 0;
     for (auto _ : state)
     {
-        cells = 0;
-        area = 0;
-        size_t next = 0;
-        while (next < source.size())
-        {
-            stbrp_context context;
-            stbrp_init_target(&context, kCellSide, kCellSide, nodes.data(), int(nodes.size()));
-            stbrp_setup_allow_out_of_mem(&context, 0);
-            ++cells;
-            // In order, one at a time, as glyphs arrive: the atlas cannot wait for a whole text.
-            size_t placed = 0;
-            for (size_t i = next; i < source.size(); ++i)
-            {
-                stbrp_rect& rect = rects[i];
-                rect.id = int(i);
-                rect.w = source[i].first;
-                rect.h = source[i].second;
-                if (!stbrp_pack_rects(&context, &rect, 1))
-                    break;
-                area += int64_t(rect.w) * rect.h;
-                ++placed;
-            }
-            next += placed;
-            if (placed == 0)
-                break;
-        }
+        cells = PackWithStbRectPack(nodes, rects, area);
         benchmark::DoNotOptimize(area);
     }
     ReportOccupancy(state, area, cells);
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(source.size()));
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(GlyphRects().size()));
 }
 BENCHMARK(BM_StbRectPackPack2000Glyphs)->Unit(benchmark::kMicrosecond);
 
