@@ -47,6 +47,7 @@
 #include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/Canvas/Canvas.h"
 #include "Runtime/Canvas/CanvasRenderer.h"
+#include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/Fonts/Font.h"
 #include "Runtime/MeshRendering/SpriteRenderer.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -66,6 +67,8 @@
 #include "ScriptApi/Widgets/WidgetsNames.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 #include "Tools/SampleDataBuilder/SampleDefaultResources.h"
+#include "Tools/SampleDataBuilder/SampleLevelGeometry.h"
+#include "Tools/SampleDataBuilder/SampleLevelSceneWriter.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
 
 #include <algorithm>
@@ -79,182 +82,19 @@ constexpr float kRunnerRadius = 0.25f;
 constexpr float kRunnerY = kFloorTop + kRunnerRadius + 0.01f;
 // About 7 units a second once the damping balances it.
 constexpr float kRunnerAcceleration = 40.0f;
-constexpr ColorRGBAf kSharedColour(0.55f, 0.55f, 0.6f, 1.0f);
-constexpr ColorRGBAf kMode1Colour(0.95f, 0.9f, 0.7f, 1.0f);
-constexpr ColorRGBAf kMode2Colour(0.2f, 0.15f, 0.35f, 1.0f);
 constexpr float kSky[4] = {0.45f, 0.7f, 0.9f, 1.0f};
 
-// Makes the scene's objects: game objects with their components, and one script asset per
-// script class, which sort before everything else (a behaviour read before its script finds no
-// class to read its fields with).
-class LevelSceneWriter
-{
-public:
-    LevelSceneWriter(SampleDataSession& session, std::vector<WriteObjectEntry>& entries)
-        : m_Session(session)
-        , m_Entries(entries)
-    {
-    }
-
-    bool ok() const { return m_Ok; }
-
-    Radir::GameObject* Object(const char* name, float x, float y, Transform* parent = nullptr)
-    {
-        return Make(name, Transform::kClassID, x, y, parent);
-    }
-
-    // A UI element: a rect transform and a canvas renderer, stretched over its parent.
-    Radir::GameObject* UiObject(const char* name, Transform* parent)
-    {
-        Radir::GameObject* gameObject = Make(name, UI::RectTransform::kClassID, 0.0f, 0.0f, parent);
-        if (gameObject == nullptr)
-            return nullptr;
-        auto* rect = static_cast<UI::RectTransform*>(gameObject->GetTransform());
-        rect->SetAnchorMin(Vector2f(0.0f, 0.0f));
-        rect->SetAnchorMax(Vector2f(1.0f, 1.0f));
-        rect->SetSizeDelta(Vector2f(0.0f, 0.0f));
-        Native<UI::CanvasRenderer>(*gameObject);
-        return gameObject;
-    }
-
-    template<class T> T* Native(Radir::GameObject& gameObject)
-    {
-        T* component = m_Session.Create<T>();
-        if (component == nullptr)
-        {
-            m_Ok = false;
-            return nullptr;
-        }
-        gameObject.AttachComponent(*component);
-        Add(component);
-        return component;
-    }
-
-    // The script component of the class (its fields made by the runtime), as its script object.
-    template<class T> T* Script(Radir::GameObject* gameObject, const char* image = kGameImageName)
-    {
-        if (gameObject == nullptr)
-            return Fail<T>();
-        managed::Class* klass = managed::ClassOf<T>();
-        MonoScript* script = ScriptAsset(klass->GetName(), klass->GetNamespace(), image);
-        MonoBehaviour* behaviour = script != nullptr ? m_Session.Create<MonoBehaviour>() : nullptr;
-        if (behaviour == nullptr)
-            return Fail<T>();
-        gameObject->AttachComponent(*behaviour);
-        behaviour->SetScript(PPtr<MonoScript>(script));
-        Add(behaviour);
-        auto* instance = static_cast<T*>(static_cast<void*>(behaviour->GetInstance()));
-        return instance != nullptr ? instance : Fail<T>();
-    }
-
-    void Add(::Object* object) { m_Entries.push_back({object, m_NextPathID++}); }
-
-    // Stored active, yet not activated here: an active game object would awake its scripts in the
-    // builder, with none of the scene around them.
-    void Activate(Radir::GameObject* gameObject) { m_Active.push_back(gameObject); }
-
-    // Scripts first, then the rest in the order made.
-    void Finish()
-    {
-        Radir::GameObject* active = m_Active.empty() ? nullptr : m_Session.Create<Radir::GameObject>();
-        if (active != nullptr)
-            active->Activate();
-        for (Radir::GameObject* gameObject : m_Active)
-        {
-            active->SetLayer(int(gameObject->GetLayer()));
-            active->SetTag(gameObject->GetTag());
-            active->SetName(gameObject->GetName());
-            Radir::GameObject::CopyGameObjectState(*active, *gameObject);
-        }
-        std::stable_sort(m_Entries.begin(), m_Entries.end(),
-            [](const WriteObjectEntry& a, const WriteObjectEntry& b) { return a.pathID < b.pathID; });
-    }
-
-private:
-    template<class T> T* Fail()
-    {
-        m_Ok = false;
-        return nullptr;
-    }
-
-    Radir::GameObject* Make(const char* name, int transformClass, float x, float y, Transform* parent)
-    {
-        auto* gameObject = m_Session.Create<Radir::GameObject>();
-        auto* transform = static_cast<Transform*>(m_Session.Create(transformClass));
-        if (gameObject == nullptr || transform == nullptr)
-            return Fail<Radir::GameObject>();
-        gameObject->SetName(name);
-        gameObject->AttachComponent(*transform);
-        if (parent != nullptr)
-            transform->SetParent(parent, kSetParentKeepLocalPose);
-        transform->SetLocalPosition(Vector3f(x, y, 0.0f));
-        Add(gameObject);
-        Add(transform);
-        return gameObject;
-    }
-
-    MonoScript* ScriptAsset(const char* className, const char* namespaze, const char* image)
-    {
-        const std::string key = std::string(namespaze) + "." + className;
-        auto found = m_Scripts.find(key);
-        if (found != m_Scripts.end())
-            return found->second;
-        MonoScript* script = m_Session.Create<MonoScript>();
-        if (script == nullptr)
-            return nullptr;
-        script->SetName(className);
-        script->Init(CoreString(), className, namespaze, image, false);
-        script->RebuildScriptCache();
-        m_Entries.push_back({script, m_NextScriptPathID++});
-        m_Scripts.emplace(key, script);
-        return script;
-    }
-
-    SampleDataSession& m_Session;
-    std::vector<WriteObjectEntry>& m_Entries;
-    std::map<std::string, MonoScript*> m_Scripts;
-    std::vector<Radir::GameObject*> m_Active;
-    int64_t m_NextScriptPathID = 1;
-    int64_t m_NextPathID = 1000;
-    bool m_Ok = true;
-};
-
-template<class T> T* Wrapper(::Object* object)
-{
-    return object != nullptr ? static_cast<T*>(static_cast<void*>(GetManagedWrapper(object))) : nullptr;
-}
-
-managed::String* Text(const char* text)
-{
-    return managed::String::NewFromUTF8(text);
-}
-
-RadirEngine::LayerMask Mask(int layer)
-{
-    RadirEngine::LayerMask mask {};
-    mask.m_Mask = 1 << layer;
-    return mask;
-}
+using LevelSceneWriter = SampleLevelSceneWriter;
 
 RadirEngine::AnimationCurve* Ease(float from, float to, float seconds = 1.0f)
 {
     return RadirEngine::AnimationCurve::MakeEaseCurve(0.0f, from, seconds, to);
 }
 
-int TagNumber(const char* name)
-{
-    int offset = 0;
-    for (const char* tag : {kSampleMode1Tag, kSampleMode2Tag, kSampleSharedTag})
-    {
-        if (std::string(tag) == name)
-            return 20000 + offset;
-        ++offset;
-    }
-    return 0;
-}
 
 struct LevelParts
 {
+    SampleLevelFrame frame;
     Radir::GameObject* runnerObject = nullptr;
     Game::JumpController* jump = nullptr;
     Game::ContactTracker* contacts = nullptr;
@@ -273,77 +113,15 @@ struct LevelParts
     Game::PauseMenu* menu = nullptr;
 };
 
-// A block of ground: static box collider on the ground layer, drawn in its surface's colour.
-Radir::GameObject* Block(LevelSceneWriter& writer, Sprite& sprite, const char* name, const char* tag,
-    const ColorRGBAf& colour, float x, float y, float width, float height, int16_t order = 0)
-{
-    Radir::GameObject* block = writer.Object(name, x, y);
-    if (block == nullptr)
-        return nullptr;
-    block->SetLayer(kSampleGroundLayer);
-    block->SetTag(uint16_t(TagNumber(tag)));
-    block->GetTransform()->SetLocalScale(Vector3f(width, height, 1.0f));
-    if (BoxCollider2D* box = writer.Native<BoxCollider2D>(*block))
-        box->m_Size = Vector2f(1.0f, 1.0f);
-    if (SpriteRenderer* renderer = writer.Native<SpriteRenderer>(*block))
-    {
-        renderer->SetMaterialCount(1);
-        renderer->SetMaterialInstanceID(SpriteRenderer::GetDefaultMaterialInstanceID(), 0);
-        renderer->SetSprite(sprite.GetInstanceID());
-        renderer->SetColor(colour);
-        renderer->SetSortingOrder(order);
-    }
-    writer.Activate(block);
-    return block;
-}
 
-// A trigger circle of the zone layer, drawn small in its colour.
-Radir::GameObject* Marker(
-    LevelSceneWriter& writer, Sprite& sprite, const char* name, const ColorRGBAf& colour, float x, float y, float size)
-{
-    Radir::GameObject* marker = writer.Object(name, x, y);
-    if (marker == nullptr)
-        return nullptr;
-    marker->SetLayer(kSampleZoneLayer);
-    marker->GetTransform()->SetLocalScale(Vector3f(size, size, 1.0f));
-    if (CircleCollider2D* circle = writer.Native<CircleCollider2D>(*marker))
-    {
-        circle->m_Radius = 0.5f;
-        circle->m_IsTrigger = 1;
-    }
-    if (SpriteRenderer* renderer = writer.Native<SpriteRenderer>(*marker))
-    {
-        renderer->SetMaterialCount(1);
-        renderer->SetMaterialInstanceID(SpriteRenderer::GetDefaultMaterialInstanceID(), 0);
-        renderer->SetSprite(sprite.GetInstanceID());
-        renderer->SetColor(colour);
-        renderer->SetSortingOrder(1);
-    }
-    writer.Activate(marker);
-    return marker;
-}
 
-// Two surfaces meet at the stretch: a runner touching both at once dies, so it jumps the seam,
-// switched to the second mode before it lands.
-void BuildGround(LevelSceneWriter& writer, Sprite& sprite)
-{
-    const float before = kSampleLevelStretchStartX + 5.0f;
-    const float after = kSampleLevelFinishX + 10.0f - kSampleLevelStretchStartX;
-    Block(writer, sprite, "Ground start", kSampleSharedTag, kSharedColour, kSampleLevelStretchStartX - before / 2.0f,
-        0.0f, before, 1.0f);
-    Block(writer, sprite, "Ground dark", kSampleMode2Tag, kMode2Colour, kSampleLevelStretchStartX + after / 2.0f, 0.0f,
-        after, 1.0f);
-    // Overhead, out of the runner's reach: it shows the colour the stretch asks for.
-    Block(
-        writer, sprite, "Colour wall", kSampleMode1Tag, kMode1Colour, kSampleLevelStretchStartX, 5.0f, 1.0f, 3.0f, -1);
-}
 
 void BuildRunner(LevelSceneWriter& writer, Sprite& sprite, LevelParts& parts)
 {
     Radir::GameObject* touchInput = writer.Object("Touch input", 0.0f, 0.0f);
     writer.Activate(touchInput);
     writer.Script<Game::TouchGestures>(touchInput);
-    Radir::GameObject* runner = writer.Object("Runner", kSampleLevelStartX, kRunnerY);
+    Radir::GameObject* runner = writer.Object("Runner", parts.frame.startX, kRunnerY);
     Radir::GameObject* visible
         = runner != nullptr ? writer.Object("Runner body", 0.0f, 0.0f, runner->GetTransform()) : nullptr;
     Radir::GameObject* burst = writer.Object("Death burst", 0.0f, 0.0f);
@@ -401,33 +179,11 @@ void BuildRunner(LevelSceneWriter& writer, Sprite& sprite, LevelParts& parts)
     parts.runSpeed = runSpeed;
 }
 
-void BuildPickups(LevelSceneWriter& writer, Sprite& sprite)
-{
-    Radir::GameObject* counters = writer.Object("Counters", 0.0f, 0.0f);
-    if (counters == nullptr)
-        return;
-    writer.Activate(counters);
-    writer.Script<Game::CollectibleCounter>(counters);
-    writer.Script<Game::BonusCollectibleCounter>(counters);
-    writer.Script<Game::BoostPickupCounter>(counters);
-    writer.Script<Game::SwapRegistry>(counters);
-    writer.Script<Game::CheckpointTracker>(counters);
-    writer.Script<Game::Collectible>(
-        Marker(writer, sprite, "Pickup", ColorRGBAf(1.0f, 0.85f, 0.1f, 1.0f), 8.0f, kRunnerY, 0.5f));
-    writer.Script<Game::BonusCollectible>(
-        Marker(writer, sprite, "Bonus pickup", ColorRGBAf(0.3f, 0.9f, 0.4f, 1.0f), 33.0f, kRunnerY, 0.5f));
-    if (auto* checkpoint = writer.Script<Game::Checkpoint>(Marker(
-            writer, sprite, "Checkpoint", ColorRGBAf(0.2f, 0.6f, 1.0f, 1.0f), kSampleLevelCheckpointX, 1.5f, 2.0f)))
-    {
-        checkpoint->colourMode = 2;
-        checkpoint->layerMask = Mask(kSampleRunnerLayer);
-    }
-}
 
 void BuildCamera(LevelSceneWriter& writer, LevelParts& parts)
 {
-    Radir::GameObject* target = writer.Object("Camera target", kSampleLevelStartX, 1.0f);
-    Radir::GameObject* cameraObject = writer.Object("Main Camera", kSampleLevelStartX, 1.5f);
+    Radir::GameObject* target = writer.Object("Camera target", parts.frame.startX, 1.0f);
+    Radir::GameObject* cameraObject = writer.Object("Main Camera", parts.frame.startX, 1.5f);
     if (target == nullptr || cameraObject == nullptr)
         return;
     if (Rigidbody2D* body = writer.Native<Rigidbody2D>(*target))
@@ -436,7 +192,7 @@ void BuildCamera(LevelSceneWriter& writer, LevelParts& parts)
         body->m_IsKinematic = 1;
     }
     writer.Activate(target);
-    cameraObject->GetTransform()->SetLocalPosition(Vector3f(kSampleLevelStartX, 1.5f, -12.0f));
+    cameraObject->GetTransform()->SetLocalPosition(Vector3f(parts.frame.startX, 1.5f, -12.0f));
     cameraObject->SetTag(5);
     parts.camera = writer.Native<Camera>(*cameraObject);
     if (parts.camera != nullptr)
@@ -445,7 +201,7 @@ void BuildCamera(LevelSceneWriter& writer, LevelParts& parts)
         // 60 degrees across a 16:9 screen.
         parts.camera->SetFov(35.98f);
         parts.camera->SetClearFlags(Camera::kClearSolidColor);
-        parts.camera->SetBackgroundColor(ColorRGBAf(kSky[0], kSky[1], kSky[2], kSky[3]));
+        parts.camera->SetBackgroundColor(parts.frame.sky);
     }
     writer.Native<AudioListener>(*cameraObject);
     writer.Activate(cameraObject);
@@ -512,7 +268,7 @@ void BuildCanvas(LevelSceneWriter& writer, LevelParts& parts)
     Radir::GameObject* overlay
         = writer.UiObject("Overlay", overlayRoot != nullptr ? overlayRoot->GetTransform() : nullptr);
     Radir::GameObject* sequence = writer.Object("Finish sequence", 0.0f, 0.0f);
-    Radir::GameObject* tween = writer.Object("Finish tween", kSampleLevelFinishX, 1.0f);
+    Radir::GameObject* tween = writer.Object("Finish tween", parts.frame.finishX, 1.0f);
     if (!writer.ok())
         return;
     for (Radir::GameObject* active : {hudObject, pauseButton, panel, menuObject, faderImage, overlay, sequence, tween})
@@ -557,8 +313,8 @@ void BuildCanvas(LevelSceneWriter& writer, LevelParts& parts)
 void BuildSession(LevelSceneWriter& writer, LevelParts& parts)
 {
     Radir::GameObject* layoutObject = writer.Object("Layout", 0.0f, 0.0f);
-    Radir::GameObject* start = writer.Object("Start", kSampleLevelStartX, kRunnerY);
-    Radir::GameObject* finish = writer.Object("Finish", kSampleLevelFinishX, 1.5f);
+    Radir::GameObject* start = writer.Object("Start", parts.frame.startX, kRunnerY);
+    Radir::GameObject* finish = writer.Object("Finish", parts.frame.finishX, 1.5f);
     Radir::GameObject* references = writer.Object("References", 0.0f, 0.0f);
     Radir::GameObject* session = writer.Object("Session", 0.0f, 0.0f);
     if (!writer.ok())
@@ -580,7 +336,7 @@ void BuildSession(LevelSceneWriter& writer, LevelParts& parts)
         return;
     layout->startPoint = Wrapper<RadirEngine::Transform>(start->GetTransform());
     layout->finishTrigger = trigger;
-    layout->startColourMode = 1;
+    layout->startColourMode = parts.frame.startColourMode;
     trigger->layerMask = Mask(kSampleRunnerLayer);
     wired->runner = parts.runner;
     wired->runnerBody = Wrapper<RadirEngine::Rigidbody2D>(parts.runnerBody);
@@ -682,19 +438,28 @@ void BuildSounds(LevelSceneWriter& writer, SampleDataSession& session, const std
 } // namespace
 
 bool BuildSampleLevelScene(SampleDataSession& session, Sprite& sprite, const std::vector<SampleSoundBankRange>& tones,
-    std::vector<WriteObjectEntry>& entries)
+    const std::string& sceneName, std::vector<WriteObjectEntry>& entries)
 {
     if (GetMonoManagerPtr() == nullptr || !managed::Runtime::IsStarted() || tones.size() <= kSampleToneJump)
         return false;
     LevelSceneWriter writer(session, entries);
     LevelParts parts;
+    std::string error;
+    if (!ReadSampleLevelFrame(sceneName, parts.frame, error))
+    {
+        RADIR_LOG_ERROR(("Sample data: " + error).c_str());
+        return false;
+    }
     // First: parts look the level's clock up as they awake.
     Radir::GameObject* time = writer.Object("Time", 0.0f, 0.0f);
     writer.Activate(time);
     writer.Script<Game::TimeControl>(time);
-    BuildGround(writer, sprite);
     BuildRunner(writer, sprite, parts);
-    BuildPickups(writer, sprite);
+    if (writer.ok() && !BuildSampleLevelGeometry(writer, sprite, sceneName, parts.colourMode, error))
+    {
+        RADIR_LOG_ERROR(("Sample data: " + (error.empty() ? sceneName + ": an object could not be made" : error)).c_str());
+        return false;
+    }
     if (writer.ok())
         BuildCamera(writer, parts);
     if (writer.ok())

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Runtime/CoreServices/Math/ColorRGBAf.h"
+
+#include <string>
+
+class SampleLevelSceneWriter;
+class Sprite;
+namespace Game
+{
+struct RunnerColourMode;
+}
+
+// What the rest of a level scene needs of its level description: where the runner starts, in
+// which colour mode, where the finish line is, and the sky.
+struct SampleLevelFrame
+{
+    float startX = 0.0f;
+    float startY = 0.76f;
+    float finishX = 40.0f;
+    int startColourMode = 1;
+    ColorRGBAf sky = ColorRGBAf(0.45f, 0.7f, 0.9f, 1.0f);
+};
+
+// The folder of the level descriptions, one "<scene name>.json" per level scene.
+std::string SampleLevelDescriptionFolder();
+
+// Reads the frame of the scene's level description; false (with `error` set) when the file is
+// missing or not a level description.
+bool ReadSampleLevelFrame(const std::string& sceneName, SampleLevelFrame& frame, std::string& error);
+
+// Builds the scene's game-play objects from its level description: ground, hazards, pickups and
+// their counters, checkpoints, colour switches and swaps, force zones, springs, moving platforms,
+// spline walkers, zones, areas and the finish post. `colourMode` is the runner's, which the colour
+// switches toggle. False (with `error` set) when the description holds a part it cannot build.
+bool BuildSampleLevelGeometry(SampleLevelSceneWriter& writer, Sprite& sprite, const std::string& sceneName,
+    Game::RunnerColourMode* colourMode, std::string& error);
