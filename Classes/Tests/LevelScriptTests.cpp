@@ -40,6 +40,10 @@ const LevelScripts kLevels[] = {
     {0, 2, 8.200f, 3, "AB", {{"fall", 150, "fall"}, {"switch", 70, "switch"}, {"colour", 350, "colour"}}},
     {0, 3, 9.040f, 3, "AB",
         {{"uncoloured", 110, "uncoloured"}, {"fall", 180, "fall"}, {"colour", 320, "colour"}, {"switch", 70, "switch"}}},
+    {1, 0, 10.620f, 3, "AB", {{"fall", 170, "fall"}, {"colour", 190, "colour"}, {"switch", 90, "switch"}}},
+    {1, 1, 9.860f, 3, "AB",
+        {{"seam", 150, "seam"}, {"colour", 170, "colour"}, {"switch", 90, "switch"}, {"uncoloured", 200, "uncoloured"},
+            {"fall", 250, "fall"}}},
 };
 
 struct PlayedLevel

@@ -27,8 +27,8 @@ constexpr SampleLevel kFirstWorld[] = {
     {"Level1_3", "1_3", false, 9.5f, 11.0f, 3, "radir.board.1_3"},
 };
 constexpr SampleLevel kSecondWorld[] = {
-    {"Level2_1", "2_1", false, 35.0f, 50.0f, 6, "radir.board.2_1"},
-    {"Level2_2", "2_2", false, 42.25f, 60.0f, 9, "radir.board.2_2"},
+    {"Level2_1", "2_1", false, 11.0f, 13.0f, 6, "radir.board.2_1"},
+    {"Level2_2", "2_2", false, 10.0f, 12.0f, 9, "radir.board.2_2"},
 };
 constexpr std::span<const SampleLevel> kWorlds[] = {kFirstWorld, kSecondWorld};
 
