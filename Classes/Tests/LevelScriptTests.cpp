@@ -126,7 +126,9 @@ protected:
     // The finish script on the progress in `saves`; the summary of the run.
     PlayedLevel Finish(int world, int level, const std::string& kind, float time, const std::string& saves)
     {
-        const ChildResult run = Play(world, level, Script(world, level, kind), int(time * 60.0f) + 30, saves);
+        // A second and a half of frames to spare: an area's slower time scale stretches the frames a
+        // level takes without changing its level time.
+        const ChildResult run = Play(world, level, Script(world, level, kind), int(time * 60.0f) + 90, saves);
         PlayedLevel played;
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_TRUE(ParsePlayed(run.output, LevelName(world, level), played)) << run.output;

@@ -544,9 +544,9 @@ private:
     Radir::GameObject* m_Areas = nullptr;
 };
 
-bool ReadDescription(const std::string& sceneName, Json& level, std::string& error)
+bool ReadDescription(const std::string& folder, const std::string& sceneName, Json& level, std::string& error)
 {
-    const std::string path = SampleLevelDescriptionFolder() + "/" + sceneName + ".json";
+    const std::string path = folder + "/" + sceneName + ".json";
     std::ifstream file(path);
     if (!file)
     {
@@ -568,16 +568,21 @@ std::string SampleLevelDescriptionFolder()
     return RADIR_SAMPLE_LEVELS_DIR;
 }
 
-bool ReadSampleLevelFrame(const std::string& sceneName, SampleLevelFrame& frame, std::string& error)
+bool ReadSampleLevelFrame(
+    const std::string& sceneName, SampleLevelFrame& frame, std::string& error, const std::string& folder)
 {
     Json level;
-    if (!ReadDescription(sceneName, level, error))
+    if (!ReadDescription(folder, sceneName, level, error))
         return false;
     try
     {
         frame.finishX = Number(level, "finish");
         frame.startX = Number(level, "startX", 0.0f);
         frame.startColourMode = int(Number(level, "startColourMode"));
+        if (frame.startColourMode != 1 && frame.startColourMode != 2)
+            throw DescriptionError {"'startColourMode' is neither 1 nor 2"};
+        if (!(frame.finishX > frame.startX))
+            throw DescriptionError {"the finish is not past the start"};
         if (level.contains("sky"))
             frame.sky = Colour(level, "sky");
     }
@@ -593,7 +598,7 @@ bool BuildSampleLevelGeometry(SampleLevelSceneWriter& writer, Sprite& sprite, co
     Game::RunnerColourMode* colourMode, std::string& error)
 {
     Json level;
-    if (!ReadDescription(sceneName, level, error))
+    if (!ReadDescription(SampleLevelDescriptionFolder(), sceneName, level, error))
         return false;
     try
     {

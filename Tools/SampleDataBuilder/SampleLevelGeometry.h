@@ -25,9 +25,10 @@ struct SampleLevelFrame
 // The folder of the level descriptions, one "<scene name>.json" per level scene.
 std::string SampleLevelDescriptionFolder();
 
-// Reads the frame of the scene's level description; false (with `error` set) when the file is
-// missing or not a level description.
-bool ReadSampleLevelFrame(const std::string& sceneName, SampleLevelFrame& frame, std::string& error);
+// Reads the frame of the scene's level description (in `folder`); false (with `error` set) when
+// the file is missing or not a level description.
+bool ReadSampleLevelFrame(const std::string& sceneName, SampleLevelFrame& frame, std::string& error,
+    const std::string& folder = SampleLevelDescriptionFolder());
 
 // Builds the scene's game-play objects from its level description: ground, hazards, pickups and
 // their counters, checkpoints, colour switches and swaps, force zones, springs, moving platforms,
