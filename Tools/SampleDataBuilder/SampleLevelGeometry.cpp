@@ -161,6 +161,8 @@ public:
     {
     }
 
+    Game::AreaList* Areas() const { return m_AreaList; }
+
     void Build(const Json& level)
     {
         BuildCounters();
@@ -482,7 +484,7 @@ private:
             if (m_Areas == nullptr)
                 return;
             m_Writer.Activate(m_Areas);
-            m_Writer.Script<Game::AreaList>(m_Areas);
+            m_AreaList = m_Writer.Script<Game::AreaList>(m_Areas);
         }
         const float from = Number(part, "from");
         Radir::GameObject* area
@@ -542,6 +544,7 @@ private:
     std::map<std::string, Radir::GameObject*> m_Named;
     std::map<Radir::GameObject*, SpriteRenderer*> m_Renderers;
     Radir::GameObject* m_Areas = nullptr;
+    Game::AreaList* m_AreaList = nullptr;
 };
 
 bool ReadDescription(const std::string& folder, const std::string& sceneName, Json& level, std::string& error)
@@ -595,14 +598,16 @@ bool ReadSampleLevelFrame(
 }
 
 bool BuildSampleLevelGeometry(SampleLevelSceneWriter& writer, Sprite& sprite, const std::string& sceneName,
-    Game::RunnerColourMode* colourMode, std::string& error)
+    Game::RunnerColourMode* colourMode, Game::AreaList*& areas, std::string& error)
 {
     Json level;
     if (!ReadDescription(SampleLevelDescriptionFolder(), sceneName, level, error))
         return false;
     try
     {
-        GeometryBuilder(writer, sprite, colourMode).Build(level);
+        GeometryBuilder builder(writer, sprite, colourMode);
+        builder.Build(level);
+        areas = builder.Areas();
     }
     catch (const DescriptionError& failure)
     {

@@ -8,8 +8,9 @@ class SampleLevelSceneWriter;
 class Sprite;
 namespace Game
 {
+struct AreaList;
 struct RunnerColourMode;
-}
+} // namespace Game
 
 // What the rest of a level scene needs of its level description: where the runner starts, in
 // which colour mode, where the finish line is, and the sky.
@@ -33,6 +34,7 @@ bool ReadSampleLevelFrame(const std::string& sceneName, SampleLevelFrame& frame,
 // Builds the scene's game-play objects from its level description: ground, hazards, pickups and
 // their counters, checkpoints, colour switches and swaps, force zones, springs, moving platforms,
 // spline walkers, zones, areas and the finish post. `colourMode` is the runner's, which the colour
-// switches toggle. False (with `error` set) when the description holds a part it cannot build.
+// switches toggle; `areas` gets the level's area list (null when it has no area), for the HUD's
+// area tracker. False (with `error` set) when the description holds a part it cannot build.
 bool BuildSampleLevelGeometry(SampleLevelSceneWriter& writer, Sprite& sprite, const std::string& sceneName,
-    Game::RunnerColourMode* colourMode, std::string& error);
+    Game::RunnerColourMode* colourMode, Game::AreaList*& areas, std::string& error);

@@ -95,6 +95,8 @@ RadirEngine::AnimationCurve* Ease(float from, float to, float seconds = 1.0f)
 struct LevelParts
 {
     SampleLevelFrame frame;
+    // The level's areas (null without any), which the HUD's area tracker follows.
+    Game::AreaList* areas = nullptr;
     Radir::GameObject* runnerObject = nullptr;
     Game::JumpController* jump = nullptr;
     Game::ContactTracker* contacts = nullptr;
@@ -455,7 +457,7 @@ bool BuildSampleLevelScene(SampleDataSession& session, Sprite& sprite, const std
     writer.Activate(time);
     writer.Script<Game::TimeControl>(time);
     BuildRunner(writer, sprite, parts);
-    if (writer.ok() && !BuildSampleLevelGeometry(writer, sprite, sceneName, parts.colourMode, error))
+    if (writer.ok() && !BuildSampleLevelGeometry(writer, sprite, sceneName, parts.colourMode, parts.areas, error))
     {
         RADIR_LOG_ERROR(("Sample data: " + (error.empty() ? sceneName + ": an object could not be made" : error)).c_str());
         return false;
