@@ -342,7 +342,7 @@ bool WriteGameScenes(SampleDataSession& session, const std::vector<SampleSoundBa
         const bool results = names[i] == Game::kResultsSceneName;
         written = written
             && (results ? BuildSampleResultsScene(session, scene)
-                        : BuildSampleLevelScene(session, *sprite, *circle, tones, scene))
+                        : BuildSampleLevelScene(session, *sprite, *circle, tones, names[i], scene))
             && WriteFile(FormatString("level%d", buildIndex).c_str(), scene);
         AddScriptHashes(globalManagers, scene);
     }

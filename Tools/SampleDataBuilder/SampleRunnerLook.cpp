@@ -64,15 +64,3 @@ bool BuildSampleRunnerLook(LevelSceneWriter& writer, Radir::GameObject& body, Sp
     sources[1] = source2;
     return true;
 }
-
-bool BuildSampleFinishLine(LevelSceneWriter& writer, Sprite& sprite, float x, float groundTop)
-{
-    constexpr float kHeight = 4.0f;
-    Radir::GameObject* line = writer.Object("Finish line", x, groundTop + kHeight / 2.0f);
-    if (line == nullptr)
-        return false;
-    line->GetTransform()->SetLocalScale(Vector3f(0.3f, kHeight, 1.0f));
-    writer.Activate(line);
-    return Drawn(writer, *line, sprite, SpriteRenderer::GetDefaultMaterialInstanceID(), ColorRGBAf(1, 1, 1, 1), 1)
-        != nullptr;
-}
