@@ -80,11 +80,11 @@ struct Summary
     double bestTime = -1.0;
 };
 
-// The player's closing line "RadirPlayer: level W:L: states ..., deaths N, level time T s, scores
-// B=S, record completed best T s".
+// The player's closing line "RadirPlayer: level W:L: states ..., deaths N (rules), level time T s,
+// scores B=S, record completed best T s goals G".
 bool ParseSummary(const std::string& output, Summary& summary)
 {
-    static const std::regex line("RadirPlayer: level 0:1: states ([0-9 -]+), deaths ([0-9]+), level time "
+    static const std::regex line("RadirPlayer: level 0:1: states ([0-9 -]+), deaths ([0-9]+)(?: \\([a-z, ]+\\))?, level time "
                                  "(-|[0-9.]+ s), scores (-|[a-z0-9._]+=([0-9]+)), record (-|(completed|open) best "
                                  "([0-9.]+) s)");
     std::smatch match;
@@ -221,15 +221,16 @@ protected:
 
 // The finish script reaches the finish in state 4 on fresh progress: the record is completed with
 // the level time as its best, and the score reported is that time in whole milliseconds. Run
-// twice with the seed fixed, the frames are the same bytes; a touch a frame later changes them.
+// twice with the seed fixed, the frames are the same bytes; a jump two frames later changes them
+// (one frame may fall in the same physics step).
 TEST_F(LevelPlay, TheFinishScriptCompletesTheLevelWithTheSameFramesEveryRun)
 {
     const std::string finish = Script("level-finish-touches.txt");
     std::vector<std::string> hashes;
-    for (const std::string& touches : {finish, finish, Shifted(finish, 2, 1.0 / 60.0)})
+    for (const std::string& touches : {finish, finish, Shifted(finish, 0, 2.0 / 60.0)})
     {
         const std::string shots = m_Bundle + "/frames-" + std::to_string(hashes.size());
-        const ChildResult run = Play(touches, 420, {"--screenshot-every", "30", "--screenshot-dir", shots});
+        const ChildResult run = Play(touches, 480, {"--screenshot-every", "30", "--screenshot-dir", shots});
         ASSERT_EQ(run.exitCode, 0) << run.output;
         Summary summary;
         ASSERT_TRUE(ParseSummary(run.output, summary)) << run.output;
@@ -251,15 +252,15 @@ TEST_F(LevelPlay, TheFinishScriptCompletesTheLevelWithTheSameFramesEveryRun)
             EXPECT_EQ(std::system(("pngcheck -q '" + entry.path().string() + "' > /dev/null").c_str()), 0)
                 << entry.path();
         }
-        EXPECT_EQ(frames, 14u);
+        EXPECT_EQ(frames, 16u);
         // The mode colours dimmed to value 0.7, hue and saturation kept: the first mode's warm
-        // light, after the tap at 1 s the second mode's violet.
+        // light, after the tap at 1.85 s the second mode's violet.
         ExpectRunnerDisc(shots + "/frame-000030.png", {178, 169, 132});
-        ExpectRunnerDisc(shots + "/frame-000180.png", {102, 77, 178});
+        ExpectRunnerDisc(shots + "/frame-000150.png", {102, 77, 178});
         hashes.push_back(FrameHashes(shots));
     }
     EXPECT_EQ(hashes[0], hashes[1]) << "two runs of one script";
-    EXPECT_NE(hashes[0], hashes[2]) << "the jump a frame later";
+    EXPECT_NE(hashes[0], hashes[2]) << "the first jump two frames later";
 }
 
 // The level's sounds mixed for real and read back by programs of their own: Python's wave module
@@ -282,8 +283,8 @@ TEST_F(LevelPlay, TheMixHoldsTheJumpCueFromTheJumpsFrameOverTheMusic)
     const double frame = std::floor(onset * 60.0 + 0.05) / 60.0;
     EXPECT_GT(onset - frame, -0.001) << tone;
     EXPECT_LT(onset - frame, 1024.0 / rate) << tone;
-    // That frame is the one that took the jump touch (1.9 s on the script's clock).
-    EXPECT_NEAR(frame, 1.9, 1.0 / 30.0) << tone;
+    // That frame is the one that took the first jump touch (1.61 s on the script's clock).
+    EXPECT_NEAR(frame, 1.61, 1.0 / 30.0) << tone;
     // The jump cue plays at 0.4 of the effects volume (1), the music at the music volume (0.4).
     EXPECT_NEAR(NamedValue(tone, "cue"), 0.4 * kSampleSoundBankAmplitude, 0.005) << tone;
     EXPECT_NEAR(NamedValue(tone, "frequency"), kSampleJumpTone.frequency, 2.0) << tone;
@@ -370,9 +371,14 @@ TEST_F(LevelPlay, TheScriptsTouchesFallOnTheirHalvesOfTheLandscapeView)
     constexpr double kWidth = 667.0;
     constexpr double kHeight = 375.0;
     constexpr double kTopMargin = 40.0; // the scene's 80 pixels at 2 pixels a point
-    for (const char* name : {"level-finish-touches.txt", "level-death-touches.txt", "level-pause-touches.txt"})
+    std::vector<std::string> names = {"level-finish-touches.txt", "level-death-touches.txt", "level-pause-touches.txt"};
+    for (const auto& entry : std::filesystem::directory_iterator(Script("Levels")))
+        if (entry.path().extension() == ".txt")
+            names.push_back("Levels/" + entry.path().filename().string());
+    EXPECT_GT(names.size(), 8u);
+    for (const std::string& name : names)
     {
-        std::istringstream lines(ReadFile(Script(name)));
+        std::istringstream lines(ReadFile(Script(name.c_str())));
         std::string line;
         int began = 0;
         while (std::getline(lines, line))
@@ -470,19 +476,19 @@ TEST_F(LevelPlay, ThePauseButtonPausesAndTheResumeButtonResumesWithTheLevelTimeF
 {
     const std::string plainShots = m_Bundle + "/plain";
     const ChildResult plain = Play(
-        Script("level-finish-touches.txt"), 480, {"--screenshot-every", "10", "--screenshot-dir", plainShots});
+        Script("level-finish-touches.txt"), 570, {"--screenshot-every", "10", "--screenshot-dir", plainShots});
     ASSERT_EQ(plain.exitCode, 0) << plain.output;
     Summary unpaused;
     ASSERT_TRUE(ParseSummary(plain.output, unpaused)) << plain.output;
-    // The finish at about 6.2 s starts the 2 s finishing sequence: its overlay has turned the
-    // screen white by 8 s.
+    // The finish at about 7.6 s starts the 2 s finishing sequence: its overlay has turned the
+    // screen white by 9.33 s (the results scene follows at 9.6 s).
     EXPECT_GT(MeanBrightness(Frame(plainShots, 300)), 0.4) << "playing";
     EXPECT_LT(MeanBrightness(Frame(plainShots, 300)), 0.8) << "playing";
-    EXPECT_GT(MeanBrightness(Frame(plainShots, 480)), 0.95) << "the finish's white overlay";
+    EXPECT_GT(MeanBrightness(Frame(plainShots, 560)), 0.95) << "the finish's white overlay";
 
     const std::string shots = m_Bundle + "/pause";
     const ChildResult run
-        = Play(Script("level-pause-touches.txt"), 600, {"--screenshot-every", "6", "--screenshot-dir", shots});
+        = Play(Script("level-pause-touches.txt"), 660, {"--screenshot-every", "6", "--screenshot-dir", shots});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(CountOccurrences(run.output, "is not set"), 0u) << run.output;
     Summary summary;
@@ -534,21 +540,21 @@ TEST_F(LevelPlay, ThePauseButtonPausesAndTheResumeButtonResumesWithTheLevelTimeF
 TEST_F(LevelPlay, ThePausePanelsRestartAndQuitButtonsLeaveTheLevel)
 {
     const std::string pause = Script("level-pause-touches.txt");
-    const ChildResult restart = Play(Prefix(pause, 6, "2.2 2 began 333 262\n2.25 2 ended 333 262\n"), 240);
+    const ChildResult restart = Play(Prefix(pause, 2, "2.2 2 began 333 262\n2.25 2 ended 333 262\n"), 240);
     ASSERT_EQ(restart.exitCode, 0) << restart.output;
     Summary restarted;
     ASSERT_TRUE(ParseSummary(restart.output, restarted)) << restart.output;
     EXPECT_EQ(restarted.states, "1 5 6 1");
     EXPECT_EQ(restarted.deaths, 0);
 
-    const ChildResult quit = Play(Prefix(pause, 6, "2.2 2 began 223 262\n2.25 2 ended 223 262\n"), 240);
+    const ChildResult quit = Play(Prefix(pause, 2, "2.2 2 began 223 262\n2.25 2 ended 223 262\n"), 240);
     Summary quitted;
     ASSERT_TRUE(ParseSummary(quit.output, quitted)) << quit.output;
     EXPECT_EQ(quitted.states, "1 5 6");
     EXPECT_EQ(CountOccurrences(quit.output, "Scene 'LevelSelect' (-1) couldn't be loaded"), 1u) << quit.output;
 
     // A touch on the panel within half a second of its showing does nothing.
-    const ChildResult early = Play(Prefix(pause, 6, "1.5 2 began 333 262\n1.55 2 ended 333 262\n"), 240);
+    const ChildResult early = Play(Prefix(pause, 2, "1.5 2 began 333 262\n1.55 2 ended 333 262\n"), 240);
     Summary stayed;
     ASSERT_TRUE(ParseSummary(early.output, stayed)) << early.output;
     EXPECT_EQ(stayed.states, "1 5");

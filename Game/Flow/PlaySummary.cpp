@@ -11,9 +11,11 @@ struct SummaryState
 {
     std::vector<int32_t> states;
     int32_t deaths = 0;
+    std::vector<std::string> deathRules;
     std::optional<float> levelTime;
     std::vector<std::pair<std::string, int32_t>> scores;
     std::optional<std::pair<bool, float>> record;
+    std::array<bool, 3> goals {};
 };
 
 std::string Seconds(float seconds)
@@ -40,6 +42,11 @@ void PlaySummary::NoteDeath()
     ++Summary().deaths;
 }
 
+void PlaySummary::NoteDeathRule(const char* rule)
+{
+    Summary().deathRules.emplace_back(rule);
+}
+
 void PlaySummary::NoteLevelTime(float seconds)
 {
     Summary().levelTime = seconds;
@@ -50,9 +57,10 @@ void PlaySummary::NoteScore(const std::string& board, int32_t milliseconds)
     Summary().scores.emplace_back(board, milliseconds);
 }
 
-void PlaySummary::NoteRecord(bool completed, float bestTime)
+void PlaySummary::NoteRecord(bool completed, float bestTime, const std::array<bool, 3>& goals)
 {
     Summary().record = std::pair<bool, float>(completed, bestTime);
+    Summary().goals = goals;
 }
 
 void PlaySummary::Clear()
@@ -78,7 +86,10 @@ std::string PlaySummary::Format()
         text += " " + std::to_string(state);
     if (summary.states.empty())
         text += " -";
-    text += ", deaths " + std::to_string(summary.deaths) + ", level time ";
+    text += ", deaths " + std::to_string(summary.deaths);
+    for (size_t rule = 0; rule < summary.deathRules.size(); ++rule)
+        text += (rule == 0 ? " (" : ", ") + summary.deathRules[rule];
+    text += summary.deathRules.empty() ? ", level time " : "), level time ";
     text += summary.levelTime.has_value() ? Seconds(*summary.levelTime) : "-";
     text += ", scores";
     for (const auto& [board, milliseconds] : summary.scores)
@@ -87,7 +98,14 @@ std::string PlaySummary::Format()
         text += " -";
     text += ", record ";
     if (summary.record.has_value())
+    {
         text += std::string(summary.record->first ? "completed" : "open") + " best " + Seconds(summary.record->second);
+        text += " goals ";
+        for (size_t goal = 0; goal < summary.goals.size(); ++goal)
+            text += summary.goals[goal] ? std::string(1, char('A' + goal)) : "";
+        if (summary.goals == std::array<bool, 3> {})
+            text += "-";
+    }
     else
         text += "-";
     return text;

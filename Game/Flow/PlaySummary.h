@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,10 +15,12 @@ class PlaySummary
 public:
     static void NoteState(int32_t state);
     static void NoteDeath();
+    // The death rule that fired (fall, colour, switch, uncoloured, seam), in order.
+    static void NoteDeathRule(const char* rule);
     static void NoteLevelTime(float seconds);
     static void NoteScore(const std::string& board, int32_t milliseconds);
-    // The level's record as saved after a completion.
-    static void NoteRecord(bool completed, float bestTime);
+    // The level's record as saved after a completion, with its goals A, B and C.
+    static void NoteRecord(bool completed, float bestTime, const std::array<bool, 3>& goals);
     static void Clear();
 
     // "states 1 3 1 4, deaths 1, level time 5.460 s, scores radir.board.1_1=5460, record completed

@@ -10,6 +10,7 @@
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
 #include "ScriptApi/Animation/AnimationCurve.h"
+#include "ScriptApi/Math/LayerMask.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 
 #include <map>
@@ -122,4 +123,12 @@ inline managed::String* Text(const char* text)
 inline RadirEngine::AnimationCurve* Ease(float from, float to, float seconds = 1.0f)
 {
     return RadirEngine::AnimationCurve::MakeEaseCurve(0.0f, from, seconds, to);
+}
+
+// The mask of the one layer.
+inline RadirEngine::LayerMask Mask(int layer)
+{
+    RadirEngine::LayerMask mask {};
+    mask.m_Mask = 1 << layer;
+    return mask;
 }

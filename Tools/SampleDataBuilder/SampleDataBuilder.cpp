@@ -340,7 +340,7 @@ bool BuildGameScene(SampleDataSession& session, const std::string& name, Sprite&
         return BuildSampleWorldSelectScene(session, sprite, *menuController, scene);
     if (name == Game::kResultsSceneName)
         return BuildSampleResultsScene(session, scene);
-    return BuildSampleLevelScene(session, sprite, circle, tones, scene);
+    return BuildSampleLevelScene(session, sprite, circle, tones, name, scene);
 }
 
 // The first scene's file from `build`. Its sprite renderers get the default sprite material, as a

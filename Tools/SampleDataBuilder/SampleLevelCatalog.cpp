@@ -25,14 +25,14 @@
 namespace
 {
 constexpr SampleLevel kFirstWorld[] = {
-    {"Intro", "intro", true, 20.0f, 30.0f, 0, ""},
-    {"Level1_1", "1_1", false, 30.0f, 45.0f, 0, "radir.board.1_1"},
-    {"Level1_2", "1_2", false, 32.5f, 48.0f, 0, "radir.board.1_2"},
-    {"Level1_3", "1_3", false, 40.0f, 55.5f, 3, "radir.board.1_3"},
+    {"Intro", "intro", true, 7.0f, 8.5f, 0, ""},
+    {"Level1_1", "1_1", false, 7.55f, 8.5f, 0, "radir.board.1_1"},
+    {"Level1_2", "1_2", false, 8.5f, 10.0f, 0, "radir.board.1_2"},
+    {"Level1_3", "1_3", false, 9.5f, 11.0f, 3, "radir.board.1_3"},
 };
 constexpr SampleLevel kSecondWorld[] = {
-    {"Level2_1", "2_1", false, 35.0f, 50.0f, 6, "radir.board.2_1"},
-    {"Level2_2", "2_2", false, 42.25f, 60.0f, 9, "radir.board.2_2"},
+    {"Level2_1", "2_1", false, 11.0f, 13.0f, 6, "radir.board.2_1"},
+    {"Level2_2", "2_2", false, 10.0f, 12.0f, 9, "radir.board.2_2"},
 };
 constexpr std::span<const SampleLevel> kWorlds[] = {kFirstWorld, kSecondWorld};
 

@@ -4,6 +4,7 @@
 #include "Game/Flow/LevelPlayRequest.h"
 #include "Game/Flow/LevelReferences.h"
 #include "Game/Flow/ScreenFader.h"
+#include "Game/Flow/Screens/AreaTracker.h"
 #include "Game/Flow/Screens/HudController.h"
 #include "Game/Flow/Sound/MusicChooser.h"
 #include "Game/Flow/Sound/SessionAudio.h"
@@ -42,6 +43,7 @@
 #include "Runtime/Audio/components/AudioListener.h"
 #include "Runtime/Audio/components/AudioSource.h"
 #include "Runtime/Cameras/Camera/Camera.h"
+#include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/MeshRendering/SpriteRenderer.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -56,6 +58,7 @@
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 #include "Tools/SampleDataBuilder/SampleDefaultResources.h"
 #include "Tools/SampleDataBuilder/SampleLevelEffects.h"
+#include "Tools/SampleDataBuilder/SampleLevelGeometry.h"
 #include "Tools/SampleDataBuilder/SampleLevelUi.h"
 #include "Tools/SampleDataBuilder/SampleRunnerLook.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
@@ -70,32 +73,13 @@ constexpr float kRunnerRadius = 0.25f;
 constexpr float kRunnerY = kFloorTop + kRunnerRadius + 0.01f;
 // About 7 units a second once the damping balances it.
 constexpr float kRunnerAcceleration = 40.0f;
-constexpr ColorRGBAf kSharedColour(0.55f, 0.55f, 0.6f, 1.0f);
-constexpr ColorRGBAf kMode1Colour(0.95f, 0.9f, 0.7f, 1.0f);
-constexpr ColorRGBAf kMode2Colour(0.2f, 0.15f, 0.35f, 1.0f);
 constexpr float kSky[4] = {0.45f, 0.7f, 0.9f, 1.0f};
-
-RadirEngine::LayerMask Mask(int layer)
-{
-    RadirEngine::LayerMask mask {};
-    mask.m_Mask = 1 << layer;
-    return mask;
-}
-
-int TagNumber(const char* name)
-{
-    int offset = 0;
-    for (const char* tag : {kSampleMode1Tag, kSampleMode2Tag, kSampleSharedTag})
-    {
-        if (std::string(tag) == name)
-            return 20000 + offset;
-        ++offset;
-    }
-    return 0;
-}
 
 struct LevelParts
 {
+    SampleLevelFrame frame;
+    // The level's areas (null without any), which the HUD's area tracker follows.
+    Game::AreaList* areas = nullptr;
     Radir::GameObject* runnerObject = nullptr;
     Game::JumpController* jump = nullptr;
     Game::ContactTracker* contacts = nullptr;
@@ -110,71 +94,6 @@ struct LevelParts
     SampleLevelUi ui;
 };
 
-// A block of ground: static box collider on the ground layer, drawn in its surface's colour.
-Radir::GameObject* Block(LevelSceneWriter& writer, Sprite& sprite, const char* name, const char* tag,
-    const ColorRGBAf& colour, float x, float y, float width, float height, int16_t order = 0)
-{
-    Radir::GameObject* block = writer.Object(name, x, y);
-    if (block == nullptr)
-        return nullptr;
-    block->SetLayer(kSampleGroundLayer);
-    block->SetTag(uint16_t(TagNumber(tag)));
-    block->GetTransform()->SetLocalScale(Vector3f(width, height, 1.0f));
-    if (BoxCollider2D* box = writer.Native<BoxCollider2D>(*block))
-        box->m_Size = Vector2f(1.0f, 1.0f);
-    if (SpriteRenderer* renderer = writer.Native<SpriteRenderer>(*block))
-    {
-        renderer->SetMaterialCount(1);
-        renderer->SetMaterialInstanceID(SpriteRenderer::GetDefaultMaterialInstanceID(), 0);
-        renderer->SetSprite(sprite.GetInstanceID());
-        renderer->SetColor(colour);
-        renderer->SetSortingOrder(order);
-    }
-    writer.Activate(block);
-    return block;
-}
-
-// A trigger circle of the zone layer, drawn small in its colour.
-Radir::GameObject* Marker(
-    LevelSceneWriter& writer, Sprite& sprite, const char* name, const ColorRGBAf& colour, float x, float y, float size)
-{
-    Radir::GameObject* marker = writer.Object(name, x, y);
-    if (marker == nullptr)
-        return nullptr;
-    marker->SetLayer(kSampleZoneLayer);
-    marker->GetTransform()->SetLocalScale(Vector3f(size, size, 1.0f));
-    if (CircleCollider2D* circle = writer.Native<CircleCollider2D>(*marker))
-    {
-        circle->m_Radius = 0.5f;
-        circle->m_IsTrigger = 1;
-    }
-    if (SpriteRenderer* renderer = writer.Native<SpriteRenderer>(*marker))
-    {
-        renderer->SetMaterialCount(1);
-        renderer->SetMaterialInstanceID(SpriteRenderer::GetDefaultMaterialInstanceID(), 0);
-        renderer->SetSprite(sprite.GetInstanceID());
-        renderer->SetColor(colour);
-        renderer->SetSortingOrder(1);
-    }
-    writer.Activate(marker);
-    return marker;
-}
-
-// Two surfaces meet at the stretch: a runner touching both at once dies, so it jumps the seam,
-// switched to the second mode before it lands.
-void BuildGround(LevelSceneWriter& writer, Sprite& sprite)
-{
-    const float before = kSampleLevelStretchStartX + 5.0f;
-    const float after = kSampleLevelFinishX + 10.0f - kSampleLevelStretchStartX;
-    Block(writer, sprite, "Ground start", kSampleSharedTag, kSharedColour, kSampleLevelStretchStartX - before / 2.0f,
-        0.0f, before, 1.0f);
-    Block(writer, sprite, "Ground dark", kSampleMode2Tag, kMode2Colour, kSampleLevelStretchStartX + after / 2.0f, 0.0f,
-        after, 1.0f);
-    // Overhead, out of the runner's reach: it shows the colour the stretch asks for.
-    Block(
-        writer, sprite, "Colour wall", kSampleMode1Tag, kMode1Colour, kSampleLevelStretchStartX, 5.0f, 1.0f, 3.0f, -1);
-}
-
 void BuildRunner(LevelSceneWriter& writer, Sprite& circle, LevelParts& parts)
 {
     Radir::GameObject* touchInput = writer.Object("Touch input", 0.0f, 0.0f);
@@ -182,7 +101,7 @@ void BuildRunner(LevelSceneWriter& writer, Sprite& circle, LevelParts& parts)
     // The HUD's buttons sit in the strip the game's touches leave alone.
     if (auto* gestures = writer.Script<Game::TouchGestures>(touchInput))
         gestures->topMargin = kSampleHudStripHeight;
-    Radir::GameObject* runner = writer.Object("Runner", kSampleLevelStartX, kRunnerY);
+    Radir::GameObject* runner = writer.Object("Runner", parts.frame.startX, kRunnerY);
     Radir::GameObject* visible
         = runner != nullptr ? writer.Object("Runner body", 0.0f, 0.0f, runner->GetTransform()) : nullptr;
     Radir::GameObject* burst = writer.Object("Death burst", 0.0f, 0.0f);
@@ -205,13 +124,12 @@ void BuildRunner(LevelSceneWriter& writer, Sprite& circle, LevelParts& parts)
     // A script component is stored after those it refers to: a reference resolves when the load
     // has read its target already.
     auto* deathBurst = writer.Script<Game::DeathBurst>(burst);
-    Radir::Material* particle = CreateSampleParticleMaterial(writer, circle);
-    if (deathBurst == nullptr || particle == nullptr || !BuildSampleLevelEffects(writer, *particle, *deathBurst))
+    if (deathBurst == nullptr || !BuildSampleLevelEffects(writer, *deathBurst))
         return;
     auto* colourMode = writer.Script<Game::RunnerColourMode>(runner);
     Radir::Material* modeMaterials[2] = {};
     if (colourMode != nullptr
-        && !BuildSampleRunnerLook(writer, *visible, circle, colourMode, kMode1Colour, kMode2Colour, modeMaterials))
+        && !BuildSampleRunnerLook(writer, *visible, circle, colourMode, kSampleMode1Colour, kSampleMode2Colour, modeMaterials))
         return;
     auto* contacts = writer.Script<Game::ContactTracker>(runner);
     auto* runSpeed = writer.Script<Game::RunSpeedController>(runner);
@@ -234,7 +152,7 @@ void BuildRunner(LevelSceneWriter& writer, Sprite& circle, LevelParts& parts)
     parts.runner->body = Wrapper<RadirEngine::GameObject>(visible);
     parts.runner->deathBurst = deathBurst;
     // The trail last: it refers to the runner's parts made above.
-    BuildSampleColourTrail(writer, *particle, *runner,
+    BuildSampleColourTrail(writer, *runner,
         {parts.runnerBody, runner->GetTransform(), contacts, parts.jump, colourMode, modeMaterials[0], modeMaterials[1]});
     parts.runnerObject = runner;
     parts.contacts = contacts;
@@ -242,35 +160,12 @@ void BuildRunner(LevelSceneWriter& writer, Sprite& circle, LevelParts& parts)
     parts.runSpeed = runSpeed;
 }
 
-void BuildPickups(LevelSceneWriter& writer, Sprite& sprite)
-{
-    Radir::GameObject* counters = writer.Object("Counters", 0.0f, 0.0f);
-    if (counters == nullptr)
-        return;
-    writer.Activate(counters);
-    writer.Script<Game::CollectibleCounter>(counters);
-    writer.Script<Game::BonusCollectibleCounter>(counters);
-    writer.Script<Game::BoostPickupCounter>(counters);
-    writer.Script<Game::SwapRegistry>(counters);
-    writer.Script<Game::CheckpointTracker>(counters);
-    writer.Script<Game::Collectible>(
-        Marker(writer, sprite, "Pickup", ColorRGBAf(1.0f, 0.85f, 0.1f, 1.0f), 8.0f, kRunnerY, 0.5f));
-    writer.Script<Game::BonusCollectible>(
-        Marker(writer, sprite, "Bonus pickup", ColorRGBAf(0.3f, 0.9f, 0.4f, 1.0f), 33.0f, kRunnerY, 0.5f));
-    if (auto* checkpoint = writer.Script<Game::Checkpoint>(Marker(
-            writer, sprite, "Checkpoint", ColorRGBAf(0.2f, 0.6f, 1.0f, 1.0f), kSampleLevelCheckpointX, 1.5f, 2.0f)))
-    {
-        checkpoint->colourMode = 2;
-        checkpoint->layerMask = Mask(kSampleRunnerLayer);
-    }
-}
-
 // The camera rig: the follower moves the rig, the shake holder under it shakes in the rig's plane
 // (its local z stays 0), and the camera sits at the holder's origin.
 void BuildCamera(LevelSceneWriter& writer, LevelParts& parts)
 {
-    Radir::GameObject* target = writer.Object("Camera target", kSampleLevelStartX, 1.0f);
-    Radir::GameObject* rig = writer.Object("Camera rig", kSampleLevelStartX, 1.5f);
+    Radir::GameObject* target = writer.Object("Camera target", parts.frame.startX, 1.0f);
+    Radir::GameObject* rig = writer.Object("Camera rig", parts.frame.startX, 1.5f);
     Radir::GameObject* holder = rig != nullptr ? writer.Object("Camera shake", 0.0f, 0.0f, rig->GetTransform()) : nullptr;
     Radir::GameObject* cameraObject
         = holder != nullptr ? writer.Object("Main Camera", 0.0f, 0.0f, holder->GetTransform()) : nullptr;
@@ -282,7 +177,7 @@ void BuildCamera(LevelSceneWriter& writer, LevelParts& parts)
         body->m_IsKinematic = 1;
     }
     writer.Activate(target);
-    rig->GetTransform()->SetLocalPosition(Vector3f(kSampleLevelStartX, 1.5f, -12.0f));
+    rig->GetTransform()->SetLocalPosition(Vector3f(parts.frame.startX, 1.5f, -12.0f));
     cameraObject->SetTag(5);
     parts.camera = writer.Native<Camera>(*cameraObject);
     if (parts.camera != nullptr)
@@ -291,7 +186,7 @@ void BuildCamera(LevelSceneWriter& writer, LevelParts& parts)
         // 60 degrees across a 16:9 screen.
         parts.camera->SetFov(35.98f);
         parts.camera->SetClearFlags(Camera::kClearSolidColor);
-        parts.camera->SetBackgroundColor(ColorRGBAf(kSky[0], kSky[1], kSky[2], kSky[3]));
+        parts.camera->SetBackgroundColor(parts.frame.sky);
     }
     writer.Native<AudioListener>(*cameraObject);
     for (Radir::GameObject* active : {rig, holder, cameraObject})
@@ -312,11 +207,11 @@ void BuildCamera(LevelSceneWriter& writer, LevelParts& parts)
     parts.shaker->curve = Ease(1.0f, 0.0f);
 }
 
-void BuildSession(LevelSceneWriter& writer, Sprite& sprite, LevelParts& parts)
+void BuildSession(LevelSceneWriter& writer, LevelParts& parts)
 {
     Radir::GameObject* layoutObject = writer.Object("Layout", 0.0f, 0.0f);
-    Radir::GameObject* start = writer.Object("Start", kSampleLevelStartX, kRunnerY);
-    Radir::GameObject* finish = writer.Object("Finish", kSampleLevelFinishX, 1.5f);
+    Radir::GameObject* start = writer.Object("Start", parts.frame.startX, kRunnerY);
+    Radir::GameObject* finish = writer.Object("Finish", parts.frame.finishX, 1.5f);
     Radir::GameObject* references = writer.Object("References", 0.0f, 0.0f);
     Radir::GameObject* session = writer.Object("Session", 0.0f, 0.0f);
     if (!writer.ok())
@@ -329,7 +224,6 @@ void BuildSession(LevelSceneWriter& writer, Sprite& sprite, LevelParts& parts)
     }
     for (Radir::GameObject* active : {layoutObject, start, finish, references, session})
         writer.Activate(active);
-    BuildSampleFinishLine(writer, sprite, kSampleLevelFinishX, kFloorTop);
     auto* trigger = writer.Script<Game::LayerTrigger>(finish);
     auto* layout = writer.Script<Game::LevelLayout>(layoutObject);
     writer.Script<Game::LevelPlayRequest>(layoutObject);
@@ -339,7 +233,7 @@ void BuildSession(LevelSceneWriter& writer, Sprite& sprite, LevelParts& parts)
         return;
     layout->startPoint = Wrapper<RadirEngine::Transform>(start->GetTransform());
     layout->finishTrigger = trigger;
-    layout->startColourMode = 1;
+    layout->startColourMode = parts.frame.startColourMode;
     trigger->layerMask = Mask(kSampleRunnerLayer);
     wired->runner = parts.runner;
     wired->runnerBody = Wrapper<RadirEngine::Rigidbody2D>(parts.runnerBody);
@@ -349,6 +243,18 @@ void BuildSession(LevelSceneWriter& writer, Sprite& sprite, LevelParts& parts)
     wired->finishSequence = parts.ui.finish;
     wired->finishTween = parts.ui.finishTween;
     wired->cameraShaker = parts.shaker;
+}
+
+// The HUD's area tracker over the level's areas, for a level that has any: it ramps the time
+// scale to an area's and shows its hint. It finds the HUD, the runner and the clock as it starts.
+void BuildAreaTracker(LevelSceneWriter& writer, LevelParts& parts)
+{
+    if (parts.areas == nullptr)
+        return;
+    Radir::GameObject* trackerObject = writer.Object("Area tracker", 0.0f, 0.0f);
+    writer.Activate(trackerObject);
+    if (auto* tracker = writer.Script<Game::AreaTracker>(trackerObject))
+        tracker->areas = parts.areas;
 }
 
 // A clip of the tone file stored with the scene.
@@ -441,25 +347,36 @@ void BuildSounds(LevelSceneWriter& writer, SampleDataSession& session, const std
 } // namespace
 
 bool BuildSampleLevelScene(SampleDataSession& session, Sprite& sprite, Sprite& circle,
-    const std::vector<SampleSoundBankRange>& tones, std::vector<WriteObjectEntry>& entries)
+    const std::vector<SampleSoundBankRange>& tones, const std::string& sceneName, std::vector<WriteObjectEntry>& entries)
 {
     if (GetMonoManagerPtr() == nullptr || !managed::Runtime::IsStarted() || tones.size() <= kSampleToneJump)
         return false;
     LevelSceneWriter writer(session, entries);
     LevelParts parts;
+    std::string error;
+    if (!ReadSampleLevelFrame(sceneName, parts.frame, error))
+    {
+        RADIR_LOG_ERROR(("Sample data: " + error).c_str());
+        return false;
+    }
     // First: parts look the level's clock up as they awake.
     Radir::GameObject* time = writer.Object("Time", 0.0f, 0.0f);
     writer.Activate(time);
     writer.Script<Game::TimeControl>(time);
-    BuildGround(writer, sprite);
     BuildRunner(writer, circle, parts);
-    BuildPickups(writer, sprite);
+    if (writer.ok() && !BuildSampleLevelGeometry(writer, sprite, sceneName, parts.colourMode, parts.areas, error))
+    {
+        RADIR_LOG_ERROR(("Sample data: " + (error.empty() ? sceneName + ": an object could not be made" : error)).c_str());
+        return false;
+    }
     if (writer.ok())
         BuildCamera(writer, parts);
-    if (writer.ok() && !BuildSampleLevelUi(writer, circle, kSampleLevelFinishX, parts.ui))
+    if (writer.ok() && !BuildSampleLevelUi(writer, circle, parts.frame.finishX, parts.ui))
         return false;
     if (writer.ok())
-        BuildSession(writer, sprite, parts);
+        BuildSession(writer, parts);
+    if (writer.ok())
+        BuildAreaTracker(writer, parts);
     if (writer.ok())
         BuildSounds(writer, session, tones, parts);
     if (!writer.ok())

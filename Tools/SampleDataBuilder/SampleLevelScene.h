@@ -3,19 +3,16 @@
 #include "Runtime/Serialization/PersistentManager/PersistentManager.h"
 #include "Tools/SampleDataBuilder/SampleSoundBank.h"
 
+#include <string>
 #include <vector>
 
 class SampleDataSession;
 class Sprite;
 
-// The game's playable level, drawn in code, as every level scene of the sample build stores it:
-// a straight run from the start point over ground of the shared surface tag, then ground of the
-// second mode's colour up to the finish trigger (the runner jumps the seam, switched by a tap on
-// the colour half; a runner on both surfaces at once or on the second still in the first mode
-// dies), a colour wall above the seam,
-// a pickup of each kind, a checkpoint past the stretch, the runner (continuous collision), the
-// follow camera, the HUD canvas with its timer in the default font, the fader and the finishing
-// overlay. The runner reaches the seam about 2.2 s after the level starts.
+// The game's playable levels, as every level scene of the sample build stores it: the runner
+// (continuous collision, drawn in its mode's colour), the follow camera with its shake holder, the
+// level's UI (SampleLevelUi) and the area tracker, around the level's game-play objects, which
+// the scene's level description gives (SampleLevelGeometry).
 //
 // Surface tags, layers and sorting layers the scene uses; the builder registers them as the
 // project's own.
@@ -34,18 +31,12 @@ struct SampleSortingLayer
 // In sorting order; "Default" (0) is the engine's own.
 inline constexpr SampleSortingLayer kSampleSortingLayers[] = {{"Background", 1}, {"Default", 0}, {"Foreground", 2}};
 
-inline constexpr float kSampleLevelStartX = 0.0f;
-inline constexpr float kSampleLevelStretchStartX = 15.0f;
-inline constexpr float kSampleLevelCheckpointX = 30.0f;
-inline constexpr float kSampleLevelFinishX = 40.0f;
-
-// Builds the level scene into `entries` (the objects with their path ids in the level file).
-// `sprite` is the plain white sprite of the scene's shared assets, tinted per object; `circle` its
-// white disc. Needs the
-// scripting runtime: false when it does not run or an object could not be made. `tones` are the
-// ranges of the tone file's banks (SampleGameTones).
+// Builds the level scene of `sceneName` into `entries` (the objects with their path ids in the
+// level file). `sprite` is the plain white sprite of the scene's shared assets, tinted per object;
+// `circle` its white disc. Needs the scripting runtime: false when it does not run or an object
+// could not be made. `tones` are the ranges of the tone file's banks (SampleGameTones).
 bool BuildSampleLevelScene(SampleDataSession& session, Sprite& sprite, Sprite& circle,
-    const std::vector<SampleSoundBankRange>& tones, std::vector<WriteObjectEntry>& entries);
+    const std::vector<SampleSoundBankRange>& tones, const std::string& sceneName, std::vector<WriteObjectEntry>& entries);
 
 // The results scene's placeholder: a camera clearing to the level's sky, nothing else yet.
 bool BuildSampleResultsScene(SampleDataSession& session, std::vector<WriteObjectEntry>& entries);

@@ -8,7 +8,10 @@
 #include "Tools/SampleDataBuilder/LevelSceneWriter.h"
 #include "Tools/SampleDataBuilder/SampleDefaultResources.h"
 
-Radir::Material* CreateSampleSpriteMaterial(LevelSceneWriter& writer, const char* name, const ColorRGBAf& colour)
+namespace
+{
+// A material of the sprite shader coloured `colour`, stored with the scene.
+Radir::Material* SpriteMaterial(LevelSceneWriter& writer, const char* name, const ColorRGBAf& colour)
 {
     auto* shader = dynamic_cast<Shader*>(::Object::IDToPointer(
         GetPersistentManager()->GetInstanceIDFromPathAndPathID(kSampleDefaultResourcesPath, kSampleSpriteShaderPathID)));
@@ -25,8 +28,6 @@ Radir::Material* CreateSampleSpriteMaterial(LevelSceneWriter& writer, const char
     return material;
 }
 
-namespace
-{
 SpriteRenderer* Drawn(LevelSceneWriter& writer, Radir::GameObject& gameObject, Sprite& sprite, int materialID,
     const ColorRGBAf& colour, int16_t order)
 {
@@ -46,9 +47,9 @@ bool BuildSampleRunnerLook(LevelSceneWriter& writer, Radir::GameObject& body, Sp
     Game::RunnerColourMode* colourMode, const ColorRGBAf& mode1, const ColorRGBAf& mode2,
     Radir::Material* (&sources)[2])
 {
-    Radir::Material* source1 = CreateSampleSpriteMaterial(writer, "Runner mode 1", mode1);
-    Radir::Material* source2 = CreateSampleSpriteMaterial(writer, "Runner mode 2", mode2);
-    Radir::Material* tinted = CreateSampleSpriteMaterial(writer, "Runner", mode1);
+    Radir::Material* source1 = SpriteMaterial(writer, "Runner mode 1", mode1);
+    Radir::Material* source2 = SpriteMaterial(writer, "Runner mode 2", mode2);
+    Radir::Material* tinted = SpriteMaterial(writer, "Runner", mode1);
     if (source1 == nullptr || source2 == nullptr || tinted == nullptr
         || Drawn(writer, body, circle, tinted->GetInstanceID(), ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), 2) == nullptr)
         return false;
@@ -62,16 +63,4 @@ bool BuildSampleRunnerLook(LevelSceneWriter& writer, Radir::GameObject& body, Sp
     sources[0] = source1;
     sources[1] = source2;
     return true;
-}
-
-bool BuildSampleFinishLine(LevelSceneWriter& writer, Sprite& sprite, float x, float groundTop)
-{
-    constexpr float kHeight = 4.0f;
-    Radir::GameObject* line = writer.Object("Finish line", x, groundTop + kHeight / 2.0f);
-    if (line == nullptr)
-        return false;
-    line->GetTransform()->SetLocalScale(Vector3f(0.3f, kHeight, 1.0f));
-    writer.Activate(line);
-    return Drawn(writer, *line, sprite, SpriteRenderer::GetDefaultMaterialInstanceID(), ColorRGBAf(1, 1, 1, 1), 1)
-        != nullptr;
 }

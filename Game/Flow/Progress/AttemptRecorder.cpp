@@ -91,7 +91,8 @@ void AttemptRecorder::RecordCompletion(int32_t world, int32_t level)
     LevelRecord* latest = LevelRecord::New(true, goalA && regular, goalB && regular, goalC && regular, 1.0f, time);
     LevelRecord* merged = LevelRecord::Merge(old, latest);
     store->SetLevelRecord(world, level, merged);
-    PlaySummary::NoteRecord(merged->get_Completed(), merged->get_BestTime());
+    PlaySummary::NoteRecord(merged->get_Completed(), merged->get_BestTime(),
+        {merged->Goal(LevelRecord::kGoalA), merged->Goal(LevelRecord::kGoalB), merged->Goal(LevelRecord::kGoalC)});
     store->SaveProgress();
     LevelResult::Set(world, level, collectedA, totalA, collectedB, totalB, old, time);
 }

@@ -1,6 +1,7 @@
 #include "Game/Play/Runner/RunnerController.h"
 
 #include "Game/Flow/EventHandlers.h"
+#include "Game/Flow/PlaySummary.h"
 #include "Game/GameNames.h"
 #include "Game/Play/Runner/TouchGestures.h"
 #include "Game/Play/SceneSetup.h"
@@ -101,8 +102,9 @@ void RunnerController::Start()
         gravityScale = body2D->get_gravityScale();
 }
 
-void RunnerController::Die(Vector3 normal)
+void RunnerController::Die(Vector3 normal, const char* rule)
 {
+    PlaySummary::NoteDeathRule(rule);
     if (SceneSetup::IsLive(deathBurst))
     {
         const Vector2 at = SceneSetup::IsLive(body2D) ? body2D->get_position() : Vector2::ZeroVector();
@@ -113,10 +115,10 @@ void RunnerController::Die(Vector3 normal)
     diedThisStep = true;
 }
 
-void RunnerController::DieAtContact()
+void RunnerController::DieAtContact(const char* rule)
 {
     const Vector2 normal = SceneSetup::IsLive(contacts) ? contacts->LastNormal() : Vector2::ZeroVector();
-    Die(Vector3 {normal.x, normal.y, 0.0f});
+    Die(Vector3 {normal.x, normal.y, 0.0f}, rule);
 }
 
 // Order matters: the fall, then the contact grace's expiry, then the switch grace; the contact
@@ -128,15 +130,15 @@ void RunnerController::FixedUpdate()
         return;
     const float dt = RadirEngine::Time::get_fixedDeltaTime();
     if (SceneSetup::IsLive(cachedTransform) && cachedTransform->get_position().y < 0.0f)
-        Die(Vector3::UpVector());
+        Die(Vector3::UpVector(), "fall");
     else if (pendingMode != 0 && SceneSetup::IsLive(colourMode) && pendingMode != colourMode->Mode()
         && contactGraceTimer > 0.0f && contactGraceTimer - dt <= 0.0f)
-        DieAtContact();
+        DieAtContact("colour");
     if (switchGraceTimer > 0.0f)
     {
         switchGraceTimer -= dt;
         if (switchGraceTimer <= 0.0f && !diedThisStep)
-            DieAtContact();
+            DieAtContact("switch");
     }
     contactGraceTimer -= dt;
 }
@@ -154,7 +156,7 @@ void RunnerController::OnContactAdded(ContactRecord* record, int32_t, Vector2)
     if (colourMode->IsTagUncoloured(tag))
     {
         if (!diedThisStep)
-            DieAtContact();
+            DieAtContact("uncoloured");
         return;
     }
     pendingMode = colourMode->ModeOfTag(tag);
@@ -202,7 +204,7 @@ void RunnerController::OnContactsLost()
 void RunnerController::OnMixedContacts()
 {
     if (!diedThisStep && runMode == kRunning)
-        DieAtContact();
+        DieAtContact("seam");
 }
 
 void RunnerController::OnBoostFired()

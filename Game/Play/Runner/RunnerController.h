@@ -93,8 +93,9 @@ struct RunnerController : RadirEngine::MonoBehaviour
     void ResumeAfterRespawn();
 
 private:
-    void Die(RadirEngine::Vector3 normal);
-    void DieAtContact();
+    // `rule` names the death rule that fired, for the play summary.
+    void Die(RadirEngine::Vector3 normal, const char* rule);
+    void DieAtContact(const char* rule);
     void FindParts();
     void Connect();
     void StopRun();
