@@ -6,6 +6,7 @@
 #include "Game/Flow/Progress/ProgressStore.h"
 #include "Platform/AppKit/PlatformConsole.h"
 #include "Platform/ScriptingRuntime/Objects.h"
+#include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "ScriptApi/Assets/Resources.h"

@@ -12,6 +12,7 @@
 #include "Runtime/Cameras/Settings/LightmapSettings.h"
 #include "Runtime/Cameras/Settings/RenderSettings.h"
 #include "Runtime/Cameras/Shadows/ShadowCulling.h"
+#include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Materials/Material.h"

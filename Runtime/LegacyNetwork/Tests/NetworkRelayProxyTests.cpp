@@ -3,6 +3,7 @@
 #include "Runtime/LegacyNetwork/NetworkMessages.h"
 #include "Runtime/LegacyNetwork/Tests/NetworkTestSupport.h"
 #include "Runtime/LegacyNetwork/Tests/ServiceDoubles.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
 
 #include <algorithm>
 

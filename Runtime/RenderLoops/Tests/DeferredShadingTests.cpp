@@ -13,6 +13,7 @@
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/Materials/Material.h"
 #include "Runtime/Materials/Shader.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/RenderLoops/DeferredDepthTextures.h"
