@@ -308,8 +308,8 @@ TEST_F(LevelPlay, TheMixHoldsTheJumpCueFromTheJumpsFrameOverTheMusic)
         << rough;
 }
 
-// Without the switch the runner dies at the second surface: the session fails once (state 3),
-// the scene reloads after the fade and the next attempt begins playing again.
+// The runner lands just short of the first seam and dies there, touching both surfaces: the session
+// fails once (state 3), the scene reloads after the fade and the next attempt begins playing again.
 TEST_F(LevelPlay, TheDeathScriptFailsOnceAndRestartsPlaying)
 {
     const ChildResult run = Play(Script("level-death-touches.txt"), 200);

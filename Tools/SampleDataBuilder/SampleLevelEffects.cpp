@@ -4,12 +4,16 @@
 #include "Game/Play/Pickups/PickupEffects.h"
 #include "Game/Play/Runner/DeathBurst.h"
 #include "Runtime/Materials/Material.h"
+#include "Runtime/MeshRendering/Sprite.h"
+#include "Runtime/ShaderSystem/FastPropertyName.h"
+#include "Runtime/Texturing/Texture2D.h"
 #include "Runtime/MeshRendering/SpriteRenderer.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Particles/Modules/InitialModule.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/Rendering/ParticleSystemRenderer.h"
 #include "Tools/SampleDataBuilder/LevelSceneWriter.h"
+#include "Tools/SampleDataBuilder/SampleRunnerLook.h"
 
 namespace
 {
@@ -25,7 +29,7 @@ struct BurstLook
 };
 
 // A system in world space that only emits when told, its particles falling a little.
-ParticleSystem* Burst(LevelSceneWriter& writer, const BurstLook& look)
+ParticleSystem* Burst(LevelSceneWriter& writer, Radir::Material& particle, const BurstLook& look)
 {
     Radir::GameObject* gameObject = writer.Object(look.name, 0.0f, 0.0f);
     if (gameObject == nullptr)
@@ -45,17 +49,29 @@ ParticleSystem* Burst(LevelSceneWriter& writer, const BurstLook& look)
     initial.gravityModifier = look.gravity;
     system->GetShapeModule().radius = 0.1f;
     renderer->SetMaterialCount(1);
-    renderer->SetMaterialInstanceID(SpriteRenderer::GetDefaultMaterialInstanceID(), 0);
+    renderer->SetMaterialInstanceID(particle.GetInstanceID(), 0);
     renderer->SetSortingOrder(look.order);
     return system;
 }
 } // namespace
 
-bool BuildSampleLevelEffects(LevelSceneWriter& writer, Game::DeathBurst& deathBurst)
+Radir::Material* CreateSampleParticleMaterial(LevelSceneWriter& writer, Sprite& circle)
 {
-    ParticleSystem* splash = Burst(writer, {"Death splash", ColorRGBA32(255, 240, 220, 255), 3.0f, 0.25f, 0.6f});
-    ParticleSystem* directional = Burst(writer, {"Death burst", ColorRGBA32(255, 120, 60, 255), 5.0f, 0.2f, 0.5f});
-    ParticleSystem* pickups = Burst(writer, {"Pickup particles", ColorRGBA32(255, 220, 40, 255), 2.0f, 0.3f, 0.8f});
+    Radir::Material* material = CreateSampleSpriteMaterial(writer, "Particle", ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
+    Texture2D* texture = circle.GetRenderData().texture;
+    if (material == nullptr || texture == nullptr)
+        return nullptr;
+    int32_t textureID = -1;
+    FastPropertyName::Init(textureID, "_MainTex");
+    material->SetTexture(textureID, texture);
+    return material;
+}
+
+bool BuildSampleLevelEffects(LevelSceneWriter& writer, Radir::Material& particle, Game::DeathBurst& deathBurst)
+{
+    ParticleSystem* splash = Burst(writer, particle, {"Death splash", ColorRGBA32(255, 240, 220, 255), 3.0f, 0.25f, 0.6f});
+    ParticleSystem* directional = Burst(writer, particle, {"Death burst", ColorRGBA32(255, 120, 60, 255), 5.0f, 0.2f, 0.5f});
+    ParticleSystem* pickups = Burst(writer, particle, {"Pickup particles", ColorRGBA32(255, 220, 40, 255), 2.0f, 0.3f, 0.8f});
     Radir::GameObject* effectsObject = writer.Object("Pickup effects", 0.0f, 0.0f);
     writer.Activate(effectsObject);
     auto* effects = writer.Script<Game::PickupEffects>(effectsObject);
@@ -67,10 +83,11 @@ bool BuildSampleLevelEffects(LevelSceneWriter& writer, Game::DeathBurst& deathBu
     return true;
 }
 
-bool BuildSampleColourTrail(LevelSceneWriter& writer, Radir::GameObject& runner, const SampleTrailParts& parts)
+bool BuildSampleColourTrail(
+    LevelSceneWriter& writer, Radir::Material& particle, Radir::GameObject& runner, const SampleTrailParts& parts)
 {
-    ParticleSystem* ground = Burst(writer, {"Ground trail", ColorRGBA32(255, 255, 255, 255), 0.0f, 0.2f, 0.7f, 0.0f, 1});
-    ParticleSystem* air = Burst(writer, {"Air trail", ColorRGBA32(255, 255, 255, 255), 0.0f, 0.35f, 0.6f, 0.0f, 1});
+    ParticleSystem* ground = Burst(writer, particle, {"Ground trail", ColorRGBA32(255, 255, 255, 255), 0.0f, 0.2f, 0.7f, 0.0f, 1});
+    ParticleSystem* air = Burst(writer, particle, {"Air trail", ColorRGBA32(255, 255, 255, 255), 0.0f, 0.35f, 0.6f, 0.0f, 1});
     auto* trail = ground != nullptr && air != nullptr ? writer.Script<Game::ColourTrail>(&runner) : nullptr;
     if (trail == nullptr)
         return false;

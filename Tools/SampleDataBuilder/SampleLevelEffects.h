@@ -3,6 +3,7 @@
 class LevelSceneWriter;
 
 class Rigidbody2D;
+class Sprite;
 class Transform;
 
 namespace Radir
@@ -18,11 +19,15 @@ struct JumpController;
 struct RunnerColourMode;
 }
 
-// The level's particle effects, drawn with the sprite material: the runner's death burst (a
+// The level's particle effects: the runner's death burst (a
 // splash and a directional burst, emitted by `DeathBurst` where the runner dies) and the shared
 // pickup particles (`PickupEffects`, through which every pickup bursts when collected). Each
 // system emits nothing of its own; the game's code emits into it.
-bool BuildSampleLevelEffects(LevelSceneWriter& writer, Game::DeathBurst& deathBurst);
+// `particle` is the material the particles are drawn with (CreateSampleParticleMaterial).
+bool BuildSampleLevelEffects(LevelSceneWriter& writer, Radir::Material& particle, Game::DeathBurst& deathBurst);
+
+// The sprite shader over the white disc's texture: round particles of their own colour.
+Radir::Material* CreateSampleParticleMaterial(LevelSceneWriter& writer, Sprite& circle);
 
 // The runner's colour trail (`ColourTrail` on the runner): particles behind it in its mode's
 // colour (from the two source materials), one kind on the ground and one in the air.
@@ -36,4 +41,5 @@ struct SampleTrailParts
     Radir::Material* mode1 = nullptr;
     Radir::Material* mode2 = nullptr;
 };
-bool BuildSampleColourTrail(LevelSceneWriter& writer, Radir::GameObject& runner, const SampleTrailParts& parts);
+bool BuildSampleColourTrail(
+    LevelSceneWriter& writer, Radir::Material& particle, Radir::GameObject& runner, const SampleTrailParts& parts);

@@ -124,7 +124,8 @@ void BuildRunner(LevelSceneWriter& writer, Sprite& circle, LevelParts& parts)
     // A script component is stored after those it refers to: a reference resolves when the load
     // has read its target already.
     auto* deathBurst = writer.Script<Game::DeathBurst>(burst);
-    if (deathBurst == nullptr || !BuildSampleLevelEffects(writer, *deathBurst))
+    Radir::Material* particle = CreateSampleParticleMaterial(writer, circle);
+    if (deathBurst == nullptr || particle == nullptr || !BuildSampleLevelEffects(writer, *particle, *deathBurst))
         return;
     auto* colourMode = writer.Script<Game::RunnerColourMode>(runner);
     Radir::Material* modeMaterials[2] = {};
@@ -152,7 +153,7 @@ void BuildRunner(LevelSceneWriter& writer, Sprite& circle, LevelParts& parts)
     parts.runner->body = Wrapper<RadirEngine::GameObject>(visible);
     parts.runner->deathBurst = deathBurst;
     // The trail last: it refers to the runner's parts made above.
-    BuildSampleColourTrail(writer, *runner,
+    BuildSampleColourTrail(writer, *particle, *runner,
         {parts.runnerBody, runner->GetTransform(), contacts, parts.jump, colourMode, modeMaterials[0], modeMaterials[1]});
     parts.runnerObject = runner;
     parts.contacts = contacts;

@@ -8,10 +8,7 @@
 #include "Tools/SampleDataBuilder/LevelSceneWriter.h"
 #include "Tools/SampleDataBuilder/SampleDefaultResources.h"
 
-namespace
-{
-// A material of the sprite shader coloured `colour`, stored with the scene.
-Radir::Material* SpriteMaterial(LevelSceneWriter& writer, const char* name, const ColorRGBAf& colour)
+Radir::Material* CreateSampleSpriteMaterial(LevelSceneWriter& writer, const char* name, const ColorRGBAf& colour)
 {
     auto* shader = dynamic_cast<Shader*>(::Object::IDToPointer(
         GetPersistentManager()->GetInstanceIDFromPathAndPathID(kSampleDefaultResourcesPath, kSampleSpriteShaderPathID)));
@@ -28,6 +25,8 @@ Radir::Material* SpriteMaterial(LevelSceneWriter& writer, const char* name, cons
     return material;
 }
 
+namespace
+{
 SpriteRenderer* Drawn(LevelSceneWriter& writer, Radir::GameObject& gameObject, Sprite& sprite, int materialID,
     const ColorRGBAf& colour, int16_t order)
 {
@@ -47,9 +46,9 @@ bool BuildSampleRunnerLook(LevelSceneWriter& writer, Radir::GameObject& body, Sp
     Game::RunnerColourMode* colourMode, const ColorRGBAf& mode1, const ColorRGBAf& mode2,
     Radir::Material* (&sources)[2])
 {
-    Radir::Material* source1 = SpriteMaterial(writer, "Runner mode 1", mode1);
-    Radir::Material* source2 = SpriteMaterial(writer, "Runner mode 2", mode2);
-    Radir::Material* tinted = SpriteMaterial(writer, "Runner", mode1);
+    Radir::Material* source1 = CreateSampleSpriteMaterial(writer, "Runner mode 1", mode1);
+    Radir::Material* source2 = CreateSampleSpriteMaterial(writer, "Runner mode 2", mode2);
+    Radir::Material* tinted = CreateSampleSpriteMaterial(writer, "Runner", mode1);
     if (source1 == nullptr || source2 == nullptr || tinted == nullptr
         || Drawn(writer, body, circle, tinted->GetInstanceID(), ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), 2) == nullptr)
         return false;

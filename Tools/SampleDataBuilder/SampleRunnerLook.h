@@ -22,3 +22,7 @@ struct RunnerColourMode;
 bool BuildSampleRunnerLook(LevelSceneWriter& writer, Radir::GameObject& body, Sprite& circle,
     Game::RunnerColourMode* colourMode, const ColorRGBAf& mode1, const ColorRGBAf& mode2,
     Radir::Material* (&sources)[2]);
+
+// A material of the sprite shader coloured `colour`, stored with the scene.
+Radir::Material* CreateSampleSpriteMaterial(LevelSceneWriter& writer, const char* name, const ColorRGBAf& colour);
+
