@@ -1,7 +1,8 @@
 # ctest labels, so that `ctest -L <label>` runs a group: every test carries its library's name
 # (CoreServices, Classes' tests RadirHost), and these groups by program:
 #   gl       tests that draw or upload through OpenGL ES on Mesa
-#   threads  tests that start threads (scripts/test runs these programs under ThreadSanitizer)
+#   threads  tests that start threads (scripts/test reads this list and runs these programs
+#            under ThreadSanitizer)
 #   slow     whole runs of the player in a child process, seconds each
 set(RADIR_GL_TEST_PROGRAMS RadirHostTests PlatformGLContextTests CamerasTests CanvasTests DeviceGLESTests
   DeviceTests DeviceThreadedTests FontsTests GlobalIlluminationTests IMGUITests MeshRenderingTests ParticlesTests
