@@ -8,12 +8,32 @@
 #include <fstream>
 #include <sstream>
 
+namespace
+{
+bool TakesValue(const char* argument)
+{
+    for (const char* option : {"--frames", "--screenshot-every", "--seed", "--level", "--screenshot-dir", "--data",
+             "--touches", "--audio-wav"})
+    {
+        if (std::strcmp(argument, option) == 0)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& options, std::string& error)
 {
     for (int i = 1; i < argc; ++i)
     {
         const char* argument = argv[i];
-        const bool hasValue = i + 1 < argc;
+        // "--frames --data X" is a missing count, not a count of "--data".
+        const bool hasValue = i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0;
+        if (!hasValue && TakesValue(argument))
+        {
+            error = std::string(argument) + " wants a value";
+            return false;
+        }
         if ((std::strcmp(argument, "--frames") == 0 || std::strcmp(argument, "--screenshot-every") == 0) && hasValue)
         {
             const bool frames = std::strcmp(argument, "--frames") == 0;

@@ -79,6 +79,13 @@ int RunRadirPlayer(const PlayerOptions& options, int argc, char** argv)
         std::fprintf(stderr, "RadirPlayer: --audio-wav: %s\n", error.c_str());
         return 2;
     }
+    // A check that reads the error log must not pass on a log that could not be written.
+    const char* errorLog = std::getenv("RADIR_ERROR_LOG");
+    if (errorLog != nullptr && errorLog[0] != '\0' && !CheckOutputFile(errorLog, error))
+    {
+        std::fprintf(stderr, "RadirPlayer: RADIR_ERROR_LOG: %s\n", error.c_str());
+        return 2;
+    }
     if (!SetUpPeriodicScreenshots(options.screenshotEvery, options.screenshotDir, error))
     {
         std::fprintf(stderr, "RadirPlayer: %s\n", error.c_str());

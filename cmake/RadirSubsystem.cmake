@@ -10,6 +10,7 @@
 # existing library instead, for subsystems the design intertwines too tightly for a one-way
 # graph; <Name> stays usable as a dependency (an interface target) and keeps its own tests.
 include("${CMAKE_CURRENT_LIST_DIR}/RadirUnity.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/RadirTestLabels.cmake")
 
 # radir_test_program(<target>)
 #
@@ -63,6 +64,7 @@ function(radir_subsystem name)
       WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
       PROPERTIES ENVIRONMENT "RADIR_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
       DISCOVERY_TIMEOUT 60)
+    radir_test_labels(${name}Tests ${name})
   endif()
 
   file(GLOB_RECURSE benchmarks CONFIGURE_DEPENDS "${dir}/Benchmarks/*.cpp")

@@ -186,6 +186,7 @@ TEST(PlayerOptions, ParsesFramesDataFolderClockAndFlags)
         {{"--frames", "12x"}, false, 0, nullptr, false, false, false},
         {{"--frames"}, false, 0, nullptr, false, false, false},
         {{"--data"}, false, 0, nullptr, false, false, false},
+        {{"--frames", "--data", "Data"}, false, 0, nullptr, false, false, false},
         {{"--fast"}, false, 0, nullptr, false, false, false},
     };
     for (const Case& entry : cases)
@@ -207,6 +208,12 @@ TEST(PlayerOptions, ParsesFramesDataFolderClockAndFlags)
         EXPECT_EQ(options.verbose, entry.verbose);
         EXPECT_EQ(options.help, entry.help);
     }
+    // scripts/play appends "--data <sample data>": a count left out is named, not "--data".
+    const char* missing[] = {"RadirPlayer", "--frames", "--data", "Data"};
+    PlayerOptions options;
+    std::string error;
+    ASSERT_FALSE(ParsePlayerOptions(4, missing, options, error));
+    EXPECT_EQ(error, "--frames wants a value");
 }
 
 TEST(PlayerOptions, ScreenshotOptionsGoTogether)

@@ -614,6 +614,17 @@ TEST_F(HostStartupTests, BadOptionsAndDataFoldersEndWithOneLineAndStatusTwo)
         EXPECT_EQ(run.exitCode, 2) << arguments.back();
         EXPECT_EQ(run.output, "") << "nothing starts: " << arguments.back();
     }
+    // An error log that cannot be written would leave a check of it nothing to find.
+    const ChildResult unwritable = RunInChild(
+        [&]
+        {
+            setenv("RADIR_ERROR_LOG", (m_Bundle + "/Missing/errors.log").c_str(), 1);
+            std::string data = m_DataFolder;
+            char* argv[] = {const_cast<char*>("RadirPlayer"), const_cast<char*>("--data"), data.data()};
+            return RadirMain(3, argv);
+        });
+    EXPECT_EQ(unwritable.exitCode, 2);
+    EXPECT_EQ(unwritable.output, "") << "nothing starts";
 }
 
 // A touch script that is a folder would read as no touches, and a screenshot folder that takes no

@@ -6,6 +6,7 @@
 #include "Game/Play/Procedural/SplineWalker.h"
 #include "Game/Tests/GameTestSupport.h"
 #include "Game/Tests/ReferenceNoise.h"
+#include "Runtime/CoreServices/Jobs/GlobalRandom.h"
 #include "ScriptApi/Core/Transform.h"
 
 #include <cmath>
@@ -77,9 +78,16 @@ TEST_F(NoiseAndSplines, GradientNoiseMatchesThePublishedCodeOnTheSameTables)
         EXPECT_NEAR(noise->Noise3(x, 1.5f, 0.5f), noise->Noise3(x, 1.5f, 256.5f), 1e-4f) << x;
     }
 
-    // Each instance draws tables of its own.
+    // Each instance draws tables of its own, from the engine's random numbers: the same start
+    // of those (the player's --seed) gives the same tables.
     auto* other = managed::New<PerlinNoise>();
     EXPECT_NE(noise->Noise2(0.5f, 0.5f), other->Noise2(0.5f, 0.5f));
+    GetGlobalRandom() = SeedGlobalRandom(7);
+    auto* first = managed::New<PerlinNoise>();
+    GetGlobalRandom() = SeedGlobalRandom(7);
+    auto* again = managed::New<PerlinNoise>();
+    for (float x : {0.3f, 1.7f, 5.1f})
+        EXPECT_EQ(first->Noise2(x, 0.5f), again->Noise2(x, 0.5f)) << x;
 }
 
 TEST_F(NoiseAndSplines, FractalNoiseWeightsEveryOctaveAlikeAndAddsTheRemainder)

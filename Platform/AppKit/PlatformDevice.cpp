@@ -145,17 +145,13 @@ std::string PlatformIdentifierForVendor()
         if (read == 36 && IsUuidText(std::string_view(text, 36)))
             return std::string(text, 36);
     }
-    uint8_t bytes[16];
-    GenerateRandomUuid(bytes);
-    std::snprintf(text, sizeof(text), "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X", bytes[0],
-        bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9], bytes[10], bytes[11],
-        bytes[12], bytes[13], bytes[14], bytes[15]);
+    const std::string made = RandomUuidText(UuidCase::kUpper);
     CreatePrivateFolders(folder);
     FILE* file = OpenPrivateFileForWriting(path);
     if (file == nullptr)
         return std::string();
-    const bool written = std::fwrite(text, 1, 36, file) == 36;
-    return SyncAndCloseFile(file) && written ? std::string(text, 36) : std::string();
+    const bool written = std::fwrite(made.data(), 1, 36, file) == 36;
+    return SyncAndCloseFile(file) && written ? made : std::string();
 }
 
 std::string PlatformLocaleLanguageCode()

@@ -4,6 +4,7 @@
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,7 +54,11 @@ void InstallErrorLogFileFromEnvironment()
         gErrorEntries.store(0, std::memory_order_relaxed);
         const char* path = std::getenv("RADIR_ERROR_LOG");
         if (path != nullptr && path[0] != '\0')
+        {
             gErrorLog = std::fopen(path, "a");
+            if (gErrorLog == nullptr)
+                std::fprintf(stderr, "RADIR_ERROR_LOG: cannot write '%s': %s\n", path, std::strerror(errno));
+        }
     }
     GetGlobalCallbacks().logMessage.Register(&AppendErrorEntry);
 }

@@ -2,9 +2,9 @@
 
 #include "Game/GameNames.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "ScriptApi/Math/Random.h"
 
-#include <atomic>
-#include <chrono>
+#include <climits>
 #include <cmath>
 #include <random>
 
@@ -47,12 +47,11 @@ float Dot(float rx, float ry, float rz, RadirEngine::Vector3 g)
     return rx * g.x + ry * g.y + rz * g.z;
 }
 
-// The clock alone would give two instances made in one tick the same tables.
-std::minstd_rand ClockSeededGenerator()
+// Seeded from the engine's random numbers, so a run started with a fixed seed (the player's
+// --seed) draws the same tables every time, and each instance still draws tables of its own.
+std::minstd_rand EngineSeededGenerator()
 {
-    static std::atomic<uint32_t> made {0};
-    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    return std::minstd_rand(static_cast<uint32_t>(ticks) ^ (made.fetch_add(1) * 0x9E3779B9u));
+    return std::minstd_rand(static_cast<uint32_t>(RadirEngine::Random::RangeInt(1, INT32_MAX)));
 }
 } // namespace
 
@@ -62,7 +61,7 @@ void PerlinNoise::Construct()
     gradients1 = managed::ArrayOf<float>::New(kTableSize);
     gradients2 = managed::ArrayOf<RadirEngine::Vector2>::New(kTableSize);
     gradients3 = managed::ArrayOf<RadirEngine::Vector3>::New(kTableSize);
-    std::minstd_rand generator = ClockSeededGenerator();
+    std::minstd_rand generator = EngineSeededGenerator();
     std::uniform_int_distribution<int32_t> step(0, 2 * kLatticeSize - 1);
     std::uniform_int_distribution<int32_t> entry(0, kLatticeSize - 1);
     // Steps of 1/256 in [-1, 1).

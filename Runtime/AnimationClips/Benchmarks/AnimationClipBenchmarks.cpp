@@ -47,21 +47,21 @@ std::vector<uint8_t> BenchClipStream(int seed)
             if (c < 10)
             {
                 if (k == 0)
-                    clip->m_RotationCurves.push_back(QuaternionCurve {path});
+                    clip->m_RotationCurves.emplace_back().path = path;
                 clip->m_RotationCurves.back().curve.AddKey(
                     KeyframeTpl<Quaternionf>(time, Quaternionf(value, 0.0f, 0.0f, 1.0f)));
             }
             else if (c < 30)
             {
                 if (k == 0)
-                    clip->m_PositionCurves.push_back(Vector3Curve {path});
+                    clip->m_PositionCurves.emplace_back().path = path;
                 clip->m_PositionCurves.back().curve.AddKey(KeyframeTpl<Vector3f>(time, Vector3f(value, 0.0f, 1.0f)));
             }
             else
             {
                 if (k == 0)
                 {
-                    clip->m_FloatCurves.push_back(FloatCurve {path});
+                    clip->m_FloatCurves.emplace_back().path = path;
                     clip->m_FloatCurves.back().attribute = "m_Alpha";
                     clip->m_FloatCurves.back().classID = 212;
                 }

@@ -302,6 +302,10 @@ private:
 
     void SetInlineSize(size_t length)
     {
+        // A longer string is on the heap. Said so, the optimiser no longer sees a write past the
+        // inline bytes on the path where a growth just moved the string to the heap.
+        if (length > kInlineCapacity)
+            __builtin_unreachable();
         Bytes()[length] = '\0';
         Bytes()[kLengthByte] = static_cast<char>(length);
     }
