@@ -42,8 +42,11 @@
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 #include "Tools/SampleDataBuilder/SampleDefaultResources.h"
 #include "Tools/SampleDataBuilder/SampleGUISkin.h"
+#include "Tools/SampleDataBuilder/SampleGoalIntroScene.h"
 #include "Tools/SampleDataBuilder/SampleLevelCatalog.h"
 #include "Tools/SampleDataBuilder/SampleLevelScene.h"
+#include "Tools/SampleDataBuilder/SampleResultsScene.h"
+#include "Tools/SampleDataBuilder/SampleReviewPromptScene.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
 #include "Tools/SampleDataBuilder/SampleScripts/SampleScripts.h"
 
@@ -72,6 +75,8 @@ std::vector<std::string> SampleGameSceneNames()
         for (const SampleLevel& level : world)
             names.emplace_back(level.sceneName);
     names.emplace_back(Game::kResultsSceneName);
+    names.emplace_back(Game::kGoalIntroSceneName);
+    names.emplace_back(Game::kInterstitialSceneName);
     return names;
 }
 
@@ -306,8 +311,20 @@ private:
     bool m_Started = false;
 };
 
+bool BuildGameScene(SampleDataSession& session, const std::string& name, Sprite& sprite, Sprite& circle,
+    const std::vector<SampleSoundBankRange>& tones, std::vector<WriteObjectEntry>& scene)
+{
+    if (name == Game::kResultsSceneName)
+        return BuildSampleResultsScene(session, circle, scene);
+    if (name == Game::kGoalIntroSceneName)
+        return BuildSampleGoalIntroScene(session, scene);
+    if (name == Game::kInterstitialSceneName)
+        return BuildSampleReviewPromptScene(session, scene);
+    return BuildSampleLevelScene(session, sprite, circle, tones, scene);
+}
+
 // The game's scenes: each level scene with its white sprite in its shared assets and its sounds
-// from the tone banks, then the results placeholder. Only with the scripting runtime (the scenes
+// from the tone banks, then the results, goal intro and review prompt scenes. Only with the scripting runtime (the scenes
 // are mostly script components).
 bool WriteGameScenes(SampleDataSession& session, const std::vector<SampleSoundBankRange>& tones,
     const std::vector<WriteObjectEntry>& globalManagers)
@@ -339,10 +356,7 @@ bool WriteGameScenes(SampleDataSession& session, const std::vector<SampleSoundBa
             {{preload, 1}, {texture, kSampleTexturePathID}, {sprite, kSampleSpritePathID},
                 {circleTexture, kSampleCircleTexturePathID}, {circle, kSampleCircleSpritePathID}});
         std::vector<WriteObjectEntry> scene;
-        const bool results = names[i] == Game::kResultsSceneName;
-        written = written
-            && (results ? BuildSampleResultsScene(session, scene)
-                        : BuildSampleLevelScene(session, *sprite, *circle, tones, scene))
+        written = written && BuildGameScene(session, names[i], *sprite, *circle, tones, scene)
             && WriteFile(FormatString("level%d", buildIndex).c_str(), scene);
         AddScriptHashes(globalManagers, scene);
     }

@@ -13,7 +13,9 @@
 //                               with a MeshFilter/MeshRenderer game object (path ids 7-11)
 //   level1.., sharedassets1..   the game's scenes after it, by build index: each catalog level
 //                               (SampleLevelScene.h, its white sprite in its shared assets), then
-//                               the results placeholder
+//                               the results screen (SampleResultsScene.h), the goal intro
+//                               (SampleGoalIntroScene.h) and the review prompt
+//                               (SampleReviewPromptScene.h)
 //   resources.assets            the game's level catalog, its worlds and levels (data assets of
 //                               the game's scripts), listed by the resource manager
 //   radir default resources     the engine's built-in resources ("Library/radir default
@@ -65,7 +67,8 @@ struct SampleDataOptions
     bool particleEffect = false;
 };
 
-// The game's scenes after the sample scene, in build order: every catalog level, then "Results".
+// The game's scenes after the sample scene, in build order: every catalog level, then "Results",
+// "GoalIntro" and "ReviewPrompt".
 std::vector<std::string> SampleGameSceneNames();
 
 // Writes the sample data into the folder, creating it when missing; any earlier sample data

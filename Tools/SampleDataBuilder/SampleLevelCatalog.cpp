@@ -1,8 +1,11 @@
 #include "Tools/SampleDataBuilder/SampleLevelCatalog.h"
 
+#include "Game/Flow/LanguageSettings.h"
+#include "Game/Flow/Localization.h"
 #include "Game/Flow/Progress/LevelCatalog.h"
 #include "Game/Flow/Progress/ProgressStore.h"
 #include "Game/Flow/Sound/UiSoundBank.h"
+#include "Game/Flow/StringTable.h"
 #include "Game/GameNames.h"
 #include "Platform/ScriptingRuntime/Runtime.h"
 #include "Runtime/Audio/clip/AudioClip.h"
@@ -31,6 +34,40 @@ constexpr SampleLevel kSecondWorld[] = {
     {"Level2_2", "2_2", false, 42.25f, 60.0f, 9, "radir.board.2_2"},
 };
 constexpr std::span<const SampleLevel> kWorlds[] = {kFirstWorld, kSecondWorld};
+
+// The game's texts in its one language: the key list and the English table in its order.
+struct SampleText
+{
+    const char* key;
+    const char* text;
+};
+constexpr SampleText kEnglishTexts[] = {
+    {"level.name.intro", "Warm-up"},
+    {"level.name.1_1", "First Light"},
+    {"level.name.1_2", "Two Colours"},
+    {"level.name.1_3", "The Long Run"},
+    {"level.name.2_1", "Lift Off"},
+    {"level.name.2_2", "Deep Caves"},
+    {"results.time", "Time"},
+    {"results.best", "Best"},
+    {"results.target", "Next medal"},
+    {"results.goals", "Goals"},
+    {"results.goal.a", "Pickups"},
+    {"results.goal.b", "Bonus"},
+    {"results.goal.c", "No switch"},
+    {"results.newbest", "New best!"},
+    {"results.retry", "Retry"},
+    {"results.menu", "Menu"},
+    {"results.leaderboard.all", "Everyone"},
+    {"results.leaderboard.friends", "Friends"},
+    {"intro.firstgoal", "A goal! Collect every pickup of a kind to hold it."},
+    {"intro.allgoals", "Both goals held: finish without a switch for the third."},
+    {"intro.continue", "Continue"},
+    {"review.question", "Enjoying the run? Rate it in the store."},
+    {"review.rate", "Rate now"},
+    {"review.later", "Later"},
+    {"review.never", "Never"},
+};
 
 managed::String* Text(const char* text)
 {
@@ -92,9 +129,14 @@ public:
         auto* catalogData = Instance<Game::LevelCatalog>(*catalog);
         catalogData->worlds = managed::ArrayOf<Game::WorldDefinition*>::New(int64_t(worlds.size()));
         std::copy(worlds.begin(), worlds.end(), catalogData->worlds->begin());
+        std::vector<std::pair<std::string, MonoBehaviour*>> localization;
+        if (!WriteLocalization(localization))
+            return false;
         if (!GetPersistentManager()->WriteFile(kSampleResourcesFile, m_Entries.data(), int(m_Entries.size())))
             return false;
         ListResource(*resources, Game::UiSoundBank::kPath, *bank, 0, catalogFirst);
+        for (const auto& [path, table] : localization)
+            ListResource(*resources, path.c_str(), *table, 0, 0);
         ListResource(*resources, Game::ProgressStore::kCatalogPath, *catalog, catalogFirst, m_Entries.size());
         return true;
     }
@@ -131,6 +173,31 @@ private:
         for (int i = 0; i < kSampleUiToneCount; ++i)
             *fields[i] = clips[i];
         return bank;
+    }
+
+    // The language settings (English by default), the key list and the English table.
+    bool WriteLocalization(std::vector<std::pair<std::string, MonoBehaviour*>>& assets)
+    {
+        MonoScript* settingsScript = Script("LanguageSettings");
+        MonoScript* tableScript = Script("StringTable");
+        MonoBehaviour* settings = settingsScript != nullptr ? Asset(*settingsScript, "LanguageSettings") : nullptr;
+        MonoBehaviour* keys = tableScript != nullptr ? Asset(*tableScript, "Keys") : nullptr;
+        MonoBehaviour* english = tableScript != nullptr ? Asset(*tableScript, "Strings_English") : nullptr;
+        if (settings == nullptr || keys == nullptr || english == nullptr)
+            return false;
+        Instance<Game::LanguageSettings>(*settings)->Set(Game::Localization::kDefaultLanguage, false);
+        auto* keyList = managed::ArrayOf<managed::String*>::New(int64_t(std::size(kEnglishTexts)));
+        auto* texts = managed::ArrayOf<managed::String*>::New(int64_t(std::size(kEnglishTexts)));
+        for (size_t i = 0; i < std::size(kEnglishTexts); ++i)
+        {
+            keyList->Data()[i] = Text(kEnglishTexts[i].key);
+            texts->Data()[i] = Text(kEnglishTexts[i].text);
+        }
+        Instance<Game::StringTable>(*keys)->entries = keyList;
+        Instance<Game::StringTable>(*english)->entries = texts;
+        assets = {{Game::kLanguageSettingsPath, settings}, {Game::kLocalizationKeysPath, keys},
+            {Game::Localization::TablePathOf(Game::Localization::kDefaultLanguage)->ToUTF8(), english}};
+        return true;
     }
 
     // Lists `object` under `path` with the entries [first, end) but itself as its dependencies:

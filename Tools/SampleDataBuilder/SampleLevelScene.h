@@ -46,6 +46,3 @@ inline constexpr float kSampleLevelFinishX = 40.0f;
 // ranges of the tone file's banks (SampleGameTones).
 bool BuildSampleLevelScene(SampleDataSession& session, Sprite& sprite, Sprite& circle,
     const std::vector<SampleSoundBankRange>& tones, std::vector<WriteObjectEntry>& entries);
-
-// The results scene's placeholder: a camera clearing to the level's sky, nothing else yet.
-bool BuildSampleResultsScene(SampleDataSession& session, std::vector<WriteObjectEntry>& entries);

@@ -926,11 +926,12 @@ TEST_F(SampleDataBuilderTest, EveryStoredObjectWalksThroughItsFilesTreesToItsExa
         file->Release();
     }
     // The player's, the three crates' and the world's object pool; the UI sound bank; the catalog,
-    // its worlds and levels; the built-in GUI skin.
+    // its worlds and levels; the language settings, the key list and the English texts; the
+    // built-in GUI skin.
     size_t levels = 0;
     for (std::span<const SampleLevel> world : GetSampleCatalogWorlds())
         levels += world.size();
-    EXPECT_EQ(behaviours, 5u + 1u + 1u + GetSampleCatalogWorlds().size() + levels + 1u);
+    EXPECT_EQ(behaviours, 5u + 1u + 1u + GetSampleCatalogWorlds().size() + levels + 3u + 1u);
 }
 
 // For Runtime/MeshRendering/Tests/MeshStreamReader.py, whose reader of the stored mesh format
