@@ -116,21 +116,21 @@ protected:
 
     // The player in the level with the touches for `frames` frames, in the shared save folder; frame
     // `shot` (the last unless given) decoded into `frame`.
-    ChildResult Play(const std::string& touches, int frames, ScenePixels* frame = nullptr, const char* level = "0:1",
-        int shot = 0)
+    ChildResult Play(
+        const std::string& touches, int frames, ScenePixels* frame = nullptr, const char* level = "0:1", int shot = 0)
     {
         shot = shot > 0 ? shot : frames;
         const std::string shots = m_Bundle + "/shots-" + std::to_string(m_Runs++);
         const std::string saves = m_Saves;
-        const ChildResult run = RunPlayer({"--level", level, "--frames", std::to_string(frames), "--seed", "7",
-                                              "--touches", touches, "--screenshot-every", std::to_string(shot),
-                                              "--screenshot-dir", shots},
-            nullptr,
-            [saves]
-            {
-                setenv("XDG_DATA_HOME", saves.c_str(), 1);
-                dup2(STDOUT_FILENO, STDERR_FILENO);
-            });
+        const ChildResult run
+            = RunPlayer({"--level", level, "--frames", std::to_string(frames), "--seed", "7", "--touches", touches,
+                            "--screenshot-every", std::to_string(shot), "--screenshot-dir", shots},
+                nullptr,
+                [saves]
+                {
+                    setenv("XDG_DATA_HOME", saves.c_str(), 1);
+                    dup2(STDOUT_FILENO, STDERR_FILENO);
+                });
         char name[32];
         std::snprintf(name, sizeof name, "/frame-%06d.png", shot);
         if (frame != nullptr)
@@ -157,8 +157,8 @@ protected:
             const int column = kSampleResultsMedalLeft + kSampleResultsMedalSlot * slot + kSampleResultsMedalSlot / 2;
             result.medals += Near(image.At(column, kSampleResultsMedalRow), kSampleResultsMedal);
         }
-        result.banner = Near(image.At(kSampleResultsBannerCentre[0] - 250, kSampleResultsBannerCentre[1]),
-            kSampleResultsBanner);
+        result.banner
+            = Near(image.At(kSampleResultsBannerCentre[0] - 250, kSampleResultsBannerCentre[1]), kSampleResultsBanner);
         for (int row : kSampleResultsGoalMarkRows)
         {
             const uint8_t* mark = image.At(kSampleResultsGoalMarkColumn, row);
@@ -270,7 +270,8 @@ TEST_F(ResultsPlay, RetryPlaysTheLevelAgainAndMenuAsksForTheLevelList)
     const uint8_t* button = intro.At(667, 600);
     EXPECT_GT(int(button[1]), int(button[0]) + 60) << "the intro's green continue button";
 
-    const ChildResult again = Play(Finish(Tap(12.5, kSampleResultsRetryPoint) + Tap(14.0, kSampleGoalIntroContinuePoint)), 1000);
+    const ChildResult again
+        = Play(Finish(Tap(12.5, kSampleResultsRetryPoint) + Tap(14.0, kSampleGoalIntroContinuePoint)), 1000);
     ASSERT_TRUE(ExitedCleanly(again)) << again.output;
     // The second attempt plays (and, with no touches of its own, meets the seam).
     EXPECT_EQ(SummaryField(again.output, "states").rfind("1 4 1", 0), 0u) << again.output;
@@ -290,8 +291,7 @@ TEST_F(ResultsPlay, RetryPlaysTheLevelAgainAndMenuAsksForTheLevelList)
 // goes to the level list directly.
 TEST_F(ResultsPlay, TheMenuButtonPassesTheReviewPromptOnceADayPastTheFirstLevels)
 {
-    const std::string touches
-        = Finish(Tap(12.5, kSampleResultsMenuPoint) + Tap(14.0, kSampleReviewAnswerPoints[1]));
+    const std::string touches = Finish(Tap(12.5, kSampleResultsMenuPoint) + Tap(14.0, kSampleReviewAnswerPoints[1]));
     for (bool asked : {true, false})
     {
         // Frame 810 (13.5 s): the prompt up, or the results left behind.

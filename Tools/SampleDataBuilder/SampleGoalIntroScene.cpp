@@ -18,10 +18,12 @@ constexpr RadirEngine::Color kInk {1.0f, 1.0f, 1.0f, 1.0f};
 constexpr RadirEngine::Color kContinue {0.25f, 0.7f, 0.35f, 1.0f};
 
 // A localised label alone under the canvas, hidden until the screen shows it.
-Radir::GameObject* Panel(LevelSceneWriter& writer, SampleUiBuilder& ui, Transform* parent, const char* name, const char* key)
+Radir::GameObject* Panel(
+    LevelSceneWriter& writer, SampleUiBuilder& ui, Transform* parent, const char* name, const char* key)
 {
     Radir::GameObject* panel = ui.Group(name, parent, Place::At({0.5f, 0.5f}, {0.0f, 80.0f}, {1000.0f, 200.0f}), false);
-    RadirEngine::UI::Text* label = ui.Label("Message", SampleUiBuilder::TransformOf(panel), Place::Fill(), "", 48, kInk);
+    RadirEngine::UI::Text* label
+        = ui.Label("Message", SampleUiBuilder::TransformOf(panel), Place::Fill(), "", 48, kInk);
     return LocaliseSampleLabel(writer, label, key) ? panel : nullptr;
 }
 

@@ -7,8 +7,8 @@
 #include "Game/Flow/Screens/LocalisedLabels.h"
 #include "Game/Flow/Screens/SpriteByIndex.h"
 #include "Runtime/Animator/Component/Animator.h"
-#include "Runtime/Canvas/CanvasGroup.h"
 #include "Runtime/Cameras/Camera/Camera.h"
+#include "Runtime/Canvas/CanvasGroup.h"
 #include "Runtime/MeshRendering/Sprite.h"
 #include "Runtime/Texturing/Texture2D.h"
 #include "ScriptApi/Widgets/Controls/Button.h"
@@ -133,7 +133,8 @@ Game::ResultsGoalRow* BuildGoalRow(ResultsBuild& build, const char* name, const 
     }
     if (challenge)
         build.ui.Image("Lock", rowTransform, Centre(-110.0f, 0.0f, 30.0f, 36.0f), ColourOf(kSampleResultsLock))
-            ->m_RaycastTarget = false;
+            ->m_RaycastTarget
+            = false;
     Localised(build, "Goal", rowTransform, Centre(20.0f, 0.0f, 200.0f, 56.0f), key, 32, kInk, 3);
     Text* count = build.ui.Label("Count", rowTransform, Centre(170.0f, 0.0f, 100.0f, 56.0f), "", 32, kInk, 5);
     Radir::GameObject* countObject = SampleUiBuilder::ObjectOf(count);
@@ -175,14 +176,16 @@ void BuildGoals(ResultsBuild& build, ResultsParts& screen)
     for (int goal = 0; goal < 3; ++goal)
     {
         const std::string name = std::string("Goal row ") + char('A' + goal);
-        screen.goalRows[goal] = BuildGoalRow(build, name.c_str(), keys[goal], 375.0f - kSampleResultsGoalMarkRows[goal], goal == 2);
+        screen.goalRows[goal]
+            = BuildGoalRow(build, name.c_str(), keys[goal], 375.0f - kSampleResultsGoalMarkRows[goal], goal == 2);
     }
 }
 
 // The two lists' texts and their tabs; the tabs call the panel, so they come after it.
 Game::LeaderboardPanel* BuildLeaderboard(ResultsBuild& build)
 {
-    Radir::GameObject* panelObject = build.ui.Group("Leaderboard", build.screen, Centre(kGoalsX, -95.0f, 440.0f, 170.0f));
+    Radir::GameObject* panelObject
+        = build.ui.Group("Leaderboard", build.screen, Centre(kGoalsX, -95.0f, 440.0f, 170.0f));
     Transform* panel = SampleUiBuilder::TransformOf(panelObject);
     Text* names = build.ui.Label("Names", panel, Centre(-60.0f, -25.0f, 300.0f, 110.0f), "", 24, kInk, 0);
     Text* scores = build.ui.Label("Scores", panel, Centre(150.0f, -25.0f, 120.0f, 110.0f), "", 24, kInk, 2);
@@ -198,8 +201,8 @@ Game::LeaderboardPanel* BuildLeaderboard(ResultsBuild& build)
     const char* keys[2] = {"results.leaderboard.all", "results.leaderboard.friends"};
     for (int tab = 0; tab < 2; ++tab)
     {
-        RadirEngine::UI::Button* button = build.ui.Button(
-            "Tab", tabsGroup, Centre(tab == 0 ? -110.0f : 110.0f, 62.0f, 200.0f, 40.0f), kPanel, leaderboard, methods[tab]);
+        RadirEngine::UI::Button* button = build.ui.Button("Tab", tabsGroup,
+            Centre(tab == 0 ? -110.0f : 110.0f, 62.0f, 200.0f, 40.0f), kPanel, leaderboard, methods[tab]);
         Localised(build, "Label", SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(button)), Place::Fill(),
             keys[tab], 24, kInk);
         *tabs[tab] = button;
@@ -232,8 +235,8 @@ void BuildButtons(ResultsBuild& build, Game::ResultsScreen* screen)
     };
     for (const Entry& entry : buttons)
     {
-        RadirEngine::UI::Button* button = build.ui.Button(
-            entry.name, build.screen, Centre(entry.x, -305.0f, 240.0f, 80.0f), ColourOf(entry.colour), screen, entry.method);
+        RadirEngine::UI::Button* button = build.ui.Button(entry.name, build.screen,
+            Centre(entry.x, -305.0f, 240.0f, 80.0f), ColourOf(entry.colour), screen, entry.method);
         Localised(build, "Label", SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(button)), Place::Fill(),
             entry.key, 40, kInk);
     }
@@ -247,9 +250,10 @@ bool BuildScreen(LevelSceneWriter& writer, Sprite& circle)
         return false;
     ResultsBuild build {writer, ui, circle, screenObject->GetTransform()};
     // What the screen refers to is made before it; the buttons that call it after it.
-    Text* number = ui.Label("Level number", build.screen, Place::At({0.0f, 1.0f}, {30.0f, -20.0f}, {200.0f, 60.0f}),
-        "", 44, kDim, 3);
-    Text* name = ui.Label("Level name", build.screen, Place::At({0.5f, 1.0f}, {0.0f, -20.0f}, {700.0f, 70.0f}), "", 56, kInk);
+    Text* number = ui.Label(
+        "Level number", build.screen, Place::At({0.0f, 1.0f}, {30.0f, -20.0f}, {200.0f, 60.0f}), "", 44, kDim, 3);
+    Text* name
+        = ui.Label("Level name", build.screen, Place::At({0.5f, 1.0f}, {0.0f, -20.0f}, {700.0f, 70.0f}), "", 56, kInk);
     ResultsParts fields;
     BuildTimeColumn(build, fields);
     BuildBestColumn(build, fields);
@@ -302,14 +306,15 @@ bool AddSampleScreenCamera(LevelSceneWriter& writer)
     {
         camera->SetOrthographic(true);
         camera->SetClearFlags(Camera::kClearSolidColor);
-        const float (&colour)[4] = kSampleResultsBackground;
+        const float(&colour)[4] = kSampleResultsBackground;
         camera->SetBackgroundColor(ColorRGBAf(colour[0], colour[1], colour[2], colour[3]));
     }
     writer.Activate(cameraObject);
     return writer.ok();
 }
 
-bool FinishSampleScreenScene(SampleDataSession& session, LevelSceneWriter& writer, std::vector<WriteObjectEntry>& entries)
+bool FinishSampleScreenScene(
+    SampleDataSession& session, LevelSceneWriter& writer, std::vector<WriteObjectEntry>& entries)
 {
     int64_t pathID = 100000;
     if (!writer.ok() || !AddSampleLevelManagers(session, entries, pathID))
@@ -336,5 +341,6 @@ bool LocaliseSampleLabel(LevelSceneWriter& writer, RadirEngine::UI::Text* label,
 bool BuildSampleResultsScene(SampleDataSession& session, Sprite& circle, std::vector<WriteObjectEntry>& entries)
 {
     LevelSceneWriter writer(session, entries);
-    return AddSampleScreenCamera(writer) && BuildScreen(writer, circle) && FinishSampleScreenScene(session, writer, entries);
+    return AddSampleScreenCamera(writer) && BuildScreen(writer, circle)
+        && FinishSampleScreenScene(session, writer, entries);
 }

@@ -32,7 +32,8 @@ bool BuildSampleResultsScene(SampleDataSession& session, Sprite& circle, std::ve
 // What the screens after a level share: the camera clearing to the results' colour, and the
 // scene's managers with its objects put in order (call last).
 bool AddSampleScreenCamera(LevelSceneWriter& writer);
-bool FinishSampleScreenScene(SampleDataSession& session, LevelSceneWriter& writer, std::vector<WriteObjectEntry>& entries);
+bool FinishSampleScreenScene(
+    SampleDataSession& session, LevelSceneWriter& writer, std::vector<WriteObjectEntry>& entries);
 // The screen's root: the event system, a canvas of that name and a group of `name` over it.
 Radir::GameObject* AddSampleScreenRoot(SampleUiBuilder& ui, const char* canvas, const char* name);
 // The label shows the localised text of the key once it starts; false when it cannot be made.

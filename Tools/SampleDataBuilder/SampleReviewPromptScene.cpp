@@ -34,13 +34,14 @@ bool BuildPrompt(LevelSceneWriter& writer)
     RadirEngine::UI::Image* panel = ui.Image(
         "Panel", promptObject->GetTransform(), Place::At({0.5f, 0.5f}, {0.0f, 0.0f}, {1000.0f, 460.0f}), kPanel);
     Transform* panelTransform = SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(panel));
-    RadirEngine::UI::Text* question = ui.Label(
-        "Question", panelTransform, Place::At({0.5f, 0.5f}, {0.0f, 110.0f}, {900.0f, 120.0f}), "", 44, kInk);
+    RadirEngine::UI::Text* question
+        = ui.Label("Question", panelTransform, Place::At({0.5f, 0.5f}, {0.0f, 110.0f}, {900.0f, 120.0f}), "", 44, kInk);
     // Hidden until the show trigger, hidden again by the hide trigger.
     Animator* animator = BuildSampleTriggerAnimator(writer, *promptObject, {"Panel"},
         {{nullptr, {false}}, {Game::ReviewPrompt::kShowTrigger, {true}}, {Game::ReviewPrompt::kHideTrigger, {false}}});
     auto* prompt = writer.Script<Game::ReviewPrompt>(promptObject);
-    if (!writer.ok() || animator == nullptr || prompt == nullptr || !LocaliseSampleLabel(writer, question, "review.question"))
+    if (!writer.ok() || animator == nullptr || prompt == nullptr
+        || !LocaliseSampleLabel(writer, question, "review.question"))
         return false;
     prompt->animator = Wrapper<RadirEngine::Animator>(animator);
     const char* methods[3] = {"OnRate", "OnLater", "OnNever"};
@@ -48,9 +49,8 @@ bool BuildPrompt(LevelSceneWriter& writer)
     for (int answer = 0; answer < 3; ++answer)
     {
         // The panel's centre is the canvas's; its children are placed as on the canvas.
-        RadirEngine::UI::Button* button = ui.Button(
-            "Answer", panelTransform, AtPoint(kSampleReviewAnswerPoints[answer], 260.0f, 90.0f), kAnswer, prompt,
-            methods[answer]);
+        RadirEngine::UI::Button* button = ui.Button("Answer", panelTransform,
+            AtPoint(kSampleReviewAnswerPoints[answer], 260.0f, 90.0f), kAnswer, prompt, methods[answer]);
         RadirEngine::UI::Text* label = ui.Label(
             "Label", SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(button)), Place::Fill(), "", 36, kInk);
         if (!LocaliseSampleLabel(writer, label, keys[answer]))

@@ -70,8 +70,8 @@ Sprite* CreateRectSprite(
         for (int x = 0; x < width; ++x, pixel += 4)
             texel(x, y, pixel);
     sprite->SetName(name);
-    sprite->CreateFromTexture(texture, Rectf(0.0f, 0.0f, float(width), float(height)), Vector2f(0.5f, 0.5f), 0, 0,
-        Vector4f(), float(height));
+    sprite->CreateFromTexture(
+        texture, Rectf(0.0f, 0.0f, float(width), float(height)), Vector2f(0.5f, 0.5f), 0, 0, Vector4f(), float(height));
     return sprite;
 }
 

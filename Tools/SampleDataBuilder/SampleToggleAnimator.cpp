@@ -120,8 +120,8 @@ StateMachineConstant* NewStateMachine(animrt::memory::ChainedAllocator& allocato
 }
 
 // To the other state as soon as the bool reads `value`.
-void TransitionTo(StateConstant& state, animrt::memory::Allocator& allocator, uint32_t destination, uint32_t parameter,
-    bool value)
+void TransitionTo(
+    StateConstant& state, animrt::memory::Allocator& allocator, uint32_t destination, uint32_t parameter, bool value)
 {
     TransitionConstant* transition = NewRecords(state.m_TransitionConstantArray, allocator, 1);
     transition->m_DestinationState = destination;
@@ -206,6 +206,17 @@ ControllerConstant* TriggerConstant(animrt::memory::ChainedAllocator& allocator,
     }
     return constant;
 }
+// Stores the controller and plays it on a new Animator of the object, on unscaled time.
+Animator* AttachController(LevelSceneWriter& writer, Radir::GameObject& gameObject, AnimatorController& controller)
+{
+    writer.Add(&controller);
+    Animator* animator = writer.Native<Animator>(gameObject);
+    if (animator == nullptr)
+        return nullptr;
+    animator->SetRuntimeAnimatorController(&controller);
+    animator->SetUpdateMode(Animator::kUpdateUnscaledTime);
+    return animator;
+}
 } // namespace
 
 Animator* BuildSampleToggleAnimator(LevelSceneWriter& writer, Radir::GameObject& gameObject, const char* child,
@@ -222,13 +233,7 @@ Animator* BuildSampleToggleAnimator(LevelSceneWriter& writer, Radir::GameObject&
     animrt::memory::ChainedAllocator& allocator = controller->GetAllocator();
     ControllerConstant* constant = ToggleConstant(allocator, *controller, parameter, shownWhen, initial, triggers);
     controller->SetControllerConstant(constant, UsedAllocatorBytes(allocator));
-    writer.Add(controller);
-    Animator* animator = writer.Native<Animator>(gameObject);
-    if (animator == nullptr)
-        return nullptr;
-    animator->SetRuntimeAnimatorController(controller);
-    animator->SetUpdateMode(Animator::kUpdateUnscaledTime);
-    return animator;
+    return AttachController(writer, gameObject, *controller);
 }
 
 Animator* BuildSampleTriggerAnimator(LevelSceneWriter& writer, Radir::GameObject& gameObject,
@@ -252,12 +257,7 @@ Animator* BuildSampleTriggerAnimator(LevelSceneWriter& writer, Radir::GameObject
         controller->m_AnimationClips.push_back(PPtr<AnimationClip>(clip));
     }
     animrt::memory::ChainedAllocator& allocator = controller->GetAllocator();
-    controller->SetControllerConstant(TriggerConstant(allocator, *controller, states, others), UsedAllocatorBytes(allocator));
-    writer.Add(controller);
-    Animator* animator = writer.Native<Animator>(gameObject);
-    if (animator == nullptr)
-        return nullptr;
-    animator->SetRuntimeAnimatorController(controller);
-    animator->SetUpdateMode(Animator::kUpdateUnscaledTime);
-    return animator;
+    ControllerConstant* constant = TriggerConstant(allocator, *controller, states, others);
+    controller->SetControllerConstant(constant, UsedAllocatorBytes(allocator));
+    return AttachController(writer, gameObject, *controller);
 }
