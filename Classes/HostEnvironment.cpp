@@ -6,6 +6,8 @@
 #include "Classes/RadirAppController.h"
 #include "Classes/UI/RadirView.h"
 #include "Game/GameRegistration.h"
+#include "Game/Services/Kit/CachedLeaderboardSource.h"
+#include "Game/Services/Kit/GameCenterServiceClient.h"
 #include "NativeKits/NativeKitHost.h"
 #include "Platform/AppKit/PlatformConsole.h"
 #include "Platform/AppKit/PlatformDevice.h"
@@ -246,6 +248,9 @@ void RegisterProgramModules()
     InstallPlatformServiceLoopSteps();
     StartGameService();
     InstallNativeKitHost();
+    // The game's scores, achievements and leaderboard screens go through the kit's manager.
+    Game::Kit::GameCenterServiceClient::Install();
+    Game::Kit::CachedLeaderboardSource::Install();
     RegisterTouchScreenKeyboardInternalCalls();
     RegisterAdInternalCalls();
     InstallScreenshotDeviceServices();

@@ -86,7 +86,7 @@ const char* NameOf(Shown screen)
 }
 
 // What the frame shows, told by its colours: the splash's background and title, the menu's
-// background, or the level's sky.
+// background, or the first level's sky.
 Shown ShownIn(const std::string& path)
 {
     ScenePixels image;
@@ -97,7 +97,8 @@ Shown ShownIn(const std::string& path)
     Bytes(kSampleSplashTitle, title);
     Bytes(kSampleMenuBackground, menu);
     Bytes(kSampleWorldSelectBackground, worlds);
-    const float sky[3] = {115.0f, 178.0f, 230.0f};
+    // The first level's own sky (Levels/Intro.json: 0.5 0.75 0.92).
+    const float sky[3] = {127.5f, 191.25f, 234.6f};
     if (PixelAt(image, 2, 2, splash) && Holds(image, title))
         return Shown::kSplash;
     if (PixelAt(image, 2, 2, menu))

@@ -16,6 +16,8 @@ struct SummaryState
     std::vector<std::pair<std::string, int32_t>> scores;
     std::optional<std::pair<bool, float>> record;
     std::array<bool, 3> goals {};
+    std::vector<std::string> achievements;
+    std::optional<std::string> menuRequest;
 };
 
 std::string Seconds(float seconds)
@@ -63,6 +65,16 @@ void PlaySummary::NoteRecord(bool completed, float bestTime, const std::array<bo
     Summary().goals = goals;
 }
 
+void PlaySummary::NoteAchievement(const std::string& identifier)
+{
+    Summary().achievements.push_back(identifier);
+}
+
+void PlaySummary::NoteMenuRequest(int32_t mode, int32_t world, int32_t level)
+{
+    Summary().menuRequest = std::to_string(mode) + " " + std::to_string(world) + ":" + std::to_string(level);
+}
+
 void PlaySummary::Clear()
 {
     Summary() = SummaryState {};
@@ -108,6 +120,12 @@ std::string PlaySummary::Format()
     }
     else
         text += "-";
+    text += ", achievements";
+    for (const std::string& identifier : summary.achievements)
+        text += " " + identifier;
+    if (summary.achievements.empty())
+        text += " -";
+    text += ", menu request " + summary.menuRequest.value_or("-");
     return text;
 }
 } // namespace Game

@@ -21,10 +21,15 @@ public:
     static void NoteScore(const std::string& board, int32_t milliseconds);
     // The level's record as saved after a completion, with its goals A, B and C.
     static void NoteRecord(bool completed, float bestTime, const std::array<bool, 3>& goals);
+    // Each achievement reported to the game service; the last menu entry request (mode, world,
+    // level).
+    static void NoteAchievement(const std::string& identifier);
+    static void NoteMenuRequest(int32_t mode, int32_t world, int32_t level);
     static void Clear();
 
     // "states 1 3 1 4, deaths 1, level time 5.460 s, scores radir.board.1_1=5460, record completed
-    // best 5.460 s"; "-" for what there was none of ("record -" before any completion).
+    // best 5.460 s goals A, achievements radir.first.gold, menu request 2 0:1"; "-" for what there
+    // was none of ("record -" before any completion).
     static std::string Format();
 
     static const std::vector<int32_t>& States();

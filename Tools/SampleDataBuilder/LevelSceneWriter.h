@@ -30,6 +30,7 @@ public:
     }
 
     bool ok() const { return m_Ok; }
+    SampleDataSession& Session() { return m_Session; }
 
     Radir::GameObject* Object(const char* name, float x, float y, Transform* parent = nullptr)
     {

@@ -44,9 +44,12 @@
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 #include "Tools/SampleDataBuilder/SampleDefaultResources.h"
 #include "Tools/SampleDataBuilder/SampleGUISkin.h"
+#include "Tools/SampleDataBuilder/SampleGoalIntroScene.h"
 #include "Tools/SampleDataBuilder/SampleLevelCatalog.h"
 #include "Tools/SampleDataBuilder/SampleLevelScene.h"
 #include "Tools/SampleDataBuilder/SampleMenuScenes.h"
+#include "Tools/SampleDataBuilder/SampleResultsScene.h"
+#include "Tools/SampleDataBuilder/SampleReviewPromptScene.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
 #include "Tools/SampleDataBuilder/SampleScripts/SampleScripts.h"
 
@@ -75,6 +78,8 @@ std::vector<std::string> SampleGameSceneNames()
         for (const SampleLevel& level : world)
             names.emplace_back(level.sceneName);
     names.emplace_back(Game::kResultsSceneName);
+    names.emplace_back(Game::kGoalIntroSceneName);
+    names.emplace_back(Game::kInterstitialSceneName);
     return names;
 }
 
@@ -339,7 +344,11 @@ bool BuildGameScene(SampleDataSession& session, const std::string& name, Sprite&
     if (name == Game::kWorldSelectSceneName)
         return BuildSampleWorldSelectScene(session, sprite, *menuController, scene);
     if (name == Game::kResultsSceneName)
-        return BuildSampleResultsScene(session, scene);
+        return BuildSampleResultsScene(session, circle, scene);
+    if (name == Game::kGoalIntroSceneName)
+        return BuildSampleGoalIntroScene(session, scene);
+    if (name == Game::kInterstitialSceneName)
+        return BuildSampleReviewPromptScene(session, scene);
     return BuildSampleLevelScene(session, sprite, circle, tones, name, scene);
 }
 
@@ -400,7 +409,7 @@ bool WriteSampleScene(SampleDataSession& session, const SampleDataOptions& optio
 }
 
 // The game's scenes: each level scene with its white sprite in its shared assets and its sounds
-// from the tone banks, then the results placeholder. Only with the scripting runtime (the scenes
+// from the tone banks, then the results, goal intro and review prompt scenes. Only with the scripting runtime (the scenes
 // are mostly script components).
 bool WriteGameScenes(SampleDataSession& session, const std::vector<SampleSoundBankRange>& tones,
     const std::vector<WriteObjectEntry>& globalManagers)

@@ -15,7 +15,9 @@
 //                               the boot scene its white sprite and the splash animation
 //   level1.., sharedassets1..   the game's scenes after it, by build index: the menus, each
 //                               catalog level (SampleLevelScene.h, its white sprite in its shared
-//                               assets), then the results placeholder
+//                               assets), then the results screen (SampleResultsScene.h), the
+//                               goal intro (SampleGoalIntroScene.h) and the review prompt
+//                               (SampleReviewPromptScene.h)
 //   resources.assets            the game's level catalog, its worlds and levels (data assets of
 //                               the game's scripts), the UI sounds and the string tables, listed
 //                               by the resource manager
@@ -74,7 +76,7 @@ struct SampleDataOptions
 };
 
 // The game's scenes after the first scene, in build order: "MainMenu", "WorldSelect", every
-// catalog level, then "Results".
+// catalog level, then "Results", "GoalIntro" and "ReviewPrompt".
 std::vector<std::string> SampleGameSceneNames();
 
 // Writes the sample data into the folder, creating it when missing; any earlier sample data

@@ -388,24 +388,3 @@ bool BuildSampleLevelScene(SampleDataSession& session, Sprite& sprite, Sprite& c
     writer.Finish();
     return true;
 }
-
-bool BuildSampleResultsScene(SampleDataSession& session, std::vector<WriteObjectEntry>& entries)
-{
-    LevelSceneWriter writer(session, entries);
-    Radir::GameObject* cameraObject = writer.Object("Main Camera", 0.0f, 0.0f);
-    if (cameraObject == nullptr)
-        return false;
-    cameraObject->SetTag(5);
-    if (Camera* camera = writer.Native<Camera>(*cameraObject))
-    {
-        camera->SetOrthographic(true);
-        camera->SetClearFlags(Camera::kClearSolidColor);
-        camera->SetBackgroundColor(ColorRGBAf(kSky[0], kSky[1], kSky[2], kSky[3]));
-    }
-    writer.Activate(cameraObject);
-    int64_t pathID = 100000;
-    if (!writer.ok() || !AddSampleLevelManagers(session, entries, pathID))
-        return false;
-    writer.Finish();
-    return true;
-}

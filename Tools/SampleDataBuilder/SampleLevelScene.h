@@ -37,6 +37,3 @@ inline constexpr SampleSortingLayer kSampleSortingLayers[] = {{"Background", 1},
 // could not be made. `tones` are the ranges of the tone file's banks (SampleGameTones).
 bool BuildSampleLevelScene(SampleDataSession& session, Sprite& sprite, Sprite& circle,
     const std::vector<SampleSoundBankRange>& tones, const std::string& sceneName, std::vector<WriteObjectEntry>& entries);
-
-// The results scene's placeholder: a camera clearing to the level's sky, nothing else yet.
-bool BuildSampleResultsScene(SampleDataSession& session, std::vector<WriteObjectEntry>& entries);

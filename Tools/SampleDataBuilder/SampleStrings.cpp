@@ -3,13 +3,13 @@
 namespace
 {
 constexpr SampleString kStrings[] = {
-    // The level names (the catalog's name keys).
-    {"intro", "First steps", "Erste Schritte"},
-    {"1_1", "Meadow run", "Wiesenlauf"},
-    {"1_2", "Two colours", "Zwei Farben"},
-    {"1_3", "The long jump", "Der Weitsprung"},
-    {"2_1", "Cave mouth", "Höhleneingang"},
-    {"2_2", "Deep dark", "Tiefe Nacht"},
+    // The level names: "level.name." and the catalog's name key, as the screens ask for them.
+    {"level.name.intro", "First steps", "Erste Schritte"},
+    {"level.name.1_1", "Meadow run", "Wiesenlauf"},
+    {"level.name.1_2", "Two colours", "Zwei Farben"},
+    {"level.name.1_3", "The long jump", "Der Weitsprung"},
+    {"level.name.2_1", "Cave mouth", "Höhleneingang"},
+    {"level.name.2_2", "Deep dark", "Tiefe Nacht"},
     // The menus.
     {"menu.title", "RADIR", "RADIR"},
     {"menu.play", "PLAY", "SPIELEN"},
@@ -19,6 +19,29 @@ constexpr SampleString kStrings[] = {
     {"worlds.goals", "GOALS", "ZIELE"},
     {"world.1", "MEADOW", "WIESE"},
     {"world.2", "CAVES", "HÖHLEN"},
+    // The results screen.
+    {"results.time", "Time", "Zeit"},
+    {"results.best", "Best", "Bestzeit"},
+    {"results.target", "Next medal", "Nächste Medaille"},
+    {"results.goals", "Goals", "Ziele"},
+    {"results.goal.a", "Pickups", "Sammelstücke"},
+    {"results.goal.b", "Bonus", "Bonus"},
+    {"results.goal.c", "No switch", "Ohne Schalter"},
+    {"results.newbest", "New best!", "Neue Bestzeit!"},
+    {"results.retry", "Retry", "Nochmal"},
+    {"results.menu", "Menu", "Menü"},
+    {"results.leaderboard.all", "Everyone", "Alle"},
+    {"results.leaderboard.friends", "Friends", "Freunde"},
+    // The goal intro and the review prompt.
+    {"intro.firstgoal", "A goal! Collect every pickup of a kind to hold it.",
+        "Ein Ziel! Sammle alle Stücke einer Art, um es zu halten."},
+    {"intro.allgoals", "Both goals held: finish without a switch for the third.",
+        "Beide Ziele gehalten: komm ohne Schalter ins Ziel für das dritte."},
+    {"intro.continue", "Continue", "Weiter"},
+    {"review.question", "Enjoying the run? Rate it in the store.", "Gefällt dir das Spiel? Bewerte es im Store."},
+    {"review.rate", "Rate now", "Jetzt bewerten"},
+    {"review.later", "Later", "Später"},
+    {"review.never", "Never", "Nie"},
 };
 } // namespace
 

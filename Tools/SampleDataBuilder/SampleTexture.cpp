@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "Runtime/MeshRendering/Sprite.h"
 #include "Runtime/Texturing/SharedTextureData.h"
@@ -52,25 +53,40 @@ Sprite* CreateSampleSprite(SampleDataSession& session, Texture2D& texture)
 
 namespace
 {
-// A square RGBA32 texture of `size` texels, its texels from `texel` (x, y, rgba), and the one-unit
-// sprite over it, pivot in the middle.
+// An RGBA32 texture of `width` x `height` texels, its texels from `texel` (x, y, rgba), and the
+// sprite over it, one unit high, pivot in the middle.
 template<class Texel>
-Sprite* CreateSquareSprite(SampleDataSession& session, int size, const char* name, Texture2D*& texture, Texel texel)
+Sprite* CreateRectSprite(
+    SampleDataSession& session, int width, int height, const char* name, Texture2D*& texture, Texel texel)
 {
     texture = session.Create<Texture2D>();
     Sprite* sprite = session.Create<Sprite>();
     if (texture == nullptr || sprite == nullptr
-        || !texture->InitTexture(size, size, kTexFormatRGBA32, 0, 1, -1, nullptr))
+        || !texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1, -1, nullptr))
         return nullptr;
     texture->SetName(name);
     uint8_t* pixel = texture->GetTextureData()->GetPixels();
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x, pixel += 4)
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x, pixel += 4)
             texel(x, y, pixel);
     sprite->SetName(name);
     sprite->CreateFromTexture(
-        texture, Rectf(0.0f, 0.0f, float(size), float(size)), Vector2f(0.5f, 0.5f), 0, 0, Vector4f(), float(size));
+        texture, Rectf(0.0f, 0.0f, float(width), float(height)), Vector2f(0.5f, 0.5f), 0, 0, Vector4f(), float(height));
     return sprite;
+}
+
+template<class Texel>
+Sprite* CreateSquareSprite(SampleDataSession& session, int size, const char* name, Texture2D*& texture, Texel texel)
+{
+    return CreateRectSprite(session, size, size, name, texture, texel);
+}
+
+// The alpha of a disc of `radius` texels around (cx, cy) at texel (x, y), fading over its rim's
+// last texel.
+uint8_t DiscAlpha(int x, int y, float cx, float cy, float radius)
+{
+    const float distance = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+    return uint8_t(std::lround(std::clamp(radius - distance, 0.0f, 1.0f) * 255.0f));
 }
 } // namespace
 
@@ -90,8 +106,20 @@ Sprite* CreateSampleCircleSprite(SampleDataSession& session, Texture2D*& texture
     return CreateSquareSprite(session, kSize, kSampleCircleSpriteName, texture,
         [](int x, int y, uint8_t* rgba)
         {
-            const float distance = std::hypot(x + 0.5f - kRadius, y + 0.5f - kRadius);
             rgba[0] = rgba[1] = rgba[2] = 255;
-            rgba[3] = uint8_t(std::lround(std::clamp(kRadius - distance, 0.0f, 1.0f) * 255.0f));
+            rgba[3] = DiscAlpha(x, y, kRadius, kRadius, kRadius);
+        });
+}
+
+Sprite* CreateSampleMedalSprite(SampleDataSession& session, int count, Texture2D*& texture)
+{
+    constexpr int kCell = kSampleMedalCellTexels;
+    const std::string name = "Medals " + std::to_string(count);
+    return CreateRectSprite(session, kCell * kSampleMedalSlots, kCell, name.c_str(), texture,
+        [count](int x, int y, uint8_t* rgba)
+        {
+            const int cell = x / kCell;
+            rgba[0] = rgba[1] = rgba[2] = 255;
+            rgba[3] = cell < count ? DiscAlpha(x % kCell, y, kCell / 2.0f, kCell / 2.0f, kCell / 2.0f - 4.0f) : 0;
         });
 }

@@ -30,3 +30,9 @@ inline constexpr const char* kSampleCircleSpriteName = "Circle";
 inline constexpr int64_t kSampleCircleTexturePathID = 5;
 inline constexpr int64_t kSampleCircleSpritePathID = 6;
 Sprite* CreateSampleCircleSprite(SampleDataSession& session, Texture2D*& texture);
+
+// A white strip of three disc slots of which the first `count` hold a disc (tinted by the image):
+// one to three medals, as the results screen shows them.
+inline constexpr int kSampleMedalSlots = 3;
+inline constexpr int kSampleMedalCellTexels = 64;
+Sprite* CreateSampleMedalSprite(SampleDataSession& session, int count, Texture2D*& texture);

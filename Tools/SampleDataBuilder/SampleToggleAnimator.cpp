@@ -17,7 +17,6 @@
 namespace
 {
 constexpr const char* kLayerName = "Base Layer";
-constexpr const char* kStateNames[2] = {"Hidden", "Shown"};
 
 template<class T> T* NewRecords(BlobArray<OffsetPtr<T>>& array, animrt::memory::Allocator& allocator, uint32_t count)
 {
@@ -33,14 +32,15 @@ template<class T> T* NewRecords(BlobArray<OffsetPtr<T>>& array, animrt::memory::
     return first;
 }
 
-// A clip of one second that holds the child's active flag at `active`.
-AnimationClip* ActiveClip(LevelSceneWriter& writer, const char* child, bool active)
+// A clip of one second that holds each child's active flag at its value.
+AnimationClip* ActiveClip(
+    LevelSceneWriter& writer, const char* name, const std::vector<std::pair<const char*, bool>>& children)
 {
     AnimationBindingCache* cache = GetAnimationBindingCache();
     AnimationClip* clip = cache != nullptr ? writer.Create<AnimationClip>() : nullptr;
-    if (clip == nullptr)
+    if (clip == nullptr || children.empty())
         return nullptr;
-    clip->SetName(active ? "Show" : "Hide");
+    clip->SetName(name);
     clip->m_SampleRate = 1.0f;
     animrt::memory::ChainedAllocator& allocator = clip->GetMuscleClipAllocator();
     ClipMuscleConstant* muscle = CreateDefaultMuscleClip(allocator);
@@ -48,23 +48,30 @@ AnimationClip* ActiveClip(LevelSceneWriter& writer, const char* child, bool acti
     muscle->m_StopTime = 1.0f;
     muscle->m_LoopTime = true;
     DenseClip& dense = muscle->m_Clip->m_DenseClip;
-    float* samples = blob::NewElements<float>(allocator, 2);
-    samples[0] = samples[1] = active ? 1.0f : 0.0f;
-    dense.m_SampleArray.Set(samples, 2);
+    const uint32_t curves = uint32_t(children.size());
+    // Frame by frame, one sample per curve.
+    float* samples = blob::NewElements<float>(allocator, 2 * curves);
+    for (uint32_t frame = 0; frame < 2; ++frame)
+        for (uint32_t curve = 0; curve < curves; ++curve)
+            samples[frame * curves + curve] = children[curve].second ? 1.0f : 0.0f;
+    dense.m_SampleArray.Set(samples, 2 * curves);
     dense.m_FrameCount = 2;
-    dense.m_CurveCount = 1;
+    dense.m_CurveCount = curves;
     dense.m_SampleRate = 1.0f;
     dense.m_BeginTime = 0.0f;
     clip->SetMuscleClip(muscle, UsedAllocatorBytes(allocator));
-    FloatCurve flag;
-    flag.path = child;
-    flag.attribute = "m_IsActive";
-    flag.classID = kGameObjectClassID;
-    flag.curve.AddKey(Keyframe(0.0f, samples[0]));
-    flag.curve.AddKey(Keyframe(1.0f, samples[0]));
-    clip->m_FloatCurves.push_back(flag);
-    clip->m_ClipBindingConstant.genericBindings.push_back(
-        CreateGenericBinding(*cache, child, kGameObjectClassID, 0, "m_IsActive", false));
+    for (const auto& [child, active] : children)
+    {
+        FloatCurve flag;
+        flag.path = child;
+        flag.attribute = "m_IsActive";
+        flag.classID = kGameObjectClassID;
+        flag.curve.AddKey(Keyframe(0.0f, active ? 1.0f : 0.0f));
+        flag.curve.AddKey(Keyframe(1.0f, active ? 1.0f : 0.0f));
+        clip->m_FloatCurves.push_back(flag);
+        clip->m_ClipBindingConstant.genericBindings.push_back(
+            CreateGenericBinding(*cache, child, kGameObjectClassID, 0, "m_IsActive", false));
+    }
     writer.Add(clip);
     return clip;
 }
@@ -84,9 +91,37 @@ void PlayClip(StateConstant& state, animrt::memory::Allocator& allocator, uint32
     leaf->m_BlendDirectData.Set(blob::NewRecord<BlendDirectDataConstant>(allocator));
 }
 
+// The controller's one layer and its state machine with a named state for each name, each
+// playing the clip of its index.
+StateMachineConstant* NewStateMachine(animrt::memory::ChainedAllocator& allocator, AnimatorController& controller,
+    ControllerConstant& constant, uint32_t defaultState, const std::vector<const char*>& names)
+{
+    const uint32_t layerID = AnimationNameHash(kLayerName);
+    controller.m_TOS[layerID] = kLayerName;
+    LayerConstant* layer = NewRecords(constant.m_LayerArray, allocator, 1);
+    layer->m_Binding = layerID;
+    layer->m_DefaultWeight = 1.0f;
+    layer->m_SkeletonMask.Set(blob::NewRecord<SkeletonMask>(allocator));
+    StateMachineConstant* machine = NewRecords(constant.m_StateMachineArray, allocator, 1);
+    machine->m_DefaultState = defaultState;
+    machine->m_MotionSetCount = 1;
+    NewRecords(machine->m_StateConstantArray, allocator, uint32_t(names.size()));
+    for (uint32_t i = 0; i < names.size(); ++i)
+    {
+        StateConstant& state = *machine->m_StateConstantArray[i];
+        const std::string fullPath = std::string(kLayerName) + "." + names[i];
+        state.m_NameID = AnimationNameHash(names[i]);
+        state.m_PathID = state.m_FullPathID = AnimationNameHash(fullPath.c_str());
+        controller.m_TOS[state.m_NameID] = names[i];
+        controller.m_TOS[state.m_FullPathID] = fullPath.c_str();
+        PlayClip(state, allocator, i);
+    }
+    return machine;
+}
+
 // To the other state as soon as the bool reads `value`.
-void TransitionTo(StateConstant& state, animrt::memory::Allocator& allocator, uint32_t destination, uint32_t parameter,
-    bool value)
+void TransitionTo(
+    StateConstant& state, animrt::memory::Allocator& allocator, uint32_t destination, uint32_t parameter, bool value)
 {
     TransitionConstant* transition = NewRecords(state.m_TransitionConstantArray, allocator, 1);
     transition->m_DestinationState = destination;
@@ -116,37 +151,79 @@ ControllerConstant* ToggleConstant(animrt::memory::ChainedAllocator& allocator, 
     defaults->m_BoolValues[0] = initial;
     constant->m_DefaultValues.Set(defaults);
 
-    const uint32_t layerID = AnimationNameHash(kLayerName);
-    controller.m_TOS[layerID] = kLayerName;
-    LayerConstant* layer = NewRecords(constant->m_LayerArray, allocator, 1);
-    layer->m_Binding = layerID;
-    layer->m_DefaultWeight = 1.0f;
-    layer->m_SkeletonMask.Set(blob::NewRecord<SkeletonMask>(allocator));
-    StateMachineConstant* machine = NewRecords(constant->m_StateMachineArray, allocator, 1);
-    machine->m_DefaultState = initial == shownWhen ? 1 : 0;
-    machine->m_MotionSetCount = 1;
-    NewRecords(machine->m_StateConstantArray, allocator, 2);
+    StateMachineConstant* machine
+        = NewStateMachine(allocator, controller, *constant, initial == shownWhen ? 1 : 0, {"Hidden", "Shown"});
     for (uint32_t i = 0; i < 2; ++i)
     {
         StateConstant& state = *machine->m_StateConstantArray[i];
-        const std::string fullPath = std::string(kLayerName) + "." + kStateNames[i];
-        state.m_NameID = AnimationNameHash(kStateNames[i]);
-        state.m_PathID = state.m_FullPathID = AnimationNameHash(fullPath.c_str());
-        controller.m_TOS[state.m_NameID] = kStateNames[i];
-        controller.m_TOS[state.m_FullPathID] = fullPath.c_str();
-        PlayClip(state, allocator, i);
         // State 0 hides, state 1 shows; each leaves when the bool stops asking for it.
         TransitionTo(state, allocator, 1 - i, parameterID, i == 0 ? shownWhen : !shownWhen);
     }
     return constant;
+}
+
+// A state for each trigger after the idle state 0; from every state a transition to each other
+// trigger's state, taken (and the trigger consumed) when the trigger is set.
+ControllerConstant* TriggerConstant(animrt::memory::ChainedAllocator& allocator, AnimatorController& controller,
+    const std::vector<SampleTriggerState>& states, const std::vector<const char*>& others)
+{
+    ControllerConstant* constant = blob::NewRecord<ControllerConstant>(allocator);
+    const uint32_t triggerCount = uint32_t(states.size() - 1);
+    std::vector<const char*> parameters;
+    for (uint32_t i = 0; i < triggerCount; ++i)
+        parameters.push_back(states[i + 1].trigger);
+    parameters.insert(parameters.end(), others.begin(), others.end());
+    ValueArrayConstant* values = CreateValueArrayConstant(kLastType, uint32_t(parameters.size()), allocator);
+    for (uint32_t i = 0; i < parameters.size(); ++i)
+    {
+        values->m_ValueArray[i] = ValueConstant {AnimationNameHash(parameters[i]), 0, kTriggerType, i};
+        controller.m_TOS[AnimationNameHash(parameters[i])] = parameters[i];
+    }
+    constant->m_Values.Set(values);
+    constant->m_DefaultValues.Set(CreateValueArray(*values, allocator));
+
+    const uint32_t stateCount = uint32_t(states.size());
+    std::vector<const char*> names {"Idle"};
+    for (uint32_t i = 1; i < stateCount; ++i)
+        names.push_back(states[i].trigger);
+    StateMachineConstant* machine = NewStateMachine(allocator, controller, *constant, 0, names);
+    for (uint32_t i = 0; i < stateCount; ++i)
+    {
+        StateConstant& state = *machine->m_StateConstantArray[i];
+        NewRecords(state.m_TransitionConstantArray, allocator, i > 0 ? triggerCount - 1 : triggerCount);
+        uint32_t made = 0;
+        for (uint32_t j = 1; j < stateCount; ++j)
+        {
+            if (j == i)
+                continue;
+            TransitionConstant& transition = *state.m_TransitionConstantArray[made++];
+            transition.m_DestinationState = j;
+            transition.m_TransitionDuration = 0.0f;
+            ConditionConstant* condition = NewRecords(transition.m_ConditionConstantArray, allocator, 1);
+            condition->m_ConditionMode = 1; // if
+            condition->m_EventID = AnimationNameHash(states[j].trigger);
+        }
+    }
+    return constant;
+}
+// Stores the controller and plays it on a new Animator of the object, on unscaled time.
+Animator* AttachController(LevelSceneWriter& writer, Radir::GameObject& gameObject, AnimatorController& controller)
+{
+    writer.Add(&controller);
+    Animator* animator = writer.Native<Animator>(gameObject);
+    if (animator == nullptr)
+        return nullptr;
+    animator->SetRuntimeAnimatorController(&controller);
+    animator->SetUpdateMode(Animator::kUpdateUnscaledTime);
+    return animator;
 }
 } // namespace
 
 Animator* BuildSampleToggleAnimator(LevelSceneWriter& writer, Radir::GameObject& gameObject, const char* child,
     const char* parameter, bool shownWhen, bool initial, std::initializer_list<const char*> triggers)
 {
-    AnimationClip* hide = ActiveClip(writer, child, false);
-    AnimationClip* show = ActiveClip(writer, child, true);
+    AnimationClip* hide = ActiveClip(writer, "Hide", {{child, false}});
+    AnimationClip* show = ActiveClip(writer, "Show", {{child, true}});
     AnimatorController* controller = writer.Create<AnimatorController>();
     if (hide == nullptr || show == nullptr || controller == nullptr)
         return nullptr;
@@ -156,11 +233,31 @@ Animator* BuildSampleToggleAnimator(LevelSceneWriter& writer, Radir::GameObject&
     animrt::memory::ChainedAllocator& allocator = controller->GetAllocator();
     ControllerConstant* constant = ToggleConstant(allocator, *controller, parameter, shownWhen, initial, triggers);
     controller->SetControllerConstant(constant, UsedAllocatorBytes(allocator));
-    writer.Add(controller);
-    Animator* animator = writer.Native<Animator>(gameObject);
-    if (animator == nullptr)
+    return AttachController(writer, gameObject, *controller);
+}
+
+Animator* BuildSampleTriggerAnimator(LevelSceneWriter& writer, Radir::GameObject& gameObject,
+    const std::vector<const char*>& children, const std::vector<SampleTriggerState>& states,
+    const std::vector<const char*>& others)
+{
+    AnimatorController* controller = writer.Create<AnimatorController>();
+    if (controller == nullptr || states.size() < 2)
         return nullptr;
-    animator->SetRuntimeAnimatorController(controller);
-    animator->SetUpdateMode(Animator::kUpdateUnscaledTime);
-    return animator;
+    controller->SetName((std::string(gameObject.GetName()) + " states").c_str());
+    for (size_t i = 0; i < states.size(); ++i)
+    {
+        if (states[i].shown.size() != children.size())
+            return nullptr;
+        std::vector<std::pair<const char*, bool>> flags;
+        for (size_t c = 0; c < children.size(); ++c)
+            flags.emplace_back(children[c], states[i].shown[c]);
+        AnimationClip* clip = ActiveClip(writer, i == 0 ? "Idle" : states[i].trigger, flags);
+        if (clip == nullptr)
+            return nullptr;
+        controller->m_AnimationClips.push_back(PPtr<AnimationClip>(clip));
+    }
+    animrt::memory::ChainedAllocator& allocator = controller->GetAllocator();
+    ControllerConstant* constant = TriggerConstant(allocator, *controller, states, others);
+    controller->SetControllerConstant(constant, UsedAllocatorBytes(allocator));
+    return AttachController(writer, gameObject, *controller);
 }

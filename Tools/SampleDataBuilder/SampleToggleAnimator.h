@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <vector>
 
 class Animator;
 class LevelSceneWriter;
@@ -18,3 +19,20 @@ class GameObject;
 // follows its bool while the game is paused. Call once the child exists.
 Animator* BuildSampleToggleAnimator(LevelSceneWriter& writer, Radir::GameObject& gameObject, const char* child,
     const char* parameter, bool shownWhen, bool initial, std::initializer_list<const char*> triggers = {});
+
+// A state of a trigger animator: the trigger that enters it (none for the idle state it starts
+// in) and, per child, whether the child is shown there.
+struct SampleTriggerState
+{
+    const char* trigger;
+    std::vector<bool> shown;
+};
+
+// An Animator whose triggers each enter a state of their own from any other state, each state
+// setting the active flags of the children (paths below the object): the idle state `states[0]`
+// first. `others` are further triggers that enter no state, held so that the code setting them
+// finds them. A trigger is also set as a bool and consumed by its state's transition. On unscaled
+// time.
+Animator* BuildSampleTriggerAnimator(LevelSceneWriter& writer, Radir::GameObject& gameObject,
+    const std::vector<const char*>& children, const std::vector<SampleTriggerState>& states,
+    const std::vector<const char*>& others = {});

@@ -1,5 +1,6 @@
 #include "Game/Flow/Progress/AchievementTracker.h"
 
+#include "Game/Flow/PlaySummary.h"
 #include "Game/Flow/Progress/BinarySave.h"
 #include "Game/Flow/Progress/GameServiceClient.h"
 #include "Game/GameNames.h"
@@ -120,7 +121,10 @@ void AchievementTracker::CheckAll(ProgressSet* set, LevelCatalog* catalog)
         if (data->IsEarned(id) || (conditions & (1u << i)) == 0)
             continue;
         if (id->GetLength() > 0)
+        {
             service.ReportAchievement(kIdentifiers[i], 100.0f);
+            PlaySummary::NoteAchievement(kIdentifiers[i]);
+        }
         data->SetPercent(id, 100.0f);
     }
     Save(data);

@@ -1,5 +1,6 @@
 #include "Game/Flow/Progress/LevelResult.h"
 
+#include "Game/Flow/PlaySummary.h"
 #include "Game/Flow/Progress/ProgressStore.h"
 #include "Game/GameNames.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
@@ -72,6 +73,7 @@ void MenuRequest::Set(int32_t modeValue, int32_t worldIndex, int32_t levelIndex)
     mode = modeValue;
     world = worldIndex;
     level = levelIndex;
+    PlaySummary::NoteMenuRequest(modeValue, worldIndex, levelIndex);
 }
 
 RADIR_MANAGED_CLASS(LevelResult, RadirEngine::MonoBehaviour, kGameNamespace, "LevelResult")

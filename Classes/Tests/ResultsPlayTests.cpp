@@ -1,0 +1,339 @@
+#include "Classes/Tests/PlayerRunTest.h"
+#include "Game/Flow/Progress/AttemptRecorder.h"
+#include "Tools/SampleDataBuilder/SampleGoalIntroScene.h"
+#include "Tools/SampleDataBuilder/SampleResultsScene.h"
+#include "Tools/SampleDataBuilder/SampleReviewPromptScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <unistd.h>
+
+// The results screen as a player meets it: level 0:1 finished from a touch script, the results
+// scene's last frame read back, its buttons touched; runs of one player share a save folder, so
+// the second run meets the first one's record, achievement file and game-service store.
+namespace
+{
+std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// One field of the player's closing summary line, "-" when it is missing.
+std::string SummaryField(const std::string& output, const std::string& name, const std::string& level = "0:1")
+{
+    const std::regex field("RadirPlayer: level " + level + ": .*\\b" + name + " ([^,\\n]+)");
+    std::smatch match;
+    return std::regex_search(output, match, field) ? std::string(match[1]) : std::string("-");
+}
+
+// A clean run, or one whose only fault is the leak checker's own: on a loaded machine its thread
+// tracer now and then crashes as the program exits, after the summary (scripts/test runs such a
+// test again; these tests run the player several times each).
+bool ExitedCleanly(const ChildResult& run)
+{
+    return run.exitCode == 0
+        || (CountOccurrences(run.output, "Tracer caught signal 11") == 1
+            && CountOccurrences(run.output, "LeakSanitizer has encountered a fatal error") == 1
+            && CountOccurrences(run.output, "ERROR: ") == 0);
+}
+
+bool Near(const uint8_t* pixel, const float (&colour)[4], int tolerance = 8)
+{
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(int(pixel[c]) - int(std::lround(colour[c] * 255.0f))) > tolerance)
+            return false;
+    return true;
+}
+
+// The box's pixels, and how many of them are lit by text (white or the dim labels' grey-blue).
+std::string BoxPixels(const ScenePixels& image, const int (&box)[4], int* lit = nullptr)
+{
+    std::string pixels;
+    int count = 0;
+    for (int row = box[1]; row < box[3]; ++row)
+        for (int column = box[0]; column < box[2]; ++column)
+        {
+            const uint8_t* pixel = image.At(column, row);
+            pixels.append(reinterpret_cast<const char*>(pixel), 3);
+            count += pixel[0] + pixel[1] + pixel[2] > 450;
+        }
+    if (lit != nullptr)
+        *lit = count;
+    return pixels;
+}
+
+// What the last frame of a results run shows.
+struct ResultsFrame
+{
+    std::string output;
+    std::string time;
+    int timeLit = 0;
+    int differenceLit = 0;
+    int medals = 0;
+    bool banner = false;
+    // Per goal row: 'e' earned now, 'h' held before, 'l' locked, '-' nothing.
+    std::string marks;
+};
+
+// The difference text under the time.
+constexpr int kDifferenceBox[4] = {167, 320, 507, 362};
+
+class ResultsPlay : public PlayerRunTest
+{
+protected:
+    void SetUp() override
+    {
+        PlayerRunTest::SetUp();
+        SampleDataOptions options;
+        options.landscape = true;
+        BuildData(options);
+        m_Saves = m_Bundle + "/saves";
+    }
+
+    static std::string Script(const char* name) { return std::string(RADIR_LEVEL_TOUCHES_DIR) + "/" + name; }
+
+    static std::string LevelScript(const char* name)
+    {
+        return std::string(RADIR_LEVEL_TOUCHES_DIR) + "/Levels/" + name;
+    }
+
+    // The touch script `script` with further lines, merged in time order as the player wants them.
+    std::string With(const std::string& script, const std::string& more)
+    {
+        std::vector<std::pair<double, std::string>> lines;
+        std::istringstream text(ReadText(script) + more);
+        for (std::string line; std::getline(text, line);)
+            if (!line.empty())
+                lines.emplace_back(std::stod(line), line);
+        std::stable_sort(lines.begin(), lines.end(),
+            [](const auto& left, const auto& right) { return left.first < right.first; });
+        const std::string path = m_Bundle + "/touches-" + std::to_string(m_Runs) + ".txt";
+        std::ofstream file(path);
+        for (const auto& line : lines)
+            file << line.second << "\n";
+        return path;
+    }
+
+    // Level 0:1's finish script with further lines.
+    std::string Finish(const std::string& more) { return With(Script("level-finish-touches.txt"), more); }
+
+    // Level 0:1's challenge script: it finishes on a record that holds goals A and B.
+    static std::string Challenge() { return LevelScript("Level1_1-challenge.txt"); }
+
+    // A tap of the UI finger at `seconds` on a point of the view.
+    static std::string Tap(double seconds, const float (&point)[2])
+    {
+        std::ostringstream line;
+        line << seconds << " 2 began " << point[0] << " " << point[1] << "\n"
+             << seconds + 0.05 << " 2 ended " << point[0] << " " << point[1] << "\n";
+        return line.str();
+    }
+
+    // The player in the level with the touches for `frames` frames, in the shared save folder; frame
+    // `shot` (the last unless given) decoded into `frame`.
+    ChildResult Play(
+        const std::string& touches, int frames, ScenePixels* frame = nullptr, const char* level = "0:1", int shot = 0)
+    {
+        shot = shot > 0 ? shot : frames;
+        const std::string shots = m_Bundle + "/shots-" + std::to_string(m_Runs++);
+        const std::string saves = m_Saves;
+        const ChildResult run
+            = RunPlayer({"--level", level, "--frames", std::to_string(frames), "--seed", "7", "--touches", touches,
+                            "--screenshot-every", std::to_string(shot), "--screenshot-dir", shots},
+                nullptr,
+                [saves]
+                {
+                    setenv("XDG_DATA_HOME", saves.c_str(), 1);
+                    dup2(STDOUT_FILENO, STDERR_FILENO);
+                });
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%06d.png", shot);
+        if (frame != nullptr)
+        {
+            EXPECT_TRUE(DecodeScreenshot(shots + name, *frame)) << run.output;
+        }
+        return run;
+    }
+
+    // A finish run that ends on the results screen once its sequence is over.
+    ResultsFrame Results(const std::string& touches)
+    {
+        ResultsFrame result;
+        ScenePixels image;
+        const ChildResult run = Play(touches, 1000, &image);
+        EXPECT_TRUE(ExitedCleanly(run)) << run.output;
+        result.output = run.output;
+        if (image.width != 1334)
+            return result;
+        result.time = BoxPixels(image, kSampleResultsTimeBox, &result.timeLit);
+        BoxPixels(image, kDifferenceBox, &result.differenceLit);
+        for (int slot = 0; slot < 3; ++slot)
+        {
+            const int column = kSampleResultsMedalLeft + kSampleResultsMedalSlot * slot + kSampleResultsMedalSlot / 2;
+            result.medals += Near(image.At(column, kSampleResultsMedalRow), kSampleResultsMedal);
+        }
+        result.banner
+            = Near(image.At(kSampleResultsBannerCentre[0] - 250, kSampleResultsBannerCentre[1]), kSampleResultsBanner);
+        for (int row : kSampleResultsGoalMarkRows)
+        {
+            const uint8_t* mark = image.At(kSampleResultsGoalMarkColumn, row);
+            result.marks += Near(mark, kSampleResultsEarned) ? 'e'
+                : Near(mark, kSampleResultsHeld)             ? 'h'
+                : Near(mark, kSampleResultsLock)             ? 'l'
+                                                             : '-';
+        }
+        return result;
+    }
+
+    std::string Store() const { return ReadText(m_Saves + "/Radir/Library/GameService/store.txt"); }
+
+    std::string m_Saves;
+    int m_Runs = 0;
+};
+
+// Level 0:1's challenge script with a jump over the boost pickup on a record that holds goals A
+// and B: the run still finishes without a colour tap (goal C), slower than the challenge.
+std::string JumpOverTheBoost()
+{
+    return "3.75 1 began 500 200\n3.9 1 ended 500 200\n";
+}
+
+// Lines "A <id> ..." or "S <board> ..." of the game-service store.
+std::vector<std::vector<std::string>> StoreLines(const std::string& store, char kind)
+{
+    std::vector<std::vector<std::string>> lines;
+    std::istringstream text(store);
+    for (std::string line; std::getline(text, line);)
+    {
+        std::vector<std::string> fields;
+        std::stringstream stream(line);
+        for (std::string field; std::getline(stream, field, '\t');)
+            fields.push_back(field);
+        if (!fields.empty() && fields[0] == std::string(1, kind))
+            lines.push_back(fields);
+    }
+    return lines;
+}
+} // namespace
+
+// Three runs on one save: the finish script's first completion (7.58 s: silver, two medals by the
+// catalog's gold time of 7.55 s), the faster challenge run (7.50 s: gold, three medals), then the
+// challenge run slowed by a jump over its boost (7.56 s: two medals again). Each results frame
+// shows the run's time, its medals, a difference to the best before only after the first, and the
+// new-best banner on the first two runs only. Goals A and B are earned on the first run (bright
+// marks, the challenge goal unlocked), goal C on the second; goals held before show dim. The first
+// run earns no achievement; the challenge run earns the first perfect level and the first gold
+// time, reported once each at 100 percent and kept in the achievement file, so the last run
+// reports nothing; the leaderboard stand-in holds each run's time in milliseconds.
+TEST_F(ResultsPlay, TheResultsShowTheRunsTimeMedalsGoalsAndANewBestOnlyWhenBetter)
+{
+    const ResultsFrame first = Results(Script("level-finish-touches.txt"));
+    EXPECT_EQ(SummaryField(first.output, "states"), "1 4") << first.output;
+    const std::string firstTime = SummaryField(first.output, "level time");
+    EXPECT_EQ(first.medals, 2);
+    EXPECT_GT(first.timeLit, 300) << "the time is drawn";
+    EXPECT_EQ(first.differenceLit, 0) << "no best before";
+    EXPECT_TRUE(first.banner) << "a first completion is a new best";
+    EXPECT_EQ(first.marks, "ee-");
+    EXPECT_EQ(SummaryField(first.output, "achievements"), "-");
+    EXPECT_TRUE(StoreLines(Store(), 'A').empty()) << "nothing earned yet";
+
+    const ResultsFrame better = Results(Challenge());
+    EXPECT_EQ(SummaryField(better.output, "states"), "1 4") << better.output;
+    const std::string fastTime = SummaryField(better.output, "level time");
+    ASSERT_LT(std::stod(fastTime), std::stod(firstTime)) << better.output;
+    EXPECT_EQ(better.medals, 3);
+    EXPECT_NE(better.time, first.time) << "another time";
+    EXPECT_GT(better.differenceLit, 50) << "the difference to the best before";
+    EXPECT_TRUE(better.banner) << "a better time";
+    EXPECT_EQ(better.marks, "hhe");
+    EXPECT_EQ(SummaryField(better.output, "achievements"), "radir.first.perfect radir.first.gold");
+    EXPECT_TRUE(std::filesystem::exists(m_Saves + "/Radir/Documents/achievements.dat"));
+
+    const ResultsFrame worse = Results(With(Challenge(), JumpOverTheBoost()));
+    EXPECT_EQ(SummaryField(worse.output, "states"), "1 4") << worse.output;
+    const std::string slowTime = SummaryField(worse.output, "level time");
+    ASSERT_GT(std::stod(slowTime), std::stod(fastTime)) << worse.output;
+    EXPECT_EQ(SummaryField(worse.output, "record"), "completed best " + fastTime + " goals ABC");
+    EXPECT_EQ(worse.medals, 2);
+    EXPECT_NE(worse.time, better.time) << "another time";
+    EXPECT_GT(worse.differenceLit, 50);
+    EXPECT_FALSE(worse.banner) << "a worse time";
+    EXPECT_EQ(worse.marks, "hhh");
+    EXPECT_EQ(SummaryField(worse.output, "achievements"), "-");
+
+    const std::string store = Store();
+    const auto achievements = StoreLines(store, 'A');
+    ASSERT_EQ(achievements.size(), 2u) << store;
+    const char* earned[2] = {"radir.first.perfect", "radir.first.gold"};
+    for (size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(achievements[i][1], earned[i]);
+        EXPECT_EQ(achievements[i][2], "100");
+        EXPECT_EQ(achievements[i][3], "1") << "completed";
+    }
+    std::vector<std::string> scores;
+    for (const auto& line : StoreLines(store, 'S'))
+        scores.push_back(line[1] + "=" + line[3]);
+    auto score = [](const std::string& seconds)
+    { return "radir.board.1_1=" + std::to_string(Game::AttemptRecorder::ScoreMilliseconds(std::stof(seconds))); };
+    EXPECT_EQ(scores, (std::vector<std::string> {score(firstTime), score(fastTime), score(slowTime)})) << store;
+    EXPECT_EQ(SummaryField(worse.output, "scores"), score(slowTime));
+}
+
+// Retry on the results screen launches the level again: with a goal held the goal intro comes
+// first, its continue button opens the level, and the session plays a second attempt; the first
+// completion's record stays. Menu asks the level list for level 0:1 of world 0, entered from the
+// results (mode 2), and loads it as far as the build has it.
+TEST_F(ResultsPlay, RetryPlaysTheLevelAgainAndMenuAsksForTheLevelList)
+{
+    ScenePixels intro;
+    const ChildResult retry = Play(Finish(Tap(13.9, kSampleResultsRetryPoint)), 915, &intro);
+    ASSERT_TRUE(ExitedCleanly(retry)) << retry.output;
+    EXPECT_EQ(SummaryField(retry.output, "states"), "1 4") << "not before the continue button";
+    const uint8_t* button = intro.At(667, 600);
+    EXPECT_GT(int(button[1]), int(button[0]) + 60) << "the intro's green continue button";
+
+    // The record holds goals A and B now, which undoes the bridge's swap: the challenge script
+    // finishes.
+    const ChildResult again = Play(
+        With(Challenge(), Tap(13.9, kSampleResultsRetryPoint) + Tap(15.4, kSampleGoalIntroContinuePoint)), 1085);
+    ASSERT_TRUE(ExitedCleanly(again)) << again.output;
+    // The second attempt plays (and, with no touches of its own, meets the seam).
+    EXPECT_EQ(SummaryField(again.output, "states").rfind("1 4 1", 0), 0u) << again.output;
+    const std::string best = SummaryField(again.output, "level time");
+    EXPECT_EQ(SummaryField(again.output, "record"), "completed best " + best + " goals ABC");
+    EXPECT_EQ(SummaryField(again.output, "menu request"), "-");
+
+    const ChildResult menu = Play(With(Challenge(), Tap(13.9, kSampleResultsMenuPoint)), 985);
+    EXPECT_EQ(SummaryField(menu.output, "menu request"), "2 0:1") << menu.output;
+    EXPECT_EQ(SummaryField(menu.output, "states"), "1 4");
+    EXPECT_EQ(CountOccurrences(menu.output, "Scene 'LevelSelect' (-1) couldn't be loaded"), 1u) << menu.output;
+}
+
+// Past the first levels the menu button goes through the review prompt when a day has passed
+// since it was last asked (on a fresh save: never): level 1:0's results show the prompt, whose
+// "later" answer goes on to the level list. The next run on the same save is within the day and
+// goes to the level list directly.
+TEST_F(ResultsPlay, TheMenuButtonPassesTheReviewPromptOnceADayPastTheFirstLevels)
+{
+    const std::string touches = With(
+        LevelScript("Level2_1-finish.txt"), Tap(17.0, kSampleResultsMenuPoint) + Tap(18.5, kSampleReviewAnswerPoints[1]));
+    for (bool asked : {true, false})
+    {
+        // Frame 1080 (18.0 s): the prompt up, or the results left behind.
+        ScenePixels prompt;
+        const ChildResult run = Play(touches, 1170, &prompt, "1:0", 1080);
+        EXPECT_EQ(SummaryField(run.output, "menu request", "1:0"), "2 1:0") << run.output;
+        // The "later" button's blue beside its label, or the results screen's background.
+        const uint8_t* later = prompt.At(545, 460);
+        EXPECT_EQ(later[2] > 150 && later[0] < 100, asked) << (asked ? "the prompt" : "no prompt");
+        EXPECT_EQ(CountOccurrences(run.output, "Scene 'LevelSelect' (-1) couldn't be loaded"), 1u) << run.output;
+    }
+}

@@ -1,0 +1,67 @@
+#include "Tools/SampleDataBuilder/SampleGoalIntroScene.h"
+
+#include "Game/Flow/IntroRequest.h"
+#include "Game/Flow/Screens/GoalIntroScreen.h"
+#include "Game/Flow/Screens/LevelSelectScreen.h"
+#include "Runtime/Animator/Component/Animator.h"
+#include "ScriptApi/Widgets/Controls/Button.h"
+#include "ScriptApi/Widgets/Text/Text.h"
+#include "Tools/SampleDataBuilder/SampleResultsScene.h"
+#include "Tools/SampleDataBuilder/SampleToggleAnimator.h"
+#include "Tools/SampleDataBuilder/SampleUiBuilder.h"
+
+namespace
+{
+using Place = SampleUiPlace;
+
+constexpr RadirEngine::Color kInk {1.0f, 1.0f, 1.0f, 1.0f};
+constexpr RadirEngine::Color kContinue {0.25f, 0.7f, 0.35f, 1.0f};
+
+// A localised label alone under the canvas, hidden until the screen shows it.
+Radir::GameObject* Panel(
+    LevelSceneWriter& writer, SampleUiBuilder& ui, Transform* parent, const char* name, const char* key)
+{
+    Radir::GameObject* panel = ui.Group(name, parent, Place::At({0.5f, 0.5f}, {0.0f, 80.0f}, {1000.0f, 200.0f}), false);
+    RadirEngine::UI::Text* label
+        = ui.Label("Message", SampleUiBuilder::TransformOf(panel), Place::Fill(), "", 48, kInk);
+    return LocaliseSampleLabel(writer, label, key) ? panel : nullptr;
+}
+
+bool BuildScreen(LevelSceneWriter& writer)
+{
+    SampleUiBuilder ui(writer);
+    Radir::GameObject* screenObject = AddSampleScreenRoot(ui, "Intro Canvas", "Goal intro");
+    if (!writer.ok() || screenObject == nullptr)
+        return false;
+    Transform* screenTransform = screenObject->GetTransform();
+    Radir::GameObject* first = Panel(writer, ui, screenTransform, "First goal", "intro.firstgoal");
+    Radir::GameObject* all = Panel(writer, ui, screenTransform, "All goals", "intro.allgoals");
+    // Its one state plays nothing; the level start trigger only needs to be there.
+    Animator* animator = BuildSampleTriggerAnimator(writer, *screenObject, {"First goal"},
+        {{nullptr, {false}}, {"Unused", {false}}}, {Game::LevelSelectScreen::kLevelStartTrigger});
+    auto* screen = writer.Script<Game::GoalIntroScreen>(screenObject);
+    if (!writer.ok() || first == nullptr || all == nullptr || animator == nullptr || screen == nullptr)
+        return false;
+    screen->animator = Wrapper<RadirEngine::Animator>(animator);
+    screen->firstGoalPanel = Wrapper<RadirEngine::GameObject>(first);
+    screen->allGoalsPanel = Wrapper<RadirEngine::GameObject>(all);
+    const float x = kSampleGoalIntroContinuePoint[0] * 2.0f - SampleUiBuilder::kReferenceWidth / 2.0f;
+    const float y = SampleUiBuilder::kReferenceHeight / 2.0f - kSampleGoalIntroContinuePoint[1] * 2.0f;
+    RadirEngine::UI::Button* button = ui.Button("Continue button", screenTransform,
+        Place::At({0.5f, 0.5f}, {x, y}, {280.0f, 90.0f}), kContinue, screen, "OnContinuePressed");
+    RadirEngine::UI::Text* label = ui.Label(
+        "Label", SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(button)), Place::Fill(), "", 40, kInk);
+    return LocaliseSampleLabel(writer, label, "intro.continue") && writer.ok();
+}
+} // namespace
+
+bool BuildSampleGoalIntroScene(SampleDataSession& session, std::vector<WriteObjectEntry>& entries)
+{
+    LevelSceneWriter writer(session, entries);
+    if (!AddSampleScreenCamera(writer))
+        return false;
+    Radir::GameObject* requestObject = writer.Object("Intro request", 0.0f, 0.0f);
+    writer.Activate(requestObject);
+    return writer.Script<Game::IntroRequest>(requestObject) != nullptr && BuildScreen(writer)
+        && FinishSampleScreenScene(session, writer, entries);
+}
