@@ -1,5 +1,5 @@
-// A 64 MB video from a server on 127.0.0.1 into the video cache (the body held whole, then
-// written in one piece), beside a bare libcurl download of the same address streamed to a file.
+// The largest video the cache takes, from a server on 127.0.0.1 into the video cache (streamed
+// to its file), beside a bare libcurl download of the same address streamed to a file.
 #include "NativeKits/NewsClient/Benchmarks/TemporaryPlayerFolder.h"
 #include "NativeKits/NewsClient/FNVideoCreative.h"
 #include "Platform/AppKit/BackgroundQueue.h"
@@ -16,7 +16,7 @@
 
 namespace
 {
-constexpr size_t kVideoBytes = 64u * 1024u * 1024u;
+constexpr size_t kVideoBytes = FNVideoCreative::kMaxVideoBytes;
 
 // The server holding the video, and the caches in a folder of the run's own.
 class VideoBenchSetting
