@@ -86,7 +86,12 @@ namespace
 // does.
 struct SpreadAllocator
 {
+#if defined(__SANITIZE_THREAD__)
+    // The thread sanitizer keeps its shadow up there; its low application range holds 512 GiB.
+    static constexpr uintptr_t kFirstRegion = uintptr_t(0x10) << 32;
+#else
     static constexpr uintptr_t kFirstRegion = uintptr_t(0x5000) << 32;
+#endif
     static inline int s_NextRegion = 0;
 
     static void* Malloc(size_t size)
