@@ -2,6 +2,7 @@
 
 #include "Platform/AppKit/PlatformJson.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Convert.h"
+#include "Platform/System/UnicodeText.h"
 #include "Runtime/CoreServices/Messaging/SendMessageQueue.h"
 
 #include <cstdlib>
@@ -28,7 +29,7 @@ std::string JSONString(const KitError& error)
 
 char* createUTF8String(const std::string& text)
 {
-    if (!IsValidUtf8(text))
+    if (!unicode::IsValidUTF8(text))
         return nullptr;
     char* copy = static_cast<char*>(std::malloc(text.size() + 1));
     if (copy == nullptr)

@@ -1,6 +1,7 @@
 #include "Platform/AppKit/PlatformJson.h"
 
 #include "Platform/AppKit/UsageAnalyticsLog.h"
+#include "Platform/System/UnicodeText.h"
 
 #include <charconv>
 #include <cmath>
@@ -42,7 +43,7 @@ bool WriteValue(const PlatformValue& value, std::string& text, int depth)
     switch (value.kind)
     {
     case PlatformValue::Kind::kString:
-        if (!IsValidUtf8(value.text))
+        if (!unicode::IsValidUTF8(value.text))
             return false;
         text += QuoteJsonString(value.text);
         return true;
@@ -88,56 +89,6 @@ bool WritePlatformJson(const PlatformValue& value, std::string& text)
     {
         text.clear();
         return false;
-    }
-    return true;
-}
-
-bool IsValidUtf8(const std::string& text)
-{
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t size = text.size();
-    for (size_t i = 0; i < size;)
-    {
-        const unsigned char lead = bytes[i];
-        int extra = 0;
-        uint32_t point = 0;
-        if (lead < 0x80)
-        {
-            ++i;
-            continue;
-        }
-        if (lead >= 0xC2 && lead <= 0xDF)
-        {
-            extra = 1;
-            point = lead & 0x1F;
-        }
-        else if (lead >= 0xE0 && lead <= 0xEF)
-        {
-            extra = 2;
-            point = lead & 0x0F;
-        }
-        else if (lead >= 0xF0 && lead <= 0xF4)
-        {
-            extra = 3;
-            point = lead & 0x07;
-        }
-        else
-        {
-            return false;
-        }
-        if (i + size_t(extra) >= size)
-            return false;
-        for (int k = 1; k <= extra; ++k)
-        {
-            if ((bytes[i + k] & 0xC0) != 0x80)
-                return false;
-            point = (point << 6) | (bytes[i + k] & 0x3F);
-        }
-        // Overlong forms, surrogates and points past U+10FFFF have no UTF-8 form.
-        if ((extra == 2 && point < 0x800) || (extra == 3 && point < 0x10000) || (point >= 0xD800 && point <= 0xDFFF)
-            || point > 0x10FFFF)
-            return false;
-        i += size_t(extra) + 1;
     }
     return true;
 }

@@ -11,6 +11,3 @@
 // empty, for anything else: another kind of value, a number that is not finite, a string that is
 // not UTF-8.
 bool WritePlatformJson(const PlatformValue& value, std::string& text);
-
-// True when the bytes are well-formed UTF-8.
-bool IsValidUtf8(const std::string& text);

@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptingRuntime/Heap.h"
 #include "Platform/ScriptingRuntime/TypeOf.h"
+#include "Platform/System/UnicodeText.h"
 
 #include <clocale>
 #include <cstring>
@@ -14,92 +15,6 @@ namespace managed
 {
 namespace utf
 {
-void AppendUTF8(std::string& out, std::u16string_view text)
-{
-    out.reserve(out.size() + text.size());
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        uint32_t unit = text[i];
-        uint32_t codePoint = unit;
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
-        {
-            codePoint = 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
-            ++i;
-        }
-        if (codePoint < 0x80)
-        {
-            out += static_cast<char>(codePoint);
-        }
-        else if (codePoint < 0x800)
-        {
-            out += static_cast<char>(0xC0 | (codePoint >> 6));
-            out += static_cast<char>(0x80 | (codePoint & 0x3F));
-        }
-        else if (codePoint < 0x10000)
-        {
-            out += static_cast<char>(0xE0 | (codePoint >> 12));
-            out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (codePoint & 0x3F));
-        }
-        else
-        {
-            out += static_cast<char>(0xF0 | (codePoint >> 18));
-            out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (codePoint & 0x3F));
-        }
-    }
-}
-
-void AppendUTF16(std::u16string& out, std::string_view text)
-{
-    out.reserve(out.size() + text.size());
-    size_t i = 0;
-    while (i < text.size())
-    {
-        uint8_t lead = static_cast<uint8_t>(text[i]);
-        if (lead < 0x80)
-        {
-            out += static_cast<char16_t>(lead);
-            ++i;
-            continue;
-        }
-        size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-        uint32_t codePoint = lead & (0x7F >> length);
-        bool valid = length >= 2 && lead <= 0xF4 && i + length <= text.size();
-        for (size_t k = 1; valid && k < length; ++k)
-        {
-            uint8_t next = static_cast<uint8_t>(text[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            codePoint = (codePoint << 6) | (next & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are malformed.
-        static constexpr uint32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (valid
-            && (codePoint < kMinimum[length] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)))
-            valid = false;
-        if (!valid)
-        {
-            out += u'\xFFFD';
-            ++i;
-            while (i < text.size() && (static_cast<uint8_t>(text[i]) & 0xC0) == 0x80)
-                ++i;
-            continue;
-        }
-        if (codePoint >= 0x10000)
-        {
-            codePoint -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (codePoint >> 10));
-            out += static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
-        }
-        else
-        {
-            out += static_cast<char16_t>(codePoint);
-        }
-        i += length;
-    }
-}
-
 char16_t ToUpper(char16_t unit)
 {
     if (unit < 0x80)
@@ -155,7 +70,7 @@ bool String::StartsWith(std::u16string_view prefix) const
 std::string String::ToUTF8() const
 {
     std::string out;
-    utf::AppendUTF8(out, View());
+    unicode::AppendUTF8(out, View());
     return out;
 }
 
@@ -201,7 +116,7 @@ String* String::NewFromUTF8(const char* text, size_t length)
     }
     std::u16string units;
     if (text != nullptr)
-        utf::AppendUTF16(units, std::string_view(text, length));
+        unicode::AppendUTF16(units, std::string_view(text, length));
     return New(units);
 }
 

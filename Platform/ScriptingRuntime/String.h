@@ -59,10 +59,6 @@ RADIR_MANAGED_TYPE(String);
 // Conversion helpers shared by the runtime's string code.
 namespace utf
 {
-// Appends the UTF-8 form of UTF-16 units; lone surrogates are written as three-byte sequences.
-void AppendUTF8(std::string& out, std::u16string_view text);
-// Appends the UTF-16 form of UTF-8 bytes; malformed sequences become U+FFFD.
-void AppendUTF16(std::u16string& out, std::string_view text);
 // The simple upper-case mapping of one unit; a surrogate maps to itself.
 char16_t ToUpper(char16_t unit);
 } // namespace utf

@@ -5,6 +5,7 @@
 #include "Platform/ScriptingRuntime/Exception.h"
 #include "Platform/ScriptingRuntime/Method.h"
 #include "Platform/ScriptingRuntime/MetadataFlags.h"
+#include "Platform/System/UnicodeText.h"
 
 #include <string>
 
@@ -15,7 +16,7 @@ managed::Object* SetupCoroutine::InvokeMember(managed::Object* target, managed::
     if (target == nullptr || name == nullptr)
         managed::RaiseNullReference();
     std::string methodName;
-    managed::utf::AppendUTF8(methodName, name->View());
+    unicode::AppendUTF8(methodName, name->View());
     managed::Object* arguments[1] = {value};
     const int count = value != nullptr ? 1 : 0;
     const managed::Method* method

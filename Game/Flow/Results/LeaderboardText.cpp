@@ -3,21 +3,12 @@
 #include "Game/GameNames.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/Objects.h"
+#include "Platform/System/UnicodeText.h"
 
 namespace Game
 {
 namespace
 {
-bool IsHigh(char16_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLow(char16_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 void AppendDecimal(std::u16string& out, int32_t value)
 {
     char digits[12];
@@ -66,14 +57,14 @@ void LeaderboardText::AppendSafeName(std::u16string& out, std::u16string_view na
                 i = end;
             continue;
         }
-        if (IsHigh(unit) && i + 1 < name.size() && IsLow(name[i + 1]))
+        if (unicode::IsHighSurrogate(unit) && i + 1 < name.size() && unicode::IsLowSurrogate(name[i + 1]))
         {
             out += unit;
             out += name[++i];
         }
         else
         {
-            out += IsHigh(unit) || IsLow(unit) ? u'\uFFFD' : unit;
+            out += unicode::IsHighSurrogate(unit) || unicode::IsLowSurrogate(unit) ? u'\uFFFD' : unit;
         }
         ++codePoints;
     }

@@ -1,6 +1,7 @@
 #include "Platform/ScriptingRuntime/ClassLibrary/Regex.h"
 
 #include "Platform/ScriptingRuntime/Exception.h"
+#include "Platform/System/UnicodeText.h"
 
 // libstdc++'s regex compiler trips g++ 12's maybe-uninitialized check in its own std::function
 // members; the warning is about the library's code, not ours.
@@ -20,17 +21,8 @@ std::wstring CodePoints(std::u16string_view text)
 {
     std::wstring out;
     out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        const char32_t unit = text[i];
-        if (unit >= 0xd800 && unit < 0xdc00 && i + 1 < text.size() && text[i + 1] >= 0xdc00 && text[i + 1] < 0xe000)
-        {
-            out.push_back(static_cast<wchar_t>(0x10000 + ((unit - 0xd800) << 10) + (text[i + 1] - 0xdc00)));
-            ++i;
-        }
-        else
-            out.push_back(static_cast<wchar_t>(unit));
-    }
+    for (size_t at = 0; at < text.size();)
+        out.push_back(static_cast<wchar_t>(unicode::DecodeUTF16(text, at)));
     return out;
 }
 
@@ -39,16 +31,7 @@ std::u16string Utf16(const std::wstring& text)
     std::u16string out;
     out.reserve(text.size());
     for (wchar_t c : text)
-    {
-        const auto point = static_cast<char32_t>(c);
-        if (point >= 0x10000)
-        {
-            out.push_back(static_cast<char16_t>(0xd800 + ((point - 0x10000) >> 10)));
-            out.push_back(static_cast<char16_t>(0xdc00 + ((point - 0x10000) & 0x3ff)));
-        }
-        else
-            out.push_back(static_cast<char16_t>(point));
-    }
+        unicode::AppendUTF16(out, static_cast<char32_t>(c));
     return out;
 }
 } // namespace

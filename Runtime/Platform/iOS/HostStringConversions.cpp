@@ -1,5 +1,6 @@
 #include "Runtime/Platform/iOS/HostStringConversions.h"
 
+#include "Platform/System/UnicodeText.h"
 #include "Runtime/CoreServices/Strings/UnicodeConversion.h"
 
 #include <vector>
@@ -26,28 +27,18 @@ bool ExtendsComposedSequence(char16_t unit)
         || (unit >= 0xFE00 && unit <= 0xFE0F) || (unit >= 0xFE20 && unit <= 0xFE2F) || unit == 0x200D;
 }
 
-bool IsHighSurrogateUnit(char16_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogateUnit(char16_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 // Length of the composed sequence starting at `start`.
 size_t ComposedSequenceLength(const PlatformString& text, size_t start)
 {
     size_t end = start + 1;
-    if (IsHighSurrogateUnit(text[start]) && end < text.size() && IsLowSurrogateUnit(text[end]))
+    if (unicode::IsHighSurrogate(text[start]) && end < text.size() && unicode::IsLowSurrogate(text[end]))
         ++end;
     while (end < text.size() && ExtendsComposedSequence(text[end]))
     {
         const bool joiner = text[end] == 0x200D;
         ++end;
         if (joiner && end < text.size())
-            end += IsHighSurrogateUnit(text[end]) && end + 1 < text.size() ? 2 : 1;
+            end += unicode::IsHighSurrogate(text[end]) && end + 1 < text.size() ? 2 : 1;
     }
     return end - start;
 }
@@ -56,7 +47,7 @@ bool SequenceCountsAsEmoji(const char16_t* units, size_t length)
 {
     const uint32_t c0 = units[0];
     const uint32_t c1 = length > 1 ? units[1] : 0;
-    if (IsHighSurrogateUnit(char16_t(c0)))
+    if (unicode::IsHighSurrogate(char16_t(c0)))
     {
         if (length < 2)
             return false;

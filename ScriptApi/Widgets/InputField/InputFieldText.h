@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/ScriptingRuntime/String.h"
+#include "Platform/System/UnicodeText.h"
 
 #include <cstdint>
 #include <string>
@@ -24,15 +25,8 @@ inline managed::String* Make(std::u16string_view text)
     return managed::String::New(text);
 }
 
-inline bool IsHighSurrogate(char16_t c)
-{
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-
-inline bool IsLowSurrogate(char16_t c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
+using unicode::IsHighSurrogate;
+using unicode::IsLowSurrogate;
 
 // Where to cut the text to at most `limit` units without splitting a surrogate pair.
 inline size_t CutPoint(std::u16string_view text, size_t limit)
