@@ -117,7 +117,9 @@ TEST_F(ConnectionTesterTest, TheServicesAnswersEndTheTestOrNot)
         EXPECT_EQ(game.GetConnectionTesterStatus(), c.status);
         EXPECT_EQ(game.GetConnectionTester()->GetMode() > 0, c.status == -1);
         if (c.logged != nullptr)
+        {
             EXPECT_TRUE(Logged(c.logged));
+        }
     }
 }
 

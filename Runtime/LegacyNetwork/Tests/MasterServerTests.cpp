@@ -345,7 +345,9 @@ TEST_F(MasterServerTest, TextMessagesAreBoundedByTheBytesThatCame)
         m_Master->HandlePacket(packet);
         EXPECT_EQ(Logged("Message from master server:"), c.logged) << c.length;
         if (c.logged)
+        {
             EXPECT_TRUE(Logged("Message from master server: " + c.bytes));
+        }
     }
 }
 

@@ -89,7 +89,9 @@ TEST_F(Physics3DTest, WheelBatchRaysGoThroughTheWheelFilter)
         batch.execute();
         EXPECT_EQ(results[0].hasBlock, c.hit) << c.groundVehicle;
         if (c.hit)
+        {
             EXPECT_EQ(results[0].block.shape, ground.m_Shape);
+        }
     }
     EXPECT_EQ(batch.getNbQueued(), 0u);
 }
