@@ -1,5 +1,6 @@
 #include "Runtime/AnimationClips/Binding/AnimationBindingCache.h"
 #include "Runtime/AnimationClips/Binding/AnimationSetBindings.h"
+#include "Runtime/AnimationClips/Binding/AnimationSetClipMemory.h"
 #include "Runtime/AnimationClips/Tests/AnimationClipTestSupport.h"
 #include "Runtime/AnimationCore/Constants/ControllerConstant.h"
 #include "Runtime/AnimationCore/Evaluation/ClipMemory.h"

@@ -5,9 +5,6 @@
 
 #include <cstdint>
 
-struct AnimationSet;
-struct ClipMemory;
-struct ClipOutput;
 struct HumanPose;
 struct RootMotionOutput;
 struct ValueArray;
@@ -25,23 +22,9 @@ struct PlayableEvaluationOutput
     HumanPose* secondHumanPose; // null unless humanoid with two poses
 };
 
-// An Animator's sampling memory for every clip of its animation set, sharing one output buffer
-// sized for the largest clip.
-struct AnimationSetClipMemory
-{
-    uint32_t clipCount;
-    ClipMemory** clipMemories; // null for records without clip or muscle clip
-    ClipOutput* clipOutput;
-};
-
 PlayableEvaluationOutput* CreateNodeOutput(const ValueArrayConstant& valueTable, bool motion, bool human,
     bool singlePose, animrt::memory::Allocator& allocator);
 void FreeNodeOutput(PlayableEvaluationOutput* output, animrt::memory::Allocator& allocator);
 // Values (the common part of each kind), mask and root motion; the human poses only with `human`.
 void CopyNodeOutput(const PlayableEvaluationOutput& source, PlayableEvaluationOutput& destination, bool motion,
     bool human, const HumanPoseMask& bodyMask);
-
-// With `useStoredCounts` each clip samples only its set's used curve count.
-AnimationSetClipMemory* CreateAnimationSetClipMemory(
-    const AnimationSet& set, bool useStoredCounts, animrt::memory::Allocator& allocator);
-void DestroyAnimationSetClipMemory(AnimationSetClipMemory* memory, animrt::memory::Allocator& allocator);

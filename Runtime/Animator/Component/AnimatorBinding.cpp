@@ -1,4 +1,5 @@
 #include "Runtime/AnimationClips/Binding/AnimationSetBindings.h"
+#include "Runtime/AnimationClips/Binding/AnimationSetClipMemory.h"
 #include "Runtime/AnimationClips/Binding/AnimatorBindings.h"
 #include "Runtime/AnimationClips/Clip/AnimationClip.h"
 #include "Runtime/AnimationClips/Director/DirectorBinding.h"
