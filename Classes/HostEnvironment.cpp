@@ -14,7 +14,7 @@
 #include "Platform/AppKit/PlayerDataFolder.h"
 #include "Platform/GameService/GameService.h"
 #include "Platform/System/PrivateFiles.h"
-#include "Runtime/AnimationClips/AnimationRegistration.h"
+#include "Runtime/Animator/AnimationRegistration.h"
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/Cameras/Drawing/DrawUtil.h"

@@ -1,7 +1,7 @@
 #include "Classes/Tests/PlayerRunTest.h"
 #include "Runtime/AnimationClips/Binding/AnimationBindingCache.h"
+#include "Runtime/AnimationCore/Records/AvatarRecords.h"
 #include "Runtime/Animator/Component/Animator.h"
-#include "Runtime/Animator/Records/AvatarRecords.h"
 #include "Runtime/MeshRendering/SpriteRenderer.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/Transform.h"

@@ -2,7 +2,7 @@
 
 #include "Runtime/AnimationClips/Binding/AnimationBindingCache.h"
 #include "Runtime/AnimationClips/Clip/AnimationClip.h"
-#include "Runtime/AnimationClips/MuscleClip/MuscleClipField.h"
+#include "Runtime/AnimationCore/MuscleClip/MuscleClipField.h"
 #include "Runtime/CoreServices/Hashing/CRC32.h"
 #include "Runtime/MeshRendering/Sprite.h"
 #include "Runtime/ObjectModel/ClassIDs.h"

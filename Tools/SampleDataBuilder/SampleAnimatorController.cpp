@@ -2,7 +2,7 @@
 
 #include "Runtime/AnimationClips/Binding/AnimationBindingCache.h"
 #include "Runtime/AnimationClips/Clip/AnimationClip.h"
-#include "Runtime/Animator/Constants/ControllerConstantField.h"
+#include "Runtime/AnimationCore/Constants/ControllerConstantField.h"
 #include "Runtime/Animator/Controller/AnimatorController.h"
 #include "Tools/SampleDataBuilder/SampleAnimationClip.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"

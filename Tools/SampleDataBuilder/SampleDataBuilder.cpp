@@ -1,7 +1,7 @@
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 
 #include "Runtime/AnimationClips/Clip/AnimationClip.h"
-#include "Runtime/Animator/Constants/ValueConstant.h"
+#include "Runtime/AnimationCore/Constants/ValueConstant.h"
 #include "Runtime/Animator/Controller/AnimatorController.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Tools/SampleDataBuilder/SampleAnimationClip.h"

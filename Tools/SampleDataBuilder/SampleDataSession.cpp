@@ -4,7 +4,7 @@
 #include "Runtime/GlobalIllumination/GlobalIlluminationModule.h"
 #include "Runtime/RenderLoops/RenderLoopsRegistration.h"
 
-#include "Runtime/AnimationClips/AnimationRegistration.h"
+#include "Runtime/Animator/AnimationRegistration.h"
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"

@@ -2,8 +2,8 @@
 
 #include "Platform/ScriptingRuntime/MetadataFile.h"
 #include "Platform/ScriptingRuntime/Registry.h"
-#include "Runtime/AnimationClips/AnimationRegistration.h"
 #include "Runtime/AnimationClips/Benchmarks/AnimationEventBenchScripts.h"
+#include "Runtime/Animator/AnimationRegistration.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"

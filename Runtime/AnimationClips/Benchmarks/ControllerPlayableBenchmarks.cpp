@@ -2,14 +2,14 @@
 // 33.3 ms frame budget and beside the same state machines stepped by bare UpdateStateMachine
 // calls (the controller's own share is the difference).
 #include "Runtime/AnimationClips/Benchmarks/AnimationBenchmarkEngine.h"
+#include "Runtime/AnimationCore/Evaluation/ValueArrayOperations.h"
+#include "Runtime/AnimationCore/Memory/AnimRuntimeAllocator.h"
+#include "Runtime/AnimationCore/Memory/ChainedAllocator.h"
+#include "Runtime/AnimationCore/Records/ControllerState.h"
 #include "Runtime/Animator/Controller/AnimatorController.h"
-#include "Runtime/Animator/Evaluation/StateMachineEvaluation.h"
-#include "Runtime/Animator/Evaluation/ValueArrayOperations.h"
-#include "Runtime/Animator/Memory/AnimRuntimeAllocator.h"
-#include "Runtime/Animator/Memory/ChainedAllocator.h"
 #include "Runtime/Animator/Playables/AnimationMixerPlayable.h"
 #include "Runtime/Animator/Playables/AnimatorControllerPlayable.h"
-#include "Runtime/Animator/Records/ControllerState.h"
+#include "Runtime/Animator/Playables/StateMachineEvaluation.h"
 
 #include <benchmark/benchmark.h>
 

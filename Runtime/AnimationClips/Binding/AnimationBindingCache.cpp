@@ -1,7 +1,7 @@
 #include "Runtime/AnimationClips/Binding/AnimationBindingCache.h"
 
 #include "Runtime/AnimationClips/Binding/AnimatableFieldTable.h"
-#include "Runtime/Animator/Human/MuscleNameTable.h"
+#include "Runtime/AnimationCore/Human/MuscleNameTable.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Hashing/CRC32.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"

@@ -2,10 +2,10 @@
 
 #include "Runtime/AnimationClips/Binding/AnimationBindingCache.h"
 #include "Runtime/AnimationClips/Clip/AnimationClip.h"
-#include "Runtime/AnimationClips/MuscleClip/ClipMuscleConstant.h"
-#include "Runtime/Animator/Constants/ControllerConstant.h"
-#include "Runtime/Animator/Evaluation/ValueArrayOperations.h"
-#include "Runtime/Animator/Records/AnimationSet.h"
+#include "Runtime/AnimationCore/Constants/ControllerConstant.h"
+#include "Runtime/AnimationCore/Evaluation/ValueArrayOperations.h"
+#include "Runtime/AnimationCore/MuscleClip/ClipMuscleConstant.h"
+#include "Runtime/AnimationCore/Records/AnimationSet.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Animator/Memory/Allocator.h"
+#include "Runtime/AnimationCore/Memory/Allocator.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/ObjectModel/IAnimationBinding.h"
 

@@ -1,7 +1,7 @@
 #include "Runtime/AnimationClips/Clip/AnimationClip.h"
 
-#include "Runtime/AnimationClips/MuscleClip/ClipMuscleConstant.h"
-#include "Runtime/Animator/Human/MuscleNameTable.h"
+#include "Runtime/AnimationCore/Human/MuscleNameTable.h"
+#include "Runtime/AnimationCore/MuscleClip/ClipMuscleConstant.h"
 #include "Runtime/CoreServices/Hashing/CRC32.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"

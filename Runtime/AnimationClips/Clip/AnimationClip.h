@@ -7,7 +7,7 @@
 #include "Runtime/AnimationClips/Clip/PPtrCurve.h"
 #include "Runtime/AnimationClips/Clip/QuaternionCurve.h"
 #include "Runtime/AnimationClips/Clip/Vector3Curve.h"
-#include "Runtime/Animator/Memory/ChainedAllocator.h"
+#include "Runtime/AnimationCore/Memory/ChainedAllocator.h"
 #include "Runtime/CoreServices/Math/Geometry/AABB.h"
 #include "Runtime/ObjectModel/ListNode.h"
 

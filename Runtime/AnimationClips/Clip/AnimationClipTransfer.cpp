@@ -5,9 +5,9 @@
 //   m_SampleRate, m_WrapMode, m_Bounds, m_MuscleClipSize, m_MuscleClip, m_ClipBindingConstant,
 //   m_Events.
 #include "Runtime/AnimationClips/Clip/AnimationClip.h"
-#include "Runtime/AnimationClips/MuscleClip/MuscleClipField.h"
-#include "Runtime/Animator/Evaluation/ClipSampling.h"
-#include "Runtime/Animator/Evaluation/GraphPinNames.h"
+#include "Runtime/AnimationCore/Evaluation/ClipSampling.h"
+#include "Runtime/AnimationCore/Evaluation/GraphPinNames.h"
+#include "Runtime/AnimationCore/MuscleClip/MuscleClipField.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/MeshRendering/Compression/CompressedAnimationCurve.h"

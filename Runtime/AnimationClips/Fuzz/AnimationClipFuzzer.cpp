@@ -1,7 +1,7 @@
 // libFuzzer entry over the AnimationClip reader (native and byte-swapped streams); built only with
 // RADIR_FUZZ and run by scripts/fuzz, seeded with Fuzz/Corpus.
-#include "Runtime/AnimationClips/AnimationRegistration.h"
 #include "Runtime/AnimationClips/Fuzz/AnimationClipFuzzInput.h"
+#include "Runtime/Animator/AnimationRegistration.h"
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/Player/EngineInitialization.h"
 #include "Runtime/Player/PlayerStartup.h"

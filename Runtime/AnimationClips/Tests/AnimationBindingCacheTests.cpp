@@ -3,7 +3,7 @@
 #include "Runtime/AnimationClips/Tests/AnimatedFieldProbe.h"
 #include "Runtime/AnimationClips/Tests/AnimationClipTestSupport.h"
 #include "Runtime/AnimationClips/Tests/AnimationEventTestScripts.h"
-#include "Runtime/Animator/Human/MuscleNameTable.h"
+#include "Runtime/AnimationCore/Human/MuscleNameTable.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"

@@ -1,6 +1,6 @@
-#include "Runtime/AnimationClips/MuscleClip/MuscleClipField.h"
 #include "Runtime/AnimationClips/Tests/AnimationClipTestSupport.h"
-#include "Runtime/Animator/Evaluation/GraphPinNames.h"
+#include "Runtime/AnimationCore/Evaluation/GraphPinNames.h"
+#include "Runtime/AnimationCore/MuscleClip/MuscleClipField.h"
 #include "Runtime/Animator/Tests/BlobTestSupport.h"
 #include "Runtime/ObjectModel/ClassIDs.h"
 #include "Runtime/Serialization/AnimationCurveTransfer.h"

@@ -1,14 +1,14 @@
 #include "Runtime/AnimationClips/Clip/AnimationEvent.h"
-#include "Runtime/AnimationClips/MuscleClip/MuscleClipField.h"
 #include "Runtime/AnimationClips/Tests/AnimationClipTestSupport.h"
-#include "Runtime/Animator/Evaluation/ValueArrayOperations.h"
-#include "Runtime/Animator/Human/HumanPoseOperations.h"
-#include "Runtime/Animator/Memory/AnimRuntimeAllocator.h"
+#include "Runtime/AnimationCore/Evaluation/ValueArrayOperations.h"
+#include "Runtime/AnimationCore/Human/HumanPoseOperations.h"
+#include "Runtime/AnimationCore/Memory/AnimRuntimeAllocator.h"
+#include "Runtime/AnimationCore/MuscleClip/MuscleClipField.h"
+#include "Runtime/AnimationCore/Records/AnimationSet.h"
+#include "Runtime/AnimationCore/Records/AvatarRecords.h"
+#include "Runtime/AnimationCore/Records/PlayableEvaluationOutput.h"
 #include "Runtime/Animator/Playables/AnimationClipPlayable.h"
 #include "Runtime/Animator/Playables/PlayableEvaluationContext.h"
-#include "Runtime/Animator/Records/AnimationSet.h"
-#include "Runtime/Animator/Records/AvatarRecords.h"
-#include "Runtime/Animator/Records/PlayableEvaluationOutput.h"
 
 #include <cmath>
 

@@ -1,6 +1,7 @@
-#include "Runtime/AnimationClips/MuscleClip/MuscleClipField.h"
 #include "Runtime/AnimationClips/Tests/AnimationClipTestSupport.h"
+#include "Runtime/AnimationCore/MuscleClip/MuscleClipField.h"
 #include "Runtime/ObjectModel/ClassIDs.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
 
 #include <cmath>
 #include <limits>

@@ -1,14 +1,15 @@
 #include "Runtime/AnimationClips/Binding/AnimationBindingCache.h"
 #include "Runtime/AnimationClips/Binding/AnimationSetBindings.h"
-#include "Runtime/AnimationClips/MuscleClip/ClipMuscleConstant.h"
-#include "Runtime/AnimationClips/MuscleClip/MuscleClipField.h"
+#include "Runtime/AnimationClips/Binding/AnimationSetClipMemory.h"
 #include "Runtime/AnimationClips/Tests/AnimationClipTestSupport.h"
-#include "Runtime/Animator/Constants/ControllerConstant.h"
-#include "Runtime/Animator/Evaluation/ClipMemory.h"
-#include "Runtime/Animator/Evaluation/ValueArrayOperations.h"
-#include "Runtime/Animator/Memory/AnimRuntimeAllocator.h"
-#include "Runtime/Animator/Records/AnimationSet.h"
-#include "Runtime/Animator/Records/PlayableEvaluationOutput.h"
+#include "Runtime/AnimationCore/Constants/ControllerConstant.h"
+#include "Runtime/AnimationCore/Evaluation/ClipMemory.h"
+#include "Runtime/AnimationCore/Evaluation/ValueArrayOperations.h"
+#include "Runtime/AnimationCore/Memory/AnimRuntimeAllocator.h"
+#include "Runtime/AnimationCore/MuscleClip/ClipMuscleConstant.h"
+#include "Runtime/AnimationCore/MuscleClip/MuscleClipField.h"
+#include "Runtime/AnimationCore/Records/AnimationSet.h"
+#include "Runtime/AnimationCore/Records/PlayableEvaluationOutput.h"
 
 #include <vector>
 

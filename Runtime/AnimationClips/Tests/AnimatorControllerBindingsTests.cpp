@@ -1,9 +1,9 @@
 #include "Runtime/AnimationClips/Tests/AnimatorBindingsTestSupport.h"
-#include "Runtime/Animator/Constants/BlobTransfer.h"
-#include "Runtime/Animator/Constants/ControllerConstant.h"
-#include "Runtime/Animator/Constants/LayerConstant.h"
-#include "Runtime/Animator/Constants/SkeletonMask.h"
-#include "Runtime/Animator/Memory/ChainedAllocator.h"
+#include "Runtime/AnimationCore/Constants/BlobTransfer.h"
+#include "Runtime/AnimationCore/Constants/ControllerConstant.h"
+#include "Runtime/AnimationCore/Constants/LayerConstant.h"
+#include "Runtime/AnimationCore/Constants/SkeletonMask.h"
+#include "Runtime/AnimationCore/Memory/ChainedAllocator.h"
 
 #include <optional>
 

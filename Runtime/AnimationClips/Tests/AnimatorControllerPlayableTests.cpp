@@ -1,6 +1,6 @@
 #include "Runtime/AnimationClips/Tests/ControllerPlayableTestSupport.h"
+#include "Runtime/AnimationCore/Records/ControllerState.h"
 #include "Runtime/Animator/Playables/AnimationLayerMixerPlayable.h"
-#include "Runtime/Animator/Records/ControllerState.h"
 #include "Runtime/Animator/Tests/PlayableTestSupport.h"
 
 #include <cmath>

@@ -1,11 +1,11 @@
 // The controller lives in Runtime/Animator; its tests need the object model and clips of this
 // program's environment.
 #include "Runtime/AnimationClips/Binding/AnimationSetBindings.h"
-#include "Runtime/AnimationClips/MuscleClip/MuscleClipField.h"
 #include "Runtime/AnimationClips/Tests/AnimationClipTestSupport.h"
-#include "Runtime/Animator/Constants/ControllerConstantField.h"
+#include "Runtime/AnimationCore/Constants/ControllerConstantField.h"
+#include "Runtime/AnimationCore/MuscleClip/MuscleClipField.h"
+#include "Runtime/AnimationCore/Records/AnimationSet.h"
 #include "Runtime/Animator/Controller/AnimatorController.h"
-#include "Runtime/Animator/Records/AnimationSet.h"
 #include "Runtime/Serialization/Transfer/StreamReadTransfer.h"
 
 #include <cstring>

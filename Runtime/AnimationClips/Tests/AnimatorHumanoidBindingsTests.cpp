@@ -1,6 +1,6 @@
 #include "Runtime/AnimationClips/Tests/AnimatorBindingsTestSupport.h"
-#include "Runtime/Animator/Human/HumanBody.h"
-#include "Runtime/Animator/Human/SkeletonPoseOperations.h"
+#include "Runtime/AnimationCore/Human/HumanBody.h"
+#include "Runtime/AnimationCore/Human/SkeletonPoseOperations.h"
 #include "Runtime/Animator/Tests/HumanoidAvatar.h"
 #include "Runtime/MeshRendering/Mesh.h"
 #include "Runtime/MeshRendering/Skinning/SkinnedMeshRenderer.h"

@@ -4,10 +4,10 @@
 // controller asset and the scripting runtime of this program's environment.
 #include "Runtime/AnimationClips/Binding/AnimationSetBindings.h"
 #include "Runtime/AnimationClips/Tests/AnimationClipTestSupport.h"
-#include "Runtime/Animator/Constants/ControllerConstantCheck.h"
+#include "Runtime/AnimationCore/Constants/ControllerConstantCheck.h"
+#include "Runtime/AnimationCore/Records/AnimationSet.h"
 #include "Runtime/Animator/Controller/AnimatorController.h"
 #include "Runtime/Animator/Playables/AnimatorControllerPlayable.h"
-#include "Runtime/Animator/Records/AnimationSet.h"
 #include "Runtime/Animator/Tests/StateMachineTestSupport.h"
 
 #include <list>

@@ -1,5 +1,5 @@
-#include "Runtime/AnimationClips/MuscleClip/MuscleClipField.h"
 #include "Runtime/AnimationClips/Tests/MuscleClipStreams.h"
+#include "Runtime/AnimationCore/MuscleClip/MuscleClipField.h"
 #include "Runtime/Animator/Tests/BlobTestSupport.h"
 
 #include <gtest/gtest.h>

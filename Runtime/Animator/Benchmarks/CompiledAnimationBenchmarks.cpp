@@ -1,6 +1,6 @@
 // Reading a 1 MB controller constant and a 1 MB muscle clip from a native stream, beside a
 // memcpy of the same bytes (the floor of any reader), with the chain blocks each loaded blob took.
-#include "Runtime/Animator/Fuzz/CompiledAnimationFuzzInput.h"
+#include "Runtime/AnimationCore/Fuzz/CompiledAnimationFuzzInput.h"
 
 #include <benchmark/benchmark.h>
 

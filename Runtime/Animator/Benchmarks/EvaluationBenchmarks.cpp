@@ -2,10 +2,10 @@
 // per-curve Hermite loop over the same keys (binary search of each curve's key list, then the
 // Hermite basis); and a four-input mix of 500 values beside a plain weighted sum over the same
 // floats and a memcpy of the store.
-#include "Runtime/Animator/Evaluation/ClipSampling.h"
-#include "Runtime/Animator/Evaluation/ValueArrayBlend.h"
-#include "Runtime/Animator/Evaluation/ValueArrayOperations.h"
-#include "Runtime/Animator/Memory/ChainedAllocator.h"
+#include "Runtime/AnimationCore/Evaluation/ClipSampling.h"
+#include "Runtime/AnimationCore/Evaluation/ValueArrayBlend.h"
+#include "Runtime/AnimationCore/Evaluation/ValueArrayOperations.h"
+#include "Runtime/AnimationCore/Memory/ChainedAllocator.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // skeleton, its limb twist spread, and the IK pass with look-at and all four goals; the time per
 // call is meant to be read beside a 33.3 ms frame. And the fast sine and two-argument arc tangent
 // beside the C library's sinf and atan2f over the same 1024 arguments.
-#include "Runtime/Animator/Human/BoneAxes.h"
-#include "Runtime/Animator/Human/HumanIK.h"
+#include "Runtime/AnimationCore/Human/BoneAxes.h"
+#include "Runtime/AnimationCore/Human/HumanIK.h"
 #include "Runtime/Animator/Tests/HumanRig.h"
 
 #include <benchmark/benchmark.h>

@@ -1,10 +1,10 @@
 // Local-to-global conversion of a 60-node skeleton pose, 10,000 times, beside a plain loop of the
 // same parent-child products as 4x4 matrices; and a root-motion mix of 8 inputs beside a plain
 // weighted sum of the same vectors.
-#include "Runtime/Animator/Evaluation/QuaternionMath.h"
-#include "Runtime/Animator/Evaluation/RootMotionOutput.h"
-#include "Runtime/Animator/Human/SkeletonPoseOperations.h"
-#include "Runtime/Animator/Memory/ChainedAllocator.h"
+#include "Runtime/AnimationCore/Evaluation/QuaternionMath.h"
+#include "Runtime/AnimationCore/Evaluation/RootMotionOutput.h"
+#include "Runtime/AnimationCore/Human/SkeletonPoseOperations.h"
+#include "Runtime/AnimationCore/Memory/ChainedAllocator.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Runtime/AnimationClips/Director/DirectorPlayer.h"
+#include "Runtime/AnimationCore/Memory/AnimRuntimeAllocator.h"
 #include "Runtime/Animator/Component/AvatarPlayback.h"
-#include "Runtime/Animator/Memory/AnimRuntimeAllocator.h"
 #include "Runtime/Animator/Playables/AnimationClipPlayable.h"
 #include "Runtime/Animator/Playables/PlayableEvaluationContext.h"
 #include "Runtime/CoreServices/Jobs/JobTypes.h"

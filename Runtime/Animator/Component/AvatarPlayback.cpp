@@ -1,7 +1,7 @@
 #include "Runtime/Animator/Component/AvatarPlayback.h"
 
-#include "Runtime/Animator/Records/AvatarRecords.h"
-#include "Runtime/Animator/Records/ControllerState.h"
+#include "Runtime/AnimationCore/Records/AvatarRecords.h"
+#include "Runtime/AnimationCore/Records/ControllerState.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/Serialization/Blobs/OffsetBlobWriter.h"
 

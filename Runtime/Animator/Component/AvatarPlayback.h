@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Animator/Memory/AnimRuntimeAllocator.h"
+#include "Runtime/AnimationCore/Memory/AnimRuntimeAllocator.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 
 #include <cstdint>

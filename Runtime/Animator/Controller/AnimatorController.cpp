@@ -2,7 +2,7 @@
 
 #include "Runtime/AnimationClips/Binding/AnimationSetBindings.h"
 #include "Runtime/AnimationClips/Clip/AnimationClip.h"
-#include "Runtime/Animator/Constants/ControllerConstantField.h"
+#include "Runtime/AnimationCore/Constants/ControllerConstantField.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"

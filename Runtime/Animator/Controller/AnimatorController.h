@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Runtime/Animator/Constants/ControllerConstant.h"
+#include "Runtime/AnimationCore/Constants/ControllerConstant.h"
+#include "Runtime/AnimationCore/Memory/ChainedAllocator.h"
 #include "Runtime/Animator/Controller/RuntimeAnimatorController.h"
 #include "Runtime/Animator/Controller/StateMachineBehaviourVectorDescription.h"
-#include "Runtime/Animator/Memory/ChainedAllocator.h"
 #include "Runtime/Serialization/Transfer/DeclareRunTransfer.h"
 
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Runtime/Animator/Constants/StateKey.h"
-#include "Runtime/Animator/Constants/StateRange.h"
+#include "Runtime/AnimationCore/Constants/StateKey.h"
+#include "Runtime/AnimationCore/Constants/StateRange.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 
 #include <map>

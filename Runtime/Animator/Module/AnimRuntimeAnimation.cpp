@@ -2,10 +2,10 @@
 
 #include "Runtime/AnimationClips/Binding/AnimationBindingCache.h"
 #include "Runtime/AnimationClips/Binding/TransformPathHash.h"
+#include "Runtime/AnimationCore/Human/Skeleton.h"
+#include "Runtime/AnimationCore/Human/SkeletonPoseOperations.h"
+#include "Runtime/AnimationCore/Records/AvatarConstant.h"
 #include "Runtime/Animator/Component/Animator.h"
-#include "Runtime/Animator/Human/Skeleton.h"
-#include "Runtime/Animator/Human/SkeletonPoseOperations.h"
-#include "Runtime/Animator/Records/AvatarConstant.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/MeshRendering/SharedMeshData.h"

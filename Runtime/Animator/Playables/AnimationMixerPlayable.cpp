@@ -1,13 +1,13 @@
 #include "Runtime/Animator/Playables/AnimationMixerPlayable.h"
 
-#include "Runtime/AnimationClips/MuscleClip/HumanPose.h"
-#include "Runtime/Animator/Evaluation/RootMotionOutput.h"
-#include "Runtime/Animator/Evaluation/ValueArrayBlend.h"
-#include "Runtime/Animator/Evaluation/ValueArrayOperations.h"
-#include "Runtime/Animator/Human/HumanPoseBlend.h"
-#include "Runtime/Animator/Human/HumanPoseOperations.h"
+#include "Runtime/AnimationCore/Evaluation/RootMotionOutput.h"
+#include "Runtime/AnimationCore/Evaluation/ValueArrayBlend.h"
+#include "Runtime/AnimationCore/Evaluation/ValueArrayOperations.h"
+#include "Runtime/AnimationCore/Human/HumanPoseBlend.h"
+#include "Runtime/AnimationCore/Human/HumanPoseOperations.h"
+#include "Runtime/AnimationCore/MuscleClip/HumanPose.h"
+#include "Runtime/AnimationCore/Records/PlayableEvaluationOutput.h"
 #include "Runtime/Animator/Playables/PlayableEvaluationContext.h"
-#include "Runtime/Animator/Records/PlayableEvaluationOutput.h"
 
 #include <vector>
 

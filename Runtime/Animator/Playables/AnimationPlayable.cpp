@@ -1,13 +1,13 @@
 #include "Runtime/Animator/Playables/AnimationPlayable.h"
 
-#include "Runtime/Animator/Evaluation/QuaternionMath.h"
-#include "Runtime/Animator/Evaluation/RootMotionOutput.h"
-#include "Runtime/Animator/Evaluation/ValueArrayBlend.h"
-#include "Runtime/Animator/Evaluation/ValueArrayOperations.h"
-#include "Runtime/Animator/Human/HumanPoseOperations.h"
+#include "Runtime/AnimationCore/Evaluation/QuaternionMath.h"
+#include "Runtime/AnimationCore/Evaluation/RootMotionOutput.h"
+#include "Runtime/AnimationCore/Evaluation/ValueArrayBlend.h"
+#include "Runtime/AnimationCore/Evaluation/ValueArrayOperations.h"
+#include "Runtime/AnimationCore/Human/HumanPoseOperations.h"
+#include "Runtime/AnimationCore/Records/AvatarRecords.h"
+#include "Runtime/AnimationCore/Records/PlayableEvaluationOutput.h"
 #include "Runtime/Animator/Playables/PlayableEvaluationContext.h"
-#include "Runtime/Animator/Records/AvatarRecords.h"
-#include "Runtime/Animator/Records/PlayableEvaluationOutput.h"
 
 AnimationPlayable::AnimationPlayable()
     : m_Allocator(kMemAnimation)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/AnimationClips/Director/Playable.h"
-#include "Runtime/Animator/Memory/AnimRuntimeAllocator.h"
+#include "Runtime/AnimationCore/Memory/AnimRuntimeAllocator.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "Runtime/Animator/Playables/AnimationPosePlayable.h"
 
-#include "Runtime/Animator/Evaluation/ValueArrayOperations.h"
-#include "Runtime/Animator/Human/HumanPoseOperations.h"
+#include "Runtime/AnimationCore/Evaluation/ValueArrayOperations.h"
+#include "Runtime/AnimationCore/Human/HumanPoseOperations.h"
+#include "Runtime/AnimationCore/Records/PlayableEvaluationOutput.h"
 #include "Runtime/Animator/Playables/PlayableEvaluationContext.h"
-#include "Runtime/Animator/Records/PlayableEvaluationOutput.h"
 
 AnimationPosePlayable* AnimationPosePlayable::Construct(animrt::memory::Allocator& allocator)
 {

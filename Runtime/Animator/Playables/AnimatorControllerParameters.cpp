@@ -1,11 +1,11 @@
 // The parameter, layer and state queries of AnimatorControllerPlayable and its GotoState request.
 #include "Runtime/AnimationClips/Binding/AnimationSetBindings.h"
-#include "Runtime/Animator/Constants/ControllerConstant.h"
+#include "Runtime/AnimationCore/Constants/ControllerConstant.h"
+#include "Runtime/AnimationCore/Evaluation/StateMachineTransitions.h"
+#include "Runtime/AnimationCore/Records/AnimationSet.h"
+#include "Runtime/AnimationCore/Records/ControllerState.h"
 #include "Runtime/Animator/Controller/RuntimeAnimatorController.h"
-#include "Runtime/Animator/Evaluation/StateMachineTransitions.h"
 #include "Runtime/Animator/Playables/AnimatorControllerPlayable.h"
-#include "Runtime/Animator/Records/AnimationSet.h"
-#include "Runtime/Animator/Records/ControllerState.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 
 #include <algorithm>

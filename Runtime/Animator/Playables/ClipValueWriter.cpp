@@ -1,10 +1,10 @@
 #include "Runtime/Animator/Playables/ClipValueWriter.h"
 
-#include "Runtime/AnimationClips/MuscleClip/ClipMuscleConstant.h"
-#include "Runtime/Animator/Constants/ValueArray.h"
-#include "Runtime/Animator/Evaluation/QuaternionMath.h"
-#include "Runtime/Animator/Evaluation/ValueArrayMask.h"
-#include "Runtime/Animator/Records/AnimationSet.h"
+#include "Runtime/AnimationCore/Constants/ValueArray.h"
+#include "Runtime/AnimationCore/Evaluation/QuaternionMath.h"
+#include "Runtime/AnimationCore/Evaluation/ValueArrayMask.h"
+#include "Runtime/AnimationCore/MuscleClip/ClipMuscleConstant.h"
+#include "Runtime/AnimationCore/Records/AnimationSet.h"
 
 #include <cmath>
 #include <cstring>

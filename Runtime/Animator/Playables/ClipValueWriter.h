@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/AnimationClips/MuscleClip/float4.h"
+#include "Runtime/AnimationCore/MuscleClip/float4.h"
 
 #include <cstdint>
 

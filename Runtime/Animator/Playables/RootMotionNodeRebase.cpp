@@ -1,8 +1,8 @@
 #include "Runtime/Animator/Playables/RootMotionNodeRebase.h"
 
-#include "Runtime/Animator/Human/SkeletonPoseOperations.h"
-#include "Runtime/Animator/Records/AvatarConstant.h"
-#include "Runtime/Animator/Records/SkeletonPoseValues.h"
+#include "Runtime/AnimationCore/Human/SkeletonPoseOperations.h"
+#include "Runtime/AnimationCore/Records/AvatarConstant.h"
+#include "Runtime/AnimationCore/Records/SkeletonPoseValues.h"
 
 RootMotionNodeRebase::RootMotionNodeRebase(
     const AvatarConstant& avatar, const SkeletonNodeValueIndices* indices, animrt::memory::Allocator& allocator)

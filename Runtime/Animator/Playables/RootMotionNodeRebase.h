@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Runtime/AnimationClips/MuscleClip/xform.h"
-#include "Runtime/Animator/Memory/Allocator.h"
+#include "Runtime/AnimationCore/Memory/Allocator.h"
+#include "Runtime/AnimationCore/MuscleClip/xform.h"
 
 struct AvatarConstant;
 struct SkeletonNodeValueIndices;

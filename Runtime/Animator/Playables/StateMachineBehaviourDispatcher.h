@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Runtime/Animator/Constants/StateKey.h"
-#include "Runtime/Animator/Constants/StateRange.h"
-#include "Runtime/Animator/Evaluation/StateMachineRecords.h"
+#include "Runtime/AnimationCore/Constants/StateKey.h"
+#include "Runtime/AnimationCore/Constants/StateRange.h"
+#include "Runtime/AnimationCore/Evaluation/StateMachineRecords.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/ObjectModel/PPtr.h"
 

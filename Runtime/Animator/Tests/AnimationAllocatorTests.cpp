@@ -1,6 +1,6 @@
-#include "Runtime/Animator/Memory/AnimRuntimeAllocator.h"
-#include "Runtime/Animator/Memory/ChainedAllocator.h"
-#include "Runtime/Animator/Memory/InPlaceAllocator.h"
+#include "Runtime/AnimationCore/Memory/AnimRuntimeAllocator.h"
+#include "Runtime/AnimationCore/Memory/ChainedAllocator.h"
+#include "Runtime/AnimationCore/Memory/InPlaceAllocator.h"
 
 #include <gtest/gtest.h>
 

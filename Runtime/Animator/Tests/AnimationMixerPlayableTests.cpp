@@ -1,4 +1,4 @@
-#include "Runtime/Animator/Evaluation/QuaternionMath.h"
+#include "Runtime/AnimationCore/Evaluation/QuaternionMath.h"
 #include "Runtime/Animator/Playables/AnimationLayerMixerPlayable.h"
 #include "Runtime/Animator/Playables/AnimationMixerPlayable.h"
 #include "Runtime/Animator/Playables/AnimationPosePlayable.h"

@@ -1,6 +1,6 @@
-#include "Runtime/Animator/Evaluation/RootMotionOutput.h"
-#include "Runtime/Animator/Records/AvatarConstant.h"
-#include "Runtime/Animator/Records/AvatarRecords.h"
+#include "Runtime/AnimationCore/Evaluation/RootMotionOutput.h"
+#include "Runtime/AnimationCore/Records/AvatarConstant.h"
+#include "Runtime/AnimationCore/Records/AvatarRecords.h"
 #include "Runtime/Animator/Tests/EvaluationTestSupport.h"
 #include "Runtime/Serialization/Blobs/OffsetBlobWriter.h"
 

@@ -1,4 +1,4 @@
-#include "Runtime/Animator/Constants/AnimatorFieldRenames.h"
+#include "Runtime/AnimationCore/Constants/AnimatorFieldRenames.h"
 #include "Runtime/Animator/Tests/BlobTestSupport.h"
 
 #include <gtest/gtest.h>

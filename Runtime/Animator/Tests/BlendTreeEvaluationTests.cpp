@@ -1,6 +1,6 @@
-#include "Runtime/AnimationClips/MuscleClip/ClipMuscleConstant.h"
-#include "Runtime/Animator/Evaluation/BlendNodeWeights.h"
-#include "Runtime/Animator/Evaluation/BlendTreeEvaluation.h"
+#include "Runtime/AnimationCore/Evaluation/BlendNodeWeights.h"
+#include "Runtime/AnimationCore/Evaluation/BlendTreeEvaluation.h"
+#include "Runtime/AnimationCore/MuscleClip/ClipMuscleConstant.h"
 #include "Runtime/Animator/Tests/BlobTestSupport.h"
 #include "Runtime/Animator/Tests/EvaluationTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "Runtime/Animator/Constants/StateKey.h"
+#include "Runtime/AnimationCore/Constants/StateKey.h"
 #include "Runtime/Animator/Tests/BlobTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Runtime/Animator/Constants/ControllerConstantField.h"
-#include "Runtime/Animator/Fuzz/CompiledAnimationFuzzInput.h"
-#include "Runtime/Animator/Memory/ChainedAllocator.h"
+#include "Runtime/AnimationCore/Constants/ControllerConstantField.h"
+#include "Runtime/AnimationCore/Fuzz/CompiledAnimationFuzzInput.h"
+#include "Runtime/AnimationCore/Memory/ChainedAllocator.h"
 #include "Runtime/Serialization/Tests/TransferTestSupport.h"
 
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include "Runtime/Animator/Evaluation/ClipSampling.h"
+#include "Runtime/AnimationCore/Evaluation/ClipSampling.h"
 #include "Runtime/Animator/Tests/BlobTestSupport.h"
 #include "Runtime/Animator/Tests/EvaluationTestSupport.h"
 

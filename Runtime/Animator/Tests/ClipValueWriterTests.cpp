@@ -1,6 +1,7 @@
-#include "Runtime/AnimationClips/MuscleClip/ClipMuscleConstant.h"
+#include "Runtime/AnimationCore/Evaluation/QuaternionMath.h"
+#include "Runtime/AnimationCore/MuscleClip/ClipMuscleConstant.h"
+#include "Runtime/AnimationCore/Records/AnimationSet.h"
 #include "Runtime/Animator/Playables/ClipValueWriter.h"
-#include "Runtime/Animator/Records/AnimationSet.h"
 #include "Runtime/Animator/Tests/EulerOrderCases.h"
 #include "Runtime/Animator/Tests/EvaluationTestSupport.h"
 

@@ -1,5 +1,5 @@
-#include "Runtime/Animator/Constants/AnimatorFieldRenames.h"
-#include "Runtime/Animator/Constants/StateKey.h"
+#include "Runtime/AnimationCore/Constants/AnimatorFieldRenames.h"
+#include "Runtime/AnimationCore/Constants/StateKey.h"
 #include "Runtime/Animator/Tests/BlobTestSupport.h"
 #include "Runtime/Animator/Tests/ControllerStreams.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Runtime/Animator/Evaluation/ValueArrayOperations.h"
-#include "Runtime/Animator/Memory/Allocator.h"
+#include "Runtime/AnimationCore/Evaluation/ValueArrayOperations.h"
+#include "Runtime/AnimationCore/Memory/Allocator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Runtime/Animator/Evaluation/GraphPinNames.h"
+#include "Runtime/AnimationCore/Evaluation/GraphPinNames.h"
 #include "Runtime/Animator/Tests/GraphPinIds.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "Runtime/Animator/Evaluation/ClipSampling.h"
-#include "Runtime/Animator/Evaluation/GenericClipMotion.h"
-#include "Runtime/Animator/Evaluation/QuaternionMath.h"
-#include "Runtime/Animator/Human/HumanClipMotion.h"
+#include "Runtime/AnimationCore/Evaluation/ClipSampling.h"
+#include "Runtime/AnimationCore/Evaluation/GenericClipMotion.h"
+#include "Runtime/AnimationCore/Evaluation/QuaternionMath.h"
+#include "Runtime/AnimationCore/Human/HumanClipMotion.h"
 #include "Runtime/Animator/Tests/BlobTestSupport.h"
 #include "Runtime/Animator/Tests/EvaluationTestSupport.h"
 

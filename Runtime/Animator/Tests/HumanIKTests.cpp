@@ -1,8 +1,8 @@
-#include "Runtime/Animator/Human/BoneAxes.h"
-#include "Runtime/Animator/Human/HumanIK.h"
-#include "Runtime/Animator/Human/HumanVectorMath.h"
-#include "Runtime/Animator/Human/LimbIK.h"
-#include "Runtime/Animator/Human/LimbTwistAndGoals.h"
+#include "Runtime/AnimationCore/Human/BoneAxes.h"
+#include "Runtime/AnimationCore/Human/HumanIK.h"
+#include "Runtime/AnimationCore/Human/HumanVectorMath.h"
+#include "Runtime/AnimationCore/Human/LimbIK.h"
+#include "Runtime/AnimationCore/Human/LimbTwistAndGoals.h"
 #include "Runtime/Animator/Tests/EvaluationTestSupport.h"
 #include "Runtime/Animator/Tests/HumanRig.h"
 

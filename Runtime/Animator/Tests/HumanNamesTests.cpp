@@ -1,5 +1,5 @@
-#include "Runtime/Animator/Human/HumanBodyNames.h"
-#include "Runtime/Animator/Human/MuscleNameTable.h"
+#include "Runtime/AnimationCore/Human/HumanBodyNames.h"
+#include "Runtime/AnimationCore/Human/MuscleNameTable.h"
 #include "Runtime/Animator/Tests/MuscleHashes.h"
 #include "Runtime/CoreServices/Hashing/CRC32.h"
 

@@ -1,4 +1,4 @@
-#include "Runtime/Animator/Human/HumanPoseFromClip.h"
+#include "Runtime/AnimationCore/Human/HumanPoseFromClip.h"
 #include "Runtime/Animator/Tests/BlobTestSupport.h"
 #include "Runtime/Animator/Tests/EvaluationTestSupport.h"
 

@@ -1,6 +1,6 @@
-#include "Runtime/Animator/Evaluation/QuaternionMath.h"
-#include "Runtime/Animator/Human/HumanPoseBlend.h"
-#include "Runtime/Animator/Human/HumanPoseOperations.h"
+#include "Runtime/AnimationCore/Evaluation/QuaternionMath.h"
+#include "Runtime/AnimationCore/Human/HumanPoseBlend.h"
+#include "Runtime/AnimationCore/Human/HumanPoseOperations.h"
 #include "Runtime/Animator/Tests/EvaluationTestSupport.h"
 
 #include <gtest/gtest.h>

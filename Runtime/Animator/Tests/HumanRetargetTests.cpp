@@ -1,5 +1,5 @@
-#include "Runtime/Animator/Evaluation/XformMath.h"
-#include "Runtime/Animator/Human/HumanPoseToSkeleton.h"
+#include "Runtime/AnimationCore/Evaluation/XformMath.h"
+#include "Runtime/AnimationCore/Human/HumanPoseToSkeleton.h"
 #include "Runtime/Animator/Tests/EvaluationTestSupport.h"
 #include "Runtime/Animator/Tests/HumanRig.h"
 #include "Runtime/Serialization/Tests/TransferTestSupport.h"

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Runtime/Animator/Constants/BlobTransfer.h"
-#include "Runtime/Animator/Evaluation/QuaternionMath.h"
-#include "Runtime/Animator/Human/BoneAxes.h"
-#include "Runtime/Animator/Human/HumanBody.h"
-#include "Runtime/Animator/Human/HumanPoseToSkeleton.h"
-#include "Runtime/Animator/Human/SkeletonPoseOperations.h"
-#include "Runtime/Animator/Memory/ChainedAllocator.h"
+#include "Runtime/AnimationCore/Constants/BlobTransfer.h"
+#include "Runtime/AnimationCore/Evaluation/QuaternionMath.h"
+#include "Runtime/AnimationCore/Human/BoneAxes.h"
+#include "Runtime/AnimationCore/Human/HumanBody.h"
+#include "Runtime/AnimationCore/Human/HumanPoseToSkeleton.h"
+#include "Runtime/AnimationCore/Human/SkeletonPoseOperations.h"
+#include "Runtime/AnimationCore/Memory/ChainedAllocator.h"
 
 #include <algorithm>
 #include <cmath>

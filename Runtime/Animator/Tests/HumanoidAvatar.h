@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Runtime/AnimationClips/Binding/TransformPathHash.h"
-#include "Runtime/Animator/Records/AvatarConstant.h"
+#include "Runtime/AnimationCore/Records/AvatarConstant.h"
 #include "Runtime/Animator/Tests/HumanRig.h"
 
 #include <string>

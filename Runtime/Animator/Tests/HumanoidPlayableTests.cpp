@@ -1,4 +1,4 @@
-#include "Runtime/Animator/Human/HumanBody.h"
+#include "Runtime/AnimationCore/Human/HumanBody.h"
 #include "Runtime/Animator/Playables/AnimationLayerMixerPlayable.h"
 #include "Runtime/Animator/Playables/AnimationMixerPlayable.h"
 #include "Runtime/Animator/Playables/AnimationPosePlayable.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Runtime/Animator/Evaluation/RootMotionOutput.h"
-#include "Runtime/Animator/Human/HumanPoseOperations.h"
+#include "Runtime/AnimationCore/Evaluation/RootMotionOutput.h"
+#include "Runtime/AnimationCore/Human/HumanPoseOperations.h"
+#include "Runtime/AnimationCore/Records/AvatarRecords.h"
+#include "Runtime/AnimationCore/Records/PlayableEvaluationOutput.h"
 #include "Runtime/Animator/Playables/AnimationPlayable.h"
 #include "Runtime/Animator/Playables/PlayableEvaluationContext.h"
-#include "Runtime/Animator/Records/AvatarRecords.h"
-#include "Runtime/Animator/Records/PlayableEvaluationOutput.h"
 #include "Runtime/Animator/Tests/EvaluationTestSupport.h"
 
 #include <string>

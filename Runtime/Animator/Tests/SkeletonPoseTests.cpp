@@ -1,5 +1,5 @@
-#include "Runtime/Animator/Evaluation/QuaternionMath.h"
-#include "Runtime/Animator/Human/SkeletonPoseOperations.h"
+#include "Runtime/AnimationCore/Evaluation/QuaternionMath.h"
+#include "Runtime/AnimationCore/Human/SkeletonPoseOperations.h"
 #include "Runtime/Animator/Tests/BlobTestSupport.h"
 #include "Runtime/Animator/Tests/EvaluationTestSupport.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Runtime/Animator/Constants/ControllerConstant.h"
-#include "Runtime/Animator/Evaluation/StateMachineEvaluation.h"
-#include "Runtime/Animator/Memory/ChainedAllocator.h"
+#include "Runtime/AnimationCore/Constants/ControllerConstant.h"
+#include "Runtime/AnimationCore/Memory/ChainedAllocator.h"
 #include "Runtime/Animator/Playables/AnimationMixerPlayable.h"
+#include "Runtime/Animator/Playables/StateMachineEvaluation.h"
 #include "Runtime/Animator/Tests/BlobTestSupport.h"
 #include "Runtime/Animator/Tests/EvaluationTestSupport.h"
 

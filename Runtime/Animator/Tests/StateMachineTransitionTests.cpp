@@ -1,4 +1,4 @@
-#include "Runtime/Animator/Evaluation/StateMachineTransitions.h"
+#include "Runtime/AnimationCore/Evaluation/StateMachineTransitions.h"
 #include "Runtime/Animator/Tests/StateMachineTestSupport.h"
 
 #include <gtest/gtest.h>

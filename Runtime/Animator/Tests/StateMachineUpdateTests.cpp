@@ -1,7 +1,7 @@
-#include "Runtime/AnimationClips/MuscleClip/ClipMuscleConstant.h"
-#include "Runtime/Animator/Evaluation/StateMachineEvaluation.h"
+#include "Runtime/AnimationCore/MuscleClip/ClipMuscleConstant.h"
 #include "Runtime/Animator/Playables/AnimationClipPlayable.h"
 #include "Runtime/Animator/Playables/AnimationPosePlayable.h"
+#include "Runtime/Animator/Playables/StateMachineEvaluation.h"
 #include "Runtime/Animator/Tests/StateMachineTestSupport.h"
 
 #include <gtest/gtest.h>

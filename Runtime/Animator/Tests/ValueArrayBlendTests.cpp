@@ -1,5 +1,5 @@
-#include "Runtime/Animator/Evaluation/QuaternionMath.h"
-#include "Runtime/Animator/Evaluation/ValueArrayBlend.h"
+#include "Runtime/AnimationCore/Evaluation/QuaternionMath.h"
+#include "Runtime/AnimationCore/Evaluation/ValueArrayBlend.h"
 #include "Runtime/Animator/Tests/EvaluationTestSupport.h"
 
 #include <gtest/gtest.h>

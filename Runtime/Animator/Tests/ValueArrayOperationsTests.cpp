@@ -1,5 +1,5 @@
-#include "Runtime/Animator/Evaluation/EvaluationAllocation.h"
-#include "Runtime/Animator/Memory/InPlaceAllocator.h"
+#include "Runtime/AnimationCore/Evaluation/EvaluationAllocation.h"
+#include "Runtime/AnimationCore/Memory/InPlaceAllocator.h"
 #include "Runtime/Animator/Tests/EvaluationTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // classes a player's data holds: textures, materials and shaders, meshes and sprites, fonts, lights
 // and cameras, animation, audio and particles, as the player registers them); built only with
 // RADIR_FUZZ and run by scripts/fuzz, seeded with Runtime/Serialization/Fuzz/Corpus/SerializedFile.
-#include "Runtime/AnimationClips/AnimationRegistration.h"
+#include "Runtime/Animator/AnimationRegistration.h"
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/CoreServices/Logging/Console.h"
@@ -10,10 +10,10 @@
 #include "Runtime/Materials/MaterialsRegistration.h"
 #include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/Particles/ParticlesRegistration.h"
-#include "Runtime/Texturing/TexturingRegistration.h"
 #include "Runtime/Player/EngineInitialization.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Serialization/Tests/SerializedFileFuzzInput.h"
+#include "Runtime/Texturing/TexturingRegistration.h"
 
 #include <filesystem>
 #include <string>

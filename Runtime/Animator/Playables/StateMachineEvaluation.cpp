@@ -1,0 +1,568 @@
+#include "Runtime/Animator/Playables/StateMachineEvaluation.h"
+
+#include "Runtime/AnimationClips/Clip/AnimationClip.h"
+#include "Runtime/AnimationCore/Evaluation/StateMachineTransitions.h"
+#include "Runtime/AnimationCore/Records/AnimationSet.h"
+#include "Runtime/Animator/Playables/AnimationClipPlayable.h"
+#include "Runtime/Animator/Playables/AnimationMixerPlayable.h"
+#include "Runtime/Animator/Playables/AnimationPosePlayable.h"
+#include "Runtime/ObjectModel/PPtr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr float kInfiniteStateDuration = std::numeric_limits<float>::infinity();
+
+// The state's fields of memory that belong to the current or to the next state.
+struct StateSlots
+{
+    float& time;
+    float& duration;
+    float& speedModifier;
+};
+
+StateSlots StateSlotsOf(StateMachineState& memory, bool current)
+{
+    if (current)
+        return {memory.m_CurrentStatePreviousTime, memory.m_CurrentStateDuration, memory.m_CurrentStateSpeedModifier};
+    return {memory.m_NextStatePreviousTime, memory.m_NextStateDuration, memory.m_NextStateSpeedModifier};
+}
+
+// The parameter of id when it has the type; null otherwise (also for id 0).
+const ValueConstant* FindTypedParameter(
+    const ValueArrayConstant& parameters, const ValueArray& values, uint32_t id, uint32_t type)
+{
+    if (id == 0)
+        return nullptr;
+    const int32_t found = FindValueIndex(&parameters, id);
+    if (found < 0)
+        return nullptr;
+    const ValueConstant& parameter = parameters.m_ValueArray[uint32_t(found)];
+    const bool typeMatches = parameter.m_Type == type || (type == kBoolType && parameter.m_Type == kTriggerType);
+    return typeMatches && parameter.m_Index < values.CountOfType(parameter.m_Type) ? &parameter : nullptr;
+}
+
+// The state mixer at port 0 (current) or 1 (next) of a motion set; null when absent.
+AnimationPlayable* StateMixerOf(const StateMachineOutput& output, uint32_t motionSet, bool current)
+{
+    if (motionSet >= output.m_MotionSetPlayableCount || output.m_MotionSetPlayables[motionSet] == nullptr)
+        return nullptr;
+    AnimationMixerPlayable& motionSetPlayable = *output.m_MotionSetPlayables[motionSet];
+    const int port = current ? 0 : 1;
+    return port < motionSetPlayable.GetInputCount() ? motionSetPlayable.GetAnimationInput(port) : nullptr;
+}
+
+AnimationClipPlayable* ClipPlayableAt(AnimationPlayable& mixer, int port)
+{
+    AnimationPlayable* input = mixer.GetAnimationInput(port);
+    return input != nullptr ? input->AsClipPlayable() : nullptr;
+}
+
+// Empties a port of the motion set playable, releasing what it held.
+void ReleaseStateInput(AnimationPlayable& playable, int port, animrt::memory::Allocator& allocator)
+{
+    AnimationPlayable* held = port < playable.GetInputCount() ? playable.GetAnimationInput(port) : nullptr;
+    if (held == nullptr)
+        return;
+    DisconnectAnimationInput(playable, port);
+    ReleaseTree(*held);
+    held->DestroyTree(allocator);
+}
+
+AnimationClip* ResolveClip(const StateMachineInput& input, uint32_t clipID)
+{
+    if (input.m_Clips == nullptr || clipID >= input.m_Clips->clipCount)
+        return nullptr;
+    AnimationClip* clip = input.m_Clips->clips[clipID].clip;
+    if (clip == nullptr)
+        return nullptr;
+    for (uint32_t i = 0; i < input.m_ClipOverrideCount; ++i)
+    {
+        const AnimationClipOverridePair& pair = input.m_ClipOverrides[i];
+        if (pair.m_OriginalClip != clip->GetInstanceID())
+            continue;
+        if (AnimationClip* replacement = PPtr<AnimationClip>(pair.m_OverrideClip))
+            return replacement;
+        break;
+    }
+    return clip;
+}
+
+void StampLeafClipPlayable(
+    AnimationClipPlayable& clip, const StateConstant& state, const BlendTreeLeaf& leaf, bool mirror, float cycleOffset)
+{
+    clip.m_TimeScale = state.m_Speed * leaf.m_TimeFactor;
+    clip.m_Mirror = mirror != leaf.m_Mirror ? 1 : 0;
+    clip.m_CycleOffset = cycleOffset + leaf.m_CycleOffset + (clip.m_Mirror != 0 ? 0.5f : 0.0f);
+    clip.m_StateInfo.nameID = state.m_NameID;
+    clip.m_StateInfo.pathID = state.m_PathID;
+    clip.m_StateInfo.fullPathID = state.m_FullPathID;
+    clip.m_StateInfo.tagID = state.m_TagID;
+    clip.m_StateInfo.loop = state.m_Loop ? 1 : 0;
+}
+
+void ReplaceWithCapturedPose(AnimationMixerPlayable& motionSetPlayable, int port, animrt::memory::Allocator& allocator)
+{
+    ReleaseStateInput(motionSetPlayable, port, allocator);
+    AnimationPosePlayable* pose = AnimationPosePlayable::Construct(allocator);
+    pose->SetCaptureRequested(true);
+    ConnectAnimationPlayables(pose, &motionSetPlayable, 0, port);
+}
+} // namespace
+
+bool IsEvaluationAborted(const StateMachineInput& input)
+{
+    return input.m_BehaviourLink != nullptr && !input.m_BehaviourLink->IsGraphValid();
+}
+
+float EvaluateStateMotions(const StateConstant& state, const StateMachineOutput& output,
+    MotionSetBlendRecords& blendRecords, const ValueArrayConstant& parameters, const StateMachineInput& input,
+    bool current)
+{
+    const ValueArray& values = *input.m_Values;
+    bool mirror = state.m_Mirror;
+    if (const ValueConstant* parameter = FindTypedParameter(parameters, values, state.m_MirrorParamID, kBoolType))
+        mirror = values.m_BoolValues[parameter->m_Index];
+    float cycleOffset = state.m_CycleOffset;
+    if (const ValueConstant* parameter = FindTypedParameter(parameters, values, state.m_CycleOffsetParamID, kFloatType))
+        cycleOffset = values.m_FloatValues[parameter->m_Index];
+    cycleOffset = std::clamp(cycleOffset, 0.0f, 1.0f);
+
+    const uint32_t motionSetCount = std::min(state.m_BlendTreeConstantIndexArray.count, blendRecords.m_Count);
+    for (uint32_t i = 0; i < motionSetCount; ++i)
+    {
+        const BlendTreeConstant* tree = GetBlendTreeForMotionSet(state, i);
+        AnimationPlayable* mixer = StateMixerOf(output, i, current);
+        if (tree == nullptr || mixer == nullptr)
+            continue;
+        for (int port = 0; port < mixer->GetInputCount(); ++port)
+            mixer->SetInputWeight(port, 0.0f);
+        BlendTreeInput& treeInput = *blendRecords.m_Inputs[i];
+        treeInput.m_Parameters = &parameters;
+        treeInput.m_Values = &values;
+        BlendTreeOutput& treeOutput = *blendRecords.m_Outputs[i];
+        EvaluateBlendTree(*tree, treeInput, treeOutput, *blendRecords.m_Workspaces[i], input.m_ClipConstants);
+        for (uint32_t j = 0; j < treeOutput.m_Capacity && treeOutput.m_Entries[j].m_ClipID != kBlendTreeNoClip; ++j)
+        {
+            const BlendTreeLeaf& leaf = treeOutput.m_Entries[j];
+            const int port = int(leaf.m_LeafIndex);
+            if (port >= mixer->GetInputCount())
+                continue;
+            mixer->SetInputWeight(port, leaf.m_Weight);
+            if (AnimationClipPlayable* clip = ClipPlayableAt(*mixer, port))
+                StampLeafClipPlayable(*clip, state, leaf, mirror, cycleOffset);
+        }
+    }
+
+    // Later motion sets override earlier ones by their weight.
+    float length = 0.0f;
+    float overridden = 1.0f;
+    for (uint32_t i = motionSetCount; i-- > 0;)
+    {
+        if (GetBlendTreeForMotionSet(state, i) == nullptr || StateMixerOf(output, i, current) == nullptr)
+            continue;
+        const float weight = input.m_MotionSetWeights != nullptr ? input.m_MotionSetWeights[i] : (i == 0 ? 1.0f : 0.0f);
+        length += weight * blendRecords.m_Outputs[i]->m_AverageDuration * overridden;
+        overridden *= 1.0f - weight;
+    }
+    return length;
+}
+
+void EvaluateState(const ValueArrayConstant& parameters, const StateConstant& state, const StateMachineInput& input,
+    StateMachineState& memory, uint32_t& codeSlot, const StateMachineOutput& output,
+    MotionSetBlendRecords& blendRecords, bool current, bool applyOffset)
+{
+    float length = EvaluateStateMotions(state, output, blendRecords, parameters, input, current);
+    if (length == 0.0f)
+        length = 1.0f;
+    StateSlots slots = StateSlotsOf(memory, current);
+    const ValueArray& values = *input.m_Values;
+    slots.speedModifier = 1.0f;
+    if (const ValueConstant* parameter = FindTypedParameter(parameters, values, state.m_SpeedParamID, kFloatType))
+        slots.speedModifier = values.m_FloatValues[parameter->m_Index];
+    const float speed = slots.speedModifier * std::fabs(state.m_Speed) * input.m_Speed;
+    slots.duration = speed == 0.0f ? kInfiniteStateDuration : length / std::fabs(speed);
+    const float advance = speed * input.m_DeltaTime / length;
+
+    TransitionRequest& request = *input.m_Request;
+    float time = 0.0f;
+    if (memory.m_ActiveGotoState && request.m_StateID == 0)
+    {
+        time = request.m_NormalizedTime + request.m_TimeOffset / slots.duration;
+        slots.time = time - advance;
+        memory.m_ActiveGotoState = false;
+        request.m_TimeOffset = 0.0f;
+    }
+    else if (applyOffset)
+    {
+        time = memory.m_NextStatePreviousTime + request.m_TimeOffset / slots.duration;
+        slots.time = time - advance;
+        request.m_TimeOffset = 0.0f;
+    }
+    else
+        time = slots.time + advance;
+
+    const uint32_t entered = input.m_FirstEval == 1 ? kStateNotificationEntered : kStateNotificationStarted;
+    for (uint32_t i = 0; i < output.m_MotionSetPlayableCount; ++i)
+    {
+        AnimationPlayable* mixer = StateMixerOf(output, i, current);
+        if (mixer == nullptr)
+            continue;
+        for (int port = 0; port < mixer->GetInputCount(); ++port)
+        {
+            AnimationClipPlayable* clipPlayable = ClipPlayableAt(*mixer, port);
+            AnimationClip* clip = clipPlayable != nullptr ? clipPlayable->GetClip() : nullptr;
+            if (clip == nullptr)
+                continue;
+            if (clipPlayable->m_EventFlags == kStateNotificationNone && mixer->GetInputWeight(port) > 0.0f)
+                clipPlayable->SetClipFlags(entered);
+            const float clipLength = clip->GetDuration();
+            clipPlayable->m_Time = time * clipLength;
+            clipPlayable->m_PreviousTime = slots.time * clipLength;
+            clipPlayable->m_StateMachineState = &memory;
+            clipPlayable->m_WriteDefaultValues = state.m_WriteDefaultValues ? 1 : 0;
+            clipPlayable->m_StateInfo.normalizedTime = time;
+            clipPlayable->m_StateInfo.length = slots.duration;
+            clipPlayable->m_StateInfo.speed = state.m_Speed;
+            clipPlayable->m_StateInfo.speedMultiplier = slots.speedModifier;
+        }
+        // A state without motion that keeps unanimated values holds the pose it was entered with.
+        if (mixer->GetInputCount() == 0 && !state.m_WriteDefaultValues)
+        {
+            AnimationPosePlayable* pose = AnimationPosePlayable::Construct(*input.m_Allocator);
+            pose->SetCaptureRequested(true);
+            ConnectAnimationPlayables(pose, mixer, 0, -1);
+        }
+    }
+    if (codeSlot == kStateNotificationNone)
+        codeSlot = entered;
+    slots.time = time;
+}
+
+void SendStateNotification(uint32_t code, const StateMachineState&, const StateMachineOutput& output, bool current)
+{
+    const int port = current ? 0 : 1;
+    for (uint32_t i = 0; i < output.m_MotionSetPlayableCount; ++i)
+    {
+        AnimationMixerPlayable* motionSetPlayable = output.m_MotionSetPlayables[i];
+        if (motionSetPlayable == nullptr)
+            continue;
+        if (motionSetPlayable->GetInputCount() <= port)
+            break;
+        AnimationPlayable* mixer = motionSetPlayable->GetAnimationInput(port);
+        if (mixer == nullptr)
+            continue;
+        for (int input = 0; input < mixer->GetInputCount(); ++input)
+        {
+            if (AnimationClipPlayable* clip = ClipPlayableAt(*mixer, input))
+                clip->SetClipFlags(mixer->GetInputWeight(input) > 0.0f ? code : uint32_t(kStateNotificationNone));
+        }
+    }
+}
+
+AnimationMixerPlayable* CreateStatePlayables(const StateConstant& state, uint32_t motionSet,
+    const StateMachineInput& input, animrt::memory::Allocator& allocator)
+{
+    AnimationMixerPlayable* mixer = AnimationMixerPlayable::Construct(allocator);
+    const BlendTreeConstant* tree = GetBlendTreeForMotionSet(state, motionSet);
+    if (tree == nullptr)
+        return mixer;
+    for (const OffsetPtr<BlendTreeNodeConstant>& node : tree->m_NodeArray)
+    {
+        if (node->m_ClipID == kBlendTreeNoClip)
+            continue;
+        AnimationClipPlayable* clip = AnimationClipPlayable::Construct(allocator);
+        clip->SetClip(ResolveClip(input, node->m_ClipID));
+        clip->SetPlayState(kPlayStatePaused);
+        ConnectAnimationPlayables(clip, mixer, 0, -1);
+    }
+    return mixer;
+}
+
+void ConnectStatePlayables(const StateMachineConstant& stateMachine, const StateMachineInput& input,
+    const StateMachineOutput& output, const StateMachineState& memory, bool current)
+{
+    const uint32_t stateIndex = current ? memory.m_CurrentStateIndex : memory.m_NextStateIndex;
+    if (stateIndex >= stateMachine.m_StateConstantArray.count)
+        return;
+    const StateConstant& state = *stateMachine.m_StateConstantArray[stateIndex];
+    const int port = current ? 0 : 1;
+    for (uint32_t i = 0; i < output.m_MotionSetPlayableCount; ++i)
+    {
+        AnimationMixerPlayable* motionSetPlayable = output.m_MotionSetPlayables[i];
+        if (motionSetPlayable == nullptr || motionSetPlayable->GetInputCount() <= port)
+            continue;
+        AnimationMixerPlayable* mixer = CreateStatePlayables(state, i, input, *input.m_Allocator);
+        if (!current)
+            ReleaseStateInput(*motionSetPlayable, port, *input.m_Allocator);
+        ConnectAnimationPlayables(mixer, motionSetPlayable, 0, port);
+    }
+}
+
+void PromoteNextStatePlayables(
+    const StateMachineOutput& output, StateMachineState& memory, animrt::memory::Allocator& allocator)
+{
+    for (uint32_t i = 0; i < output.m_MotionSetPlayableCount; ++i)
+    {
+        AnimationMixerPlayable* motionSetPlayable = output.m_MotionSetPlayables[i];
+        if (motionSetPlayable == nullptr || motionSetPlayable->GetInputCount() <= 1)
+            continue;
+        ReleaseStateInput(*motionSetPlayable, 0, allocator);
+        if (AnimationPlayable* next = motionSetPlayable->GetAnimationInput(1))
+        {
+            DisconnectAnimationInput(*motionSetPlayable, 1);
+            ConnectAnimationPlayables(next, motionSetPlayable, 0, 0);
+        }
+    }
+    memory.m_ReconnectPending = false;
+}
+
+uint32_t CountWeightedInputs(
+    const StateMachineOutput& output, const StateMachineState& memory, uint32_t motionSet, bool current)
+{
+    if (current && memory.m_InInterruptedTransition)
+        return 1;
+    AnimationPlayable* mixer = StateMixerOf(output, motionSet, current);
+    if (mixer == nullptr)
+        return 0;
+    uint32_t count = 0;
+    for (int port = 0; port < mixer->GetInputCount(); ++port)
+        count += mixer->GetInputWeight(port) != 0.0f ? 1 : 0;
+    return count;
+}
+
+namespace
+{
+bool HasStatePlayableAt(const StateMachineOutput& output, int port)
+{
+    if (output.m_MotionSetPlayableCount == 0 || output.m_MotionSetPlayables[0] == nullptr)
+        return true; // nothing to connect to
+    AnimationMixerPlayable& motionSetPlayable = *output.m_MotionSetPlayables[0];
+    return port < motionSetPlayable.GetInputCount() && motionSetPlayable.GetAnimationInput(port) != nullptr;
+}
+
+// Tests the interruption passes; true when a transition started.
+bool TestTransitions(const StateMachineConstant& stateMachine, const StateMachineInput& input,
+    StateMachineOutput& output, StateMachineState& memory, StateMachineWorkspace& workspace,
+    const TransitionTimes& currentTimes, TransitionCheckResult& result, bool& aborted)
+{
+    const TransitionConstant* active = GetActiveTransition(stateMachine, memory);
+    const int32_t source = active != nullptr ? active->m_InterruptionSource : -1;
+    const uint32_t passCount = active != nullptr ? GetInterruptionPassCount(source) : 2;
+    // With ordered interruption only transitions listed before the active one may interrupt it.
+    int32_t limitedPass = -1;
+    if (active != nullptr && memory.m_InTransition && active->m_OrderedInterruption)
+    {
+        const uint32_t sourceKind = memory.m_TransitionSourceStateIndex < 0               ? kAnyStateTransitions
+            : uint32_t(memory.m_TransitionSourceStateIndex) == memory.m_CurrentStateIndex ? kCurrentStateTransitions
+                                                                                          : kNextStateTransitions;
+        if (sourceKind != kNextStateTransitions)
+            limitedPass = GetInterruptionPass(source, sourceKind);
+    }
+    ConditionContext context {workspace.m_Parameters, memory.m_InTransition};
+    const bool wasInTransition = memory.m_InTransition;
+    for (uint32_t pass = 0; pass < passCount; ++pass)
+    {
+        const uint32_t kind = GetPassListKind(pass, active != nullptr ? source : -1);
+        const OffsetPtr<TransitionConstant>* transitions = nullptr;
+        uint32_t count = GetTransitionCount(kind, stateMachine, memory, &transitions);
+        if (limitedPass >= 0 && int32_t(pass) > limitedPass)
+            count = 0;
+        else if (limitedPass >= 0 && int32_t(pass) == limitedPass)
+            count = std::min(count, uint32_t(memory.m_TransitionIndex));
+        TransitionTimes times = currentTimes;
+        int32_t sourceState = int32_t(memory.m_CurrentStateIndex);
+        if (kind == kNextStateTransitions)
+        {
+            times.m_Current = memory.m_NextStatePreviousTime;
+            times.m_Previous
+                = memory.m_NextStatePreviousTime - input.m_DeltaTime * input.m_Speed / memory.m_NextStateDuration;
+            sourceState = int32_t(memory.m_NextStateIndex);
+        }
+        else if (kind == kAnyStateTransitions)
+            sourceState = -1;
+        const bool started = StartTransitionFrom(
+            transitions, count, times, result, context, stateMachine, input, output, memory, workspace, sourceState);
+        if (IsEvaluationAborted(input))
+        {
+            aborted = true;
+            return started;
+        }
+        output.m_Interrupted = started && wasInTransition;
+        if (started)
+            return true;
+        if (memory.m_InDynamicTransition)
+            break;
+    }
+    return false;
+}
+
+// Moves the transition on and cross-fades the two ports of every motion set.
+void AdvanceTransition(const StateMachineConstant& stateMachine, const StateMachineInput& input,
+    StateMachineState& memory, bool startedByTests, float overshoot)
+{
+    const TransitionConstant* active = GetActiveTransition(stateMachine, memory);
+    const bool fixed = memory.m_FixedTransition || (active != nullptr && active->m_HasFixedDuration);
+    const float unit = fixed ? 1.0f : memory.m_CurrentStateDuration;
+    const float step = startedByTests ? 0.0f : input.m_DeltaTime * input.m_Speed / (unit != 0.0f ? unit : 1.0f);
+    const float overshootScale
+        = fixed ? (std::isinf(memory.m_CurrentStateDuration) ? 1.0f : memory.m_CurrentStateDuration) : 1.0f;
+    if (memory.m_TransitionDuration == 0.0f)
+        memory.m_TransitionTime += 1.0f;
+    else
+        memory.m_TransitionTime += (step + overshoot * overshootScale) / memory.m_TransitionDuration;
+}
+
+void WeighTransition(StateMachineOutput& output, StateMachineState& memory)
+{
+    const float blend = std::clamp(memory.m_TransitionTime, 0.0f, 1.0f);
+    float* autoWeights = memory.m_MotionSetAutoWeightArray.Get();
+    for (uint32_t i = 0; i < output.m_MotionSetPlayableCount && i < memory.m_MotionSetCount; ++i)
+    {
+        AnimationMixerPlayable* motionSetPlayable = output.m_MotionSetPlayables[i];
+        const uint32_t currentInputs = CountWeightedInputs(output, memory, i, true);
+        const uint32_t nextInputs = CountWeightedInputs(output, memory, i, false);
+        float nextWeight = blend;
+        if (currentInputs == 0 && nextInputs > 0)
+        {
+            autoWeights[i] = blend;
+            nextWeight = 1.0f;
+        }
+        else if (nextInputs == 0 && currentInputs > 0)
+        {
+            autoWeights[i] = 1.0f - blend;
+            nextWeight = 0.0f;
+        }
+        if (motionSetPlayable != nullptr)
+        {
+            motionSetPlayable->SetInputWeight(1, nextWeight);
+            motionSetPlayable->SetInputWeight(0, 1.0f - nextWeight);
+        }
+    }
+}
+
+void CompleteTransition(StateMachineOutput& output, StateMachineState& memory)
+{
+    memory.m_ExitStateIndex = memory.m_CurrentStateIndex;
+    memory.m_ExitStateDuration = memory.m_CurrentStateDuration;
+    memory.m_ExitStateSpeedModifier = memory.m_CurrentStateSpeedModifier;
+    output.m_ExitCode = kStateNotificationLeft;
+    SendStateNotification(kStateNotificationLeft, memory, output, true);
+    memory.m_InTransition = false;
+    memory.m_InInterruptedTransition = false;
+    memory.m_InDynamicTransition = false;
+    memory.m_TransitionTime = 0.0f;
+    memory.m_TransitionOffset = 0.0f;
+    memory.m_TransitionIndex = -1;
+    memory.m_TransitionSourceStateIndex = -1;
+    memory.m_CurrentStateIndex = memory.m_NextStateIndex;
+    memory.m_CurrentStatePreviousTime = memory.m_NextStatePreviousTime;
+    memory.m_CurrentStateDuration = memory.m_NextStateDuration;
+    memory.m_CurrentStateSpeedModifier = memory.m_NextStateSpeedModifier;
+    memory.m_ReconnectPending = true;
+}
+
+// A requested jump to a state that exists starts a transition to it.
+bool StartDynamicTransition(const StateMachineConstant& stateMachine, const StateMachineInput& input,
+    StateMachineOutput& output, StateMachineState& memory)
+{
+    if (!memory.m_ActiveGotoState)
+        return false;
+    const TransitionRequest& request = *input.m_Request;
+    const int32_t state = FindStateIndex(stateMachine, request.m_StateID);
+    if (state < 0)
+        return false;
+    output.m_Interrupted = memory.m_InTransition;
+    memory.m_ActiveGotoState = false;
+    memory.m_TransitionSourceStateIndex = -1;
+    memory.m_NextStateIndex = uint32_t(state);
+    memory.m_InTransition = true;
+    memory.m_InDynamicTransition = true;
+    memory.m_TransitionIndex = -1;
+    memory.m_TransitionDuration = request.m_TransitionDuration;
+    memory.m_TransitionOffset = request.m_NormalizedTime;
+    memory.m_TransitionStartTime = memory.m_CurrentStatePreviousTime;
+    memory.m_TransitionTime = request.m_TransitionTime;
+    memory.m_FixedTransition = request.m_FixedDuration;
+    memory.m_NextStatePreviousTime = request.m_NormalizedTime + request.m_TransitionTime;
+    output.m_EnterCode = kStateNotificationEntered;
+    return true;
+}
+} // namespace
+
+void UpdateStateMachine(const StateMachineConstant& stateMachine, const StateMachineInput& input,
+    StateMachineOutput& output, StateMachineState& memory, StateMachineWorkspace& workspace)
+{
+    output.m_Interrupted = false;
+    float* autoWeights = memory.m_MotionSetAutoWeightArray.Get();
+    if (stateMachine.m_StateConstantArray.count == 0)
+    {
+        std::fill(autoWeights, autoWeights + (autoWeights != nullptr ? memory.m_MotionSetCount : 0), 0.0f);
+        return;
+    }
+    const ValueArrayConstant& parameters = *workspace.m_Parameters;
+    MotionSetBlendRecords& blendRecords = *workspace.m_BlendRecords;
+    output.m_ExitCode = kStateNotificationNone;
+    output.m_EnterCode = kStateNotificationNone;
+    SendStateNotification(kStateNotificationNone, memory, output, true);
+    SendStateNotification(kStateNotificationNone, memory, output, false);
+    if (memory.m_ReconnectPending)
+        PromoteNextStatePlayables(output, memory, *input.m_Allocator);
+    if (!HasStatePlayableAt(output, 0))
+        ConnectStatePlayables(stateMachine, input, output, memory, true);
+    for (uint32_t i = 0; i < output.m_MotionSetPlayableCount; ++i)
+    {
+        if (output.m_MotionSetPlayables[i] != nullptr)
+            output.m_MotionSetPlayables[i]->SetInputWeight(0, 1.0f);
+    }
+
+    TransitionTimes currentTimes {input.m_Values, memory.m_CurrentStatePreviousTime, memory.m_CurrentStatePreviousTime};
+    const StateConstant& current = *stateMachine.m_StateConstantArray[memory.m_CurrentStateIndex];
+    if (!memory.m_InInterruptedTransition)
+        EvaluateState(parameters, current, input, memory, output.m_EnterCode, output, blendRecords, true, false);
+    currentTimes.m_Current = memory.m_CurrentStatePreviousTime;
+    output.m_IKOnFeet = current.m_IKOnFeet;
+    for (uint32_t i = 0; i < memory.m_MotionSetCount && autoWeights != nullptr; ++i)
+        autoWeights[i] = CountWeightedInputs(output, memory, i, true) > 0 ? 1.0f : 0.0f;
+
+    bool started = StartDynamicTransition(stateMachine, input, output, memory);
+    if (input.m_BehaviourLink == nullptr)
+        return;
+    bool startedByTests = false;
+    TransitionCheckResult result {false, 0.0f};
+    if (!memory.m_InDynamicTransition && !started)
+    {
+        bool aborted = false;
+        startedByTests = TestTransitions(stateMachine, input, output, memory, workspace, currentTimes, result, aborted);
+        if (aborted)
+            return;
+        started = startedByTests;
+    }
+    if (output.m_Interrupted)
+    {
+        // The interrupted blend is frozen as the current side until the new transition ends.
+        for (uint32_t i = 0; i < output.m_MotionSetPlayableCount; ++i)
+        {
+            if (output.m_MotionSetPlayables[i] != nullptr)
+                ReplaceWithCapturedPose(*output.m_MotionSetPlayables[i], 0, *input.m_Allocator);
+        }
+        memory.m_InInterruptedTransition = true;
+    }
+    if (!memory.m_InTransition)
+        return;
+    if (started || !HasStatePlayableAt(output, 1))
+        ConnectStatePlayables(stateMachine, input, output, memory, false);
+    AdvanceTransition(stateMachine, input, memory, startedByTests, startedByTests ? result.m_ExitOvershoot : 0.0f);
+    const StateConstant& next = *stateMachine.m_StateConstantArray[memory.m_NextStateIndex];
+    EvaluateState(parameters, next, input, memory, output.m_EnterCode, output, blendRecords, false,
+        started && memory.m_InDynamicTransition);
+    output.m_IKOnFeet = output.m_IKOnFeet || next.m_IKOnFeet;
+    if (started)
+        SendStateNotification(kStateNotificationEntered, memory, output, false);
+    WeighTransition(output, memory);
+    if (memory.m_TransitionTime >= 1.0f)
+        CompleteTransition(output, memory);
+}
