@@ -85,6 +85,12 @@ void SetGUIZTestMode(float mode)
     GetDefaultPassContext().properties.SetFloat(GUIZTestModeID(), false, mode);
 }
 
+void SortUnique(std::vector<CanvasRenderer*>& renderers)
+{
+    std::sort(renderers.begin(), renderers.end());
+    renderers.erase(std::unique(renderers.begin(), renderers.end()), renderers.end());
+}
+
 bool IsWorldCanvas(Canvas& canvas)
 {
     return canvas.GetRootRenderMode() == World;
@@ -230,13 +236,20 @@ void CanvasManager::AddDirtyRenderer(Canvas* canvas, CanvasRenderer* renderer)
 {
     if (canvas == nullptr || canvas->GetGameObjectPtr() == nullptr || !canvas->GetGameObject().IsActiveInHierarchy())
         return;
-    m_DirtyRenderers[canvas].insert(renderer);
+    std::vector<CanvasRenderer*>& renderers = m_DirtyRenderers[canvas];
+    if (!renderers.empty() && renderers.back() == renderer)
+        return;
+    if (renderers.size() == renderers.capacity())
+        SortUnique(renderers);
+    renderers.push_back(renderer);
 }
 
 void CanvasManager::RemoveDirtyRenderer(Canvas* canvas, CanvasRenderer* renderer)
 {
-    if (canvas != nullptr)
-        m_DirtyRenderers[canvas].erase(renderer);
+    if (canvas == nullptr)
+        return;
+    std::vector<CanvasRenderer*>& renderers = m_DirtyRenderers[canvas];
+    renderers.erase(std::remove(renderers.begin(), renderers.end(), renderer), renderers.end());
 }
 
 void CanvasManager::DropDirtyRenderers(Canvas* canvas)
@@ -250,10 +263,12 @@ void CanvasManager::FlushDirtyRenderers(Canvas* canvas)
     auto at = m_DirtyRenderers.find(canvas);
     if (at == m_DirtyRenderers.end())
         return;
-    // Taken out first: a flush must not see the set change under it.
-    std::set<CanvasRenderer*> renderers;
-    renderers.swap(at->second);
-    for (CanvasRenderer* renderer : renderers)
+    // Taken out first: a flush must not see the list change under it. Each renderer flushes once,
+    // in address order.
+    ScratchVector<CanvasRenderer*> renderers;
+    renderers.Items().swap(at->second);
+    SortUnique(renderers.Items());
+    for (CanvasRenderer* renderer : renderers.Items())
         renderer->FlushToCanvas();
 }
 

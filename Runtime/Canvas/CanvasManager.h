@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <set>
 #include <vector>
 
 class Camera;
@@ -52,7 +51,10 @@ public:
 
 private:
     std::vector<Canvas*> m_Canvases;
-    std::map<Canvas*, std::set<CanvasRenderer*>> m_DirtyRenderers;
+    // Per canvas, its dirty renderers in arrival order, repeats allowed until the list fills its
+    // storage (then it is sorted and the repeats dropped): a renderer marked on every frame costs
+    // no allocation once the lists have grown.
+    std::map<Canvas*, std::vector<CanvasRenderer*>> m_DirtyRenderers;
 };
 
 // Null outside the canvas class's life.

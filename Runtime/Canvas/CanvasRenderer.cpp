@@ -142,7 +142,8 @@ void CanvasRenderer::ReleaseMeshData()
 void CanvasRenderer::SetMesh(Mesh* mesh)
 {
     ReleaseMeshData();
-    m_SubMeshes.clear_dealloc();
+    // Kept with its storage: a graphic sets its mesh on every rebuild.
+    m_SubMeshes.clear();
     m_Bounds = CanvasBounds();
     if (mesh != nullptr)
     {

@@ -18,8 +18,20 @@ void FontAtlasPacker::Reset()
     m_Empty.clear();
     std::fill(m_Bits.begin(), m_Bits.end(), 0);
     m_Candidates.clear();
-    m_Candidates.insert(Point {0, 0});
-    m_Search = m_Candidates.begin();
+    m_Candidates.push_back(Point {0, 0});
+    m_Search = 0;
+}
+
+void FontAtlasPacker::InsertCandidate(Point point)
+{
+    const PointOrder less;
+    const auto at = std::lower_bound(m_Candidates.begin(), m_Candidates.end(), point, less);
+    if (at != m_Candidates.end() && !less(point, *at))
+        return;
+    const size_t index = size_t(at - m_Candidates.begin());
+    m_Candidates.insert(at, point);
+    if (index <= m_Search)
+        ++m_Search;
 }
 
 void FontAtlasPacker::UseBitsFor(int32_t cellSize)
@@ -166,10 +178,10 @@ int32_t FontAtlasPacker::SlideUp(int32_t x, int32_t y, int32_t width) const
 
 bool FontAtlasPacker::SearchFrom(int32_t width, int32_t height, int32_t cellSize, int32_t& x, int32_t& y)
 {
-    for (PointSet::iterator point = m_Search; point != m_Candidates.end(); ++point)
+    for (size_t point = m_Search; point < m_Candidates.size(); ++point)
     {
-        int32_t px = point->x;
-        int32_t py = point->y;
+        int32_t px = m_Candidates[point].x;
+        int32_t py = m_Candidates[point].y;
         if (!Fits(px, py, width, height, cellSize))
             continue;
         px = SlideLeft(px, py, height);
@@ -179,9 +191,10 @@ bool FontAtlasPacker::SearchFrom(int32_t width, int32_t height, int32_t cellSize
             m_Empty.push_back(m_Used.back());
         else
             MarkUsed(m_Used.back());
-        m_Search = m_Candidates.erase(point);
-        m_Candidates.insert(Point {px + width, py});
-        m_Candidates.insert(Point {px, py + height});
+        m_Candidates.erase(m_Candidates.begin() + point);
+        m_Search = point;
+        InsertCandidate(Point {px + width, py});
+        InsertCandidate(Point {px, py + height});
         x = px;
         y = py;
         return true;
@@ -192,12 +205,12 @@ bool FontAtlasPacker::SearchFrom(int32_t width, int32_t height, int32_t cellSize
 bool FontAtlasPacker::Place(int32_t width, int32_t height, int32_t cellSize, int32_t& x, int32_t& y)
 {
     UseBitsFor(cellSize);
-    const bool fromStart = m_Search == m_Candidates.begin();
+    const bool fromStart = m_Search == 0;
     if (SearchFrom(width, height, cellSize, x, y))
         return true;
     if (fromStart)
         return false;
-    m_Search = m_Candidates.begin();
+    m_Search = 0;
     return SearchFrom(width, height, cellSize, x, y);
 }
 } // namespace TextRenderingPrivate

@@ -3,7 +3,7 @@
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 
 #include <cstdint>
-#include <set>
+#include <vector>
 
 namespace TextRenderingPrivate
 {
@@ -41,7 +41,9 @@ public:
             return sumA != sumB ? sumA < sumB : a.x < b.x;
         }
     };
-    using PointSet = std::set<Point, PointOrder>;
+    // Sorted by PointOrder, no two alike: a sorted array rather than a tree, since the search walks
+    // it front to back and a cell holds a few hundred corners.
+    using PointList = std::vector<Point>;
 
     FontAtlasPacker();
     FontAtlasPacker(const FontAtlasPacker&) = delete;
@@ -53,7 +55,7 @@ public:
     bool Place(int32_t width, int32_t height, int32_t cellSize, int32_t& x, int32_t& y);
 
     const dynamic_array<Rect>& GetUsedRects() const { return m_Used; }
-    const PointSet& GetCandidates() const { return m_Candidates; }
+    const PointList& GetCandidates() const { return m_Candidates; }
 
 private:
     bool Fits(int32_t x, int32_t y, int32_t width, int32_t height, int32_t cellSize) const;
@@ -63,6 +65,8 @@ private:
     int32_t SlideLeft(int32_t x, int32_t y, int32_t height) const;
     int32_t SlideUp(int32_t x, int32_t y, int32_t width) const;
     bool SearchFrom(int32_t width, int32_t height, int32_t cellSize, int32_t& x, int32_t& y);
+    // Adds the corner unless it is listed; the search keeps its place on the corner it was on.
+    void InsertCandidate(Point point);
     // The bits of a cell of cellSize, made again from the used rectangles when the size changes.
     void UseBitsFor(int32_t cellSize);
     void MarkUsed(const Rect& rect);
@@ -77,7 +81,8 @@ private:
     dynamic_array<uint64_t> m_Bits;
     int32_t m_BitsSide = 0;
     int32_t m_WordsPerRow = 0;
-    PointSet m_Candidates;
-    PointSet::iterator m_Search;
+    PointList m_Candidates;
+    // The index of the corner the next search starts at (the list's length: its end).
+    size_t m_Search = 0;
 };
 } // namespace TextRenderingPrivate

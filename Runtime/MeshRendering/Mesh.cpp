@@ -564,7 +564,14 @@ void Mesh::RecalculateBounds()
 
 void Mesh::Clear(bool keepVertexLayout)
 {
-    UnshareMeshData();
+    // While another holds the geometry, the mesh starts a record of its own without copying the
+    // bytes it is about to drop (a UI graphic clears its shared mesh on every rebuild).
+    if (m_Shared->GetRefCount() != 1)
+    {
+        SharedMeshData* emptied = SharedMeshData::CreateForClearing(*m_Shared);
+        m_Shared->Release(kMemVertexData);
+        m_Shared = emptied;
+    }
     const uint32_t oldChannels = m_Shared->m_VertexData.GetChannelMask();
     m_Shared->m_SubMeshes.clear();
     m_Shared->m_SubMeshes.push_back(SubMesh());

@@ -23,6 +23,21 @@ SharedMeshData::SharedMeshData(const SharedMeshData& source)
 {
 }
 
+SharedMeshData::SharedMeshData(const SharedMeshData& source, VertexData::LayoutOnly)
+    : m_VertexData(source.m_VertexData, VertexData::LayoutOnly {})
+    , m_BindPose(source.m_BindPose)
+    , m_Skin(source.m_Skin)
+    , m_Skin2(source.m_Skin2)
+    , m_Skin1(source.m_Skin1)
+{
+}
+
+SharedMeshData* SharedMeshData::CreateForClearing(const SharedMeshData& source)
+{
+    void* memory = MallocLabeled(sizeof(SharedMeshData), 16, kMemVertexData, 0, __FILE__, __LINE__);
+    return new (memory) SharedMeshData(source, VertexData::LayoutOnly {});
+}
+
 SharedMeshData* SharedMeshData::Create(MemoryLabel label, const SharedMeshData* source)
 {
     void* memory = MallocLabeled(sizeof(SharedMeshData), 16, kMemVertexData, 0, __FILE__, __LINE__);

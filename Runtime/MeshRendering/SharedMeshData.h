@@ -107,9 +107,13 @@ class SharedMeshData : public ThreadSharedObject
 public:
     explicit SharedMeshData(MemoryLabel label);
     SharedMeshData(const SharedMeshData& source);
+    SharedMeshData(const SharedMeshData& source, VertexData::LayoutOnly);
 
     // A new record with memory label 14; `source` null gives an empty one.
     static SharedMeshData* Create(MemoryLabel label, const SharedMeshData* source = nullptr);
+    // A copy for a mesh that clears its geometry while others still hold the source: the vertex
+    // layout, bind poses and skin as they are, no vertex bytes, indices or submeshes.
+    static SharedMeshData* CreateForClearing(const SharedMeshData& source);
 
     uint32_t GetIndexCount() const { return uint32_t(m_IndexBuffer.size() / 2); }
     const uint16_t* GetIndices() const { return reinterpret_cast<const uint16_t*>(m_IndexBuffer.data()); }

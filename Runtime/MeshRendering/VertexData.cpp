@@ -60,6 +60,16 @@ VertexData::VertexData(const VertexData& source, uint32_t channels)
     }
 }
 
+VertexData::VertexData(const VertexData& source, LayoutOnly)
+    : m_VertexSize(source.m_VertexSize)
+    , m_CurrentChannels(source.m_CurrentChannels)
+    , m_VertexCount(source.m_VertexCount)
+    , m_DataSize(source.m_DataSize)
+{
+    std::memcpy(m_Channels, source.m_Channels, sizeof(m_Channels));
+    std::copy(source.m_Streams, source.m_Streams + kMaxVertexStreams, m_Streams);
+}
+
 VertexData::~VertexData()
 {
     Deallocate();

@@ -36,6 +36,12 @@ public:
     VertexData(const VertexData& source);
     // A copy holding only `channels` (in the source's formats and stream layout).
     VertexData(const VertexData& source, uint32_t channels);
+    // The source's channels, streams and count without its block: for a copy that is emptied at
+    // once, so that the bytes it would drop are never copied.
+    struct LayoutOnly
+    {
+    };
+    VertexData(const VertexData& source, LayoutOnly);
     VertexData& operator=(const VertexData&) = delete;
     ~VertexData();
 

@@ -1,6 +1,7 @@
 #include "Runtime/Canvas/Tests/CanvasDrawingTestSupport.h"
 #include "Runtime/Canvas/UIVertexStreams.h"
 #include "Runtime/Cameras/Renderers/CanvasBatchIntermediateRenderer.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
 
 #include <functional>
@@ -145,6 +146,37 @@ TEST_F(CanvasRendererTest, ANestedCanvasMetAfterThreeRenderersIsTheFourthEntry)
         EXPECT_EQ(renderers[i]->GetAbsoluteDepth(), i);
     EXPECT_EQ(inner.GetAbsoluteDepth(), 3);
     EXPECT_EQ(last.GetAbsoluteDepth(), 4);
+}
+
+// Renderers marked over and over between two flushes flush with their last change; one taken off
+// the waiting list (listed more than once, between marks of another) is not flushed, nor one
+// destroyed while it waits.
+TEST_F(CanvasRendererTest, RenderersMarkedRepeatedlyFlushTheirLastChangeAndOnesTakenOffAreNot)
+{
+    Canvas& canvas = MakeCanvas("Canvas", UI::Overlay);
+    CanvasRenderer& kept = MakeRenderer("Kept", TransformOf(canvas));
+    CanvasRenderer& dropped = MakeRenderer("Dropped", TransformOf(canvas));
+    CanvasRenderer& gone = MakeRenderer("Gone", TransformOf(canvas));
+    canvas.UpdateBatches(false);
+    for (int i = 0; i < 200; ++i)
+    {
+        kept.SetColor(Vector4f(float(i % 2), 0, 0, 1));
+        dropped.SetColor(Vector4f(0, float(i % 2), 0, 1));
+    }
+    canvas.UpdateBatches(false);
+    // Marked, another marked, marked again: listed twice when it is taken off.
+    dropped.SetColor(Vector4f(1, 1, 0, 1));
+    kept.SetColor(Vector4f(0, 0, 1, 1));
+    gone.SetColor(Vector4f(1, 1, 1, 1));
+    dropped.SetColor(Vector4f(1, 0, 1, 1));
+    UI::GetCanvasManager().RemoveDirtyRenderer(&canvas, &dropped);
+    const int32_t keptEntry = kept.GetMainSlot().entryIndex;
+    DestroyGameObjectHierarchy(gone.GetGameObject());
+    UI::GetCanvasManager().FlushDirtyRenderers(&canvas);
+    EXPECT_EQ(kept.GetDirtyFlags(), 0);
+    EXPECT_NE(dropped.GetDirtyFlags(), 0) << "taken off the list, not flushed";
+    ASSERT_GE(keptEntry, 0);
+    EXPECT_EQ(canvas.GetEntryList().GetEntries()[size_t(keptEntry)].color, Vector4f(0, 0, 1, 1));
 }
 
 TEST_F(CanvasRendererTest, AFlushWaitsForTheBuildStillReadingTheEntries)

@@ -1,6 +1,7 @@
 // Dynamic-font glyph work, each beside a peer of a different design:
 // - drawing and uploading 2,000 glyphs (95 printable characters at 21 sizes) into a font's atlas,
-//   beside a bare FreeType loop that loads, renders and copies the same glyphs of the same face;
+//   beside a bare FreeType loop that loads, renders and copies the same glyphs of the same face
+//   (in the same iteration, with the ratio);
 // - packing those glyphs' rectangles into 256-pixel cells, beside stb_rect_pack (skyline) packing
 //   the same rectangles into 256 x 256 bins; both report how full their cells are;
 // - laying out 2,000 characters of marked-up text, beside a plain sum of the same FreeType
@@ -113,44 +114,38 @@ Font& BenchmarkFont()
     return *font;
 }
 
-void BM_FontRenderAndUpload2000Glyphs(benchmark::State& state)
+// The peer: FreeType alone, the same face from memory, each glyph loaded, rendered and copied
+// into rows of a CPU atlas.
+class BareFreeTypeAtlas
 {
-    Font& font = BenchmarkFont();
-    const std::vector<WantedGlyph> glyphs = TwoThousandGlyphs();
-    for (auto _ : state)
+public:
+    BareFreeTypeAtlas()
+        : m_Atlas(size_t(kAtlasSide) * kAtlasSide)
     {
-        if (!font.ResetCachedTexture())
-            state.SkipWithError("the atlas could not be reset");
-        for (const WantedGlyph& glyph : glyphs)
-            if (!font.AddCharacterToTexture(glyph.character, glyph.size, 0, 1.0f))
-                state.SkipWithError("the atlas is full");
+        std::ifstream file(kFacePath, std::ios::binary);
+        m_Bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        FT_Init_FreeType(&m_Library);
+        FT_New_Memory_Face(m_Library, reinterpret_cast<const FT_Byte*>(m_Bytes.data()), FT_Long(m_Bytes.size()), 0, &m_Face);
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(glyphs.size()));
-}
-BENCHMARK(BM_FontRenderAndUpload2000Glyphs)->Unit(benchmark::kMillisecond);
+    ~BareFreeTypeAtlas()
+    {
+        FT_Done_Face(m_Face);
+        FT_Done_FreeType(m_Library);
+    }
+    BareFreeTypeAtlas(const BareFreeTypeAtlas&) = delete;
+    BareFreeTypeAtlas& operator=(const BareFreeTypeAtlas&) = delete;
 
-// The peer: FreeType alone, the same face from memory, each glyph loaded, rendered and copied.
-void BM_BareFreeTypeRender2000Glyphs(benchmark::State& state)
-{
-    std::ifstream file(kFacePath, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    FT_Init_FreeType(&library);
-    FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()), FT_Long(bytes.size()), 0, &face);
-    const std::vector<WantedGlyph> glyphs = TwoThousandGlyphs();
-    std::vector<uint8_t> atlas(size_t(kAtlasSide) * kAtlasSide);
-    for (auto _ : state)
+    void Render(const std::vector<WantedGlyph>& glyphs)
     {
         int x = 0;
         int y = 0;
         int rowHeight = 0;
         for (const WantedGlyph& glyph : glyphs)
         {
-            FT_Set_Char_Size(face, 0, glyph.size * 64, 72, 72);
-            if (FT_Load_Char(face, glyph.character, FT_LOAD_NO_HINTING | FT_LOAD_RENDER) != 0)
+            FT_Set_Char_Size(m_Face, 0, glyph.size * 64, 72, 72);
+            if (FT_Load_Char(m_Face, glyph.character, FT_LOAD_NO_HINTING | FT_LOAD_RENDER) != 0)
                 continue;
-            const FT_Bitmap& bitmap = face->glyph->bitmap;
+            const FT_Bitmap& bitmap = m_Face->glyph->bitmap;
             if (x + int(bitmap.width) > kAtlasSide)
             {
                 x = 0;
@@ -158,16 +153,60 @@ void BM_BareFreeTypeRender2000Glyphs(benchmark::State& state)
                 rowHeight = 0;
             }
             for (unsigned row = 0; row < bitmap.rows && y + int(row) < kAtlasSide; ++row)
-                std::memcpy(&atlas[size_t(y + int(row)) * kAtlasSide + size_t(x)],
+                std::memcpy(&m_Atlas[size_t(y + int(row)) * kAtlasSide + size_t(x)],
                     bitmap.buffer + row * size_t(bitmap.pitch), bitmap.width);
             x += int(bitmap.width) + 1;
             rowHeight = std::max(rowHeight, int(bitmap.rows));
         }
-        benchmark::DoNotOptimize(atlas.data());
+        benchmark::DoNotOptimize(m_Atlas.data());
     }
+
+private:
+    std::vector<char> m_Bytes;
+    std::vector<uint8_t> m_Atlas;
+    FT_Library m_Library = nullptr;
+    FT_Face m_Face = nullptr;
+};
+
+// The font's path (an emptied atlas, then each glyph rendered, placed, uploaded and entered in the
+// tables) beside the bare FreeType loop in the same iteration: font_ms and freetype_ms are their
+// thread CPU times per 2,000 glyphs, ratio the one over the other.
+void BM_FontRenderAndUpload2000Glyphs(benchmark::State& state)
+{
+    Font& font = BenchmarkFont();
+    const std::vector<WantedGlyph> glyphs = TwoThousandGlyphs();
+    BareFreeTypeAtlas peer;
+    double fontSeconds = 0.0;
+    double peerSeconds = 0.0;
+    for (auto _ : state)
+    {
+        const double start = BenchmarkClocks::ThreadCpuSeconds();
+        if (!font.ResetCachedTexture())
+            state.SkipWithError("the atlas could not be reset");
+        for (const WantedGlyph& glyph : glyphs)
+            if (!font.AddCharacterToTexture(glyph.character, glyph.size, 0, 1.0f))
+                state.SkipWithError("the atlas is full");
+        const double middle = BenchmarkClocks::ThreadCpuSeconds();
+        peer.Render(glyphs);
+        peerSeconds += BenchmarkClocks::ThreadCpuSeconds() - middle;
+        fontSeconds += middle - start;
+    }
+    const double iterations = double(state.iterations());
+    state.counters["font_ms"] = fontSeconds / iterations * 1e3;
+    state.counters["freetype_ms"] = peerSeconds / iterations * 1e3;
+    state.counters["ratio"] = peerSeconds > 0.0 ? fontSeconds / peerSeconds : 0.0;
+    state.counters["goal_ratio"] = 1.5;
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(glyphs.size()));
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
+}
+BENCHMARK(BM_FontRenderAndUpload2000Glyphs)->Unit(benchmark::kMillisecond);
+
+void BM_BareFreeTypeRender2000Glyphs(benchmark::State& state)
+{
+    BareFreeTypeAtlas peer;
+    const std::vector<WantedGlyph> glyphs = TwoThousandGlyphs();
+    for (auto _ : state)
+        peer.Render(glyphs);
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(glyphs.size()));
 }
 BENCHMARK(BM_BareFreeTypeRender2000Glyphs)->Unit(benchmark::kMillisecond);
 

@@ -140,6 +140,57 @@ TEST_F(MeshTest, AHolderKeepsItsCopyWhileTheMeshChanges)
     held->Release(kMemVertexData);
 }
 
+// A mesh cleared while a holder reads its geometry ends as the same mesh cleared alone (channels,
+// streams, counts, bind poses), and the holder keeps every byte it acquired.
+TEST_F(MeshTest, ClearingWhileHeldEndsLikeClearingAloneAndLeavesTheHolderItsGeometry)
+{
+    struct Cleared
+    {
+        uint32_t channels, vertices, indices, subMeshes;
+        size_t bindPoses;
+        uint32_t streams[kMaxVertexStreams];
+        bool operator==(const Cleared& other) const = default;
+    };
+    for (const bool keepLayout : {true, false})
+    {
+        Cleared results[2] {};
+        for (const bool held : {false, true})
+        {
+            Mesh& mesh = MakeMesh();
+            const std::vector<Vector3f> positions = Line(4);
+            mesh.SetVertices(positions.data(), 4);
+            const Vector2f uvs[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+            mesh.SetUV(0, uvs, 4);
+            const uint32_t triangles[6] = {0, 1, 2, 2, 1, 3};
+            ASSERT_TRUE(mesh.SetTriangles(triangles, 6, 0));
+            const Matrix4x4f pose[1] = {Matrix4x4f::identity};
+            mesh.SetBindPoses(pose, 1);
+            SharedMeshData* holder = held ? mesh.AcquireSharedMeshData() : nullptr;
+            mesh.Clear(keepLayout);
+            const SharedMeshData& shared = mesh.GetSharedMeshData();
+            Cleared& result = results[held ? 1 : 0];
+            result = {shared.m_VertexData.GetChannelMask(), shared.m_VertexData.GetVertexCount(),
+                shared.GetIndexCount(), uint32_t(shared.m_SubMeshes.size()), shared.m_BindPose.size(), {}};
+            for (int stream = 0; stream < kMaxVertexStreams; ++stream)
+                result.streams[stream] = shared.m_VertexData.GetStream(stream).channelMask;
+            if (holder != nullptr)
+            {
+                EXPECT_NE(&shared, holder);
+                EXPECT_EQ(holder->m_VertexData.GetVertexCount(), 4u);
+                EXPECT_EQ(holder->GetIndexCount(), 6u);
+                const VertexData::Iterator uv = holder->m_VertexData.GetChannelIterator(kShaderChannelTexCoord0, 3);
+                ASSERT_NE(uv.pointer, nullptr);
+                EXPECT_EQ(*reinterpret_cast<const Vector2f*>(uv.pointer), Vector2f(1, 1));
+                EXPECT_EQ(holder->GetIndices()[5], 3);
+                holder->Release(kMemVertexData);
+            }
+        }
+        EXPECT_TRUE(results[1] == results[0]) << "keep layout " << keepLayout;
+        EXPECT_EQ(results[0].vertices, 0u);
+        EXPECT_EQ(results[0].channels != 0, keepLayout);
+    }
+}
+
 TEST_F(MeshTest, StripAndQuadSubMeshesGetTriangleLists)
 {
     dynamic_array<SubMesh> subMeshes;
