@@ -1,7 +1,9 @@
 #include "Classes/Tests/PlayerRunTest.h"
+#include "Classes/Tests/SampleFramePixels.h"
 #include "Tools/SampleDataBuilder/SampleLevelCatalog.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -113,14 +115,40 @@ protected:
     // summary is on the standard output; the error output stays apart, where the child runner
     // tells a crash of the leak checker's tracer at exit (and runs the child again).
     ChildResult Play(int world, int level, const std::string& touches, int frames, const std::string& saves,
-        const std::vector<std::string>& extra = {})
+        const std::vector<std::string>& extra = {}, const std::string& language = "")
     {
         std::vector<std::string> arguments {"--level", LevelName(world, level), "--frames", std::to_string(frames),
             "--seed", "7", "--touches", touches};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         const std::string folder = m_Bundle + "/saves-" + saves;
         return RunPlayer(arguments, nullptr,
-            [folder] { setenv("XDG_DATA_HOME", folder.c_str(), 1); });
+            [folder, language]
+            {
+                setenv("XDG_DATA_HOME", folder.c_str(), 1);
+                if (!language.empty())
+                    setenv("LANGUAGE", language.c_str(), 1);
+            });
+    }
+
+    // The finish script's first `frames` frames on fresh progress, a screenshot every `every`
+    // (in `language` when given); the folder of the frames.
+    std::string FinishFrames(int world, int level, int frames, int every, const std::string& language = "")
+    {
+        const std::string shots = m_Bundle + "/frames-" + LevelName(world, level) + language;
+        const ChildResult run = Play(world, level, Script(world, level, "finish"), frames, "frames" + language,
+            {"--screenshot-every", std::to_string(every), "--screenshot-dir", shots}, language);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.output.find("NullReferenceException"), std::string::npos) << run.output;
+        return shots;
+    }
+
+    static ScenePixels Frame(const std::string& shots, int frame)
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "/frame-%06d.png", frame);
+        ScenePixels image;
+        EXPECT_TRUE(DecodeScreenshot(shots + name, image)) << shots + name;
+        return image;
     }
 
     // The finish script on the progress in `saves`; the summary of the run.
@@ -244,4 +272,163 @@ TEST_F(LevelScriptPlay, EachLevelsFirstFrameDiffersFromTheOthers)
             EXPECT_NE(bytes.str(), frames[other]) << LevelName(level.world, level.level) << " and level " << other;
         frames.push_back(bytes.str());
     }
+}
+
+namespace
+{
+// The colours of the level parts the tests below look for, as the frames hold them.
+constexpr uint8_t kSceneryBytes[3] = {242, 140, 38}; // the barrier's arm, the wheel
+constexpr uint8_t kLightBytes[3] = {242, 230, 179};  // surfaces of colour mode 1
+constexpr int kHudBottom = 80;                       // the HUD's strip is above this row
+
+bool IsColour(const uint8_t* pixel, const uint8_t (&colour)[3], int tolerance = 12)
+{
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(int(pixel[c]) - int(colour[c])) > tolerance)
+            return false;
+    return true;
+}
+
+// The pixels of the colour below the HUD's strip: their bounds and the top row's middle.
+struct ColourPatch
+{
+    int count = 0;
+    int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+    double topMiddle = 0.0;
+
+    int Width() const { return right - left + 1; }
+    int Height() const { return bottom - top + 1; }
+
+    // A square turned by 0 to 90 degrees (counter-clockwise) has its top corner this far along its
+    // bounds' width: cos / (cos + sin) of the turn.
+    double SquareTurn() const
+    {
+        const double along = (topMiddle - left + 0.5) / Width();
+        return std::atan(1.0 / along - 1.0) * 180.0 / M_PI;
+    }
+};
+
+ColourPatch PatchOf(const ScenePixels& image, const uint8_t (&colour)[3])
+{
+    ColourPatch patch;
+    int topCount = 0;
+    for (int row = kHudBottom; row < image.height; ++row)
+        for (int column = 0; column < image.width; ++column)
+        {
+            if (!IsColour(image.At(column, row), colour))
+                continue;
+            if (row < patch.top)
+            {
+                patch.topMiddle = 0.0;
+                topCount = 0;
+            }
+            ++patch.count;
+            patch.left = std::min(patch.left, column);
+            patch.right = std::max(patch.right, column);
+            patch.top = std::min(patch.top, row);
+            patch.bottom = std::max(patch.bottom, row);
+            if (row == patch.top)
+                patch.topMiddle += (column - patch.topMiddle) / ++topCount;
+        }
+    return patch;
+}
+
+// The runs of the colour along a row, as [first, end) columns.
+std::vector<std::pair<int, int>> RunsOf(const ScenePixels& image, int row, const uint8_t (&colour)[3])
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int column = 0; column < image.width; ++column)
+    {
+        const bool inside = IsColour(image.At(column, row), colour);
+        if (inside && (runs.empty() || runs.back().second != column))
+            runs.push_back({column, column + 1});
+        else if (inside)
+            runs.back().second = column + 1;
+    }
+    return runs;
+}
+
+// The pixels of the hint's line under the HUD's strip that are brighter than the sky beside it.
+int HintPixels(const ScenePixels& image, std::string* pixels = nullptr)
+{
+    const uint8_t* sky = image.At(5, 300);
+    const int skyBrightness = sky[0] + sky[1] + sky[2];
+    int count = 0;
+    for (int row = 95; row < 170; ++row)
+        for (int column = 250; column < image.width - 250; ++column)
+        {
+            const uint8_t* pixel = image.At(column, row);
+            count += pixel[0] + pixel[1] + pixel[2] > skyBrightness + 60;
+            if (pixels != nullptr)
+                pixels->append(reinterpret_cast<const char*>(pixel), 3);
+        }
+    return count;
+}
+} // namespace
+
+// Level1_1's barrier hangs across the way at the start, swings up as the runner comes within its
+// range and stays up once the runner has passed its hinge.
+TEST_F(LevelScriptPlay, TheBarrierLiftsAsTheRunnerComesAndStaysUp)
+{
+    const std::string shots = FinishFrames(0, 1, 150, 30);
+    const ColourPatch hanging = PatchOf(Frame(shots, 30), kSceneryBytes);
+    ASSERT_GT(hanging.count, 0);
+    EXPECT_GT(hanging.Height(), 5 * hanging.Width()) << "hanging down before the runner is in range";
+    const ColourPatch lifted = PatchOf(Frame(shots, 120), kSceneryBytes);
+    const ColourPatch later = PatchOf(Frame(shots, 150), kSceneryBytes);
+    EXPECT_GT(lifted.Width(), 5 * lifted.Height()) << "level once the runner is past";
+    EXPECT_NEAR(later.Width(), lifted.Width(), 2) << "still level";
+    EXPECT_NEAR(later.Height(), lifted.Height(), 2) << "still level";
+}
+
+// Level1_3's wheel turns 90 degrees a second with the level time once it is on screen: a third of a
+// second turns it by 30 degrees.
+TEST_F(LevelScriptPlay, TheWheelTurnsWithTheLevelTimeWhileOnScreen)
+{
+    const std::string shots = FinishFrames(0, 3, 400, 20);
+    const ColourPatch before = PatchOf(Frame(shots, 380), kSceneryBytes);
+    const ColourPatch after = PatchOf(Frame(shots, 400), kSceneryBytes);
+    ASSERT_GT(before.count, 1000);
+    ASSERT_GT(after.count, 1000);
+    const double turn = std::fmod(after.SquareTurn() - before.SquareTurn() + 90.0, 90.0);
+    EXPECT_NEAR(turn, 30.0, 3.0) << before.SquareTurn() << " then " << after.SquareTurn();
+}
+
+// Level2_1's swinging platform sleeps where it was built (two units past the Light ground's edge)
+// until the runner comes within four units of it; awake, it swings with the level time.
+TEST_F(LevelScriptPlay, TheSwingSleepsUntilTheRunnerNearsIt)
+{
+    const std::string shots = FinishFrames(1, 0, 440, 10);
+    // The gap between the Light ground's end and the platform, in units (the platform is three wide).
+    const auto gap = [&](int frame)
+    {
+        const ScenePixels image = Frame(shots, frame);
+        int groundTop = kHudBottom;
+        while (groundTop < image.height && !IsColour(image.At(30, groundTop), kLightBytes))
+            ++groundTop;
+        const std::vector<std::pair<int, int>> runs = RunsOf(image, groundTop + 10, kLightBytes);
+        if (runs.size() < 2 || runs[1].second == image.width)
+            return -1.0; // the platform not wholly on screen
+        return 3.0 * (runs[1].first - runs[0].second) / (runs[1].second - runs[1].first);
+    };
+    EXPECT_NEAR(gap(380), 2.0, 0.06) << "asleep";
+    EXPECT_NEAR(gap(390), 2.0, 0.06) << "asleep";
+    const double awake = gap(420);
+    EXPECT_GT(awake, 0.0);
+    EXPECT_GT(std::fabs(gap(440) - awake), 0.1) << "swinging";
+}
+
+// The Intro's last stretch shows its hint from the string table of the player's language: none
+// before it, the English and the German text in it.
+TEST_F(LevelScriptPlay, TheIntrosLastStretchShowsItsHintInThePlayersLanguage)
+{
+    std::string texts[2];
+    const char* languages[2] = {"en", "de"};
+    for (int i = 0; i < 2; ++i)
+    {
+        const std::string shots = FinishFrames(0, 0, 420, 210, languages[i]);
+        EXPECT_EQ(HintPixels(Frame(shots, 210)), 0) << languages[i] << ": before the stretch";
+        EXPECT_GT(HintPixels(Frame(shots, 420), &texts[i]), 2000) << languages[i] << ": in the stretch";
+    }
+    EXPECT_NE(texts[0], texts[1]) << "each language's own text";
 }

@@ -10,10 +10,13 @@
 #include "Game/Play/Level/MaterialTagSwap.h"
 #include "Game/Play/Level/SwapRegistry.h"
 #include "Game/Play/Level/ZoneFlags.h"
+#include "Game/Play/Motion/ApproachRotation.h"
 #include "Game/Play/Motion/ForceZone.h"
 #include "Game/Play/Motion/OscillatingPlatform.h"
+#include "Game/Play/Motion/PhysicsActivationRange.h"
 #include "Game/Play/Motion/RunnerSyncedMover.h"
 #include "Game/Play/Motion/SpringSuspension.h"
+#include "Game/Play/Motion/VisibleRotator.h"
 #include "Game/Play/Pickups/BonusCollectible.h"
 #include "Game/Play/Pickups/BonusCollectibleCounter.h"
 #include "Game/Play/Pickups/BoostPickup.h"
@@ -23,6 +26,8 @@
 #include "Game/Play/Procedural/BezierSpline.h"
 #include "Game/Play/Procedural/SplineWalker.h"
 #include "Game/Play/Runner/RunnerColourMode.h"
+#include "Runtime/CoreServices/Math/FloatUtilities.h"
+#include "Runtime/CoreServices/Math/Quaternionf.h"
 #include "Runtime/MeshRendering/SpriteRenderer.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
@@ -32,9 +37,11 @@
 #include "ScriptApi/Rendering/Renderer.h"
 #include "Tools/SampleDataBuilder/LevelSceneWriter.h"
 #include "Tools/SampleDataBuilder/SampleLevelScene.h"
+#include "Tools/SampleDataBuilder/SampleStrings.h"
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <fstream>
 #include <map>
 
@@ -63,6 +70,8 @@ constexpr ColorRGBAf kCheckpointColour(0.2f, 0.6f, 1.0f, 1.0f);
 constexpr ColorRGBAf kSwitchColour(1.0f, 1.0f, 1.0f, 0.55f);
 constexpr ColorRGBAf kForceColour(0.75f, 0.95f, 1.0f, 0.3f);
 constexpr ColorRGBAf kZoneColour(1.0f, 1.0f, 1.0f, 0.15f);
+constexpr ColorRGBAf kSceneryColour(0.95f, 0.55f, 0.15f, 1.0f);
+constexpr ColorRGBAf kSceneryPostColour(0.45f, 0.3f, 0.2f, 1.0f);
 constexpr ColorRGBAf kFinishColour(1.0f, 1.0f, 1.0f, 1.0f);
 constexpr ColorRGBAf kFinishFlagColour(0.1f, 0.1f, 0.1f, 1.0f);
 
@@ -104,15 +113,33 @@ RadirEngine::Vector3 Vector(const Json& part, const char* key)
     return RadirEngine::Vector3 {(*found)[0].get<float>(), (*found)[1].get<float>(), 0.0f};
 }
 
-ColorRGBAf Colour(const Json& part, const char* key)
+std::array<float, 3> Triple(const Json& part, const char* key, const char* meaning)
 {
     const auto found = part.find(key);
-    if (found == part.end() || !found->is_array() || found->size() != 3)
-        throw DescriptionError {std::string("'") + key + "' is not three numbers (red, green, blue) in " + part.dump()};
-    for (const Json& component : *found)
-        if (!component.is_number())
-            throw DescriptionError {std::string("'") + key + "' is not three numbers in " + part.dump()};
-    return ColorRGBAf((*found)[0].get<float>(), (*found)[1].get<float>(), (*found)[2].get<float>(), 1.0f);
+    bool numbers = found != part.end() && found->is_array() && found->size() == 3;
+    for (size_t i = 0; numbers && i < 3; ++i)
+        numbers = (*found)[i].is_number();
+    if (!numbers)
+        throw DescriptionError {std::string("'") + key + "' is not three numbers (" + meaning + ") in " + part.dump()};
+    return {(*found)[0].get<float>(), (*found)[1].get<float>(), (*found)[2].get<float>()};
+}
+
+ColorRGBAf Colour(const Json& part, const char* key)
+{
+    const std::array<float, 3> rgb = Triple(part, key, "red, green, blue");
+    return ColorRGBAf(rgb[0], rgb[1], rgb[2], 1.0f);
+}
+
+RadirEngine::Vector3 Axis(const Json& part, const char* key)
+{
+    const std::array<float, 3> xyz = Triple(part, key, "x, y, z");
+    return RadirEngine::Vector3 {xyz[0], xyz[1], xyz[2]};
+}
+
+// Turned about z (the view's axis) by degrees.
+RadirEngine::Vector3 Turned(float degrees)
+{
+    return RadirEngine::Vector3 {0.0f, 0.0f, degrees};
 }
 
 const SurfaceKind& Surface(const Json& part, const char* key = "surface")
@@ -122,6 +149,15 @@ const SurfaceKind& Surface(const Json& part, const char* key = "surface")
         if (name == surface.name)
             return surface;
     throw DescriptionError {"no surface '" + name + "' (mode1, mode2, shared, hazard)"};
+}
+
+// A hint shows its key where a language has no text for it.
+bool HasTextInEveryLanguage(const std::string& key)
+{
+    for (const SampleString& text : GetSampleStrings())
+        if (key == text.key)
+            return *text.english != '\0' && *text.german != '\0';
+    return false;
 }
 
 int TagNumber(const char* name)
@@ -196,6 +232,9 @@ private:
             {"splineWalker", &GeometryBuilder::BuildSplineWalker},
             {"area", &GeometryBuilder::BuildArea},
             {"palette", &GeometryBuilder::BuildPalette},
+            {"approachRotation", &GeometryBuilder::BuildApproachRotation},
+            {"rotator", &GeometryBuilder::BuildRotator},
+            {"physicsRange", &GeometryBuilder::BuildPhysicsRange},
         };
         const auto maker = kMakers.find(String(part, "kind"));
         if (maker == kMakers.end())
@@ -403,6 +442,7 @@ private:
         {
             body->m_Constraints = Rigidbody2D::kFreezeRotation | Rigidbody2D::kFreezePositionX;
             body->m_Mass = 0.5f;
+            RememberBody(part, body);
         }
         for (float end : {-0.5f, 0.5f})
             if (SpringJoint2D* joint = m_Writer.Native<SpringJoint2D>(*board))
@@ -422,7 +462,10 @@ private:
         if (platform == nullptr)
             return;
         if (Rigidbody2D* body = m_Writer.Native<Rigidbody2D>(*platform))
+        {
             body->m_IsKinematic = 1;
+            RememberBody(part, body);
+        }
         const RadirEngine::Vector3 offset = Vector(part, "offset");
         const float frequency = Number(part, "frequency", 1.0f);
         const float phase = Number(part, "phase", 0.0f);
@@ -490,6 +533,8 @@ private:
             m_Writer.Activate(m_Areas);
         }
         const float from = Number(part, "from");
+        if (part.contains("hint") && !HasTextInEveryLanguage(String(part, "hint")))
+            throw DescriptionError {"the hint '" + String(part, "hint") + "' has no text in every string table"};
         Radir::GameObject* area
             = m_Writer.Object(String(part, "name").c_str(), from, Number(part, "y", 1.0f), m_Areas->GetTransform());
         if (area == nullptr)
@@ -526,6 +571,81 @@ private:
         }
     }
 
+    // A body a later part can name ("name"): springs and movers.
+    void RememberBody(const Json& part, Rigidbody2D* body)
+    {
+        if (part.contains("name"))
+            m_Bodies[String(part, "name")] = body;
+    }
+
+    // A bar of scenery (no collider) hinged on a post at ("x", "y"): it turns from "fromAngle" to
+    // "toAngle" (degrees about the view's axis; the start reads back as 0 to 360, so 270 to 360
+    // turns forward) as the runner comes within "range" of the hinge, a barrier that lifts out of
+    // the way; with "finishOnPass" it stays up once the runner is past.
+    void BuildApproachRotation(const Json& part)
+    {
+        const float x = Number(part, "x");
+        const float y = Number(part, "y");
+        Radir::GameObject* post = m_Writer.Object("Barrier post", x, (y + 0.5f) / 2.0f);
+        Radir::GameObject* hinge = m_Writer.Object("Barrier", x, y);
+        if (post == nullptr || hinge == nullptr)
+            return;
+        post->GetTransform()->SetLocalScale(Vector3f(0.15f, y - 0.5f, 1.0f));
+        Draw(*post, kSceneryPostColour, -2);
+        m_Writer.Activate(post);
+        const float fromAngle = Number(part, "fromAngle", 0.0f);
+        hinge->GetTransform()->SetLocalRotation(EulerToQuaternion(Vector3f(0.0f, 0.0f, Deg2Rad(fromAngle))));
+        m_Writer.Activate(hinge);
+        const float length = Number(part, "length");
+        Radir::GameObject* arm = m_Writer.Object("Barrier arm", length / 2.0f, 0.0f, hinge->GetTransform());
+        if (arm == nullptr)
+            return;
+        arm->GetTransform()->SetLocalScale(Vector3f(length, 0.2f, 1.0f));
+        Draw(*arm, kSceneryColour, -1);
+        m_Writer.Activate(arm);
+        if (auto* rotation = m_Writer.Script<Game::ApproachRotation>(hinge))
+        {
+            rotation->toAngles = Turned(Number(part, "toAngle"));
+            rotation->range = Number(part, "range", 5.0f);
+            rotation->lead = Number(part, "lead", 0.5f);
+            rotation->finishOnPass = part.value("finishOnPass", false);
+        }
+    }
+
+    // A square of scenery (no collider) that spins "speed" degrees a second about "axis" (the
+    // view's axis by default) while it is on screen.
+    void BuildRotator(const Json& part)
+    {
+        const float size = Number(part, "size", 1.0f);
+        Radir::GameObject* wheel = m_Writer.Object("Rotator", Number(part, "x"), Number(part, "y"));
+        if (wheel == nullptr)
+            return;
+        wheel->GetTransform()->SetLocalScale(Vector3f(size, size, 1.0f));
+        Draw(*wheel, kSceneryColour, -1);
+        m_Writer.Activate(wheel);
+        if (auto* rotator = m_Writer.Script<Game::VisibleRotator>(wheel))
+        {
+            rotator->axis = part.contains("axis") ? Axis(part, "axis") : Turned(1.0f);
+            rotator->speed = Number(part, "speed");
+        }
+    }
+
+    // Wakes the named body's simulation "ahead" units before the runner reaches it and puts it to
+    // sleep for good "behind" units after.
+    void BuildPhysicsRange(const Json& part)
+    {
+        const std::string target = String(part, "target");
+        const auto found = m_Bodies.find(target);
+        if (found == m_Bodies.end())
+            throw DescriptionError {"no spring or mover named '" + target + "' before the physics range"};
+        if (auto* range = m_Writer.Script<Game::PhysicsActivationRange>(found->second->GetGameObjectPtr()))
+        {
+            range->body = Wrapper<RadirEngine::Rigidbody2D>(found->second);
+            range->activateAhead = Number(part, "ahead", 5.0f);
+            range->deactivateBehind = Number(part, "behind", 5.0f);
+        }
+    }
+
     // The finish line as the player sees it: a white post with a dark flag.
     void BuildFinishPost(float x)
     {
@@ -545,6 +665,7 @@ private:
     Sprite& m_Sprite;
     Game::RunnerColourMode* m_ColourMode;
     std::map<std::string, Radir::GameObject*> m_Named;
+    std::map<std::string, Rigidbody2D*> m_Bodies;
     std::map<Radir::GameObject*, SpriteRenderer*> m_Renderers;
     Radir::GameObject* m_Areas = nullptr;
     Game::AreaList* m_AreaList = nullptr;

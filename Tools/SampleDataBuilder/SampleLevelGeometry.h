@@ -36,8 +36,9 @@ bool ReadSampleLevelFrame(const std::string& sceneName, SampleLevelFrame& frame,
     const std::string& folder = SampleLevelDescriptionFolder());
 
 // Builds the scene's game-play objects from its level description: ground, hazards, pickups and
-// their counters, checkpoints, colour switches and swaps, force zones, springs, moving platforms,
-// spline walkers, zones, areas and the finish post. `colourMode` is the runner's, which the colour
+// their counters, checkpoints, colour switches and swaps, force zones, springs, moving platforms
+// and the range in which one is simulated, spline walkers, zones, areas, turning scenery and the
+// finish post. `colourMode` is the runner's, which the colour
 // switches toggle; `areas` gets the level's area list (null when it has no area), for the HUD's
 // area tracker. False (with `error` set) when the description holds a part it cannot build.
 bool BuildSampleLevelGeometry(LevelSceneWriter& writer, Sprite& sprite, const std::string& sceneName,

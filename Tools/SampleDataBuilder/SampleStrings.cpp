@@ -10,6 +10,8 @@ constexpr SampleString kStrings[] = {
     {"level.name.1_3", "The long jump", "Der Weitsprung"},
     {"level.name.2_1", "Cave mouth", "Höhleneingang"},
     {"level.name.2_2", "Deep dark", "Tiefe Nacht"},
+    // The levels' hints, shown while the runner is in their area.
+    {"hint.intro.finish", "Almost there: run through the flag!", "Fast geschafft: lauf durch die Flagge!"},
     // The menus.
     {"menu.title", "RADIR", "RADIR"},
     {"menu.play", "PLAY", "SPIELEN"},
