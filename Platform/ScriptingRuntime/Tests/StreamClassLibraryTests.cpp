@@ -110,7 +110,9 @@ TEST_F(ClassLibraryStreams, ReadsPastTheEndRaiseWithoutMoving)
             c.raised)
             << c.read;
         if (c.read != 's')
+        {
             EXPECT_EQ(stream->get_Position(), 0) << c.read;
+        }
     }
     managed::MemoryStream* stream = StreamOf("ab");
     EXPECT_EQ(Raised([&] { stream->set_Position(3); }).rfind("System.ArgumentOutOfRangeException", 0), 0u);

@@ -250,7 +250,9 @@ TEST_F(GIDebugTexturesTest, OnlyTheKnownTypesProduceATexture)
     {
         EXPECT_EQ(m_Runtime.CreateGIDebugTexture(DebugKitId(0), type), nullptr) << "type " << type;
         if (type != 0)
+        {
             EXPECT_FALSE(m_Runtime.GetGITextureSize(DebugKitId(0), type, width, height)) << "type " << type;
+        }
     }
 }
 

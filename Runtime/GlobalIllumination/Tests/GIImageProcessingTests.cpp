@@ -57,7 +57,9 @@ TEST(GIImageProcessingTest, LoneSameChartNeighbourGivesItsAlphaAndColour)
             EXPECT_LE(filled[channel], colour[channel]);
             EXPECT_GE(int(filled[channel]), int(colour[channel]) - 1);
             if (colour[channel] == 0)
+            {
                 EXPECT_EQ(0, filled[channel]);
+            }
         }
         EXPECT_EQ(0, std::memcmp(Texel(target, 3, 2, 2), colour, 4)) << "covered texels are copied";
         EXPECT_EQ(0, Texel(target, 3, 0, 0)[3]) << "(0, 0) is two texels away";

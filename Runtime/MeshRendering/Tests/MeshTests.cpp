@@ -524,6 +524,8 @@ TEST_F(MeshTest, ChannelIteratorsCoverPresentChannelsOfTheAskedFormatOnly)
             sum += reinterpret_cast<const Vector3f*>(it.pointer)->x;
         EXPECT_EQ(count, c.vertices) << c.channel << " " << c.format << " " << c.minDimension;
         if (c.vertices == 3)
+        {
             EXPECT_EQ(sum, 6.0f);
+        }
     }
 }
