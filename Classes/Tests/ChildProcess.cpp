@@ -41,6 +41,11 @@ std::string ReadAndRemove(const std::string& path)
 // instead of stopping the whole program.
 bool WaitWithTimeOut(pid_t child, std::chrono::seconds timeOut, int& status)
 {
+#if defined(__SANITIZE_THREAD__)
+    // The thread sanitizer runs a player several times slower, more on a loaded machine: the
+    // guard is against a hang, not a slow run.
+    timeOut *= 4;
+#endif
     const auto deadline = std::chrono::steady_clock::now() + timeOut;
     while (std::chrono::steady_clock::now() < deadline)
     {
