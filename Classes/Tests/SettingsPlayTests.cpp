@@ -65,13 +65,26 @@ protected:
 
 // A tap at a point of the canvas (units from the centre), in the view's points (half the frame's
 // pixels, from the top left).
+std::string Touch(double seconds, const char* phase, float x, float y)
+{
+    std::ostringstream line;
+    line << seconds << " 0 " << phase << " " << (SampleUiBuilder::kReferenceWidth / 2.0f + x) / 2.0f << " "
+         << (SampleUiBuilder::kReferenceHeight / 2.0f - y) / 2.0f << "\n";
+    return line.str();
+}
+
 std::string Tap(double seconds, float x, float y)
 {
-    const float px = (SampleUiBuilder::kReferenceWidth / 2.0f + x) / 2.0f;
-    const float py = (SampleUiBuilder::kReferenceHeight / 2.0f - y) / 2.0f;
-    std::ostringstream lines;
-    lines << seconds << " 0 began " << px << " " << py << "\n" << seconds + 0.05 << " 0 ended " << px << " " << py << "\n";
-    return lines.str();
+    return Touch(seconds, "began", x, y) + Touch(seconds + 0.05, "ended", x, y);
+}
+
+// A drag along a row from `fromX` to `toX` in four moves, 0.1 s apart.
+std::string Drag(double seconds, float fromX, float toX, float y)
+{
+    std::string lines = Touch(seconds, "began", fromX, y);
+    for (int step = 1; step <= 4; ++step)
+        lines += Touch(seconds + 0.1 * step, "moved", fromX + (toX - fromX) * float(step) / 4.0f, y);
+    return lines + Touch(seconds + 0.5, "ended", toX, y);
 }
 
 bool Shows(const ScenePixels& image, const float (&background)[4])
@@ -83,12 +96,15 @@ bool Shows(const ScenePixels& image, const float (&background)[4])
 
 constexpr float kWhite[3] = {255.0f, 255.0f, 255.0f};
 constexpr float kSwitch = kSampleSettingsSwitchX;
+// The music slider's handle at the default music volume (0.4), on a slide area 40 units shorter
+// than the track.
+constexpr float kMusicHandleX = kSampleSettingsSliderX + (kSampleSettingsSliderWidth - 40.0f) * (0.4f - 0.5f);
 } // namespace
 
 // The first start plays the first level (and saves its progress with the catalog's records); the next opens the menu, whose
-// settings button leads to the settings 0.4 s after the tap (2.6 s). There: music off (4.0 s),
-// swapped sides on (5.0 s), the next language (6.0 s), reset answered no (7.0, 8.0 s) and yes
-// (8.5, 9.0 s), home (9.5 s). The run after that starts with the music off and in German.
+// settings button leads to the settings 0.4 s after the tap (2.6 s). There: the music slider
+// dragged to its end (3.3 s), music off (4.0 s), swapped sides on (5.0 s), the next language
+// (6.0 s), reset answered no (7.0, 8.0 s) and yes (8.5, 9.0 s), home (9.5 s). The run after that starts with the music off and in German.
 TEST_F(SettingsPlay, TheSettingsSwitchTheMusicTheSidesAndTheLanguageResetProgressAndLeadHome)
 {
     ASSERT_EQ(Start("first", 160).exitCode, 0);
@@ -96,6 +112,7 @@ TEST_F(SettingsPlay, TheSettingsSwitchTheMusicTheSidesAndTheLanguageResetProgres
     ASSERT_NE(ReadWholeFile(ProgressFile()).find("LevelRecord"), std::string::npos);
     const float resetY = kSampleSettingsResetY;
     const std::string touches = Tap(2.6, kSampleSettingsButtonX, kSampleSettingsButtonY)
+        + Drag(3.3, kMusicHandleX, kSampleSettingsSliderX + kSampleSettingsSliderWidth / 2.0f, kSampleSettingsRowY[0])
         + Tap(4.0, kSwitch, kSampleSettingsRowY[0]) + Tap(5.0, kSwitch, kSampleSettingsRowY[2])
         + Tap(6.0, kSwitch + 140.0f, kSampleSettingsRowY[3]) + Tap(7.0, 0.0f, resetY) + Tap(8.0, 170.0f, -90.0f)
         + Tap(8.5, 0.0f, resetY) + Tap(9.0, -170.0f, -90.0f)
@@ -135,9 +152,14 @@ TEST_F(SettingsPlay, TheSettingsSwitchTheMusicTheSidesAndTheLanguageResetProgres
     // Deleted by the reset, written again by the store when the player quits: as a fresh one.
     EXPECT_EQ(ReadWholeFile(ProgressFile()).find("LevelRecord"), std::string::npos) << "the progress reset";
 
-    // The menu's music plays on the menu; switched off, it stops at once; the click of a button
-    // (the language's at 6.0 s) still sounds.
-    EXPECT_GT(WavPeakBetween(WavOf("settings"), 2.25, 2.55), 0.1);
+    // The menu's music plays on the menu at the default volume and on into the settings, louder
+    // once the slider is at its end (the tone's 0.5 at full volume); switched off, it stops at once;
+    // the click of a button (the language's at 6.0 s) still sounds.
+    const double menuMusic = WavPeakBetween(WavOf("settings"), 2.25, 2.55);
+    EXPECT_GT(menuMusic, 0.1);
+    EXPECT_LT(menuMusic, 0.3);
+    EXPECT_GT(WavPeakBetween(WavOf("settings"), 3.22, 3.3), 0.1) << "the same track in the settings";
+    EXPECT_GT(WavPeakBetween(WavOf("settings"), 3.85, 3.99), 0.45) << "the music slider at its end";
     EXPECT_EQ(WavPeakBetween(WavOf("settings"), 4.3, 4.9), 0.0);
     EXPECT_GT(WavPeakBetween(WavOf("settings"), 6.0, 6.25), 0.02);
     const std::string preferences = Preferences();

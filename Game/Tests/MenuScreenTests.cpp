@@ -246,6 +246,34 @@ TEST_F(Menus, AMenuSceneButtonDoesNothingWhileAChangeIsPending)
     EXPECT_EQ(m_Probe->loads, std::vector<std::string> {"WorldSelect single async"});
     EXPECT_EQ(LoggedWith("trigger:").size(), 1u);
 }
+// The menu's settings button: the settings scene once however often it is pressed, and the
+// scene's setup error when it has no screen animator.
+TEST_F(Menus, TheSettingsButtonLeavesForTheSettingsOnceAndNeedsItsAnimator)
+{
+    RadirEngine::GameObject* holder = NewGameObject("settings button");
+    holder->SetActive(false);
+    auto* button = holder->AddComponent<Game::SettingsSceneButton>();
+    int missing = 0;
+    {
+        BindingTests::LogEntries log;
+        holder->SetActive(true);
+        for (const auto& entry : BindingTests::LogEntries::Entries())
+            missing += entry.message.find("SettingsSceneButton: the scene reference 'animator' is missing.")
+                    != std::string::npos
+                ? 1
+                : 0;
+    }
+    EXPECT_EQ(missing, 1);
+    button->animator = AnimatorOn(holder);
+    m_Frames->Frame(kFrame);
+    GameTests::GameLog().clear();
+    button->OnPressed();
+    button->OnPressed();
+    Seconds(0.5);
+    EXPECT_EQ(m_Probe->loads, std::vector<std::string> {"Settings single async"});
+    EXPECT_EQ(LoggedWith("trigger:").size(), 1u);
+}
+
 // The intro shows the panel of its mode (none for 0) and, on the first tap only, loads the level
 // scene the request names; a test mode on the request's component stands in for a request.
 TEST_F(Menus, TheGoalIntroShowsItsModesPanelAndLoadsTheLevelOnce)
