@@ -154,7 +154,7 @@ TEST_F(SettingsPlay, TheSettingsSwitchTheMusicTheSidesAndTheLanguageResetProgres
 
     // The menu's music plays on the menu at the default volume and on into the settings, louder
     // once the slider is at its end (the tone's 0.5 at full volume); switched off, it stops at once;
-    // the click of a button (the language's at 6.0 s) still sounds.
+    // the click of a button (the language's at 6.0 s) still sounds, and the reset's louder one.
     const double menuMusic = WavPeakBetween(WavOf("settings"), 2.25, 2.55);
     EXPECT_GT(menuMusic, 0.1);
     EXPECT_LT(menuMusic, 0.3);
@@ -162,6 +162,7 @@ TEST_F(SettingsPlay, TheSettingsSwitchTheMusicTheSidesAndTheLanguageResetProgres
     EXPECT_GT(WavPeakBetween(WavOf("settings"), 3.85, 3.99), 0.45) << "the music slider at its end";
     EXPECT_EQ(WavPeakBetween(WavOf("settings"), 4.3, 4.9), 0.0);
     EXPECT_GT(WavPeakBetween(WavOf("settings"), 6.0, 6.25), 0.02);
+    EXPECT_GT(WavPeakBetween(WavOf("settings"), 7.0, 7.2), 0.3) << "the reset's own click, at full volume";
     const std::string preferences = Preferences();
     for (const char* stored : {"f MusicVolume=0\n", "q SwapTouchSides=1\n", "q Language=15\n"})
         EXPECT_NE(preferences.find(stored), std::string::npos) << stored << " in\n" << preferences;

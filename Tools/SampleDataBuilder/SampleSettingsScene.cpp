@@ -1,6 +1,7 @@
 #include "Tools/SampleDataBuilder/SampleSettingsScene.h"
 
 #include "Game/Flow/MusicSlider.h"
+#include "Game/Flow/Screens/ButtonSound.h"
 #include "Game/Flow/MusicToggle.h"
 #include "Game/Flow/Screens/EffectsSlider.h"
 #include "Game/Flow/Screens/EffectsToggle.h"
@@ -228,7 +229,7 @@ bool AddAnswers(SampleUiBuilder& ui, LevelSceneWriter& writer, Radir::GameObject
     {
         RadirEngine::UI::Button* button = KeyButton(
             ui, writer, answer.name, box, Centred(answer.x, -90.0f, 260.0f, 90.0f), answer.key, screen, "OnResetAnswered");
-        if (button == nullptr)
+        if (button == nullptr || writer.Script<Game::ButtonSound>(SampleUiBuilder::ObjectOf(button)) == nullptr)
             return false;
         RadirEngine::Events::PersistentEventCall* call = button->m_OnClick->m_PersistentCalls->m_Calls->get_Item(0);
         call->m_Mode = RadirEngine::Events::PersistentCallMode::BoolArgument;
@@ -263,8 +264,11 @@ bool BuildScreen(LevelSceneWriter& writer)
     if (animator == nullptr || screen == nullptr)
         return false;
     screen->animator = Wrapper<RadirEngine::Animator>(animator);
-    return ui.ButtonOn(reset, screen, "OnResetPressed") != nullptr && ui.ButtonOn(home, screen, "OnHomePressed") != nullptr
-        && AddAnswers(ui, writer, *confirm, screen) && writer.ok();
+    // The reset and its answers play nothing of their own: they click.
+    return ui.ButtonOn(reset, screen, "OnResetPressed") != nullptr
+        && writer.Script<Game::ButtonSound>(SampleUiBuilder::ObjectOf(reset)) != nullptr
+        && ui.ButtonOn(home, screen, "OnHomePressed") != nullptr && AddAnswers(ui, writer, *confirm, screen)
+        && writer.ok();
 }
 
 bool AddCamera(LevelSceneWriter& writer)
