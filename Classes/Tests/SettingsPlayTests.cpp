@@ -101,10 +101,10 @@ constexpr float kSwitch = kSampleSettingsSwitchX;
 constexpr float kMusicHandleX = kSampleSettingsSliderX + (kSampleSettingsSliderWidth - 40.0f) * (0.4f - 0.5f);
 } // namespace
 
-// The first start plays the first level (and saves its progress with the catalog's records); the next opens the menu, whose
-// settings button leads to the settings 0.4 s after the tap (2.6 s). There: the music slider
-// dragged to its end (3.3 s), music off (4.0 s), swapped sides on (5.0 s), the next language
-// (6.0 s), reset answered no (7.0, 8.0 s) and yes (8.5, 9.0 s), home (9.5 s). The run after that starts with the music off and in German.
+// The first start plays the first level (and saves its progress with the catalog's records); the next opens the menu,
+// whose settings button leads to the settings 0.4 s after the tap (2.6 s). There: the music slider dragged to its end
+// (3.3 s), music off (4.0 s), swapped sides on (5.0 s), the next language (6.0 s), reset answered no (7.0, 8.0 s) and
+// yes (8.5, 9.0 s), home (9.5 s). The run after that starts with the music off and in German.
 TEST_F(SettingsPlay, TheSettingsSwitchTheMusicTheSidesAndTheLanguageResetProgressAndLeadHome)
 {
     ASSERT_EQ(Start("first", 160).exitCode, 0);

@@ -1,8 +1,8 @@
 #include "Tools/SampleDataBuilder/SampleSettingsScene.h"
 
 #include "Game/Flow/MusicSlider.h"
-#include "Game/Flow/Screens/ButtonSound.h"
 #include "Game/Flow/MusicToggle.h"
+#include "Game/Flow/Screens/ButtonSound.h"
 #include "Game/Flow/Screens/EffectsSlider.h"
 #include "Game/Flow/Screens/EffectsToggle.h"
 #include "Game/Flow/Screens/LanguageSwitch.h"
@@ -76,8 +76,8 @@ RadirEngine::Events::PersistentEventCall* AddCall(RadirEngine::Events::Persisten
 }
 
 // An image of the menus' colour with its localised label; null when it cannot be made.
-RadirEngine::UI::Image* KeyImage(
-    SampleUiBuilder& ui, LevelSceneWriter& writer, const char* name, Transform* parent, const Place& place, const char* key)
+RadirEngine::UI::Image* KeyImage(SampleUiBuilder& ui, LevelSceneWriter& writer, const char* name, Transform* parent,
+    const Place& place, const char* key)
 {
     RadirEngine::UI::Image* image = ui.Image(name, parent, place, ColourOf(kSampleSettingsOn));
     Radir::GameObject* object = image != nullptr ? SampleUiBuilder::ObjectOf(image) : nullptr;
@@ -95,15 +95,16 @@ RadirEngine::UI::Button* KeyButton(SampleUiBuilder& ui, LevelSceneWriter& writer
 }
 
 // A switch: a dark box whose check mark, in the menus' colour, shows the on state.
-RadirEngine::UI::Toggle* Switch(SampleUiBuilder& ui, LevelSceneWriter& writer, const char* name, Transform* parent, float y)
+RadirEngine::UI::Toggle* Switch(
+    SampleUiBuilder& ui, LevelSceneWriter& writer, const char* name, Transform* parent, float y)
 {
     const float size = kSampleSettingsSwitchSize;
     RadirEngine::UI::Image* box = ui.Image(name, parent, Centred(kSampleSettingsSwitchX, y, size, size), kTrack);
     Radir::GameObject* boxObject = box != nullptr ? SampleUiBuilder::ObjectOf(box) : nullptr;
     if (boxObject == nullptr)
         return nullptr;
-    RadirEngine::UI::Image* check = ui.Image(
-        "Check", boxObject->GetTransform(), Centred(0.0f, 0.0f, size - 24.0f, size - 24.0f), ColourOf(kSampleSettingsOn));
+    RadirEngine::UI::Image* check = ui.Image("Check", boxObject->GetTransform(),
+        Centred(0.0f, 0.0f, size - 24.0f, size - 24.0f), ColourOf(kSampleSettingsOn));
     auto* toggle = writer.Script<RadirEngine::UI::Toggle>(boxObject, kWidgetsImageName);
     if (check == nullptr || toggle == nullptr)
         return nullptr;
@@ -116,7 +117,8 @@ RadirEngine::UI::Toggle* Switch(SampleUiBuilder& ui, LevelSceneWriter& writer, c
 }
 
 // A slider from 0 to 1: a dark track, its fill in the menus' colour and a white handle.
-RadirEngine::UI::Slider* Bar(SampleUiBuilder& ui, LevelSceneWriter& writer, const char* name, Transform* parent, float y)
+RadirEngine::UI::Slider* Bar(
+    SampleUiBuilder& ui, LevelSceneWriter& writer, const char* name, Transform* parent, float y)
 {
     RadirEngine::UI::Image* track
         = ui.Image(name, parent, Centred(kSampleSettingsSliderX, y, kSampleSettingsSliderWidth, 30.0f), kTrack);
@@ -129,8 +131,8 @@ RadirEngine::UI::Slider* Bar(SampleUiBuilder& ui, LevelSceneWriter& writer, cons
     Radir::GameObject* area = ui.Group("Handle Slide Area", inside, Place::Fill());
     if (area != nullptr)
         static_cast<UI::RectTransform*>(area->GetTransform())->SetSizeDelta(Vector2f(-40.0f, 0.0f));
-    RadirEngine::UI::Image* handle = ui.Image("Handle", SampleUiBuilder::TransformOf(area),
-        Place::At({0.5f, 0.5f}, {0.0f, 0.0f}, {40.0f, 60.0f}), kInk);
+    RadirEngine::UI::Image* handle = ui.Image(
+        "Handle", SampleUiBuilder::TransformOf(area), Place::At({0.5f, 0.5f}, {0.0f, 0.0f}, {40.0f, 60.0f}), kInk);
     auto* slider = writer.Script<RadirEngine::UI::Slider>(trackObject, kWidgetsImageName);
     if (fill == nullptr || handle == nullptr || slider == nullptr)
         return nullptr;
@@ -178,8 +180,8 @@ bool BuildVolumeRows(SampleUiBuilder& ui, LevelSceneWriter& writer, Transform* s
 bool BuildChoiceRows(SampleUiBuilder& ui, LevelSceneWriter& writer, Transform* screen)
 {
     RadirEngine::UI::Toggle* swapSwitch = Switch(ui, writer, "Swap switch", screen, kSampleSettingsRowY[2]);
-    auto* swap = swapSwitch != nullptr ? writer.Script<Game::SwapSidesToggle>(SampleUiBuilder::ObjectOf(swapSwitch))
-                                       : nullptr;
+    auto* swap
+        = swapSwitch != nullptr ? writer.Script<Game::SwapSidesToggle>(SampleUiBuilder::ObjectOf(swapSwitch)) : nullptr;
     if (swap == nullptr)
         return false;
     swap->toggle = swapSwitch;
@@ -192,7 +194,7 @@ bool BuildChoiceRows(SampleUiBuilder& ui, LevelSceneWriter& writer, Transform* s
     const float languageX = kSampleSettingsSwitchX - kSampleSettingsSwitchSize / 2.0f + 180.0f;
     return language != nullptr
         && KeyButton(ui, writer, "Language button", screen, Centred(languageX, kSampleSettingsRowY[3], 360.0f, 80.0f),
-               "settings.languagename", language, "OnPressed")
+            "settings.languagename", language, "OnPressed")
         && Caption(ui, writer, screen, 2, "settings.swap") && Caption(ui, writer, screen, 3, "settings.language");
 }
 
@@ -203,9 +205,9 @@ Radir::GameObject* BuildConfirmation(SampleUiBuilder& ui, LevelSceneWriter& writ
     Radir::GameObject* confirm = ui.Group("Confirm", screen, Place::Fill(), false);
     Transform* inside = SampleUiBuilder::TransformOf(confirm);
     ui.Image("Shade", inside, Place::Fill(), kShade);
-    RadirEngine::UI::Image* box = ui.Image("Box", inside,
-        Centred(0.0f, 0.0f, kSampleSettingsConfirmWidth, kSampleSettingsConfirmHeight),
-        ColourOf(kSampleSettingsConfirmColour));
+    RadirEngine::UI::Image* box
+        = ui.Image("Box", inside, Centred(0.0f, 0.0f, kSampleSettingsConfirmWidth, kSampleSettingsConfirmHeight),
+            ColourOf(kSampleSettingsConfirmColour));
     Transform* boxTransform = box != nullptr ? SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(box)) : nullptr;
     if (boxTransform == nullptr)
         return nullptr;
@@ -227,8 +229,8 @@ bool AddAnswers(SampleUiBuilder& ui, LevelSceneWriter& writer, Radir::GameObject
     } answers[] = {{"Yes", "settings.reset.yes", -170.0f, true}, {"No", "settings.reset.no", 170.0f, false}};
     for (const auto& answer : answers)
     {
-        RadirEngine::UI::Button* button = KeyButton(
-            ui, writer, answer.name, box, Centred(answer.x, -90.0f, 260.0f, 90.0f), answer.key, screen, "OnResetAnswered");
+        RadirEngine::UI::Button* button = KeyButton(ui, writer, answer.name, box,
+            Centred(answer.x, -90.0f, 260.0f, 90.0f), answer.key, screen, "OnResetAnswered");
         if (button == nullptr || writer.Script<Game::ButtonSound>(SampleUiBuilder::ObjectOf(button)) == nullptr)
             return false;
         RadirEngine::Events::PersistentEventCall* call = button->m_OnClick->m_PersistentCalls->m_Calls->get_Item(0);
@@ -250,10 +252,10 @@ bool BuildScreen(LevelSceneWriter& writer)
         return false;
     // The screen's buttons before the confirmation, which covers them; their clicks once the
     // screen they call is stored.
-    RadirEngine::UI::Image* reset = KeyImage(ui, writer, "Reset", screenTransform,
-        Centred(0.0f, kSampleSettingsResetY, 520.0f, 90.0f), "settings.reset");
-    RadirEngine::UI::Image* home = KeyImage(ui, writer, "Home", screenTransform,
-        Place::At({0.0f, 0.0f}, {40.0f, 40.0f}, {260.0f, 100.0f}), "menu.back");
+    RadirEngine::UI::Image* reset = KeyImage(
+        ui, writer, "Reset", screenTransform, Centred(0.0f, kSampleSettingsResetY, 520.0f, 90.0f), "settings.reset");
+    RadirEngine::UI::Image* home = KeyImage(
+        ui, writer, "Home", screenTransform, Place::At({0.0f, 0.0f}, {40.0f, 40.0f}, {260.0f, 100.0f}), "menu.back");
     Radir::GameObject* confirm = BuildConfirmation(ui, writer, screenTransform);
     if (reset == nullptr || home == nullptr || confirm == nullptr)
         return false;
