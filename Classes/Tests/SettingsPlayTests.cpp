@@ -167,10 +167,19 @@ TEST_F(SettingsPlay, TheSettingsSwitchTheMusicTheSidesAndTheLanguageResetProgres
     for (const char* stored : {"f MusicVolume=0\n", "q SwapTouchSides=1\n", "q Language=15\n"})
         EXPECT_NE(preferences.find(stored), std::string::npos) << stored << " in\n" << preferences;
 
-    ASSERT_EQ(Start("next", 200).exitCode, 0);
-    EXPECT_EQ(WavPeakBetween(WavOf("next"), 2.25, 3.3), 0.0) << "the music stays off";
+    // The next run reads them back: no music on the menu, which is in German, nor in the settings,
+    // which show the music off and the sides swapped.
+    ASSERT_EQ(Start("next", 260, Tap(2.6, kSampleSettingsButtonX, kSampleSettingsButtonY)).exitCode, 0);
+    EXPECT_EQ(WavPeakBetween(WavOf("next"), 2.25, 2.55), 0.0) << "the music stays off";
+    EXPECT_EQ(WavPeakBetween(WavOf("next"), 3.4, 4.3), 0.0) << "also in the settings";
     const ScenePixels menu = Frame("next", 150);
     EXPECT_TRUE(Shows(menu, kSampleMenuBackground));
     // "SPIELEN" reaches further left than "PLAY" on the play button.
     EXPECT_TRUE(FrameBoxHolds(menu, -80.0f, kSampleMenuPlayY, 30.0f, 60.0f, kWhite)) << "German";
+    const ScenePixels reopened = Frame("next", 240);
+    EXPECT_TRUE(Shows(reopened, kSampleSettingsBackground));
+    EXPECT_FALSE(FrameBoxHolds(reopened, kSwitch, kSampleSettingsRowY[0], 30.0f, 30.0f, on)) << "music off";
+    EXPECT_TRUE(FrameBoxHolds(reopened, kSwitch, kSampleSettingsRowY[1], 30.0f, 30.0f, on)) << "effects on";
+    EXPECT_TRUE(FrameBoxHolds(reopened, kSwitch, kSampleSettingsRowY[2], 30.0f, 30.0f, on)) << "sides swapped";
+    EXPECT_TRUE(FrameBoxHolds(reopened, -220.0f, 290.0f, 60.0f, 100.0f, kWhite)) << "German";
 }
