@@ -1,3 +1,4 @@
+#include "Classes/Tests/GameRunChecks.h"
 #include "Classes/Tests/PlayerRunTest.h"
 #include "Game/Flow/Progress/AttemptRecorder.h"
 #include "Tools/SampleDataBuilder/SampleGoalIntroScene.h"
@@ -299,6 +300,8 @@ TEST_F(ResultsPlay, RetryPlaysTheLevelAgainAndMenuAsksForTheLevelList)
     EXPECT_EQ(SummaryField(retry.output, "states"), "1 4") << "not before the continue button";
     const uint8_t* button = intro.At(667, 600);
     EXPECT_GT(int(button[1]), int(button[0]) + 60) << "the intro's green continue button";
+    const float white[3] = {255.0f, 255.0f, 255.0f};
+    EXPECT_TRUE(FrameBoxHolds(intro, 0.0f, 80.0f, 1000.0f, 200.0f, white)) << "the first goal's message";
 
     // The record holds goals A and B now, which undoes the bridge's swap: the challenge script
     // finishes.

@@ -8,6 +8,7 @@
 #include "Platform/ScriptingRuntime/Exception.h"
 #include "ScriptApi/Assets/Resources.h"
 #include "ScriptApi/Core/Application.h"
+#include "ScriptApi/Core/PlayerPrefs.h"
 #include "ScriptApi/Logging/ScriptLog.h"
 
 #include <string>
@@ -135,10 +136,22 @@ void Localization::Load(int32_t systemLanguage)
     font = chosenFont;
 }
 
+int32_t Localization::get_ChosenSystemLanguage()
+{
+    return RadirEngine::PlayerPrefs::GetInt(
+        managed::String::NewFromUTF8(kChosenLanguageKey), RadirEngine::Application::get_systemLanguage());
+}
+
+void Localization::Choose(int32_t systemLanguage)
+{
+    RadirEngine::PlayerPrefs::SetInt(managed::String::NewFromUTF8(kChosenLanguageKey), systemLanguage);
+    Load(systemLanguage);
+}
+
 void Localization::EnsureLoaded()
 {
     if (texts == nullptr)
-        Load(RadirEngine::Application::get_systemLanguage());
+        Load(get_ChosenSystemLanguage());
 }
 
 managed::String* Localization::Get(managed::String* key)
@@ -176,5 +189,7 @@ RADIR_MANAGED_CLASS(Localization, managed::Object, kGameNamespace, "Localization
     RADIR_METHOD(LanguageCodeOf);
     RADIR_METHOD(TablePathOf);
     RADIR_METHOD(Load);
+    RADIR_METHOD(Choose);
+    RADIR_METHOD(get_ChosenSystemLanguage);
 }
 } // namespace Game

@@ -32,8 +32,13 @@ struct Localization : managed::Object
     static managed::String* TablePathOf(int32_t languageCode);
 
     // Reads the texts anew as for a device of this system language; the first use reads them for
-    // the device's own.
+    // the language the player chose on the settings screen, else for the device's own.
     static void Load(int32_t systemLanguage);
+    // The player's choice of language (a system language value), kept in the preferences, and the
+    // texts read anew for it.
+    static void Choose(int32_t systemLanguage);
+    // The system language whose texts the first use reads: the player's choice, else the device's.
+    static int32_t get_ChosenSystemLanguage();
 
 private:
     static void EnsureLoaded();
@@ -45,4 +50,6 @@ inline constexpr const char* kLanguageSettingsPath = "Localization/LanguageSetti
 inline constexpr const char* kLocalizationKeysPath = "Localization/Keys";
 inline constexpr const char* kLocalizationFontsPath = "Localization/Fonts";
 inline constexpr const char* kLocalizationTablePrefix = "Localization/Strings_";
+// The preference key of the player's choice of language.
+inline constexpr const char* kChosenLanguageKey = "Language";
 } // namespace Game

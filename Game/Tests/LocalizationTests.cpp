@@ -1,20 +1,27 @@
 #include "Game/Flow/FontTable.h"
 #include "Game/Flow/LanguageSettings.h"
 #include "Game/Flow/Localization.h"
+#include "Game/Flow/Screens/LanguageSwitch.h"
 #include "Game/Flow/StringTable.h"
 
 #include "Game/GameNames.h"
 #include "Game/Tests/GameTestSupport.h"
+#include "Platform/AppKit/PlayerDataFolder.h"
 #include "Platform/ScriptingRuntime/Objects.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/Serialization/Resources/ResourceManager.h"
+#include "ScriptApi/Core/Application.h"
+#include "ScriptApi/Core/PlayerPrefs.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace LocalizationCases
 {
@@ -201,5 +208,38 @@ TEST_F(Localizations, MissingSettingsOrTablesFailTheLoad)
         = ScriptApiTests::CatchManaged([] { Localization::Load(kSystemEnglish); });
     EXPECT_EQ(raised.className, "System.NullReferenceException");
     EXPECT_EQ(Localization::texts, nullptr) << "nothing half-loaded";
+}
+// The player's choice on the settings screen is kept in the preferences: the first use of a
+// later run (texts not read yet) shows the chosen language whatever the device's is.
+TEST_F(Localizations, TheChosenLanguageOutlivesTheRunAndOverridesTheDevices)
+{
+    const std::string saved = GetPlayerDataFolder();
+    const std::filesystem::path root
+        = std::filesystem::temp_directory_path() / ("radir-chosen-language-" + std::to_string(getpid()));
+    SetPlayerDataFolder(root.string());
+    auto* key = managed::String::NewFromUTF8(Game::kChosenLanguageKey);
+    const bool deviceIsFrench = Localization::LanguageCodeOf(RadirEngine::Application::get_systemLanguage()) == 82;
+    EXPECT_EQ(Get("play"), deviceIsFrench ? "Jouer" : "Play") << "the device's, with no choice";
+    EXPECT_FALSE(RadirEngine::PlayerPrefs::HasKey(key)) << "a read chooses nothing";
+
+    const int32_t chosen = deviceIsFrench ? kSystemEnglish : kSystemFrench;
+    Localization::Choose(chosen);
+    EXPECT_EQ(Get("play"), deviceIsFrench ? "Play" : "Jouer") << "at once";
+    EXPECT_EQ(RadirEngine::PlayerPrefs::GetInt(key, -1), chosen);
+    Localization::texts = nullptr;
+    EXPECT_EQ(Get("play"), deviceIsFrench ? "Play" : "Jouer") << "the next run";
+    EXPECT_EQ(Localization::get_ChosenSystemLanguage(), chosen);
+
+    SetPlayerDataFolder(saved);
+    std::filesystem::remove_all(root);
+}
+
+// The language button steps through the languages it offers from the one shown; from any other
+// it starts at the first.
+TEST(LanguageSwitchOrder, TheNextLanguageFollowsTheOneShown)
+{
+    const std::pair<int32_t, int32_t> cases[] = {{44, 15}, {37, 10}, {82, 10}, {0, 10}};
+    for (auto [shown, next] : cases)
+        EXPECT_EQ(Game::LanguageSwitch::NextOf(shown), next) << shown;
 }
 } // namespace LocalizationCases

@@ -18,6 +18,7 @@
 #include "ScriptApi/Widgets/Controls/Slider.h"
 #include "ScriptApi/Widgets/Controls/Toggle.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -234,18 +235,42 @@ TEST_F(Menus, TheSettingsScreenLeavesOnceResetsOnlyWhenConfirmedAndAsksForMoreGa
     EXPECT_EQ(Game::GetNewsClient().MoreGamesRequests(), before + 1) << "recorded until the client exists";
 }
 
+// Both fixed-scene buttons change scenes once however often they are pressed: the play button to
+// the world select, the settings button to the settings.
 TEST_F(Menus, AMenuSceneButtonDoesNothingWhileAChangeIsPending)
 {
-    auto* button = NewComponent<Game::MenuSceneButton>("play");
-    button->animator = AnimatorOn(button->get_gameObject());
-    m_Frames->Frame(kFrame);
-    GameTests::GameLog().clear();
-    button->OnPressed();
-    button->OnPressed();
-    Seconds(0.5);
-    EXPECT_EQ(m_Probe->loads, std::vector<std::string> {"WorldSelect single async"});
-    EXPECT_EQ(LoggedWith("trigger:").size(), 1u);
+    const auto pressTwice = [this](auto* button, const char* load)
+    {
+        button->animator = AnimatorOn(button->get_gameObject());
+        m_Frames->Frame(kFrame);
+        GameTests::GameLog().clear();
+        button->OnPressed();
+        button->OnPressed();
+        Seconds(0.5);
+        EXPECT_EQ(m_Probe->loads, std::vector<std::string> {load});
+        EXPECT_EQ(LoggedWith("trigger:").size(), 1u);
+    };
+    pressTwice(NewComponent<Game::MenuSceneButton>("play"), "WorldSelect single async");
+    m_Probe.emplace();
+    Game::SceneLoader::isLoading = false;
+    pressTwice(NewComponent<Game::SettingsSceneButton>("settings"), "Settings single async");
 }
+
+// The settings button names its missing screen animator when it awakes.
+TEST_F(Menus, TheSettingsButtonNeedsItsAnimator)
+{
+    RadirEngine::GameObject* holder = NewGameObject("settings button");
+    holder->SetActive(false);
+    holder->AddComponent<Game::SettingsSceneButton>();
+    BindingTests::LogEntries log;
+    holder->SetActive(true);
+    const auto& entries = BindingTests::LogEntries::Entries();
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                  [](const auto& entry)
+                  { return entry.message.find("SettingsSceneButton: the scene reference 'animator' is missing.") == 0; }),
+        1);
+}
+
 // The intro shows the panel of its mode (none for 0) and, on the first tap only, loads the level
 // scene the request names; a test mode on the request's component stands in for a request.
 TEST_F(Menus, TheGoalIntroShowsItsModesPanelAndLoadsTheLevelOnce)
@@ -305,7 +330,9 @@ TEST_F(Menus, TheMenuCharacterShowsColourModeOne)
         m_Frames->Frame(kFrame);
         EXPECT_EQ(colours->mode, 1);
         if (mode == 2)
+        {
             EXPECT_FLOAT_EQ(colours->get_TimeSinceSwitch(), -1.0f) << "a switch that does not count";
+        }
     }
 }
 } // namespace MenuScreenCases

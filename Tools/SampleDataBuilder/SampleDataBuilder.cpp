@@ -51,6 +51,7 @@
 #include "Tools/SampleDataBuilder/SampleResultsScene.h"
 #include "Tools/SampleDataBuilder/SampleReviewPromptScene.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
+#include "Tools/SampleDataBuilder/SampleSettingsScene.h"
 #include "Tools/SampleDataBuilder/SampleScripts/SampleScripts.h"
 
 #include <cstring>
@@ -80,6 +81,7 @@ std::vector<std::string> SampleGameSceneNames()
     names.emplace_back(Game::kResultsSceneName);
     names.emplace_back(Game::kGoalIntroSceneName);
     names.emplace_back(Game::kInterstitialSceneName);
+    names.emplace_back(Game::kSettingsSceneName);
     return names;
 }
 
@@ -349,6 +351,8 @@ bool BuildGameScene(SampleDataSession& session, const std::string& name, Sprite&
         return BuildSampleGoalIntroScene(session, scene);
     if (name == Game::kInterstitialSceneName)
         return BuildSampleReviewPromptScene(session, scene);
+    if (name == Game::kSettingsSceneName)
+        return BuildSampleSettingsScene(session, scene);
     return BuildSampleLevelScene(session, sprite, circle, tones, name, scene);
 }
 

@@ -16,6 +16,8 @@ using Place = SampleUiPlace;
 
 constexpr RadirEngine::Color kInk {1.0f, 1.0f, 1.0f, 1.0f};
 constexpr RadirEngine::Color kContinue {0.25f, 0.7f, 0.35f, 1.0f};
+constexpr RadirEngine::Color kGoal {kSampleResultsEarned[0], kSampleResultsEarned[1], kSampleResultsEarned[2], 1.0f};
+constexpr const char* kGoalMark = "Goal mark";
 
 // A localised label alone under the canvas, hidden until the screen shows it.
 Radir::GameObject* Panel(
@@ -36,9 +38,12 @@ bool BuildScreen(LevelSceneWriter& writer)
     Transform* screenTransform = screenObject->GetTransform();
     Radir::GameObject* first = Panel(writer, ui, screenTransform, "First goal", "intro.firstgoal");
     Radir::GameObject* all = Panel(writer, ui, screenTransform, "All goals", "intro.allgoals");
-    // Its one state plays nothing; the level start trigger only needs to be there.
-    Animator* animator = BuildSampleTriggerAnimator(writer, *screenObject, {"First goal"},
-        {{nullptr, {false}}, {"Unused", {false}}}, {Game::LevelSelectScreen::kLevelStartTrigger});
+    // The goal's mark above the message. The animator's states only keep the mark shown: one that
+    // set a panel's flag would hide the panel the screen has just shown. The level start trigger
+    // only needs to be there.
+    ui.Image(kGoalMark, screenTransform, Place::At({0.5f, 0.5f}, {0.0f, 230.0f}, {110.0f, 110.0f}), kGoal);
+    Animator* animator = BuildSampleTriggerAnimator(writer, *screenObject, {kGoalMark},
+        {{nullptr, {true}}, {"Unused", {true}}}, {Game::LevelSelectScreen::kLevelStartTrigger});
     auto* screen = writer.Script<Game::GoalIntroScreen>(screenObject);
     if (!writer.ok() || first == nullptr || all == nullptr || animator == nullptr || screen == nullptr)
         return false;

@@ -109,11 +109,16 @@ public:
     const std::vector<WriteObjectEntry>& Entries() const { return m_Entries; }
 
 private:
-    // The bank's script, the menus' ten clips, then the bank; null when one cannot be made.
+    // The menus' music, the bank's script, the menus' ten clips, then the bank; null when one
+    // cannot be made.
     MonoBehaviour* WriteUiSoundBank(const std::vector<SampleSoundBankRange>& tones)
     {
-        if (tones.size() < size_t(kSampleToneUiFirst + kSampleUiToneCount))
+        if (tones.size() <= size_t(kSampleToneMenuMusic))
             return nullptr;
+        AudioClip* music = CreateSampleToneClip(m_Session, "Menu music", kSampleMenuMusicTone, tones[kSampleToneMenuMusic]);
+        if (music == nullptr)
+            return nullptr;
+        m_Entries.push_back({music, kSampleMenuMusicPathID});
         MonoScript* script = Script("UiSoundBank");
         if (script == nullptr)
             return nullptr;

@@ -19,6 +19,7 @@
 #include "Tools/SampleDataBuilder/SampleAnimationClip.h"
 #include "Tools/SampleDataBuilder/SampleLevelCatalog.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
+#include "Tools/SampleDataBuilder/SampleSettingsScene.h"
 #include "Tools/SampleDataBuilder/SampleUiBuilder.h"
 
 #include <optional>
@@ -189,6 +190,8 @@ bool BuildSampleMenuScene(SampleDataSession& session, Sprite& sprite, RuntimeAni
     RadirEngine::Animator* animator = MenuAnimator(writer, sprite, menuController);
     Transform* canvas = MenuCanvas(ui);
     KeyLabel(ui, writer, "Title", canvas, Centred(0.0f, 180.0f, 900.0f, 160.0f), "menu.title", 120);
+    AddSampleMenuMusic(writer);
+    AddSampleSettingsButton(ui, writer, canvas, animator);
     Radir::GameObject* playObject = writer.Object("Play", 0.0f, 0.0f);
     writer.Activate(playObject);
     auto* play = writer.Script<Game::MenuSceneButton>(playObject);
@@ -210,6 +213,7 @@ bool BuildSampleWorldSelectScene(SampleDataSession& session, Sprite& sprite,
     if (canvas == nullptr)
         return false;
     KeyLabel(ui, writer, "Title", canvas, Centred(0.0f, 270.0f, 900.0f, 100.0f), "worlds.title", 64);
+    AddSampleMenuMusic(writer);
 
     // The goal count at the top right: its caption and the counter's number.
     KeyLabel(ui, writer, "Goals caption", canvas, Centred(430.0f, 200.0f, 300.0f, 60.0f), "worlds.goals", 40);

@@ -182,6 +182,7 @@ std::vector<SampleTone> SampleGameTones()
     std::vector<SampleTone> tones {kSampleMusicTone, kSampleJumpTone};
     for (int i = 0; i < kSampleUiToneCount; ++i)
         tones.push_back(SampleUiTone(i));
+    tones.push_back(kSampleMenuMusicTone);
     return tones;
 }
 

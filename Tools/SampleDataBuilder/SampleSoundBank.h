@@ -49,12 +49,16 @@ inline constexpr SampleTone SampleUiTone(int index)
     return {600.0 + 100.0 * index, 0.2};
 }
 
-// The tone file's banks in order: the music, the jump cue, then the ten UI tones.
+// The menus' music, a fifth above the level's.
+inline constexpr SampleTone kSampleMenuMusicTone {330.0, 1.0};
+
+// The tone file's banks in order: the music, the jump cue, the ten UI tones, the menus' music.
 enum SampleToneIndex
 {
     kSampleToneMusic = 0,
     kSampleToneJump = 1,
     kSampleToneUiFirst = 2,
+    kSampleToneMenuMusic = kSampleToneUiFirst + kSampleUiToneCount,
 };
 std::vector<SampleTone> SampleGameTones();
 

@@ -44,6 +44,18 @@ constexpr SampleString kStrings[] = {
     {"review.rate", "Rate now", "Jetzt bewerten"},
     {"review.later", "Later", "Später"},
     {"review.never", "Never", "Nie"},
+    // The settings.
+    {"settings.title", "SETTINGS", "EINSTELLUNGEN"},
+    {"settings.music", "MUSIC", "MUSIK"},
+    {"settings.effects", "SOUND EFFECTS", "GERÄUSCHE"},
+    {"settings.swap", "SWAP SIDES", "SEITEN TAUSCHEN"},
+    {"settings.language", "LANGUAGE", "SPRACHE"},
+    {"settings.languagename", "ENGLISH", "DEUTSCH"},
+    {"settings.reset", "RESET PROGRESS", "FORTSCHRITT LÖSCHEN"},
+    {"settings.reset.question", "Delete all progress? This cannot be undone.",
+        "Allen Fortschritt löschen? Das lässt sich nicht rückgängig machen."},
+    {"settings.reset.yes", "YES", "JA"},
+    {"settings.reset.no", "NO", "NEIN"},
 };
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "Game/Flow/Screens/EffectsToggle.h"
 #include "Game/Flow/Screens/FixedSceneBootstrap.h"
 #include "Game/Flow/Screens/GoalIntroScreen.h"
+#include "Game/Flow/Screens/LanguageSwitch.h"
 #include "Game/Flow/Screens/LevelLeaderboardPanel.h"
 #include "Game/Flow/Screens/LevelSelectScreen.h"
 #include "Game/Flow/Screens/LevelTile.h"
@@ -31,4 +32,4 @@
         LevelTileFill, LevelLeaderboardPanel, LevelSelectScreen, LevelSelectStep, LevelSelectRoutine, LockOverlay,     \
         WorldButton, WorldSelectScreen, WorldSelectIntro, SettingsScreen, EffectsToggle, EffectsSlider,                \
         MenuSceneButton, ButtonSound, SelectOnEnable, SoundCueRelay, GoalIntroScreen, SceneBootstrap,                  \
-        FixedSceneBootstrap, MenuRunnerPose
+        FixedSceneBootstrap, MenuRunnerPose, SettingsSceneButton, LanguageSwitch

@@ -13,18 +13,46 @@ void MenuSceneButton::Start()
     UiSoundPlayer::get_Instance()->PlaySound2();
 }
 
-void MenuSceneButton::OnPressed()
+void MenuSceneButton::Leave(RadirEngine::Animator* screen, const char* scene)
 {
     if (SceneLoader::get_IsLoading())
         return;
-    SceneSetup::Present(animator)->SetTrigger(managed::String::NewFromUTF8(kExitTrigger));
+    SceneSetup::Present(screen)->SetTrigger(managed::String::NewFromUTF8(kExitTrigger));
     UiSoundPlayer::get_Instance()->PlaySound2();
-    SceneLoader::LoadSceneDelayed(managed::String::NewFromUTF8(kWorldSelectSceneName), kSceneDelay);
+    SceneLoader::LoadSceneDelayed(managed::String::NewFromUTF8(scene), kSceneDelay);
+}
+
+void MenuSceneButton::OnPressed()
+{
+    Leave(animator, kWorldSelectSceneName);
+}
+
+void SettingsSceneButton::Awake()
+{
+    SceneSetup::Require(animator, this, "animator");
+}
+
+void SettingsSceneButton::Start()
+{
+    UiSoundPlayer::get_Instance()->PlaySound2();
+}
+
+void SettingsSceneButton::OnPressed()
+{
+    MenuSceneButton::Leave(animator, kSettingsSceneName);
 }
 
 RADIR_MANAGED_CLASS(MenuSceneButton, RadirEngine::MonoBehaviour, kGameNamespace, "MenuSceneButton")
 {
     RADIR_FIELD(animator);
+    RADIR_METHOD(Start).Private();
+    RADIR_METHOD(OnPressed);
+}
+
+RADIR_MANAGED_CLASS(SettingsSceneButton, RadirEngine::MonoBehaviour, kGameNamespace, "SettingsSceneButton")
+{
+    RADIR_FIELD(animator);
+    RADIR_METHOD(Awake).Private();
     RADIR_METHOD(Start).Private();
     RADIR_METHOD(OnPressed);
 }

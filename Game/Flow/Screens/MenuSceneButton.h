@@ -16,6 +16,22 @@ struct MenuSceneButton : RadirEngine::MonoBehaviour
 
     void Start();
     void OnPressed();
+
+    // Unless a scene change is pending: the exit trigger on `screen`, the click and the change to
+    // `scene`.
+    static void Leave(RadirEngine::Animator* screen, const char* scene);
 };
 RADIR_MANAGED_TYPE(MenuSceneButton);
+
+// The second fixed-scene button, the same but for its scene (the settings) and the check of its
+// reference when it awakes.
+struct SettingsSceneButton : RadirEngine::MonoBehaviour
+{
+    RadirEngine::Animator* animator;
+
+    void Awake();
+    void Start();
+    void OnPressed();
+};
+RADIR_MANAGED_TYPE(SettingsSceneButton);
 } // namespace Game

@@ -708,7 +708,7 @@ TEST_F(SampleDataBuilderTest, SoundBanksHoldOneSecondOfTheSine)
 TEST_F(SampleDataBuilderTest, ToneBanksHoldTheGamesSines)
 {
     const std::vector<SampleTone> tones = SampleGameTones();
-    ASSERT_EQ(tones.size(), size_t(kSampleToneUiFirst + kSampleUiToneCount));
+    ASSERT_EQ(tones.size(), size_t(kSampleToneMenuMusic + 1));
     std::vector<SampleSoundBankRange> ranges;
     const std::string path = Folder("tones.resource");
     ASSERT_TRUE(WriteSampleToneBanks(path, tones, ranges));

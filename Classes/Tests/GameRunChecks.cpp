@@ -1,0 +1,57 @@
+#include "Classes/Tests/GameRunChecks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+double WavPeakBetween(const std::string& path, double from, double to)
+{
+    const std::string bytes = ReadWholeFile(path);
+    const size_t data = bytes.find("data");
+    if (bytes.size() < 44 || data == std::string::npos || bytes.compare(8, 4, "WAVE") != 0)
+        return -1.0;
+    const auto word
+        = [&bytes](size_t at) { return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8; };
+    const uint32_t channels = word(22);
+    const uint32_t rate = word(24) | word(26) << 16;
+    const size_t first = data + 8;
+    double peak = 0.0;
+    for (size_t frame = size_t(from * rate); frame < size_t(to * rate); ++frame)
+        for (uint32_t c = 0; c < channels; ++c)
+        {
+            const size_t at = first + (frame * channels + c) * 2;
+            if (at + 2 > bytes.size())
+                return peak;
+            peak = std::max(peak, std::fabs(double(int16_t(word(at)))) / 32768.0);
+        }
+    return peak;
+}
+
+void ColourBytes(const float (&colour)[4], float (&bytes)[3])
+{
+    for (int c = 0; c < 3; ++c)
+        bytes[c] = colour[c] * 255.0f;
+}
+
+::testing::AssertionResult FrameBoxHolds(
+    const ScenePixels& image, float x, float y, float width, float height, const float (&bytes)[3])
+{
+    const int left = int(float(image.width) / 2.0f + x - width / 2.0f);
+    const int top = int(float(image.height) / 2.0f - y - height / 2.0f);
+    for (int row = std::max(top, 0); row < std::min(top + int(height), image.height); ++row)
+        for (int column = std::max(left, 0); column < std::min(left + int(width), image.width); ++column)
+            if (PixelAt(image, column, row, bytes))
+                return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no pixel of " << bytes[0] << " " << bytes[1] << " " << bytes[2]
+                                         << " around (" << x << ", " << y << ")";
+}

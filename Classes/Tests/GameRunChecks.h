@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Classes/Tests/SampleFramePixels.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// What the whole-program game tests read back from a run: its files, its sound mix and its frames.
+std::string ReadWholeFile(const std::string& path);
+// The largest sample (of 1.0 full scale) of a 16-bit PCM WAV between two times; -1 when the file
+// cannot be read.
+double WavPeakBetween(const std::string& path, double from, double to);
+// A colour of the sample build (0 to 1) as the frame's bytes.
+void ColourBytes(const float (&colour)[4], float (&bytes)[3]);
+// A box of the landscape frame, in canvas units from the centre (the frame's pixels are the canvas
+// units), holds a pixel of these bytes (within 3).
+::testing::AssertionResult FrameBoxHolds(
+    const ScenePixels& image, float x, float y, float width, float height, const float (&bytes)[3]);
