@@ -6,16 +6,14 @@
 // Fuzz/RPCCorpus (payloads written as a sender writes them).
 #include "Platform/ScriptingRuntime/Array.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
-#include "Platform/ScriptingRuntime/MetadataFile.h"
 #include "Platform/ScriptingRuntime/Registry.h"
 #include "Platform/ScriptingRuntime/String.h"
 #include "Runtime/LegacyNetwork/Fuzz/NetworkFuzzStart.h"
 #include "Runtime/LegacyNetwork/RPCInvocation.h"
+#include "Runtime/Mono/Fuzz/FuzzScriptingStart.h"
 #include "Runtime/Mono/EngineScriptImage.h"
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingAPI.h"
-#include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/DelayedCallManager.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
@@ -29,7 +27,6 @@
 #include "ScriptApi/ScriptApiRegistration.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace RPCFuzz
@@ -89,8 +86,7 @@ RADIR_MANAGED_CLASS(RPCReceiver, RadirEngine::MonoBehaviour, "", "RPCReceiver")
 const managed::ImageDefinition kImage = managed::MakeImageDefinition<RPCReceiver>("RPCFuzz.dll");
 constexpr const char* kMethods[4] = {"Values", "Arrays", "ValueArrays", "Refused"};
 
-// The script library and the receiver's image, over metadata written to a folder of its own that
-// is removed once the runtime has read it; a game object holding one receiver.
+// The script library and the receiver's image; a game object holding one receiver.
 Radir::GameObject* StartScripts()
 {
     StartFuzzNetworkManager("RPCArgumentFuzzer");
@@ -100,21 +96,7 @@ Radir::GameObject* StartScripts()
     RegisterScriptApi();
     RegisterEngineScriptImage();
     managed::Registry::RegisterImage(kImage);
-    std::string folder = (std::filesystem::temp_directory_path() / "radir-rpc-fuzz-XXXXXX").string();
-    if (mkdtemp(folder.data()) == nullptr)
-        std::abort();
-    std::filesystem::create_directories(folder + "/Metadata");
-    std::string error;
-    const char* arguments[] = {""};
-    const bool started = managed::MetadataFile::Write(folder + "/Metadata/global-metadata.dat", &error)
-        && InitScriptingRuntime(folder.c_str(), folder.c_str(), 1, arguments);
-    std::filesystem::remove_all(folder);
-    if (!started)
-        std::abort();
-    auto* scripts = static_cast<MonoManager*>(
-        Object::CreateByClassID(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    scripts->SetAssemblyNames({kEngineScriptImageName, kImage.name});
-    scripts->OnAfterLoad(kAwakeFromFileLoad);
+    StartFuzzScripting("radir-rpc-fuzz-XXXXXX", {kEngineScriptImageName, kImage.name});
     Radir::GameObject* target = CreateGameObject("Target", "Transform", nullptr);
     CoreString addError;
     if (AddComponent(*target, MonoBehaviour::kClassID, ScriptingClassFromName("", "", "RPCReceiver"), &addError)
