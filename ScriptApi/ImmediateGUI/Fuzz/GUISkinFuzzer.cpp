@@ -17,6 +17,7 @@
 #include "Runtime/Serialization/Transfer/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialization/Transfer/StreamReadTransfer.h"
 #include "Runtime/Serialization/Transfer/StreamWriteTransfer.h"
+#include "ScriptApi/Core/Object.h"
 #include "ScriptApi/ImmediateGUI/GUIContent.h"
 #include "ScriptApi/ImmediateGUI/GUISkin.h"
 #include "ScriptApi/ImmediateGUI/GUIStyle.h"
@@ -109,6 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TransferScriptInstance(write, static_cast<ScriptingObjectPtr>(static_cast<void*>(skin)), klass, nullptr);
     write.Complete();
     RadirEngine::GUISkin::s_Current = nullptr;
+    // Its engine object goes as an unloaded asset's does.
+    RadirEngine::Object::DestroyImmediate(skin, true);
     // The styles' native records go with their finalizers, which the player's finalizer thread
     // runs; here they run now and then on this thread.
     static unsigned inputs = 0;
