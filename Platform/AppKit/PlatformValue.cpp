@@ -1,5 +1,8 @@
 #include "Platform/AppKit/PlatformValue.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace
@@ -131,7 +134,13 @@ int32_t PlatformValue::Int32Value() const
         return int32_t(std::atoi(text.c_str()));
     if (kind != Kind::kNumber)
         return 0;
-    return encoding == "f" || encoding == "d" ? int32_t(real) : int32_t(integer);
+    if (encoding != "f" && encoding != "d")
+        return int32_t(integer);
+    // A real from outside (a push payload's badge) may be anything: beyond the range it saturates,
+    // as converting it would be undefined.
+    if (std::isnan(real))
+        return 0;
+    return int32_t(std::clamp(real, double(INT32_MIN), double(INT32_MAX)));
 }
 
 std::string PlatformValue::TextValue() const

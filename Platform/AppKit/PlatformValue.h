@@ -55,6 +55,7 @@ struct PlatformValue
     // Boolean value of a number or a string ("true", "yes" or a non-zero number), as the platform
     // reads flags.
     bool BoolValue() const;
+    // A real beyond the 32-bit range saturates; NaN is 0.
     int32_t Int32Value() const;
     // The UTF-8 text of a string; a number's decimal form; "" otherwise.
     std::string TextValue() const;

@@ -5,6 +5,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -596,8 +597,9 @@ void GameService::ReadStore()
             GameSavedGame game;
             game.name = fields[2];
             game.deviceName = fields[3];
+            // An id must leave room for the next one.
             good = ParseStoreInteger(fields[1], game.id) && ParseStoreInteger(fields[4], game.modificationDate)
-                && game.id > 0;
+                && game.id > 0 && game.id < INT64_MAX;
             if (good)
             {
                 m_SavedGames.push_back(game);

@@ -3,6 +3,7 @@
 #include "Platform/System/PrivateFiles.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -44,6 +45,11 @@ GameServiceError GameService::SavedGameFailureLocked(GameServiceRequest kind) co
 // missing file, while an unlisted file left by a failed write is only garbage.
 void GameService::PutSavedGameLocked(GameSavedGame game, const std::string& data, GameServiceError& error)
 {
+    if (m_NextSavedGameID == INT64_MAX)
+    {
+        error = std::string("The game service has no saved game id left.");
+        return;
+    }
     game.id = m_NextSavedGameID++;
     if (!WritePrivateFileDurably(SavedGamePath(game.id), data.data(), data.size()))
     {

@@ -9,12 +9,13 @@ std::atomic<int> s_LivePixelBuffers {0};
 constexpr int kMaxPixelBufferSide = 16384;
 constexpr size_t kPooledBuffers = 4;
 
-// Released buffers kept for reuse, newest last; guarded by the mutex.
+// Released buffers kept for reuse, newest last; guarded by the mutex. Never destroyed: the
+// buffers it holds stay reachable until the process ends, however late a release comes.
 std::mutex s_PoolMutex;
 std::vector<PixelBuffer*>& Pool()
 {
-    static std::vector<PixelBuffer*> s_Pool;
-    return s_Pool;
+    static auto* s_Pool = new std::vector<PixelBuffer*>();
+    return *s_Pool;
 }
 } // namespace
 

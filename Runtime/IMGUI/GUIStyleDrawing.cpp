@@ -72,8 +72,8 @@ void DrawQuad(const Rectf& rect, Texture* texture, const RectOffset* border, con
 
 Rectf InsetByPadding(const Rectf& r, const RectOffset& padding)
 {
-    return Rectf(r.x + float(padding.left), r.y + float(padding.top), r.width - float(padding.left + padding.right),
-        r.height - float(padding.top + padding.bottom));
+    return Rectf(r.x + float(padding.left), r.y + float(padding.top), r.width - padding.Horizontal(),
+        r.height - padding.Vertical());
 }
 
 bool ImageShown(const GUIStyle& style, const GUIContentData& content)
@@ -247,8 +247,8 @@ void DrawStyleBackground(DisplayGUIState& state, const GUIStyle& style, const Re
     if (background == nullptr)
         return;
     const RectOffset& o = style.overflow;
-    const Rectf grown(drawn.x - float(o.left), drawn.y - float(o.top), drawn.width + float(o.left + o.right),
-        drawn.height + float(o.top + o.bottom));
+    const Rectf grown(drawn.x - float(o.left), drawn.y - float(o.top), drawn.width + o.Horizontal(),
+        drawn.height + o.Vertical());
     DrawQuad(grown, background, &style.border, GetGUIBackgroundTint(state));
 }
 
@@ -355,8 +355,8 @@ Vector2f CalcStyleSize(const GUIStyle& style, const GUIContentData& content, flo
     if (style.imagePosition != 2 && !hasImage && content.text.GetLength() == 0)
         size.y = GetStyleLineHeight(style);
     const RectOffset& p = style.padding;
-    size.x = style.fixedWidth != 0.0f ? style.fixedWidth : size.x + float(p.left + p.right);
-    size.y = style.fixedHeight != 0.0f ? style.fixedHeight : size.y + float(p.top + p.bottom);
+    size.x = style.fixedWidth != 0.0f ? style.fixedWidth : size.x + p.Horizontal();
+    size.y = style.fixedHeight != 0.0f ? style.fixedHeight : size.y + p.Vertical();
     return size;
 }
 
@@ -384,7 +384,7 @@ float CalcStyleHeight(const GUIStyle& style, const GUIContentData& content, floa
     default:
         break;
     }
-    return height + float(style.padding.top + style.padding.bottom);
+    return height + style.padding.Vertical();
 }
 
 void CalcStyleMinMaxWidth(const GUIStyle& style, const GUIContentData& content, float& minWidth, float& maxWidth)
@@ -414,7 +414,7 @@ void CalcStyleMinMaxWidth(const GUIStyle& style, const GUIContentData& content, 
             maxWidth += g;
         }
     }
-    const float padding = float(style.padding.left + style.padding.right);
+    const float padding = style.padding.Horizontal();
     minWidth += padding;
     maxWidth += padding;
 }

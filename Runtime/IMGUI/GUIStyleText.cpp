@@ -50,7 +50,7 @@ Rectf ContentArea(const GUIStyle& style, const Rectf& r)
 {
     const RectOffset& p = style.padding;
     return Rectf(
-        r.x + float(p.left), r.y + float(p.top), r.width - float(p.left + p.right), r.height - float(p.top + p.bottom));
+        r.x + float(p.left), r.y + float(p.top), r.width - p.Horizontal(), r.height - p.Vertical());
 }
 
 ColorRGBAf Tinted(const ColorRGBAf& a, const ColorRGBAf& b)
@@ -251,7 +251,7 @@ int GetStyleCharactersThatFit(const GUIStyle& style, const UTF16String& text, fl
     Font* font = GetStyleFont(style);
     if (module == nullptr || font == nullptr)
         return 0;
-    const float inner = width - float(style.padding.left + style.padding.right);
+    const float inner = width - style.padding.Horizontal();
     return module->GetCharacterIndexAtWidth(
         *font, text.GetText(), text.GetLength(), style.fontSize, style.fontStyle, inner);
 }

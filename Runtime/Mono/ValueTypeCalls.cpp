@@ -128,13 +128,14 @@ int32_t RectOffsetGetBottom(managed::Object* wrapper)
 }
 int32_t RectOffsetGetHorizontal(managed::Object* wrapper)
 {
+    // Wrapping as the scripts' own int sums do: a stored skin's insets may be anything.
     const RectOffset& record = RectOffsetOf(wrapper);
-    return record.left + record.right;
+    return int32_t(uint32_t(record.left) + uint32_t(record.right));
 }
 int32_t RectOffsetGetVertical(managed::Object* wrapper)
 {
     const RectOffset& record = RectOffsetOf(wrapper);
-    return record.top + record.bottom;
+    return int32_t(uint32_t(record.top) + uint32_t(record.bottom));
 }
 void RectOffsetSetLeft(managed::Object* wrapper, int32_t value)
 {

@@ -13,6 +13,7 @@
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <set>
@@ -67,6 +68,12 @@ TEST(RectOffset, NativeRecordHoldsTheFourInsets)
     valued->ConstructWithValues(1, 2, 3, 4);
     EXPECT_EQ(valued->get_horizontal(), 3);
     EXPECT_EQ(valued->get_vertical(), 7);
+    // Sums wrap as the scripts' own int sums do; a stored skin's insets may be anything.
+    auto* extreme = ScriptApiTests::Unbound<RadirEngine::RectOffset>();
+    extreme->ConstructWithValues(INT32_MAX, 1, INT32_MIN, -1);
+    EXPECT_EQ(extreme->get_horizontal(), INT32_MIN);
+    EXPECT_EQ(extreme->get_vertical(), INT32_MAX);
+    extreme->Finalize();
     EXPECT_EQ(valued->ToString()->ToUTF8(), "RectOffset(left 1, right 2, top 3, bottom 4)");
 
     valued->Finalize();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -149,6 +150,39 @@ TEST_F(GameServiceFolder, SavedGamesAndScoreContextsOutliveTheService)
     std::string line;
     std::getline(store, line);
     EXPECT_EQ(line.substr(line.rfind('\t') + 1), std::to_string(0xABCDE));
+}
+
+// Saved game ids come from the store: the largest leaves no room for a next one and marks the store
+// damaged; the one below it reads, and a save after it is refused rather than given a wrapped id.
+TEST_F(GameServiceFolder, SavedGameIdsAtTheEndOfTheRangeAreRefusedNotWrapped)
+{
+    auto writeStore = [this](int64_t id)
+    {
+        std::ofstream(m_Folder + "/store.txt", std::ios::trunc) << "G\t" << id << "\tslot\tOther device\t1\n";
+    };
+    writeStore(INT64_MAX);
+    EXPECT_NE(GameService(m_Folder).GetStoreError().find("line 1"), std::string::npos);
+
+    writeStore(INT64_MAX - 1);
+    GameService service(m_Folder);
+    EXPECT_EQ(service.GetStoreError(), "");
+    service.SetLocalPlayer(GamePlayer {"me", "Me", "", false}, false);
+    service.Authenticate([](bool, GameServiceError) {});
+    GameSavedGame saved;
+    GameServiceError saveError;
+    service.SaveGameData("slot", "bytes",
+        [&](GameSavedGame game, GameServiceError error)
+        {
+            saved = game;
+            saveError = error;
+        });
+    std::vector<GameSavedGame> games;
+    service.FetchSavedGames([&](std::vector<GameSavedGame> all, GameServiceError) { games = std::move(all); });
+    service.WaitUntilIdle();
+    EXPECT_EQ(saveError.value_or(""), "The game service has no saved game id left.");
+    EXPECT_EQ(saved.id, 0);
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].id, INT64_MAX - 1);
 }
 
 TEST_F(GameServiceFolder, OneKindOfRequestFailsAloneAndSavedGamesNeedASignedInPlayer)

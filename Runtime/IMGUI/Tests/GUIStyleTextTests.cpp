@@ -10,6 +10,7 @@
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/Texturing/Texture2D.h"
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
@@ -132,6 +133,21 @@ TEST_F(GUIStyleText, CursorPositionsAndIndexesRoundTripAndCharactersThatFitCount
         - GetStyleCursorPixelPosition(style, rect, content, 0).x;
     EXPECT_EQ(GetStyleCharactersThatFit(style, content.text, three + 8.0f + 0.5f), 3);
     EXPECT_EQ(GetStyleCharactersThatFit(style, content.text, 1000.0f), content.text.GetLength());
+}
+
+// A stored skin's insets may be anything: the largest still measure as their sum, never as an
+// overflowed int.
+TEST_F(GUIStyleText, InsetsAtTheEndsOfTheIntRangeMeasureAsTheirSum)
+{
+    GUIStyle style = StyleWithFont();
+    style.padding = RectOffset {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
+    const float sum = 2.0f * float(INT32_MAX);
+    const Vector2f size = CalcStyleSize(style, TextContent("Hello"));
+    EXPECT_GE(size.x, sum);
+    EXPECT_GE(size.y, sum);
+    EXPECT_GE(CalcStyleHeight(style, TextContent("Hello"), 100.0f), sum);
+    style.padding = RectOffset {INT32_MIN, INT32_MIN, 0, 0};
+    EXPECT_LE(CalcStyleSize(style, TextContent("Hello")).x, -sum);
 }
 
 TEST_F(GUIStyleText, WithoutAnyFontTheLookupLogsAndTextHasNoSize)

@@ -10,6 +10,10 @@ struct RectOffset
     int32_t top = 0;
     int32_t bottom = 0;
 
+    // A stored skin's insets may be anything: summed in floats, where an int sum could overflow.
+    float Horizontal() const { return float(left) + float(right); }
+    float Vertical() const { return float(top) + float(bottom); }
+
     static const char* GetTypeString() { return "RectOffset"; }
     template<class TransferFunction> void Transfer(TransferFunction& transfer)
     {

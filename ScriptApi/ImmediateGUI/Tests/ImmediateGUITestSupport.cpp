@@ -1,29 +1,14 @@
 #include "ScriptApi/ImmediateGUI/Tests/ImmediateGUITestSupport.h"
 
-#include "Runtime/Fonts/Font.h"
-#include "Runtime/Fonts/GUIText.h"
-#include "Runtime/Fonts/Scripting/TextBindingCalls.h"
-#include "Runtime/IMGUI/IMGUIBindingCalls.h"
-#include "Runtime/Mono/ScriptingStartup.h"
-#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/GUIEvent.h"
 #include "ScriptApi/ImmediateGUI/Event.h"
-#include "ScriptApi/ImmediateGUI/ImmediateGUIRegistration.h"
+#include "ScriptApi/ImmediateGUI/Tests/ImmediateGUIModules.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 
 namespace
 {
-void StartImmediateGUITestModules()
-{
-    using TextRenderingPrivate::Font;
-    RegisterClassCallbacks(Font::kClassID, &Font::RegisterClass, &Font::InitializeClass, nullptr, &Font::CleanupClass);
-    RegisterClassCallbacks(TextRenderingPrivate::GUIText::kClassID, &TextRenderingPrivate::GUIText::RegisterClass);
-    RegisterImmediateGUI();
-    AddEngineInternalCallRegistration(&RegisterIMGUIBindingCalls);
-    RegisterTextBindingCalls();
-}
 [[maybe_unused]] const bool kModulesSet
-    = (ScriptApiTests::SetProgramEngineModules(&StartImmediateGUITestModules, nullptr), true);
+    = (ScriptApiTests::SetProgramEngineModules(&RegisterImmediateGUIModules, nullptr), true);
 } // namespace
 
 void ImmediateGUITest::SetUp()
