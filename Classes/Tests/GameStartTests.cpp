@@ -43,7 +43,8 @@ double PeakBetween(const std::string& path, double from, double to)
     const size_t data = bytes.find("data");
     if (bytes.size() < 44 || data == std::string::npos || bytes.compare(8, 4, "WAVE") != 0)
         return -1.0;
-    const auto word = [&bytes](size_t at) { return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8; };
+    const auto word
+        = [&bytes](size_t at) { return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8; };
     const uint32_t channels = word(22);
     const uint32_t rate = word(24) | word(26) << 16;
     const size_t first = data + 8;
@@ -65,6 +66,7 @@ enum class Shown
     kLevel,
     kMenu,
     kWorldSelect,
+    kLevelSelect,
     kOther,
 };
 
@@ -80,6 +82,8 @@ const char* NameOf(Shown screen)
         return "the menu";
     case Shown::kWorldSelect:
         return "the world select";
+    case Shown::kLevelSelect:
+        return "the level select";
     default:
         return "something else";
     }
@@ -92,11 +96,12 @@ Shown ShownIn(const std::string& path)
     ScenePixels image;
     if (!DecodeScreenshot(path, image))
         return Shown::kOther;
-    float splash[3], title[3], menu[3], worlds[3];
+    float splash[3], title[3], menu[3], worlds[3], levels[3];
     Bytes(kSampleSplashBackground, splash);
     Bytes(kSampleSplashTitle, title);
     Bytes(kSampleMenuBackground, menu);
     Bytes(kSampleWorldSelectBackground, worlds);
+    Bytes(kSampleLevelSelectBackground, levels);
     // The first level's own sky (Levels/Intro.json: 0.5 0.75 0.92).
     const float sky[3] = {127.5f, 191.25f, 234.6f};
     if (PixelAt(image, 2, 2, splash) && Holds(image, title))
@@ -105,6 +110,8 @@ Shown ShownIn(const std::string& path)
         return Shown::kMenu;
     if (PixelAt(image, 2, 2, worlds))
         return Shown::kWorldSelect;
+    if (PixelAt(image, 2, 2, levels))
+        return Shown::kLevelSelect;
     return Holds(image, sky) ? Shown::kLevel : Shown::kOther;
 }
 
@@ -208,8 +215,8 @@ TEST_F(GameStart, TheFirstStartPlaysTheFirstLevelAndTheNextOpensTheMenu)
 
 // A box of the landscape frame, in canvas units from the centre (the frame's pixels are the
 // canvas units), holds a pixel of the colour: a label's white text, a lock's shade.
-::testing::AssertionResult BoxHolds(const ScenePixels& image, float x, float y, float width, float height,
-    const float (&bytes)[3])
+::testing::AssertionResult BoxHolds(
+    const ScenePixels& image, float x, float y, float width, float height, const float (&bytes)[3])
 {
     const int left = int(float(image.width) / 2.0f + x - width / 2.0f);
     const int top = int(float(image.height) / 2.0f - y - height / 2.0f);
@@ -249,7 +256,8 @@ TEST_F(GameStart, ThePlayButtonOpensTheWorldSelectWhoseSecondWorldIsLocked)
     float button[3], lockOverButton[3];
     Bytes(kSampleButtonColour, button);
     for (int c = 0; c < 3; ++c)
-        lockOverButton[c] = button[c] * (1.0f - kSampleLockColour[3]) + kSampleLockColour[c] * 255.0f * kSampleLockColour[3];
+        lockOverButton[c]
+            = button[c] * (1.0f - kSampleLockColour[3]) + kSampleLockColour[c] * 255.0f * kSampleLockColour[3];
     EXPECT_TRUE(BoxHolds(menu, 0.0f, 180.0f, 900.0f, 160.0f, white)) << "the title";
     EXPECT_TRUE(BoxHolds(menu, 0.0f, kSampleMenuPlayY, 400.0f, 120.0f, white)) << "the play button's label";
     EXPECT_TRUE(BoxHolds(worlds, 0.0f, 270.0f, 900.0f, 100.0f, white)) << "the title";
@@ -262,4 +270,65 @@ TEST_F(GameStart, ThePlayButtonOpensTheWorldSelectWhoseSecondWorldIsLocked)
         << "the second world's lock";
     EXPECT_FALSE(BoxHolds(worlds, kSampleWorldButtonX, kSampleWorldButtonY, 440.0f, 260.0f, button))
         << "the second world under its lock";
+}
+
+// From the world select the first world opens its level list, centred on its first level (open,
+// named); the next button pages to the second, locked one, whose tap shows the locked popup
+// until its button closes it; the previous button pages back and a tap on the first level starts
+// it.
+TEST_F(GameStart, TheFirstWorldListsItsLevelsStartsTheOpenOneAndRefusesALockedOne)
+{
+    ASSERT_EQ(Start("first").exitCode, 0);
+    // In points: play, the first world, next, the centred tile, the popup's button (the popup takes
+    // no answer while it opens: without an animation event to end it, that lasts its 3 s), previous,
+    // the centred tile.
+    const std::string touches = "2.6 0 began 333 207\n2.65 0 ended 333 207\n"
+                                "3.6 0 began 193 202\n3.65 0 ended 193 202\n"
+                                "4.6 0 began 633 182\n4.65 0 ended 633 182\n"
+                                "5.6 0 began 333 182\n5.65 0 ended 333 182\n"
+                                "8.8 0 began 333 227\n8.85 0 ended 333 227\n"
+                                "9.0 0 began 33 182\n9.05 0 ended 33 182\n"
+                                "10.2 0 began 333 182\n10.25 0 ended 333 182\n";
+    const ChildResult run = Start("levels", 680, touches);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(UnexpectedErrors(), "");
+    ExpectCleanLog(run);
+    // The popup's shade covers the background.
+    for (int frame : {260, 330, 540, 600})
+        EXPECT_EQ(NameOf(FrameOf("levels", frame)), std::string(NameOf(Shown::kLevelSelect))) << "frame " << frame;
+    // The tap on the first level at 10.2 s (frame 612), its scene 0.4 s later.
+    EXPECT_EQ(NameOf(FrameOf("levels", 680)), std::string(NameOf(Shown::kLevel)));
+
+    ScenePixels first, second, refused, closed, back;
+    for (auto [frame, image] : {std::pair {270, &first}, {330, &second}, {350, &refused}, {540, &closed}, {600, &back}})
+        ASSERT_TRUE(DecodeScreenshot(FramePath("levels", frame), *image)) << "frame " << frame;
+    const float white[3] = {255.0f, 255.0f, 255.0f};
+    float button[3], lockOverButton[3], lockOverWhite[3], popup[3];
+    Bytes(kSampleButtonColour, button);
+    Bytes(kSamplePopupColour, popup);
+    for (int c = 0; c < 3; ++c)
+    {
+        lockOverButton[c]
+            = button[c] * (1.0f - kSampleLockColour[3]) + kSampleLockColour[c] * 255.0f * kSampleLockColour[3];
+        lockOverWhite[c]
+            = 255.0f * (1.0f - kSampleLockColour[3]) + kSampleLockColour[c] * 255.0f * kSampleLockColour[3];
+    }
+    const float tileY = kSampleLevelStripY;
+    for (const ScenePixels* open : {&first, &back})
+    {
+        EXPECT_TRUE(BoxHolds(*open, 0.0f, tileY + 10.0f, 380.0f, 80.0f, white)) << "the first level's name";
+        EXPECT_TRUE(BoxHolds(*open, 0.0f, tileY, kSampleLevelTileWidth, kSampleLevelStripHeight, button))
+            << "the first level open";
+        EXPECT_FALSE(BoxHolds(*open, 0.0f, tileY, kSampleLevelTileWidth, kSampleLevelStripHeight, lockOverButton))
+            << "the first level without a lock";
+    }
+    EXPECT_TRUE(BoxHolds(first, 500.0f, 265.0f, 300.0f, 70.0f, white)) << "the goal count";
+    EXPECT_TRUE(BoxHolds(second, 0.0f, tileY + 10.0f, 380.0f, 80.0f, lockOverWhite))
+        << "the second level's name under its lock";
+    EXPECT_TRUE(BoxHolds(second, 0.0f, tileY, kSampleLevelTileWidth, kSampleLevelStripHeight, lockOverButton))
+        << "the second level's lock";
+    for (const ScenePixels* shown : {&first, &second, &closed})
+        EXPECT_FALSE(BoxHolds(*shown, 0.0f, 0.0f, kSamplePopupWidth, kSamplePopupHeight, popup)) << "no popup";
+    EXPECT_TRUE(BoxHolds(refused, 0.0f, 0.0f, kSamplePopupWidth, kSamplePopupHeight, popup)) << "the locked popup";
+    EXPECT_TRUE(BoxHolds(refused, 0.0f, 50.0f, kSamplePopupWidth - 40.0f, 100.0f, white)) << "the popup's text";
 }
