@@ -4,6 +4,7 @@
 #include "Game/Flow/Panels/AnimatedPanel.h"
 #include "Game/Flow/Panels/PopupDialog.h"
 #include "Game/Flow/Screens/GoalCounter.h"
+#include "Game/Flow/Screens/LevelLeaderboardPanel.h"
 #include "Game/Flow/Screens/LevelSelectScreen.h"
 #include "Game/Flow/Screens/LevelTile.h"
 #include "Game/Flow/Screens/LevelTileLock.h"
@@ -285,6 +286,10 @@ bool BuildSampleWorldSelectScene(SampleDataSession& session, Sprite& sprite, Run
 namespace
 {
 constexpr const char* kPopupContent = "Content";
+// The method a reveal's animation calls as it ends, on the tile and on its result.
+constexpr const char* kRevealFinishedEvent = "OnAnimationFinished";
+constexpr const char* kLockOverlay = "Lock";
+constexpr const char* kProgressOverlay = "Progress";
 
 RadirEngine::RectTransform* RectOf(Radir::GameObject* gameObject)
 {
@@ -332,7 +337,7 @@ struct TileOverlays
 // A locked level: a shade, and below the name either a shackle or the goals the level needs.
 RadirEngine::GameObject* LockOverlayTemplate(SampleUiBuilder& ui, LevelSceneWriter& writer, Transform* holder)
 {
-    RadirEngine::UI::Image* shade = ui.Image("Lock", holder, SampleUiPlace::Fill(), ColourOf(kSampleLockColour));
+    RadirEngine::UI::Image* shade = ui.Image(kLockOverlay, holder, SampleUiPlace::Fill(), ColourOf(kSampleLockColour));
     Radir::GameObject* lockObject = SampleUiBuilder::ObjectOf(shade);
     if (lockObject == nullptr)
         return nullptr;
@@ -357,7 +362,7 @@ RadirEngine::GameObject* ProgressOverlayTemplate(
     SampleUiBuilder& ui, LevelSceneWriter& writer, Sprite& sprite, Transform* holder)
 {
     const SampleUiPlace bar = SampleUiPlace::At(Vector2f(0.5f, 0.0f), Vector2f(0.0f, 60.0f), Vector2f(300.0f, 30.0f));
-    RadirEngine::UI::Image* back = ui.Image("Progress", holder, bar, RadirEngine::Color {0.0f, 0.0f, 0.0f, 0.4f});
+    RadirEngine::UI::Image* back = ui.Image(kProgressOverlay, holder, bar, RadirEngine::Color {0.0f, 0.0f, 0.0f, 0.4f});
     Radir::GameObject* backObject = SampleUiBuilder::ObjectOf(back);
     if (backObject == nullptr)
         return nullptr;
@@ -375,14 +380,23 @@ RadirEngine::GameObject* ProgressOverlayTemplate(
 // A completed level: its best time (the result) or a plain mark (a special level).
 RadirEngine::GameObject* ResultOverlayTemplate(SampleUiBuilder& ui, LevelSceneWriter& writer, Transform* holder)
 {
-    const SampleUiPlace strip = SampleUiPlace::At(Vector2f(0.5f, 0.0f), Vector2f(0.0f, 70.0f), Vector2f(340.0f, 70.0f));
+    const SampleUiPlace strip = SampleUiPlace::At(Vector2f(0.5f, 0.0f), Vector2f(0.0f, 8.0f), Vector2f(340.0f, 70.0f));
     Radir::GameObject* resultObject = ui.Group("Result", holder, strip);
     RadirEngine::UI::Text* time
         = ui.Label("Time", SampleUiBuilder::TransformOf(resultObject), SampleUiPlace::Fill(), "", 44, kWhite);
+    // Each goal's reveal ends on its clip's closing event.
+    using Result = Game::LevelTileResult;
+    Animator* animator = resultObject != nullptr ? BuildSampleTriggerAnimator(writer, *resultObject, {"Time"},
+                             {{nullptr, {true}}, {Result::kGoalTriggers[0], {true}}, {Result::kGoalTriggers[1], {true}},
+                                 {Result::kGoalTriggers[2], {true}}},
+                             {Result::kGoalMissingBools[0], Result::kGoalMissingBools[1], Result::kGoalMissingBools[2]},
+                             kRevealFinishedEvent)
+                                                 : nullptr;
     auto* result = writer.Script<Game::LevelTileResult>(resultObject);
-    if (result == nullptr)
+    if (result == nullptr || animator == nullptr)
         return nullptr;
     result->timeText = time;
+    result->animator = Wrapper<RadirEngine::Animator>(animator);
     return Wrapper<RadirEngine::GameObject>(resultObject);
 }
 
@@ -398,10 +412,56 @@ TileOverlays OverlayTemplates(SampleUiBuilder& ui, LevelSceneWriter& writer, Spr
     return overlays;
 }
 
+// A completed level's leaderboard, between the tile's name and its result: the rows of the chosen
+// list over a board that opens the service's own view, the two tabs at its left. Hidden until
+// its scores come (the shown bool of its animator).
+RadirEngine::GameObject* LeaderboardPanelTemplate(SampleUiBuilder& ui, LevelSceneWriter& writer, Transform* holder)
+{
+    Radir::GameObject* panelObject = ui.Group("Leaderboard", holder, Centred(0.0f, -90.0f, 380.0f, 96.0f));
+    Radir::GameObject* content
+        = ui.Group(kSampleLeaderboardContent, SampleUiBuilder::TransformOf(panelObject), SampleUiPlace::Fill());
+    Transform* inside = SampleUiBuilder::TransformOf(content);
+    RadirEngine::UI::Image* board
+        = ui.Image("Board", inside, Centred(55.0f, 0.0f, 270.0f, 96.0f), ColourOf(kSampleLeaderboardBoardColour));
+    // The rows lie on the board, so that a tap on them opens the view too.
+    Transform* onBoard = SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(board));
+    RadirEngine::UI::Text* names = ui.Label("Names", onBoard, Centred(-35.0f, 0.0f, 190.0f, 90.0f), "", 20, kWhite, 3);
+    RadirEngine::UI::Text* scores = ui.Label("Scores", onBoard, Centred(95.0f, 0.0f, 76.0f, 90.0f), "", 20, kWhite, 5);
+    UI::CanvasGroup* group = panelObject != nullptr ? writer.Native<UI::CanvasGroup>(*panelObject) : nullptr;
+    Animator* animator = panelObject != nullptr
+        ? BuildSampleToggleAnimator(writer, *panelObject, kSampleLeaderboardContent,
+            Game::LevelLeaderboardPanel::kShownBool, true, false, {Game::LevelLeaderboardPanel::kLoadingBool})
+        : nullptr;
+    auto* panel = writer.Script<Game::LevelLeaderboardPanel>(panelObject);
+    if (panel == nullptr || group == nullptr || animator == nullptr || board == nullptr)
+        return nullptr;
+    panel->canvasGroup = Wrapper<RadirEngine::CanvasGroup>(group);
+    panel->animator = Wrapper<RadirEngine::Animator>(animator);
+    panel->namesText = names;
+    panel->scoresText = scores;
+    // The tabs and the board call the panel, so they come after it.
+    RadirEngine::UI::Selectable** tabs[2] = {&panel->topTab, &panel->aroundTab};
+    const char* methods[2] = {"OnTopTabPressed", "OnAroundTabPressed"};
+    const char* keys[2] = {"results.leaderboard.all", "results.leaderboard.friends"};
+    for (int tab = 0; tab < 2; ++tab)
+    {
+        RadirEngine::UI::Button* button
+            = ui.Button("Tab", inside, Centred(-138.0f, tab == 0 ? 24.0f : -24.0f, 104.0f, 44.0f),
+                ColourOf(kSampleLeaderboardBoardColour), panel, methods[tab]);
+        KeyLabel(ui, writer, "Label", SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(button)),
+            SampleUiPlace::Fill(), keys[tab], 20);
+        *tabs[tab] = button;
+    }
+    if (ui.ButtonOn(board, panel, "OnOpenPressed") == nullptr || panel->topTab == nullptr
+        || panel->aroundTab == nullptr)
+        return nullptr;
+    return Wrapper<RadirEngine::GameObject>(panelObject);
+}
+
 // The tile the screen copies once a level: stretched over the strip's height (the screen sets its
 // horizontal offsets), its name and number, and a click that the tile reports to the screen.
-RadirEngine::GameObject* TileTemplate(SampleUiBuilder& ui, LevelSceneWriter& writer,
-    RuntimeAnimatorController& controller, Transform* holder, const TileOverlays& overlays)
+RadirEngine::GameObject* TileTemplate(SampleUiBuilder& ui, LevelSceneWriter& writer, Transform* holder,
+    const TileOverlays& overlays, RadirEngine::GameObject* leaderboardPanel)
 {
     SampleUiPlace place;
     place.anchorMin = Vector2f(0.0f, 0.0f);
@@ -415,11 +475,17 @@ RadirEngine::GameObject* TileTemplate(SampleUiBuilder& ui, LevelSceneWriter& wri
     RadirEngine::UI::Text* number = ui.Label("Number", inside, Centred(0.0f, 120.0f, 360.0f, 80.0f), "", 60, kWhite);
     RadirEngine::UI::Text* name = ui.Label("Name", inside, Centred(0.0f, 10.0f, 380.0f, 80.0f), "", 44, kWhite);
     UI::CanvasGroup* group = writer.Native<UI::CanvasGroup>(*tileObject);
-    Animator* animator = writer.Native<Animator>(*tileObject);
+    // The reveals of an unlock (the lock goes) and of a result or a special level's completion
+    // (the progress bar goes), each ended by its clip's closing event. The overlays are children
+    // named as their templates.
+    using Tile = Game::LevelTile;
+    Animator* animator = BuildSampleTriggerAnimator(writer, *tileObject, {"Name", kLockOverlay, kProgressOverlay},
+        {{nullptr, {true, true, true}}, {Tile::kUnlockTrigger, {true, false, true}},
+            {Tile::kResultTrigger, {true, true, false}}, {Tile::kSpecialCompletedTrigger, {true, true, false}}},
+        {}, kRevealFinishedEvent);
     auto* tile = writer.Script<Game::LevelTile>(tileObject);
     if (tile == nullptr || group == nullptr || animator == nullptr)
         return nullptr;
-    animator->SetRuntimeAnimatorController(&controller);
     tile->animator = Wrapper<RadirEngine::Animator>(animator);
     tile->canvasGroup = Wrapper<RadirEngine::CanvasGroup>(group);
     tile->nameText = name;
@@ -428,6 +494,7 @@ RadirEngine::GameObject* TileTemplate(SampleUiBuilder& ui, LevelSceneWriter& wri
     tile->progressPrefab = overlays.progress;
     tile->resultPrefab = overlays.result;
     tile->specialCompletedPrefab = overlays.specialCompleted;
+    tile->leaderboardPanelPrefab = leaderboardPanel;
     if (ui.ButtonOn(image, tile, "OnClicked") == nullptr)
         return nullptr;
     return Wrapper<RadirEngine::GameObject>(tileObject);
@@ -484,9 +551,10 @@ bool BuildSampleLevelSelectScene(SampleDataSession& session, Sprite& sprite, Run
     if (canvas == nullptr)
         return false;
     Radir::GameObject* templates = ui.Group("Templates", canvas, SampleUiPlace::Fill(), false);
-    const TileOverlays overlays = OverlayTemplates(ui, writer, sprite, SampleUiBuilder::TransformOf(templates));
-    RadirEngine::GameObject* tilePrefab
-        = TileTemplate(ui, writer, menuController, SampleUiBuilder::TransformOf(templates), overlays);
+    Transform* templatesTransform = SampleUiBuilder::TransformOf(templates);
+    const TileOverlays overlays = OverlayTemplates(ui, writer, sprite, templatesTransform);
+    RadirEngine::GameObject* leaderboardPanel = LeaderboardPanelTemplate(ui, writer, templatesTransform);
+    RadirEngine::GameObject* tilePrefab = TileTemplate(ui, writer, templatesTransform, overlays, leaderboardPanel);
     const LevelStrip strip = Strip(ui, writer, canvas);
 
     // The goal count at the top right, the buttons (hidden while the screen enters) and the
@@ -508,7 +576,8 @@ bool BuildSampleLevelSelectScene(SampleDataSession& session, Sprite& sprite, Run
     Game::PopupDialog* goals = Popup(ui, writer, "Goals popup", canvas, "levels.goals");
     Game::PopupDialog* goalsNeeded = Popup(ui, writer, "Goals needed popup", canvas, "levels.goalsNeeded");
     Game::PopupDialog* locked = Popup(ui, writer, "Locked popup", canvas, "levels.locked");
-    if (counter == nullptr || tilePrefab == nullptr || strip.pager == nullptr || locked == nullptr)
+    if (counter == nullptr || tilePrefab == nullptr || leaderboardPanel == nullptr || strip.pager == nullptr
+        || locked == nullptr)
         return false;
     counter->label = count;
 

@@ -51,6 +51,10 @@ inline constexpr float kSampleLevelSpacing = 480.0f;
 inline constexpr float kSampleLevelTileWidth = 400.0f;
 inline constexpr float kSampleLevelStripHeight = 440.0f;
 inline constexpr float kSampleLevelStripY = 10.0f;
+// The leaderboard under a completed level's name: its board and tabs, and the child its animator
+// shows.
+inline constexpr float kSampleLeaderboardBoardColour[4] = {0.2f, 0.12f, 0.3f, 1.0f};
+inline constexpr const char* kSampleLeaderboardContent = "Content";
 inline constexpr float kSamplePopupColour[4] = {0.42f, 0.14f, 0.36f, 1.0f};
 inline constexpr float kSamplePopupWidth = 700.0f;
 inline constexpr float kSamplePopupHeight = 300.0f;
