@@ -43,7 +43,8 @@ double PeakBetween(const std::string& path, double from, double to)
     const size_t data = bytes.find("data");
     if (bytes.size() < 44 || data == std::string::npos || bytes.compare(8, 4, "WAVE") != 0)
         return -1.0;
-    const auto word = [&bytes](size_t at) { return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8; };
+    const auto word
+        = [&bytes](size_t at) { return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8; };
     const uint32_t channels = word(22);
     const uint32_t rate = word(24) | word(26) << 16;
     const size_t first = data + 8;
@@ -65,6 +66,7 @@ enum class Shown
     kLevel,
     kMenu,
     kWorldSelect,
+    kLevelSelect,
     kOther,
 };
 
@@ -80,6 +82,8 @@ const char* NameOf(Shown screen)
         return "the menu";
     case Shown::kWorldSelect:
         return "the world select";
+    case Shown::kLevelSelect:
+        return "the level select";
     default:
         return "something else";
     }
@@ -92,11 +96,12 @@ Shown ShownIn(const std::string& path)
     ScenePixels image;
     if (!DecodeScreenshot(path, image))
         return Shown::kOther;
-    float splash[3], title[3], menu[3], worlds[3];
+    float splash[3], title[3], menu[3], worlds[3], levels[3];
     Bytes(kSampleSplashBackground, splash);
     Bytes(kSampleSplashTitle, title);
     Bytes(kSampleMenuBackground, menu);
     Bytes(kSampleWorldSelectBackground, worlds);
+    Bytes(kSampleLevelSelectBackground, levels);
     // The first level's own sky (Levels/Intro.json: 0.5 0.75 0.92).
     const float sky[3] = {127.5f, 191.25f, 234.6f};
     if (PixelAt(image, 2, 2, splash) && Holds(image, title))
@@ -105,6 +110,8 @@ Shown ShownIn(const std::string& path)
         return Shown::kMenu;
     if (PixelAt(image, 2, 2, worlds))
         return Shown::kWorldSelect;
+    if (PixelAt(image, 2, 2, levels))
+        return Shown::kLevelSelect;
     return Holds(image, sky) ? Shown::kLevel : Shown::kOther;
 }
 
@@ -208,8 +215,8 @@ TEST_F(GameStart, TheFirstStartPlaysTheFirstLevelAndTheNextOpensTheMenu)
 
 // A box of the landscape frame, in canvas units from the centre (the frame's pixels are the
 // canvas units), holds a pixel of the colour: a label's white text, a lock's shade.
-::testing::AssertionResult BoxHolds(const ScenePixels& image, float x, float y, float width, float height,
-    const float (&bytes)[3])
+::testing::AssertionResult BoxHolds(
+    const ScenePixels& image, float x, float y, float width, float height, const float (&bytes)[3])
 {
     const int left = int(float(image.width) / 2.0f + x - width / 2.0f);
     const int top = int(float(image.height) / 2.0f - y - height / 2.0f);
@@ -219,6 +226,13 @@ TEST_F(GameStart, TheFirstStartPlaysTheFirstLevelAndTheNextOpensTheMenu)
                 return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "no pixel of " << bytes[0] << " " << bytes[1] << " " << bytes[2]
                                          << " around (" << x << ", " << y << ")";
+}
+
+// The bytes of a colour under a lock's shade.
+void UnderTheLock(const float (&bytes)[3], float (&shaded)[3])
+{
+    for (int c = 0; c < 3; ++c)
+        shaded[c] = bytes[c] * (1.0f - kSampleLockColour[3]) + kSampleLockColour[c] * 255.0f * kSampleLockColour[3];
 }
 
 // From the menu of a later start: the play button opens the world select 0.4 s after the tap;
@@ -248,8 +262,7 @@ TEST_F(GameStart, ThePlayButtonOpensTheWorldSelectWhoseSecondWorldIsLocked)
     const float white[3] = {255.0f, 255.0f, 255.0f};
     float button[3], lockOverButton[3];
     Bytes(kSampleButtonColour, button);
-    for (int c = 0; c < 3; ++c)
-        lockOverButton[c] = button[c] * (1.0f - kSampleLockColour[3]) + kSampleLockColour[c] * 255.0f * kSampleLockColour[3];
+    UnderTheLock(button, lockOverButton);
     EXPECT_TRUE(BoxHolds(menu, 0.0f, 180.0f, 900.0f, 160.0f, white)) << "the title";
     EXPECT_TRUE(BoxHolds(menu, 0.0f, kSampleMenuPlayY, 400.0f, 120.0f, white)) << "the play button's label";
     EXPECT_TRUE(BoxHolds(worlds, 0.0f, 270.0f, 900.0f, 100.0f, white)) << "the title";
@@ -262,4 +275,193 @@ TEST_F(GameStart, ThePlayButtonOpensTheWorldSelectWhoseSecondWorldIsLocked)
         << "the second world's lock";
     EXPECT_FALSE(BoxHolds(worlds, kSampleWorldButtonX, kSampleWorldButtonY, 440.0f, 260.0f, button))
         << "the second world under its lock";
+}
+
+// From a later start's menu: the play button, then the first world (in points of the view, half
+// the canvas units); its level list shows from 4.0 s on.
+constexpr const char* kToTheFirstWorld = "2.6 0 began 333 207\n2.65 0 ended 333 207\n"
+                                         "3.6 0 began 193 202\n3.65 0 ended 193 202\n";
+
+// From the world select the first world opens its level list, centred on its first level (open,
+// named); the next button pages to the second, locked one, whose tap shows the locked popup
+// until its button closes it; the previous button pages back and a tap on the first level starts
+// it.
+TEST_F(GameStart, TheFirstWorldListsItsLevelsStartsTheOpenOneAndRefusesALockedOne)
+{
+    ASSERT_EQ(Start("first").exitCode, 0);
+    // In points: play, the first world, next, the centred tile, the popup's button (the popup takes
+    // no answer while it opens: without an animation event to end it, that lasts its 3 s), previous,
+    // the centred tile.
+    const std::string touches = std::string(kToTheFirstWorld)
+        + "4.6 0 began 633 182\n4.65 0 ended 633 182\n"
+          "5.6 0 began 333 182\n5.65 0 ended 333 182\n"
+          "8.8 0 began 333 227\n8.85 0 ended 333 227\n"
+          "9.0 0 began 33 182\n9.05 0 ended 33 182\n"
+          "10.2 0 began 333 182\n10.25 0 ended 333 182\n";
+    const ChildResult run = Start("levels", 680, touches);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(UnexpectedErrors(), "");
+    ExpectCleanLog(run);
+    // The popup's shade covers the background.
+    for (int frame : {260, 330, 540, 600})
+        EXPECT_EQ(NameOf(FrameOf("levels", frame)), std::string(NameOf(Shown::kLevelSelect))) << "frame " << frame;
+    // The tap on the first level at 10.2 s (frame 612), its scene 0.4 s later.
+    EXPECT_EQ(NameOf(FrameOf("levels", 680)), std::string(NameOf(Shown::kLevel)));
+
+    ScenePixels first, second, refused, closed, back;
+    for (auto [frame, image] : {std::pair {270, &first}, {330, &second}, {350, &refused}, {540, &closed}, {600, &back}})
+        ASSERT_TRUE(DecodeScreenshot(FramePath("levels", frame), *image)) << "frame " << frame;
+    const float white[3] = {255.0f, 255.0f, 255.0f};
+    float button[3], lockOverButton[3], lockOverWhite[3], popup[3];
+    Bytes(kSampleButtonColour, button);
+    Bytes(kSamplePopupColour, popup);
+    UnderTheLock(button, lockOverButton);
+    UnderTheLock(white, lockOverWhite);
+    const float tileY = kSampleLevelStripY;
+    for (const ScenePixels* open : {&first, &back})
+    {
+        EXPECT_TRUE(BoxHolds(*open, 0.0f, tileY + 10.0f, 380.0f, 80.0f, white)) << "the first level's name";
+        EXPECT_TRUE(BoxHolds(*open, 0.0f, tileY, kSampleLevelTileWidth, kSampleLevelStripHeight, button))
+            << "the first level open";
+        EXPECT_FALSE(BoxHolds(*open, 0.0f, tileY, kSampleLevelTileWidth, kSampleLevelStripHeight, lockOverButton))
+            << "the first level without a lock";
+    }
+    EXPECT_TRUE(BoxHolds(first, 500.0f, 265.0f, 300.0f, 70.0f, white)) << "the goal count";
+    EXPECT_TRUE(BoxHolds(second, 0.0f, tileY + 10.0f, 380.0f, 80.0f, lockOverWhite))
+        << "the second level's name under its lock";
+    EXPECT_TRUE(BoxHolds(second, 0.0f, tileY, kSampleLevelTileWidth, kSampleLevelStripHeight, lockOverButton))
+        << "the second level's lock";
+    for (const ScenePixels* shown : {&first, &second, &closed})
+        EXPECT_FALSE(BoxHolds(*shown, 0.0f, 0.0f, kSamplePopupWidth, kSamplePopupHeight, popup)) << "no popup";
+    EXPECT_TRUE(BoxHolds(refused, 0.0f, 0.0f, kSamplePopupWidth, kSamplePopupHeight, popup)) << "the locked popup";
+    EXPECT_TRUE(BoxHolds(refused, 0.0f, 50.0f, kSamplePopupWidth - 40.0f, 100.0f, white)) << "the popup's text";
+}
+
+// A completed level's tile carries its leaderboard once the strip rests on it: level 0:1 finished
+// (through --level) with a player signed in to the game service, whose board holds two more
+// players' scores. The first world's list jumps to the level (the first that changed since the
+// list last showed it: nothing shown yet, so it still shows locked), and 0.7 s later its board
+// comes from the service: the top list, three rows with the player's own. The friends tab shows
+// the rows among friends (Eve, not Bob) and is a saved setting.
+TEST_F(GameStart, ACompletedLevelsTileShowsItsLeaderboardOnceTheStripRestsOnIt)
+{
+    const std::string service = m_Saves + "/Radir/Library/GameService";
+    std::filesystem::create_directories(service);
+    std::ofstream(service + "/players.txt") << "local\tme\tMe\t\t0\nplayer\teve\tEve\t\t1\nplayer\tbob\tBob\t\t0\n";
+    std::ofstream(service + "/store.txt") << "S\tradir.board.1_1\teve\t7300\t1\nS\tradir.board.1_1\tbob\t7900\t1\n";
+    ASSERT_EQ(Start("first").exitCode, 0);
+    const ChildResult finish
+        = Start("finish", 600, ReadText(std::string(RADIR_LEVEL_TOUCHES_DIR) + "/level-finish-touches.txt"),
+            {"--level", "0:1", "--seed", "7"});
+    ASSERT_EQ(finish.exitCode, 0) << finish.output;
+    ASSERT_NE(finish.output.find("record completed"), std::string::npos) << finish.output;
+
+    // Then the friends tab.
+    const std::string touches = std::string(kToTheFirstWorld) + "6.0 0 began 264 239\n6.05 0 ended 264 239\n";
+    const ChildResult run = Start("board", 420, touches);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(UnexpectedErrors(), "");
+    ExpectCleanLog(run);
+    ScenePixels entered, top, friends;
+    for (auto [frame, image] : {std::pair {260, &entered}, {340, &top}, {420, &friends}})
+        ASSERT_TRUE(DecodeScreenshot(FramePath("board", frame), *image)) << "frame " << frame;
+    float button[3], lockOverButton[3], board[3];
+    Bytes(kSampleButtonColour, button);
+    Bytes(kSampleLeaderboardBoardColour, board);
+    UnderTheLock(button, lockOverButton);
+    // The board's rows, right of the tabs, under the level's name.
+    const float boardX = 55.0f, boardY = kSampleLevelStripY - 90.0f;
+    for (const ScenePixels* shown : {&entered, &top, &friends})
+        EXPECT_TRUE(BoxHolds(*shown, 0.0f, kSampleLevelStripY, kSampleLevelTileWidth, 100.0f, lockOverButton))
+            << "the level as the list last showed it";
+    EXPECT_FALSE(BoxHolds(entered, boardX, boardY, 260.0f, 90.0f, board)) << "no board before the strip rests";
+    // The board's pixels (its canvas box: 270 x 96 round the board's centre), and how many of them
+    // are lit by the rows' small text.
+    auto rows = [&](const ScenePixels& image, int* lit)
+    {
+        std::string pixels;
+        const int left = image.width / 2 + int(boardX) - 135, top = image.height / 2 - int(boardY) - 48;
+        for (int row = top; row < top + 96; ++row)
+        {
+            pixels.append(reinterpret_cast<const char*>(image.At(left, row)), 270 * 4);
+            for (int column = left; column < left + 270; ++column)
+                *lit += image.At(column, row)[0] > 180 && image.At(column, row)[2] > 180;
+        }
+        return pixels;
+    };
+    int topLit = 0, friendsLit = 0;
+    const std::string topRows = rows(top, &topLit), friendsRows = rows(friends, &friendsLit);
+    for (const ScenePixels* shown : {&top, &friends})
+        EXPECT_TRUE(BoxHolds(*shown, boardX, boardY, 260.0f, 90.0f, board)) << "the board";
+    EXPECT_GT(topLit, 200) << "its rows";
+    EXPECT_GT(friendsLit, 100) << "its rows";
+    EXPECT_NE(topRows, friendsRows) << "the friends' rows in place of everyone's";
+    EXPECT_NE(ReadText(m_Saves + "/Radir/Preferences.txt").find("OptionChoice=1"), std::string::npos);
+}
+
+// After the first level's first completion the first world's list reveals what changed, once: the
+// first level's progress bar fills and it turns completed (its mark in place of the bar), then the
+// strip scrolls to the second level and unlocks it; the buttons come back only then. The next
+// visit shows the first level completed at once, buttons and all.
+TEST_F(GameStart, TheListRevealsAFirstCompletionOnceAndThenShowsItAtOnce)
+{
+    ASSERT_EQ(Start("first").exitCode, 0);
+    const ChildResult finish = Start("finish", 900,
+        ReadText(std::string(RADIR_LEVEL_TOUCHES_DIR) + "/Levels/Intro-finish.txt"), {"--level", "0:0", "--seed", "7"});
+    ASSERT_EQ(finish.exitCode, 0) << finish.output;
+    ASSERT_NE(finish.output.find("record completed"), std::string::npos) << finish.output;
+    for (const char* visit : {"reveal", "again"})
+    {
+        const ChildResult run = Start(visit, 480, kToTheFirstWorld);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(UnexpectedErrors(), "") << visit;
+        ExpectCleanLog(run);
+        EXPECT_EQ(run.output.find("LevelTile"), std::string::npos) << "no step started over another";
+    }
+    const float white[3] = {255.0f, 255.0f, 255.0f};
+    float button[3], lockOverButton[3], bar[3];
+    Bytes(kSampleButtonColour, button);
+    UnderTheLock(button, lockOverButton);
+    for (int c = 0; c < 3; ++c)
+        bar[c] = button[c] * 0.6f;
+    const float tileY = kSampleLevelStripY;
+    // The progress bar's box and the completed mark's, on the centred tile.
+    const float barY = tileY - kSampleLevelStripHeight / 2.0f + 60.0f, markY = barY + 10.0f;
+    auto controls = [&](const ScenePixels& image) { return BoxHolds(image, 0.0f, -300.0f, 300.0f, 100.0f, button); };
+    std::vector<ScenePixels> reveal(49), again(49);
+    for (int frame = 250; frame <= 480; frame += 10)
+    {
+        ASSERT_TRUE(DecodeScreenshot(FramePath("reveal", frame), reveal[size_t(frame / 10)])) << frame;
+        ASSERT_TRUE(DecodeScreenshot(FramePath("again", frame), again[size_t(frame / 10)])) << frame;
+    }
+    // The bar part filled, then gone under the completed mark; no buttons meanwhile.
+    int filling = 0, completed = 0, hidden = 0;
+    for (int frame = 250; frame <= 480; frame += 10)
+    {
+        const ScenePixels& image = reveal[size_t(frame / 10)];
+        const bool whiteBar = BoxHolds(image, -100.0f, barY, 60.0f, 20.0f, white);
+        const bool emptyBar = BoxHolds(image, 100.0f, barY, 60.0f, 20.0f, bar);
+        filling += whiteBar && emptyBar;
+        completed += !whiteBar && !emptyBar && BoxHolds(image, 0.0f, markY, 40.0f, 40.0f, white)
+            && BoxHolds(image, 0.0f, tileY, kSampleLevelTileWidth, 100.0f, button);
+        hidden += !controls(image);
+    }
+    EXPECT_GT(filling, 0) << "the first level's bar filling";
+    EXPECT_GT(completed, 0) << "the first level completed";
+    EXPECT_GT(hidden, 5) << "the buttons hidden while the list reveals";
+    // At the end: the second level centred, open (its bar empty, no lock), the buttons back.
+    const ScenePixels& revealed = reveal[48];
+    EXPECT_TRUE(controls(revealed));
+    EXPECT_TRUE(BoxHolds(revealed, 0.0f, barY, 60.0f, 20.0f, bar)) << "an empty bar";
+    EXPECT_FALSE(BoxHolds(revealed, 0.0f, tileY, kSampleLevelTileWidth, kSampleLevelStripHeight, lockOverButton))
+        << "no lock";
+    // The next visit, centred on the level last played, shows it completed from its first frame and
+    // its buttons at once: nothing fills.
+    for (int frame = 270; frame <= 480; frame += 10)
+    {
+        const ScenePixels& image = again[size_t(frame / 10)];
+        EXPECT_TRUE(controls(image)) << "frame " << frame;
+        EXPECT_TRUE(BoxHolds(image, 0.0f, markY, 40.0f, 40.0f, white)) << "frame " << frame;
+        EXPECT_FALSE(BoxHolds(image, -100.0f, barY, 60.0f, 20.0f, white)) << "frame " << frame;
+    }
 }

@@ -535,8 +535,8 @@ TEST_F(LevelPlay, ThePauseButtonPausesAndTheResumeButtonResumesWithTheLevelTimeF
 }
 
 // The panel's restart button, touched a second after pausing, leaves through state 6 and plays the
-// level again from its start; its quit button leaves through state 6 toward the level select scene
-// (which the sample build does not hold yet: its load is refused with the engine's message).
+// level again from its start; its quit button leaves through state 6 for the level select scene,
+// which loads with every reference it needs.
 TEST_F(LevelPlay, ThePausePanelsRestartAndQuitButtonsLeaveTheLevel)
 {
     const std::string pause = Script("level-pause-touches.txt");
@@ -551,7 +551,8 @@ TEST_F(LevelPlay, ThePausePanelsRestartAndQuitButtonsLeaveTheLevel)
     Summary quitted;
     ASSERT_TRUE(ParseSummary(quit.output, quitted)) << quit.output;
     EXPECT_EQ(quitted.states, "1 5 6");
-    EXPECT_EQ(CountOccurrences(quit.output, "Scene 'LevelSelect' (-1) couldn't be loaded"), 1u) << quit.output;
+    EXPECT_EQ(CountOccurrences(quit.output, "couldn't be loaded"), 0u) << quit.output;
+    EXPECT_EQ(CountOccurrences(quit.output, "' is missing."), 0u) << quit.output;
 
     // A touch on the panel within half a second of its showing does nothing.
     const ChildResult early = Play(Prefix(pause, 2, "1.5 2 began 333 262\n1.55 2 ended 333 262\n"), 240);

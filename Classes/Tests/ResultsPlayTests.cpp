@@ -2,6 +2,7 @@
 #include "Classes/Tests/PlayerRunTest.h"
 #include "Game/Flow/Progress/AttemptRecorder.h"
 #include "Tools/SampleDataBuilder/SampleGoalIntroScene.h"
+#include "Tools/SampleDataBuilder/SampleMenuScenes.h"
 #include "Tools/SampleDataBuilder/SampleResultsScene.h"
 #include "Tools/SampleDataBuilder/SampleReviewPromptScene.h"
 
@@ -50,6 +51,24 @@ bool Near(const uint8_t* pixel, const float (&colour)[4], int tolerance = 8)
         if (std::abs(int(pixel[c]) - int(std::lround(colour[c] * 255.0f))) > tolerance)
             return false;
     return true;
+}
+
+// `over` drawn at its alpha over `under`, opaque.
+void Over(const float (&over)[4], const float (&under)[4], float (&blend)[4])
+{
+    for (int c = 0; c < 3; ++c)
+        blend[c] = over[c] * over[3] + under[c] * (1.0f - over[3]);
+    blend[3] = 1.0f;
+}
+
+// How many pixels of the box (left, top, right, bottom) are near the colour.
+int CountNear(const ScenePixels& image, const int (&box)[4], const float (&colour)[4])
+{
+    int count = 0;
+    for (int row = box[1]; row < box[3]; ++row)
+        for (int column = box[0]; column < box[2]; ++column)
+            count += Near(image.At(column, row), colour);
+    return count;
 }
 
 // The box's pixels, and how many of them are lit by text (white or the dim labels' grey-blue).
@@ -112,8 +131,8 @@ protected:
         for (std::string line; std::getline(text, line);)
             if (!line.empty())
                 lines.emplace_back(std::stod(line), line);
-        std::stable_sort(lines.begin(), lines.end(),
-            [](const auto& left, const auto& right) { return left.first < right.first; });
+        std::stable_sort(
+            lines.begin(), lines.end(), [](const auto& left, const auto& right) { return left.first < right.first; });
         const std::string path = m_Bundle + "/touches-" + std::to_string(m_Runs) + ".txt";
         std::ofstream file(path);
         for (const auto& line : lines)
@@ -291,8 +310,9 @@ TEST_F(ResultsPlay, TheResultsShowTheRunsTimeMedalsGoalsAndANewBestOnlyWhenBette
 // Retry on the results screen launches the level again: with a goal held the goal intro comes
 // first, its continue button opens the level, and the session plays a second attempt; the first
 // completion's record stays. Menu asks the level list for level 0:1 of world 0, entered from the
-// results (mode 2), and loads it as far as the build has it.
-TEST_F(ResultsPlay, RetryPlaysTheLevelAgainAndMenuAsksForTheLevelList)
+// results (mode 2): the list opens centred on it, drawn as the list last showed it (never shown:
+// locked, as the first level is not completed either).
+TEST_F(ResultsPlay, RetryPlaysTheLevelAgainAndMenuOpensTheLevelListOnIt)
 {
     ScenePixels intro;
     const ChildResult retry = Play(Finish(Tap(13.9, kSampleResultsRetryPoint)), 915, &intro);
@@ -305,8 +325,8 @@ TEST_F(ResultsPlay, RetryPlaysTheLevelAgainAndMenuAsksForTheLevelList)
 
     // The record holds goals A and B now, which undoes the bridge's swap: the challenge script
     // finishes.
-    const ChildResult again = Play(
-        With(Challenge(), Tap(13.9, kSampleResultsRetryPoint) + Tap(15.4, kSampleGoalIntroContinuePoint)), 1085);
+    const ChildResult again
+        = Play(With(Challenge(), Tap(13.9, kSampleResultsRetryPoint) + Tap(15.4, kSampleGoalIntroContinuePoint)), 1085);
     ASSERT_TRUE(ExitedCleanly(again)) << again.output;
     // The second attempt plays (and, with no touches of its own, meets the seam).
     EXPECT_EQ(SummaryField(again.output, "states").rfind("1 4 1", 0), 0u) << again.output;
@@ -314,20 +334,30 @@ TEST_F(ResultsPlay, RetryPlaysTheLevelAgainAndMenuAsksForTheLevelList)
     EXPECT_EQ(SummaryField(again.output, "record"), "completed best " + best + " goals ABC");
     EXPECT_EQ(SummaryField(again.output, "menu request"), "-");
 
-    const ChildResult menu = Play(With(Challenge(), Tap(13.9, kSampleResultsMenuPoint)), 985);
+    ScenePixels list;
+    const ChildResult menu = Play(With(Challenge(), Tap(13.9, kSampleResultsMenuPoint)), 985, &list);
+    ASSERT_TRUE(ExitedCleanly(menu)) << menu.output;
     EXPECT_EQ(SummaryField(menu.output, "menu request"), "2 0:1") << menu.output;
     EXPECT_EQ(SummaryField(menu.output, "states"), "1 4");
-    EXPECT_EQ(CountOccurrences(menu.output, "Scene 'LevelSelect' (-1) couldn't be loaded"), 1u) << menu.output;
+    EXPECT_EQ(CountOccurrences(menu.output, "couldn't be loaded"), 0u) << menu.output;
+    ASSERT_EQ(list.width, 1334);
+    EXPECT_TRUE(Near(list.At(2, 2), kSampleLevelSelectBackground)) << "the level list";
+    // The centred tile (the strip's centre is 10 units above the frame's): the level just played,
+    // under its lock. The first level, were it centred, would show open.
+    float locked[4];
+    Over(kSampleLockColour, kSampleButtonColour, locked);
+    const int tile[4] = {467, 145, 867, 585};
+    EXPECT_GT(CountNear(list, tile, locked), 20000) << "the level just played, shown locked";
 }
 
 // Past the first levels the menu button goes through the review prompt when a day has passed
 // since it was last asked (on a fresh save: never): level 1:0's results show the prompt, whose
-// "later" answer goes on to the level list. The next run on the same save is within the day and
-// goes to the level list directly.
+// "later" answer goes on to the level list, which loads. The next run on the same save is within
+// the day and goes to the level list directly.
 TEST_F(ResultsPlay, TheMenuButtonPassesTheReviewPromptOnceADayPastTheFirstLevels)
 {
-    const std::string touches = With(
-        LevelScript("Level2_1-finish.txt"), Tap(17.0, kSampleResultsMenuPoint) + Tap(18.5, kSampleReviewAnswerPoints[1]));
+    const std::string touches = With(LevelScript("Level2_1-finish.txt"),
+        Tap(17.0, kSampleResultsMenuPoint) + Tap(18.5, kSampleReviewAnswerPoints[1]));
     for (bool asked : {true, false})
     {
         // Frame 1080 (18.0 s): the prompt up, or the results left behind.
@@ -337,6 +367,6 @@ TEST_F(ResultsPlay, TheMenuButtonPassesTheReviewPromptOnceADayPastTheFirstLevels
         // The "later" button's blue beside its label, or the results screen's background.
         const uint8_t* later = prompt.At(545, 460);
         EXPECT_EQ(later[2] > 150 && later[0] < 100, asked) << (asked ? "the prompt" : "no prompt");
-        EXPECT_EQ(CountOccurrences(run.output, "Scene 'LevelSelect' (-1) couldn't be loaded"), 1u) << run.output;
+        EXPECT_EQ(CountOccurrences(run.output, "couldn't be loaded"), 0u) << run.output;
     }
 }

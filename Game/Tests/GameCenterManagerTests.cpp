@@ -1,6 +1,7 @@
 #include "Game/Flow/Progress/BinarySave.h"
 #include "Game/Flow/Progress/GameServiceClient.h"
 #include "Game/Flow/Results/ResultsServices.h"
+#include "Game/Flow/Screens/LeaderboardScoreCache.h"
 #include "Game/Services/Kit/CachedLeaderboardSource.h"
 #include "Game/Services/Kit/GameCenterManager.h"
 #include "Game/Services/Kit/LeaderboardScoresCache.h"
@@ -187,6 +188,36 @@ TEST_F(GameCenterScripts, CacheAnswersFreshResultsAndQueriesStaleOrReportedOnes)
     Game::Kit::CachedLeaderboardSource::Install();
     m_Frames->Frame();
     EXPECT_EQ(loads.size(), 3u);
+
+    // The level list's panels read the same results: a fresh one at once, cache-only too; a
+    // cache-only ask without one is never answered, not even as a failure when the manager goes.
+    std::vector<std::string> shows;
+    auto show = [&](bool cacheOnly)
+    {
+        Game::GetLeaderboardScoreCache().LoadScores("lvl", cacheOnly,
+            [&](bool failed, const std::string& id, const Game::LevelScores* scores)
+            {
+                shows.push_back(failed || scores == nullptr
+                        ? "failed"
+                        : id + " " + std::to_string(scores->top.size()) + " " + std::to_string(scores->around.size()));
+            });
+    };
+    show(true);
+    EXPECT_TRUE(shows.empty());
+    show(false);
+    manager->Retrieve3ScoresAroundCurrentPlayerInLeaderboardHandler(S(kOneRow));
+    m_Frames->Frame();
+    show(true);
+    EXPECT_EQ(shows, (std::vector<std::string> {"lvl 1 0", "lvl 1 0"}));
+    Game::GetGameServiceClient().ReportScore("lvl", 8);
+    show(true);
+    Game::Kit::CachedLeaderboardSource::Uninstall();
+    EXPECT_EQ(shows.size(), 2u);
+    // Without the kit the panels ask the default cache, whose loads fail.
+    show(false);
+    EXPECT_EQ(shows.back(), "failed");
+    Game::Kit::CachedLeaderboardSource::Install();
+    m_Frames->Frame();
 
     manager->LocalPlayerNotAuthenticatedHandler(S(""));
     manager->cache->ClearPendingScores();

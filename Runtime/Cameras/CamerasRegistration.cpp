@@ -28,6 +28,7 @@
 #include "Runtime/Materials/PassApplication.h"
 #include "Runtime/Mono/EngineClassBindingCalls.h"
 #include "Runtime/Mono/MonoBehaviourModuleHooks.h"
+#include "Runtime/Mono/RectTransformUtilityCalls.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Player/PlayerLoopServices.h"
@@ -163,6 +164,17 @@ void RemoveCameraImageFilter(Radir::Component& camera, const ImageFilter& filter
     static_cast<Camera&>(camera).RemoveImageFilter(filter);
 }
 
+// A rect transform's screen-point test through a camera: without this ray the test compares
+// the screen point with world corners, and no element of a camera-plane canvas is ever touched.
+bool CameraRayThroughScreenPoint(Object* object, const Vector2f& screenPoint, Ray& ray)
+{
+    const Camera* camera = Object::DynamicCast<Camera>(object);
+    if (camera == nullptr)
+        return false;
+    ray = camera->ScreenPointToRay(screenPoint.x, screenPoint.y);
+    return true;
+}
+
 // After the shader layer's graphics start (the error shader): the project's always-included
 // shaders are parsed before any frame needs them.
 void PrepareAlwaysIncludedShadersAtGraphicsStart()
@@ -218,6 +230,7 @@ void RegisterCamerasModule()
     appliers.setMaximumLODLevel = &ApplyQualityMaximumLODLevel;
     SetQualitySettingsAppliers(appliers);
     SetCullingGroupRelease(&DestroyCullingGroup);
+    SetCameraScreenPointRay(&CameraRayThroughScreenPoint);
 }
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "Tools/SampleDataBuilder/SampleTexture.h"
 
 #include "Game/Flow/BootSequence.h"
+#include "Game/Flow/Panels/AnimatedPanel.h"
 #include "Game/Flow/SceneNames.h"
 #include "Game/GameNames.h"
 #include "Game/GameRegistration.h"
@@ -74,7 +75,7 @@ constexpr const char* kSerializedFiles[] = {
 
 std::vector<std::string> SampleGameSceneNames()
 {
-    std::vector<std::string> names {Game::kMenuSceneName, Game::kWorldSelectSceneName};
+    std::vector<std::string> names {Game::kMenuSceneName, Game::kWorldSelectSceneName, Game::kLevelListSceneName};
     for (std::span<const SampleLevel> world : GetSampleCatalogWorlds())
         for (const SampleLevel& level : world)
             names.emplace_back(level.sceneName);
@@ -318,7 +319,7 @@ private:
 
 bool IsMenuScene(const std::string& name)
 {
-    return name == Game::kMenuSceneName || name == Game::kWorldSelectSceneName;
+    return name == Game::kMenuSceneName || name == Game::kWorldSelectSceneName || name == Game::kLevelListSceneName;
 }
 
 // A menu scene's controller (the sway clip with the menus' triggers), added to its shared assets.
@@ -328,8 +329,10 @@ AnimatorController* AddMenuController(SampleDataSession& session, std::vector<Wr
     std::vector<SampleAnimatorParameter> triggers;
     for (const char* trigger : kSampleMenuTriggers)
         triggers.push_back({trigger, kTriggerType});
-    AnimatorController* controller
-        = clip != nullptr ? CreateSampleAnimatorController(session, *clip, "MenuController", "Idle", triggers) : nullptr;
+    triggers.push_back({Game::kPanelShownBool, kBoolType});
+    AnimatorController* controller = clip != nullptr
+        ? CreateSampleAnimatorController(session, *clip, "MenuController", "Idle", triggers)
+        : nullptr;
     if (controller == nullptr)
         return nullptr;
     assets.push_back({clip, kSampleSwayClipPathID});
@@ -345,6 +348,8 @@ bool BuildGameScene(SampleDataSession& session, const std::string& name, Sprite&
         return BuildSampleMenuScene(session, sprite, *menuController, scene);
     if (name == Game::kWorldSelectSceneName)
         return BuildSampleWorldSelectScene(session, sprite, *menuController, scene);
+    if (name == Game::kLevelListSceneName)
+        return BuildSampleLevelSelectScene(session, sprite, *menuController, scene);
     if (name == Game::kResultsSceneName)
         return BuildSampleResultsScene(session, circle, scene);
     if (name == Game::kGoalIntroSceneName)
@@ -358,8 +363,7 @@ bool BuildGameScene(SampleDataSession& session, const std::string& name, Sprite&
 
 // The first scene's file from `build`. Its sprite renderers get the default sprite material, as a
 // renderer added at run time does.
-template<class Build>
-bool WriteFirstSceneFile(const std::vector<WriteObjectEntry>& globalManagers, const Build& build)
+template<class Build> bool WriteFirstSceneFile(const std::vector<WriteObjectEntry>& globalManagers, const Build& build)
 {
     std::vector<WriteObjectEntry> scene;
     SpriteRenderer::SetDefaultMaterialInstanceID(GetPersistentManager()->GetInstanceIDFromPathAndPathID(
@@ -384,7 +388,7 @@ bool WriteBootScene(SampleDataSession& session, const std::vector<WriteObjectEnt
     AnimationClip* clip = sprite != nullptr ? CreateSampleSwayClip(session, nullptr) : nullptr;
     AnimatorController* splash = clip != nullptr
         ? CreateSampleAnimatorController(session, *clip, "SplashController", "Splash",
-              std::vector<SampleAnimatorParameter> {{Game::BootSequence::kFirstStartParameter, kBoolType}})
+            std::vector<SampleAnimatorParameter> {{Game::BootSequence::kFirstStartParameter, kBoolType}})
         : nullptr;
     if (splash == nullptr)
         return false;
@@ -408,7 +412,8 @@ bool WriteSampleScene(SampleDataSession& session, const SampleDataOptions& optio
     if (!WriteAssetsFile(
             session, kSampleSharedAssetsFile, "SceneNotes", "A few game objects in a hierarchy.", true, &sprite, &sway))
         return false;
-    return WriteFirstSceneFile(globalManagers, [&](std::vector<WriteObjectEntry>& scene)
+    return WriteFirstSceneFile(globalManagers,
+        [&](std::vector<WriteObjectEntry>& scene)
         { return BuildSampleScene(session, sine, sprite, sway, options.cameras, options.particleEffect, scene); });
 }
 

@@ -1,25 +1,39 @@
 #include "Tools/SampleDataBuilder/SampleMenuScenes.h"
 
 #include "Game/Flow/BootSequence.h"
+#include "Game/Flow/Panels/AnimatedPanel.h"
+#include "Game/Flow/Panels/PopupDialog.h"
 #include "Game/Flow/Screens/GoalCounter.h"
+#include "Game/Flow/Screens/LevelLeaderboardPanel.h"
+#include "Game/Flow/Screens/LevelSelectScreen.h"
+#include "Game/Flow/Screens/LevelTile.h"
+#include "Game/Flow/Screens/LevelTileLock.h"
+#include "Game/Flow/Screens/LevelTileProgress.h"
+#include "Game/Flow/Screens/LevelTileResult.h"
 #include "Game/Flow/Screens/LocalisedLabels.h"
 #include "Game/Flow/Screens/LockOverlay.h"
 #include "Game/Flow/Screens/MenuSceneButton.h"
+#include "Game/Flow/Screens/PageSnapper.h"
+#include "Game/Flow/Screens/SnapScroller.h"
 #include "Game/Flow/Screens/WorldButton.h"
 #include "Game/Flow/Screens/WorldSelectScreen.h"
 #include "Runtime/Animator/Component/Animator.h"
 #include "Runtime/Audio/components/AudioListener.h"
 #include "Runtime/Cameras/Camera/Camera.h"
+#include "Runtime/Canvas/CanvasGroup.h"
 #include "Runtime/MeshRendering/SpriteRenderer.h"
 #include "ScriptApi/Events/PersistentEventCallGroup.h"
 #include "ScriptApi/Widgets/Controls/Button.h"
 #include "ScriptApi/Widgets/Graphics/Image.h"
+#include "ScriptApi/Widgets/Scrolling/ScrollRect.h"
 #include "ScriptApi/Widgets/Text/Text.h"
+#include "ScriptApi/Widgets/WidgetsNames.h"
 #include "Tools/SampleDataBuilder/LevelSceneWriter.h"
 #include "Tools/SampleDataBuilder/SampleAnimationClip.h"
 #include "Tools/SampleDataBuilder/SampleLevelCatalog.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
 #include "Tools/SampleDataBuilder/SampleSettingsScene.h"
+#include "Tools/SampleDataBuilder/SampleToggleAnimator.h"
 #include "Tools/SampleDataBuilder/SampleUiBuilder.h"
 
 #include <optional>
@@ -140,8 +154,8 @@ RadirEngine::UI::Image* KeyImage(SampleUiBuilder& ui, LevelSceneWriter& writer, 
 
 // The button on the image: its click calls `method` of `target`, with `argument` when there is
 // one.
-RadirEngine::UI::Button* ClickOn(SampleUiBuilder& ui, RadirEngine::UI::Image* image,
-    RadirEngine::MonoBehaviour* target, const char* method, std::optional<int32_t> argument = std::nullopt)
+RadirEngine::UI::Button* ClickOn(SampleUiBuilder& ui, RadirEngine::UI::Image* image, RadirEngine::MonoBehaviour* target,
+    const char* method, std::optional<int32_t> argument = std::nullopt)
 {
     RadirEngine::UI::Button* button = ui.ButtonOn(image, target, method);
     if (button != nullptr && argument)
@@ -168,11 +182,11 @@ RadirEngine::Animator* MenuAnimator(LevelSceneWriter& writer, Sprite& sprite, Ru
     return Wrapper<RadirEngine::Animator>(animator);
 }
 
-// The canvas and the event system of a menu scene.
-Transform* MenuCanvas(SampleUiBuilder& ui)
+// The canvas and the event system of a menu scene; on the camera's plane when there is one.
+Transform* MenuCanvas(SampleUiBuilder& ui, Camera* camera = nullptr)
 {
     ui.EventSystem();
-    return SampleUiBuilder::TransformOf(ui.Canvas("Canvas"));
+    return SampleUiBuilder::TransformOf(ui.Canvas("Canvas", 0, camera));
 }
 
 SampleUiPlace Centred(float x, float y, float width, float height)
@@ -197,13 +211,14 @@ bool BuildSampleMenuScene(SampleDataSession& session, Sprite& sprite, RuntimeAni
     auto* play = writer.Script<Game::MenuSceneButton>(playObject);
     if (play != nullptr)
         play->animator = animator;
-    ClickOn(ui, KeyImage(ui, writer, "Play button", canvas, Centred(0.0f, kSampleMenuPlayY, 400.0f, 120.0f), "menu.play"),
-        play, "OnPressed");
+    ClickOn(ui,
+        KeyImage(ui, writer, "Play button", canvas, Centred(0.0f, kSampleMenuPlayY, 400.0f, 120.0f), "menu.play"), play,
+        "OnPressed");
     return Finish(session, writer, entries);
 }
 
-bool BuildSampleWorldSelectScene(SampleDataSession& session, Sprite& sprite,
-    RuntimeAnimatorController& menuController, std::vector<WriteObjectEntry>& entries)
+bool BuildSampleWorldSelectScene(SampleDataSession& session, Sprite& sprite, RuntimeAnimatorController& menuController,
+    std::vector<WriteObjectEntry>& entries)
 {
     LevelSceneWriter writer(session, entries);
     SampleUiBuilder ui(writer);
@@ -217,7 +232,8 @@ bool BuildSampleWorldSelectScene(SampleDataSession& session, Sprite& sprite,
 
     // The goal count at the top right: its caption and the counter's number.
     KeyLabel(ui, writer, "Goals caption", canvas, Centred(430.0f, 200.0f, 300.0f, 60.0f), "worlds.goals", 40);
-    RadirEngine::UI::Text* count = ui.Label("Goal count", canvas, Centred(430.0f, 135.0f, 300.0f, 90.0f), "0", 52, kWhite);
+    RadirEngine::UI::Text* count
+        = ui.Label("Goal count", canvas, Centred(430.0f, 135.0f, 300.0f, 90.0f), "0", 52, kWhite);
     auto* counter = writer.Script<Game::GoalCounter>(SampleUiBuilder::ObjectOf(count));
     if (counter == nullptr)
         return false;
@@ -268,5 +284,328 @@ bool BuildSampleWorldSelectScene(SampleDataSession& session, Sprite& sprite,
         KeyImage(ui, writer, "Back", canvas,
             SampleUiPlace::At(Vector2f(0.0f, 0.0f), Vector2f(40.0f, 40.0f), Vector2f(260.0f, 100.0f)), "menu.back"),
         screen, "OnBackPressed");
+    return Finish(session, writer, entries);
+}
+
+namespace
+{
+constexpr const char* kPopupContent = "Content";
+// The method a reveal's animation calls as it ends, on the tile and on its result.
+constexpr const char* kRevealFinishedEvent = "OnAnimationFinished";
+constexpr const char* kLockOverlay = "Lock";
+constexpr const char* kProgressOverlay = "Progress";
+
+RadirEngine::RectTransform* RectOf(Radir::GameObject* gameObject)
+{
+    return gameObject != nullptr ? Wrapper<RadirEngine::RectTransform>(gameObject->GetTransform()) : nullptr;
+}
+
+// A popup stored hidden: a shade over the screen and a box with its text and a close button,
+// shown by the shown bool of its animator.
+Game::PopupDialog* Popup(
+    SampleUiBuilder& ui, LevelSceneWriter& writer, const char* name, Transform* canvas, const char* key)
+{
+    Radir::GameObject* popup = ui.Group(name, canvas, SampleUiPlace::Fill(), false);
+    Radir::GameObject* content = ui.Group(kPopupContent, SampleUiBuilder::TransformOf(popup), SampleUiPlace::Fill());
+    Transform* inside = SampleUiBuilder::TransformOf(content);
+    ui.Image("Shade", inside, SampleUiPlace::Fill(), RadirEngine::Color {0.0f, 0.0f, 0.0f, 0.5f});
+    RadirEngine::UI::Image* box = ui.Image(
+        "Box", inside, Centred(0.0f, 0.0f, kSamplePopupWidth, kSamplePopupHeight), ColourOf(kSamplePopupColour));
+    Transform* boxTransform = SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(box));
+    KeyLabel(ui, writer, "Text", boxTransform, Centred(0.0f, 50.0f, kSamplePopupWidth - 40.0f, 100.0f), key, 44);
+    RadirEngine::UI::Button* close
+        = ClickOn(ui, KeyImage(ui, writer, "Close", boxTransform, Centred(0.0f, -80.0f, 220.0f, 90.0f), "levels.ok"),
+            nullptr, "Hide");
+    Animator* animator = popup != nullptr
+        ? BuildSampleToggleAnimator(writer, *popup, kPopupContent, Game::kPanelShownBool, true, false)
+        : nullptr;
+    auto* dialog = writer.Script<Game::PopupDialog>(popup);
+    if (dialog == nullptr || close == nullptr || animator == nullptr)
+        return nullptr;
+    // The dialog hides itself on the close button's click.
+    close->m_OnClick->m_PersistentCalls->m_Calls->Clear();
+    dialog->animator = Wrapper<RadirEngine::Animator>(animator);
+    dialog->closeButton = close;
+    return dialog;
+}
+
+// The overlays a tile copies over itself by its level's state, each a template under `holder`.
+struct TileOverlays
+{
+    RadirEngine::GameObject* lock = nullptr;
+    RadirEngine::GameObject* progress = nullptr;
+    RadirEngine::GameObject* result = nullptr;
+    RadirEngine::GameObject* specialCompleted = nullptr;
+};
+
+// A locked level: a shade, and below the name either a shackle or the goals the level needs.
+RadirEngine::GameObject* LockOverlayTemplate(SampleUiBuilder& ui, LevelSceneWriter& writer, Transform* holder)
+{
+    RadirEngine::UI::Image* shade = ui.Image(kLockOverlay, holder, SampleUiPlace::Fill(), ColourOf(kSampleLockColour));
+    Radir::GameObject* lockObject = SampleUiBuilder::ObjectOf(shade);
+    if (lockObject == nullptr)
+        return nullptr;
+    Transform* inside = lockObject->GetTransform();
+    Radir::GameObject* plain
+        = SampleUiBuilder::ObjectOf(ui.Image("Shackle", inside, Centred(0.0f, -90.0f, 70.0f, 60.0f), kWhite));
+    Radir::GameObject* goals = SampleUiBuilder::ObjectOf(
+        ui.Image("Goal mark", inside, Centred(-40.0f, -90.0f, 50.0f, 50.0f), ColourOf(kSampleButtonColour)));
+    RadirEngine::UI::Text* count
+        = ui.Label("Goals needed", inside, Centred(30.0f, -90.0f, 80.0f, 70.0f), "0", 52, kWhite);
+    auto* lock = writer.Script<Game::LevelTileLock>(lockObject);
+    if (lock == nullptr)
+        return nullptr;
+    lock->countText = count;
+    lock->plainMarker = Wrapper<RadirEngine::GameObject>(plain);
+    lock->goalsMarker = Wrapper<RadirEngine::GameObject>(goals);
+    return Wrapper<RadirEngine::GameObject>(lockObject);
+}
+
+// An open level: a bar of how far the player has come.
+RadirEngine::GameObject* ProgressOverlayTemplate(
+    SampleUiBuilder& ui, LevelSceneWriter& writer, Sprite& sprite, Transform* holder)
+{
+    const SampleUiPlace bar = SampleUiPlace::At(Vector2f(0.5f, 0.0f), Vector2f(0.0f, 60.0f), Vector2f(300.0f, 30.0f));
+    RadirEngine::UI::Image* back = ui.Image(kProgressOverlay, holder, bar, RadirEngine::Color {0.0f, 0.0f, 0.0f, 0.4f});
+    Radir::GameObject* backObject = SampleUiBuilder::ObjectOf(back);
+    if (backObject == nullptr)
+        return nullptr;
+    RadirEngine::UI::Image* fill = ui.Image("Fill", backObject->GetTransform(), SampleUiPlace::Fill(), kWhite, &sprite);
+    auto* progress = writer.Script<Game::LevelTileProgress>(backObject);
+    if (progress == nullptr || fill == nullptr)
+        return nullptr;
+    fill->m_Type = RadirEngine::UI::ImageDrawMode::Filled;
+    fill->m_FillMethod = RadirEngine::UI::ImageFillShape::Horizontal;
+    fill->m_FillAmount = 0.0f;
+    progress->fill = fill;
+    return Wrapper<RadirEngine::GameObject>(backObject);
+}
+
+// A completed level: its best time (the result) or a plain mark (a special level).
+RadirEngine::GameObject* ResultOverlayTemplate(SampleUiBuilder& ui, LevelSceneWriter& writer, Transform* holder)
+{
+    const SampleUiPlace strip = SampleUiPlace::At(Vector2f(0.5f, 0.0f), Vector2f(0.0f, 8.0f), Vector2f(340.0f, 70.0f));
+    Radir::GameObject* resultObject = ui.Group("Result", holder, strip);
+    RadirEngine::UI::Text* time
+        = ui.Label("Time", SampleUiBuilder::TransformOf(resultObject), SampleUiPlace::Fill(), "", 44, kWhite);
+    // Each goal's reveal ends on its clip's closing event.
+    using Result = Game::LevelTileResult;
+    Animator* animator = resultObject != nullptr ? BuildSampleTriggerAnimator(writer, *resultObject, {"Time"},
+                             {{nullptr, {true}}, {Result::kGoalTriggers[0], {true}}, {Result::kGoalTriggers[1], {true}},
+                                 {Result::kGoalTriggers[2], {true}}},
+                             {Result::kGoalMissingBools[0], Result::kGoalMissingBools[1], Result::kGoalMissingBools[2]},
+                             kRevealFinishedEvent)
+                                                 : nullptr;
+    auto* result = writer.Script<Game::LevelTileResult>(resultObject);
+    if (result == nullptr || animator == nullptr)
+        return nullptr;
+    result->timeText = time;
+    result->animator = Wrapper<RadirEngine::Animator>(animator);
+    return Wrapper<RadirEngine::GameObject>(resultObject);
+}
+
+TileOverlays OverlayTemplates(SampleUiBuilder& ui, LevelSceneWriter& writer, Sprite& sprite, Transform* holder)
+{
+    TileOverlays overlays;
+    overlays.lock = LockOverlayTemplate(ui, writer, holder);
+    overlays.progress = ProgressOverlayTemplate(ui, writer, sprite, holder);
+    overlays.result = ResultOverlayTemplate(ui, writer, holder);
+    const SampleUiPlace mark = SampleUiPlace::At(Vector2f(0.5f, 0.0f), Vector2f(0.0f, 70.0f), Vector2f(60.0f, 60.0f));
+    overlays.specialCompleted
+        = Wrapper<RadirEngine::GameObject>(SampleUiBuilder::ObjectOf(ui.Image("Completed", holder, mark, kWhite)));
+    return overlays;
+}
+
+// A completed level's leaderboard, between the tile's name and its result: the rows of the chosen
+// list over a board that opens the service's own view, the two tabs at its left. Hidden until
+// its scores come (the shown bool of its animator).
+RadirEngine::GameObject* LeaderboardPanelTemplate(SampleUiBuilder& ui, LevelSceneWriter& writer, Transform* holder)
+{
+    Radir::GameObject* panelObject = ui.Group("Leaderboard", holder, Centred(0.0f, -90.0f, 380.0f, 96.0f));
+    Radir::GameObject* content
+        = ui.Group(kSampleLeaderboardContent, SampleUiBuilder::TransformOf(panelObject), SampleUiPlace::Fill());
+    Transform* inside = SampleUiBuilder::TransformOf(content);
+    RadirEngine::UI::Image* board
+        = ui.Image("Board", inside, Centred(55.0f, 0.0f, 270.0f, 96.0f), ColourOf(kSampleLeaderboardBoardColour));
+    // The rows lie on the board, so that a tap on them opens the view too.
+    Transform* onBoard = SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(board));
+    RadirEngine::UI::Text* names = ui.Label("Names", onBoard, Centred(-35.0f, 0.0f, 190.0f, 90.0f), "", 20, kWhite, 3);
+    RadirEngine::UI::Text* scores = ui.Label("Scores", onBoard, Centred(95.0f, 0.0f, 76.0f, 90.0f), "", 20, kWhite, 5);
+    UI::CanvasGroup* group = panelObject != nullptr ? writer.Native<UI::CanvasGroup>(*panelObject) : nullptr;
+    Animator* animator = panelObject != nullptr
+        ? BuildSampleToggleAnimator(writer, *panelObject, kSampleLeaderboardContent,
+            Game::LevelLeaderboardPanel::kShownBool, true, false, {Game::LevelLeaderboardPanel::kLoadingBool})
+        : nullptr;
+    auto* panel = writer.Script<Game::LevelLeaderboardPanel>(panelObject);
+    if (panel == nullptr || group == nullptr || animator == nullptr || board == nullptr)
+        return nullptr;
+    panel->canvasGroup = Wrapper<RadirEngine::CanvasGroup>(group);
+    panel->animator = Wrapper<RadirEngine::Animator>(animator);
+    panel->namesText = names;
+    panel->scoresText = scores;
+    // The tabs and the board call the panel, so they come after it.
+    RadirEngine::UI::Selectable** tabs[2] = {&panel->topTab, &panel->aroundTab};
+    const char* methods[2] = {"OnTopTabPressed", "OnAroundTabPressed"};
+    const char* keys[2] = {"results.leaderboard.all", "results.leaderboard.friends"};
+    for (int tab = 0; tab < 2; ++tab)
+    {
+        RadirEngine::UI::Button* button
+            = ui.Button("Tab", inside, Centred(-138.0f, tab == 0 ? 24.0f : -24.0f, 104.0f, 44.0f),
+                ColourOf(kSampleLeaderboardBoardColour), panel, methods[tab]);
+        KeyLabel(ui, writer, "Label", SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(button)),
+            SampleUiPlace::Fill(), keys[tab], 20);
+        *tabs[tab] = button;
+    }
+    if (ui.ButtonOn(board, panel, "OnOpenPressed") == nullptr || panel->topTab == nullptr
+        || panel->aroundTab == nullptr)
+        return nullptr;
+    return Wrapper<RadirEngine::GameObject>(panelObject);
+}
+
+// The tile the screen copies once a level: stretched over the strip's height (the screen sets its
+// horizontal offsets), its name and number, and a click that the tile reports to the screen.
+RadirEngine::GameObject* TileTemplate(SampleUiBuilder& ui, LevelSceneWriter& writer, Transform* holder,
+    const TileOverlays& overlays, RadirEngine::GameObject* leaderboardPanel)
+{
+    SampleUiPlace place;
+    place.anchorMin = Vector2f(0.0f, 0.0f);
+    place.anchorMax = Vector2f(0.0f, 1.0f);
+    place.size = Vector2f(kSampleLevelTileWidth, 0.0f);
+    RadirEngine::UI::Image* image = ui.Image("Tile", holder, place, ColourOf(kSampleButtonColour));
+    Radir::GameObject* tileObject = SampleUiBuilder::ObjectOf(image);
+    if (tileObject == nullptr)
+        return nullptr;
+    Transform* inside = tileObject->GetTransform();
+    RadirEngine::UI::Text* number = ui.Label("Number", inside, Centred(0.0f, 120.0f, 360.0f, 80.0f), "", 60, kWhite);
+    RadirEngine::UI::Text* name = ui.Label("Name", inside, Centred(0.0f, 10.0f, 380.0f, 80.0f), "", 44, kWhite);
+    UI::CanvasGroup* group = writer.Native<UI::CanvasGroup>(*tileObject);
+    // The reveals of an unlock (the lock goes) and of a result or a special level's completion
+    // (the progress bar goes), each ended by its clip's closing event. The overlays are children
+    // named as their templates.
+    using Tile = Game::LevelTile;
+    Animator* animator = BuildSampleTriggerAnimator(writer, *tileObject, {"Name", kLockOverlay, kProgressOverlay},
+        {{nullptr, {true, true, true}}, {Tile::kUnlockTrigger, {true, false, true}},
+            {Tile::kResultTrigger, {true, true, false}}, {Tile::kSpecialCompletedTrigger, {true, true, false}}},
+        {}, kRevealFinishedEvent);
+    auto* tile = writer.Script<Game::LevelTile>(tileObject);
+    if (tile == nullptr || group == nullptr || animator == nullptr)
+        return nullptr;
+    tile->animator = Wrapper<RadirEngine::Animator>(animator);
+    tile->canvasGroup = Wrapper<RadirEngine::CanvasGroup>(group);
+    tile->nameText = name;
+    tile->numberText = number;
+    tile->lockPrefab = overlays.lock;
+    tile->progressPrefab = overlays.progress;
+    tile->resultPrefab = overlays.result;
+    tile->specialCompletedPrefab = overlays.specialCompleted;
+    tile->leaderboardPanelPrefab = leaderboardPanel;
+    if (ui.ButtonOn(image, tile, "OnClicked") == nullptr)
+        return nullptr;
+    return Wrapper<RadirEngine::GameObject>(tileObject);
+}
+
+// The scroll view of the strip and its content, paged: the scroll rect, the snap scroller and
+// the page snapper on one object that catches the drags.
+struct LevelStrip
+{
+    RadirEngine::RectTransform* content = nullptr;
+    Game::SnapScroller* scroller = nullptr;
+    Game::PageSnapper* pager = nullptr;
+};
+
+LevelStrip Strip(SampleUiBuilder& ui, LevelSceneWriter& writer, Transform* canvas)
+{
+    LevelStrip strip;
+    RadirEngine::UI::Image* view = ui.Image("Levels", canvas,
+        Centred(0.0f, kSampleLevelStripY, SampleUiBuilder::kReferenceWidth, kSampleLevelStripHeight),
+        RadirEngine::Color {1.0f, 1.0f, 1.0f, 0.0f});
+    Radir::GameObject* viewObject = SampleUiBuilder::ObjectOf(view);
+    SampleUiPlace left;
+    left.anchorMin = Vector2f(0.0f, 0.0f);
+    left.anchorMax = Vector2f(0.0f, 1.0f);
+    left.pivot = Vector2f(0.0f, 0.5f);
+    left.size = Vector2f(SampleUiBuilder::kReferenceWidth, 0.0f);
+    Radir::GameObject* content = ui.Group("Content", SampleUiBuilder::TransformOf(viewObject), left);
+    auto* scroll = writer.Script<RadirEngine::UI::ScrollRect>(viewObject, RadirEngine::UI::kWidgetsImageName);
+    if (scroll == nullptr || content == nullptr)
+        return strip;
+    scroll->m_Content = RectOf(content);
+    scroll->m_Viewport = RectOf(viewObject);
+    scroll->m_Horizontal = true;
+    scroll->m_Vertical = false;
+    strip.content = RectOf(content);
+    strip.scroller = writer.Script<Game::SnapScroller>(viewObject);
+    if (strip.scroller != nullptr)
+        strip.scroller->scrollRect = scroll;
+    strip.pager = writer.Script<Game::PageSnapper>(viewObject);
+    return strip;
+}
+} // namespace
+
+bool BuildSampleLevelSelectScene(SampleDataSession& session, Sprite& sprite, RuntimeAnimatorController& menuController,
+    std::vector<WriteObjectEntry>& entries)
+{
+    LevelSceneWriter writer(session, entries);
+    SampleUiBuilder ui(writer);
+    // The tiles find their place in the view through the main camera: the canvas lies in front
+    // of it.
+    Camera* camera = MainCamera(writer, kSampleLevelSelectBackground);
+    RadirEngine::Animator* animator = MenuAnimator(writer, sprite, menuController);
+    Transform* canvas = MenuCanvas(ui, camera);
+    if (canvas == nullptr)
+        return false;
+    Radir::GameObject* templates = ui.Group("Templates", canvas, SampleUiPlace::Fill(), false);
+    Transform* templatesTransform = SampleUiBuilder::TransformOf(templates);
+    const TileOverlays overlays = OverlayTemplates(ui, writer, sprite, templatesTransform);
+    RadirEngine::GameObject* leaderboardPanel = LeaderboardPanelTemplate(ui, writer, templatesTransform);
+    RadirEngine::GameObject* tilePrefab = TileTemplate(ui, writer, templatesTransform, overlays, leaderboardPanel);
+    const LevelStrip strip = Strip(ui, writer, canvas);
+
+    // The goal count at the top right, the buttons (hidden while the screen enters) and the
+    // popups over everything.
+    KeyLabel(ui, writer, "Goals caption", canvas, Centred(500.0f, 320.0f, 300.0f, 50.0f), "worlds.goals", 36);
+    RadirEngine::UI::Text* count
+        = ui.Label("Goal count", canvas, Centred(500.0f, 265.0f, 300.0f, 70.0f), "0", 48, kWhite);
+    auto* counter = writer.Script<Game::GoalCounter>(SampleUiBuilder::ObjectOf(count));
+    Radir::GameObject* controls = ui.Group("Controls", canvas, SampleUiPlace::Fill());
+    Transform* controlsTransform = SampleUiBuilder::TransformOf(controls);
+    RadirEngine::UI::Image* play
+        = KeyImage(ui, writer, "Play", controlsTransform, Centred(0.0f, -300.0f, 300.0f, 100.0f), "menu.play");
+    RadirEngine::UI::Image* back = KeyImage(ui, writer, "Back", controlsTransform,
+        SampleUiPlace::At(Vector2f(0.0f, 0.0f), Vector2f(40.0f, 40.0f), Vector2f(260.0f, 100.0f)), "menu.back");
+    RadirEngine::UI::Image* previous = ui.Image("Previous", controlsTransform,
+        Centred(-600.0f, kSampleLevelStripY, 80.0f, 120.0f), ColourOf(kSampleButtonColour));
+    RadirEngine::UI::Image* next = ui.Image(
+        "Next", controlsTransform, Centred(600.0f, kSampleLevelStripY, 80.0f, 120.0f), ColourOf(kSampleButtonColour));
+    Game::PopupDialog* goals = Popup(ui, writer, "Goals popup", canvas, "levels.goals");
+    Game::PopupDialog* goalsNeeded = Popup(ui, writer, "Goals needed popup", canvas, "levels.goalsNeeded");
+    Game::PopupDialog* locked = Popup(ui, writer, "Locked popup", canvas, "levels.locked");
+    if (counter == nullptr || tilePrefab == nullptr || leaderboardPanel == nullptr || strip.pager == nullptr
+        || locked == nullptr)
+        return false;
+    counter->label = count;
+
+    // After everything it refers to; the buttons' clicks after it.
+    Radir::GameObject* screenObject = writer.Object("Level select", 0.0f, 0.0f);
+    writer.Activate(screenObject);
+    auto* screen = writer.Script<Game::LevelSelectScreen>(screenObject);
+    if (screen == nullptr)
+        return false;
+    screen->content = strip.content;
+    screen->tilePrefab = tilePrefab;
+    screen->spacing = kSampleLevelSpacing;
+    screen->tileWidth = kSampleLevelTileWidth;
+    screen->animator = animator;
+    screen->controls = Wrapper<RadirEngine::GameObject>(controls);
+    screen->scroller = strip.scroller;
+    screen->pager = strip.pager;
+    screen->goalCounter = counter;
+    screen->goalsPopup = goals;
+    screen->goalsNeededPopup = goalsNeeded;
+    screen->lockedPopup = locked;
+    ClickOn(ui, play, screen, "OnPlayPressed");
+    ClickOn(ui, back, screen, "OnBackPressed");
+    ClickOn(ui, previous, screen, "OnPreviousPressed");
+    ClickOn(ui, next, screen, "OnNextPressed");
     return Finish(session, writer, entries);
 }

@@ -43,10 +43,30 @@ inline constexpr float kSampleWorldButtonY = -30.0f;
 inline constexpr float kSampleLockColour[4] = {0.08f, 0.08f, 0.1f, 0.85f};
 inline constexpr float kSampleButtonColour[4] = {0.95f, 0.6f, 0.2f, 1.0f};
 
-// The triggers of the menus' controller: the screens' and the menu button's.
-inline constexpr const char* kSampleMenuTriggers[] = {"Exit", "Intro", "Leave"};
+// "LevelSelect": the strip of one world's level tiles (a page a tile, the centred one at full
+// size), the goal count, the play, back and paging buttons, and the popups that tell why a level
+// is locked (drawn over the screen in the popup's colour).
+inline constexpr float kSampleLevelSelectBackground[4] = {0.16f, 0.26f, 0.4f, 1.0f};
+inline constexpr float kSampleLevelSpacing = 480.0f;
+inline constexpr float kSampleLevelTileWidth = 400.0f;
+inline constexpr float kSampleLevelStripHeight = 440.0f;
+inline constexpr float kSampleLevelStripY = 10.0f;
+// The leaderboard under a completed level's name: its board and tabs, and the child its animator
+// shows.
+inline constexpr float kSampleLeaderboardBoardColour[4] = {0.2f, 0.12f, 0.3f, 1.0f};
+inline constexpr const char* kSampleLeaderboardContent = "Content";
+inline constexpr float kSamplePopupColour[4] = {0.42f, 0.14f, 0.36f, 1.0f};
+inline constexpr float kSamplePopupWidth = 700.0f;
+inline constexpr float kSamplePopupHeight = 300.0f;
+
+// The triggers of the menus' controller: the screens', the menu button's, the level list's and
+// its tiles'; its bool is the popups' shown state.
+inline constexpr const char* kSampleMenuTriggers[]
+    = {"Exit", "Intro", "Leave", "Entry", "ReturnEntry", "LevelStart", "Unlock", "Result", "SpecialCompleted"};
 
 bool BuildSampleMenuScene(SampleDataSession& session, Sprite& sprite, RuntimeAnimatorController& menuController,
     std::vector<WriteObjectEntry>& entries);
-bool BuildSampleWorldSelectScene(SampleDataSession& session, Sprite& sprite,
-    RuntimeAnimatorController& menuController, std::vector<WriteObjectEntry>& entries);
+bool BuildSampleWorldSelectScene(SampleDataSession& session, Sprite& sprite, RuntimeAnimatorController& menuController,
+    std::vector<WriteObjectEntry>& entries);
+bool BuildSampleLevelSelectScene(SampleDataSession& session, Sprite& sprite, RuntimeAnimatorController& menuController,
+    std::vector<WriteObjectEntry>& entries);

@@ -21,6 +21,11 @@ constexpr SampleString kStrings[] = {
     {"worlds.goals", "GOALS", "ZIELE"},
     {"world.1", "MEADOW", "WIESE"},
     {"world.2", "CAVES", "HÖHLEN"},
+    // The level list.
+    {"levels.goals", "NEW GOALS!", "NEUE ZIELE!"},
+    {"levels.goalsNeeded", "COLLECT MORE GOALS", "SAMMLE MEHR ZIELE"},
+    {"levels.locked", "FINISH THE LEVEL BEFORE", "SCHAFFE ERST DAS LEVEL DAVOR"},
+    {"levels.ok", "OK", "OK"},
     // The results screen.
     {"results.time", "Time", "Zeit"},
     {"results.best", "Best", "Bestzeit"},

@@ -17,6 +17,8 @@
 namespace
 {
 constexpr const char* kLayerName = "Base Layer";
+// Where a clip that plays once calls its closing event: before its end, which it holds.
+constexpr float kClosingEventTime = 0.5f;
 
 template<class T> T* NewRecords(BlobArray<OffsetPtr<T>>& array, animrt::memory::Allocator& allocator, uint32_t count)
 {
@@ -32,9 +34,10 @@ template<class T> T* NewRecords(BlobArray<OffsetPtr<T>>& array, animrt::memory::
     return first;
 }
 
-// A clip of one second that holds each child's active flag at its value.
-AnimationClip* ActiveClip(
-    LevelSceneWriter& writer, const char* name, const std::vector<std::pair<const char*, bool>>& children)
+// A clip of one second that holds each child's active flag at its value. With a closing event it
+// plays once and calls that method of the object's scripts at its end.
+AnimationClip* ActiveClip(LevelSceneWriter& writer, const char* name,
+    const std::vector<std::pair<const char*, bool>>& children, const char* closingEvent = nullptr)
 {
     AnimationBindingCache* cache = GetAnimationBindingCache();
     AnimationClip* clip = cache != nullptr ? writer.Create<AnimationClip>() : nullptr;
@@ -46,7 +49,7 @@ AnimationClip* ActiveClip(
     ClipMuscleConstant* muscle = CreateDefaultMuscleClip(allocator);
     muscle->m_StartTime = 0.0f;
     muscle->m_StopTime = 1.0f;
-    muscle->m_LoopTime = true;
+    muscle->m_LoopTime = closingEvent == nullptr;
     DenseClip& dense = muscle->m_Clip->m_DenseClip;
     const uint32_t curves = uint32_t(children.size());
     // Frame by frame, one sample per curve.
@@ -72,13 +75,20 @@ AnimationClip* ActiveClip(
         clip->m_ClipBindingConstant.genericBindings.push_back(
             CreateGenericBinding(*cache, child, kGameObjectClassID, 0, "m_IsActive", false));
     }
+    if (closingEvent != nullptr)
+    {
+        AnimationEvent event;
+        event.time = kClosingEventTime;
+        event.functionName = closingEvent;
+        clip->m_Events.push_back(event);
+    }
     writer.Add(clip);
     return clip;
 }
 
-void PlayClip(StateConstant& state, animrt::memory::Allocator& allocator, uint32_t clip)
+void PlayClip(StateConstant& state, animrt::memory::Allocator& allocator, uint32_t clip, bool loop)
 {
-    state.m_Loop = true;
+    state.m_Loop = loop;
     int32_t* treeIndex = blob::NewElements<int32_t>(allocator, 1);
     treeIndex[0] = 0;
     state.m_BlendTreeConstantIndexArray.Set(treeIndex, 1);
@@ -94,7 +104,8 @@ void PlayClip(StateConstant& state, animrt::memory::Allocator& allocator, uint32
 // The controller's one layer and its state machine with a named state for each name, each
 // playing the clip of its index.
 StateMachineConstant* NewStateMachine(animrt::memory::ChainedAllocator& allocator, AnimatorController& controller,
-    ControllerConstant& constant, uint32_t defaultState, const std::vector<const char*>& names)
+    ControllerConstant& constant, uint32_t defaultState, const std::vector<const char*>& names,
+    bool onceAfterDefault = false)
 {
     const uint32_t layerID = AnimationNameHash(kLayerName);
     controller.m_TOS[layerID] = kLayerName;
@@ -114,7 +125,7 @@ StateMachineConstant* NewStateMachine(animrt::memory::ChainedAllocator& allocato
         state.m_PathID = state.m_FullPathID = AnimationNameHash(fullPath.c_str());
         controller.m_TOS[state.m_NameID] = names[i];
         controller.m_TOS[state.m_FullPathID] = fullPath.c_str();
-        PlayClip(state, allocator, i);
+        PlayClip(state, allocator, i, !onceAfterDefault || i == defaultState);
     }
     return machine;
 }
@@ -165,7 +176,7 @@ ControllerConstant* ToggleConstant(animrt::memory::ChainedAllocator& allocator, 
 // A state for each trigger after the idle state 0; from every state a transition to each other
 // trigger's state, taken (and the trigger consumed) when the trigger is set.
 ControllerConstant* TriggerConstant(animrt::memory::ChainedAllocator& allocator, AnimatorController& controller,
-    const std::vector<SampleTriggerState>& states, const std::vector<const char*>& others)
+    const std::vector<SampleTriggerState>& states, const std::vector<const char*>& others, bool once)
 {
     ControllerConstant* constant = blob::NewRecord<ControllerConstant>(allocator);
     const uint32_t triggerCount = uint32_t(states.size() - 1);
@@ -186,7 +197,7 @@ ControllerConstant* TriggerConstant(animrt::memory::ChainedAllocator& allocator,
     std::vector<const char*> names {"Idle"};
     for (uint32_t i = 1; i < stateCount; ++i)
         names.push_back(states[i].trigger);
-    StateMachineConstant* machine = NewStateMachine(allocator, controller, *constant, 0, names);
+    StateMachineConstant* machine = NewStateMachine(allocator, controller, *constant, 0, names, once);
     for (uint32_t i = 0; i < stateCount; ++i)
     {
         StateConstant& state = *machine->m_StateConstantArray[i];
@@ -238,7 +249,7 @@ Animator* BuildSampleToggleAnimator(LevelSceneWriter& writer, Radir::GameObject&
 
 Animator* BuildSampleTriggerAnimator(LevelSceneWriter& writer, Radir::GameObject& gameObject,
     const std::vector<const char*>& children, const std::vector<SampleTriggerState>& states,
-    const std::vector<const char*>& others)
+    const std::vector<const char*>& others, const char* closingEvent)
 {
     AnimatorController* controller = writer.Create<AnimatorController>();
     if (controller == nullptr || states.size() < 2)
@@ -251,13 +262,14 @@ Animator* BuildSampleTriggerAnimator(LevelSceneWriter& writer, Radir::GameObject
         std::vector<std::pair<const char*, bool>> flags;
         for (size_t c = 0; c < children.size(); ++c)
             flags.emplace_back(children[c], states[i].shown[c]);
-        AnimationClip* clip = ActiveClip(writer, i == 0 ? "Idle" : states[i].trigger, flags);
+        AnimationClip* clip
+            = ActiveClip(writer, i == 0 ? "Idle" : states[i].trigger, flags, i == 0 ? nullptr : closingEvent);
         if (clip == nullptr)
             return nullptr;
         controller->m_AnimationClips.push_back(PPtr<AnimationClip>(clip));
     }
     animrt::memory::ChainedAllocator& allocator = controller->GetAllocator();
-    ControllerConstant* constant = TriggerConstant(allocator, *controller, states, others);
+    ControllerConstant* constant = TriggerConstant(allocator, *controller, states, others, closingEvent != nullptr);
     controller->SetControllerConstant(constant, UsedAllocatorBytes(allocator));
     return AttachController(writer, gameObject, *controller);
 }

@@ -32,7 +32,8 @@ struct SampleTriggerState
 // setting the active flags of the children (paths below the object): the idle state `states[0]`
 // first. `others` are further triggers that enter no state, held so that the code setting them
 // finds them. A trigger is also set as a bool and consumed by its state's transition. On unscaled
-// time.
+// time. With `closingEvent` each trigger's state plays its clip once, half a second in calls that
+// method (no argument) of the object's scripts, and then holds.
 Animator* BuildSampleTriggerAnimator(LevelSceneWriter& writer, Radir::GameObject& gameObject,
     const std::vector<const char*>& children, const std::vector<SampleTriggerState>& states,
-    const std::vector<const char*>& others = {});
+    const std::vector<const char*>& others = {}, const char* closingEvent = nullptr);

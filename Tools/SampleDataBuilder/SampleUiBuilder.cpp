@@ -1,5 +1,6 @@
 #include "Tools/SampleDataBuilder/SampleUiBuilder.h"
 
+#include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/Canvas/Canvas.h"
 #include "Runtime/Canvas/CanvasRenderer.h"
 #include "Runtime/Fonts/Font.h"
@@ -41,15 +42,20 @@ SampleUiPlace SampleUiPlace::Fill()
     return place;
 }
 
-Radir::GameObject* SampleUiBuilder::Canvas(const char* name, int16_t order)
+Radir::GameObject* SampleUiBuilder::Canvas(const char* name, int16_t order, ::Camera* camera)
 {
     Radir::GameObject* root = m_Writer.RectObject(name, nullptr);
     if (root == nullptr)
         return nullptr;
     if (UI::Canvas* canvas = m_Writer.Native<UI::Canvas>(*root))
     {
-        canvas->SetRenderMode(UI::Overlay);
+        canvas->SetRenderMode(camera != nullptr ? UI::CameraPlane : UI::Overlay);
         canvas->SetSortingOrder(order);
+        if (camera != nullptr)
+        {
+            canvas->SetWorldCamera(camera);
+            canvas->SetPlaneDistance(kCameraPlaneDistance);
+        }
     }
     m_Writer.Activate(root);
     if (auto* scaler = m_Writer.Script<RadirEngine::UI::CanvasScaler>(root, kWidgetsImageName))
@@ -91,8 +97,7 @@ Radir::GameObject* SampleUiBuilder::Element(
     return element;
 }
 
-Radir::GameObject* SampleUiBuilder::Group(
-    const char* name, Transform* parent, const SampleUiPlace& place, bool active)
+Radir::GameObject* SampleUiBuilder::Group(const char* name, Transform* parent, const SampleUiPlace& place, bool active)
 {
     return Element(name, parent, place, active);
 }
@@ -147,7 +152,8 @@ RadirEngine::UI::Button* SampleUiBuilder::ButtonOn(
     return button;
 }
 
-void SampleUiBuilder::AddClickCall(RadirEngine::UI::Button& button, RadirEngine::MonoBehaviour* target, const char* method)
+void SampleUiBuilder::AddClickCall(
+    RadirEngine::UI::Button& button, RadirEngine::MonoBehaviour* target, const char* method)
 {
     RadirEngine::Events::PersistentEventCall* call = RadirEngine::Events::PersistentEventCall::New();
     call->m_Target = target;
@@ -169,6 +175,7 @@ void SampleUiBuilder::AddClickCall(
 
 Radir::GameObject* SampleUiBuilder::ObjectOf(RadirEngine::MonoBehaviour* behaviour)
 {
-    auto* native = behaviour != nullptr ? dynamic_cast<Radir::Component*>(ScriptingObjectGetCachedPtr(behaviour)) : nullptr;
+    auto* native
+        = behaviour != nullptr ? dynamic_cast<Radir::Component*>(ScriptingObjectGetCachedPtr(behaviour)) : nullptr;
     return native != nullptr ? native->GetGameObjectPtr() : nullptr;
 }

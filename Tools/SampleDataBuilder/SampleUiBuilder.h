@@ -4,19 +4,20 @@
 #include "ScriptApi/Math/Color.h"
 #include "Tools/SampleDataBuilder/LevelSceneWriter.h"
 
+class Camera;
 class Sprite;
 
 namespace RadirEngine
 {
 struct MonoBehaviour;
 struct CanvasGroup;
-}
+} // namespace RadirEngine
 namespace RadirEngine::UI
 {
 struct Button;
 struct Image;
 struct Text;
-}
+} // namespace RadirEngine::UI
 
 // Where a UI element sits in its parent: anchors and pivot as fractions of the parent's rect,
 // the pivot's offset from the anchors and the size beyond the anchors' span, in canvas units.
@@ -45,6 +46,8 @@ public:
     // The canvas units: the landscape screen's pixels at the phone's 2 pixels a point.
     static constexpr float kReferenceWidth = 1334.0f;
     static constexpr float kReferenceHeight = 750.0f;
+    // A camera-plane canvas's distance from its camera (in front of the scene at the origin).
+    static constexpr float kCameraPlaneDistance = 5.0f;
 
     explicit SampleUiBuilder(LevelSceneWriter& writer)
         : m_Writer(writer)
@@ -52,8 +55,9 @@ public:
     }
 
     // An overlay canvas scaled with the screen's height to the reference size, with a graphic
-    // raycaster, drawn over everything of `order` below it.
-    Radir::GameObject* Canvas(const char* name, int16_t order = 0);
+    // raycaster, drawn over everything of `order` below it. With a camera the canvas lies on a
+    // plane in front of that camera instead, so that the camera maps its elements to the view.
+    Radir::GameObject* Canvas(const char* name, int16_t order = 0, ::Camera* camera = nullptr);
     // The event system with the touch input module, on an object of its own.
     Radir::GameObject* EventSystem();
 

@@ -1,5 +1,6 @@
 #include "Game/Services/Kit/CachedLeaderboardSource.h"
 
+#include "Game/Services/Kit/CachedLevelScoreCache.h"
 #include "Game/Services/Kit/LeaderboardScoresCache.h"
 #include "Game/Services/Kit/LeaderboardSourceAnswer.h"
 
@@ -40,6 +41,7 @@ std::vector<LeaderboardLine> LinesOf(managed::Object* rows)
 void CachedLeaderboardSource::Install()
 {
     SetLeaderboardSource(&TheSource());
+    CachedLevelScoreCache::Install();
 }
 
 void CachedLeaderboardSource::Uninstall()
@@ -47,6 +49,7 @@ void CachedLeaderboardSource::Uninstall()
     CachedLeaderboardSource& source = TheSource();
     if (&GetLeaderboardSource() == &source)
         SetLeaderboardSource(nullptr);
+    CachedLevelScoreCache::Uninstall();
     auto waiting = std::move(source.m_Waiting);
     source.m_Waiting.clear();
     for (auto& [ticket, done] : waiting)
@@ -69,15 +72,26 @@ void CachedLeaderboardSource::Answer(int32_t ticket, bool error, TimedResult* re
 
 void CachedLeaderboardSource::Load(const std::string& leaderboardId, std::function<void(LeaderboardLists)> done)
 {
+    LoadThroughCache(leaderboardId, false, std::move(done));
+}
+
+void CachedLeaderboardSource::LoadThroughCache(
+    const std::string& leaderboardId, bool cacheOnly, std::function<void(LeaderboardLists)> done)
+{
     LeaderboardScoresCache* cache = LeaderboardScoresCache::get_Instance();
     if (cache == nullptr)
     {
-        done(std::nullopt);
+        if (!cacheOnly)
+            done(std::nullopt);
         return;
     }
-    const int32_t ticket = m_NextTicket++;
-    m_Waiting.emplace(ticket, std::move(done));
-    // The cache may answer at once, before Fetch returns.
-    cache->Fetch(managed::String::NewFromUTF8(leaderboardId), false, LeaderboardSourceAnswer::Bind(ticket));
+    CachedLeaderboardSource& source = TheSource();
+    const int32_t ticket = source.m_NextTicket++;
+    source.m_Waiting.emplace(ticket, std::move(done));
+    // The cache may answer at once, before Fetch returns; a cache-only ask it did not answer then
+    // is never answered.
+    cache->Fetch(managed::String::NewFromUTF8(leaderboardId), cacheOnly, LeaderboardSourceAnswer::Bind(ticket));
+    if (cacheOnly)
+        source.m_Waiting.erase(ticket);
 }
 } // namespace Game::Kit
