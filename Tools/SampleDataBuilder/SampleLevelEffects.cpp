@@ -15,21 +15,7 @@
 #include "Tools/SampleDataBuilder/LevelSceneWriter.h"
 #include "Tools/SampleDataBuilder/SampleRunnerLook.h"
 
-namespace
-{
-struct BurstLook
-{
-    const char* name;
-    ColorRGBA32 colour;
-    float speed;
-    float size;
-    float lifetime;
-    float gravity = 0.5f;
-    int16_t order = 3; // over the runner (2)
-};
-
-// A system in world space that only emits when told, its particles falling a little.
-ParticleSystem* Burst(LevelSceneWriter& writer, Radir::Material& particle, const BurstLook& look)
+ParticleSystem* BuildSampleBurstSystem(LevelSceneWriter& writer, Radir::Material& particle, const SampleBurstLook& look)
 {
     Radir::GameObject* gameObject = writer.Object(look.name, 0.0f, 0.0f);
     if (gameObject == nullptr)
@@ -52,6 +38,13 @@ ParticleSystem* Burst(LevelSceneWriter& writer, Radir::Material& particle, const
     renderer->SetMaterialInstanceID(particle.GetInstanceID(), 0);
     renderer->SetSortingOrder(look.order);
     return system;
+}
+
+namespace
+{
+ParticleSystem* Burst(LevelSceneWriter& writer, Radir::Material& particle, const SampleBurstLook& look)
+{
+    return BuildSampleBurstSystem(writer, particle, look);
 }
 } // namespace
 
