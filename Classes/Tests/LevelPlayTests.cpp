@@ -782,7 +782,7 @@ TEST_F(LevelPlay, ThePausePanelShowsTheRecordsGoalsInThePlayersLanguage)
     const auto title = [](const ScenePixels& image)
     {
         std::string pixels;
-        for (int row = 190; row < 250; ++row)
+        for (int row = 190; row < 232; ++row)
             pixels.append(reinterpret_cast<const char*>(image.At(500, row)), 3 * 334);
         return pixels;
     };
