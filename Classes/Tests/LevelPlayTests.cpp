@@ -667,7 +667,8 @@ TEST_F(LevelPlay, TheFirstFrameIsDrawnWhole)
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const ScenePixels first = Frame(shots, 1);
     ASSERT_EQ(first.width, 1334);
-    for (int row : {200, 375, 700})
+    // Rows of sky at both edges (the level's turning bar enters at the right edge between them).
+    for (int row : {200, 600, 700})
     {
         const uint8_t* right = first.At(first.width - 1, row);
         const uint8_t* left = first.At(0, row);
@@ -686,7 +687,7 @@ TEST_F(LevelPlay, ARespawnAtTheCheckpointDrawsNoTrailAcrossTheMove)
     const std::string touches
         = Prefix(finish, 6, "4.26 1 began 500 200\n4.41 1 ended 500 200\n6.04 1 began 500 200\n6.19 1 ended 500 200\n");
     const std::string shots = m_Bundle + "/respawn";
-    const ChildResult run = Play(touches, 372, {"--screenshot-every", "4", "--screenshot-dir", shots});
+    const ChildResult run = Play(touches, 400, {"--screenshot-every", "4", "--screenshot-dir", shots});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     Summary summary;
     ASSERT_TRUE(ParseSummary(run.output, summary)) << run.output;
@@ -696,7 +697,7 @@ TEST_F(LevelPlay, ARespawnAtTheCheckpointDrawsNoTrailAcrossTheMove)
     constexpr int kRunner[3] = {179, 169, 131};
     int lastRight = -1;
     int checked = 0;
-    for (int frame = 240; frame <= 372 && checked < 6; frame += 4)
+    for (int frame = 240; frame <= 400 && checked < 6; frame += 4)
     {
         const ScenePixels image = Frame(shots, frame);
         const ColourBox runner = BoxOf(image, kRunner, 80);
@@ -760,8 +761,8 @@ TEST_F(LevelPlay, ThePausePanelShowsTheRecordsGoalsInThePlayersLanguage)
     const auto panelOf = [&](const std::string& name, const std::string& saves, const std::string& language)
     {
         const std::string shots = m_Bundle + "/" + name;
-        const ChildResult run = Play(pause, 100, {"--screenshot-every", "90", "--screenshot-dir", shots}, "0:1",
-            saves, language);
+        const ChildResult run
+            = Play(pause, 100, {"--screenshot-every", "90", "--screenshot-dir", shots}, "0:1", saves, language);
         EXPECT_EQ(run.exitCode, 0) << run.output;
         return Frame(shots, 90);
     };

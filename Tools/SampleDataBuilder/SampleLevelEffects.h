@@ -41,7 +41,8 @@ struct SampleBurstLook
     float gravity = 0.5f;
     int16_t order = 3;
 };
-ParticleSystem* BuildSampleBurstSystem(LevelSceneWriter& writer, Radir::Material& particle, const SampleBurstLook& look);
+ParticleSystem* BuildSampleBurstSystem(
+    LevelSceneWriter& writer, Radir::Material& particle, const SampleBurstLook& look);
 
 // The sprite shader over the white disc's texture: round particles of their own colour.
 Radir::Material* CreateSampleParticleMaterial(LevelSceneWriter& writer, Sprite& circle);

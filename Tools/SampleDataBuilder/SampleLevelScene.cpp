@@ -137,9 +137,10 @@ void BuildRunner(LevelSceneWriter& writer, Sprite& square, Sprite& circle, Level
     writer.Activate(burst);
 
     // A script component is stored after those it refers to: a reference resolves when the load
-    // has read its target already.
-    // The debris are bits of the runner: its own colours, which no ground has.
-    Game::DebrisSpawner* debris = BuildSampleDebris(writer, square, RunnerTint(kSampleMode1Colour), RunnerTint(kSampleMode2Colour));
+    // has read its target already. The debris are bits of the runner: its own colours, which no
+    // ground has.
+    Game::DebrisSpawner* debris
+        = BuildSampleDebris(writer, square, RunnerTint(kSampleMode1Colour), RunnerTint(kSampleMode2Colour));
     auto* deathBurst = debris != nullptr ? writer.Script<Game::DeathBurst>(burst) : nullptr;
     Radir::Material* particle = CreateSampleParticleMaterial(writer, circle);
     if (deathBurst == nullptr || particle == nullptr || !BuildSampleLevelEffects(writer, *particle, *deathBurst))

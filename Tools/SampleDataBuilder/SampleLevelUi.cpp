@@ -127,8 +127,8 @@ Animator* BuildHints(HudBuild& build, Transform* parent, const char* name, bool 
     Radir::GameObject* hints = build.ui.Group(name, parent, Place::Fill(), active);
     if (hints == nullptr)
         return nullptr;
-    std::vector<SampleTriggerState> states {{nullptr, {false, false, false, false}},
-        {Game::HudMessages::kClearHintTrigger, {false, false, false, false}}};
+    std::vector<SampleTriggerState> states {
+        {nullptr, {false, false, false, false}}, {Game::HudMessages::kClearHintTrigger, {false, false, false, false}}};
     for (size_t i = 0; i < std::size(kChildren); ++i)
     {
         RadirEngine::UI::Text* label = build.ui.Label(kChildren[i], SampleUiBuilder::TransformOf(hints),

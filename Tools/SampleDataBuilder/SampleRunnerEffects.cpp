@@ -12,8 +12,8 @@
 #include "Game/Play/Impacts/DebrisSpawner.h"
 #include "Game/Play/ObjectPoolManager.h"
 #include "Game/Play/StartupPool.h"
+#include "Runtime/AnimationCore/Constants/ValueConstant.h"
 #include "Runtime/Animator/Component/Animator.h"
-#include "Runtime/Animator/Constants/ValueConstant.h"
 #include "Runtime/CoreServices/Math/Curves/Gradient.h"
 #include "Runtime/MeshRendering/Sprite.h"
 #include "Runtime/MeshRendering/SpriteRenderer.h"
@@ -39,8 +39,7 @@ constexpr float kDebrisSize = 0.12f;
 constexpr float kDebrisLifeTime = 0.6f;
 constexpr const char* kAirRing = "Air ring";
 
-Radir::GameObject* DebrisTemplate(
-    LevelSceneWriter& writer, Sprite& square, const char* name, const ColorRGBAf& colour)
+Radir::GameObject* DebrisTemplate(LevelSceneWriter& writer, Sprite& square, const char* name, const ColorRGBAf& colour)
 {
     // Never activated: the pool's copies are the pieces that move.
     Radir::GameObject* piece = writer.Object(name, 0.0f, 0.0f);
@@ -86,7 +85,8 @@ bool BuildAnimation(LevelSceneWriter& writer, Sprite& circle, const SampleRunner
     Radir::GameObject& body = *parts.body;
     // Pale behind the runner while it is off the ground; a gold core in the driver's state 2.
     Radir::GameObject* ring = BodyMark(writer, body, circle, kAirRing, 1.6f, ColorRGBAf(1.0f, 1.0f, 1.0f, 0.35f), 1);
-    Radir::GameObject* mark = BodyMark(writer, body, circle, "Boost mark", 0.4f, ColorRGBAf(1.0f, 0.8f, 0.15f, 1.0f), 3);
+    Radir::GameObject* mark
+        = BodyMark(writer, body, circle, "Boost mark", 0.4f, ColorRGBAf(1.0f, 0.8f, 0.15f, 1.0f), 3);
     if (ring == nullptr || mark == nullptr)
         return false;
     // The driver's parameters, by kind: floats 1, bools 4, triggers 9.
@@ -121,8 +121,8 @@ bool BuildJumpEffects(LevelSceneWriter& writer, Radir::Material& particle, const
     const ColorRGBA32 white(255, 255, 255, 255);
     ParticleSystem* ground = BuildSampleBurstSystem(writer, particle, {"Jump dust", white, 0.6f, 0.3f, 0.5f});
     ParticleSystem* air = BuildSampleBurstSystem(writer, particle, {"Air jump dust", white, 1.0f, 0.45f, 0.5f});
-    ParticleSystem* puff
-        = BuildSampleBurstSystem(writer, particle, {"Jump puff", ColorRGBA32(255, 255, 255, 140), 0.0f, 0.9f, 0.25f, 0.0f, 1});
+    ParticleSystem* puff = BuildSampleBurstSystem(
+        writer, particle, {"Jump puff", ColorRGBA32(255, 255, 255, 140), 0.0f, 0.9f, 0.25f, 0.0f, 1});
     ParticleSystem* boost
         = BuildSampleBurstSystem(writer, particle, {"Boost trail", ColorRGBA32(255, 230, 120, 255), 0.0f, 0.4f, 0.8f});
     Radir::GameObject* feet = writer.Object("Feet", 0.0f, -0.25f, parts.runner->GetTransform());

@@ -10,7 +10,7 @@ namespace Radir
 {
 class GameObject;
 class Material;
-}
+} // namespace Radir
 namespace Game
 {
 struct ContactTracker;
@@ -20,7 +20,7 @@ struct RunnerColourMode;
 struct RunnerController;
 struct SpeedBoost;
 struct SwitchBoost;
-}
+} // namespace Game
 
 // The death's debris: a pooled template of small squares per colour mode (stored inactive, so
 // only their copies move and draw), the spawner that throws them and the scene's object pool,

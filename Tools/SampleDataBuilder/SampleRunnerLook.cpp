@@ -25,8 +25,8 @@ Radir::Material* CreateSampleSpriteMaterial(LevelSceneWriter& writer, const char
     return material;
 }
 
-SpriteRenderer* AddSampleSpriteRenderer(LevelSceneWriter& writer, Radir::GameObject& gameObject, Sprite& sprite, int materialID,
-    const ColorRGBAf& colour, int16_t order)
+SpriteRenderer* AddSampleSpriteRenderer(LevelSceneWriter& writer, Radir::GameObject& gameObject, Sprite& sprite,
+    int materialID, const ColorRGBAf& colour, int16_t order)
 {
     SpriteRenderer* renderer = writer.Native<SpriteRenderer>(gameObject);
     if (renderer == nullptr)
@@ -47,7 +47,8 @@ bool BuildSampleRunnerLook(LevelSceneWriter& writer, Radir::GameObject& body, Sp
     Radir::Material* source2 = CreateSampleSpriteMaterial(writer, "Runner mode 2", mode2);
     Radir::Material* tinted = CreateSampleSpriteMaterial(writer, "Runner", mode1);
     if (source1 == nullptr || source2 == nullptr || tinted == nullptr
-        || AddSampleSpriteRenderer(writer, body, circle, tinted->GetInstanceID(), ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), 2) == nullptr)
+        || AddSampleSpriteRenderer(writer, body, circle, tinted->GetInstanceID(), ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), 2)
+            == nullptr)
         return false;
     auto* tint = writer.Script<Game::ModeTint>(&body);
     if (tint == nullptr)

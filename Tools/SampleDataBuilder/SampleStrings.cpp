@@ -42,7 +42,8 @@ constexpr SampleString kStrings[] = {
     // The head-up display's hints, one at a time at the screen's foot.
     {"hint.a", "Tap the left half to switch colour", "Tippe links, um die Farbe zu wechseln"},
     {"hint.b", "Tap the right half to jump", "Tippe rechts, um zu springen"},
-    {"hint.c", "Tap right again in the air for a second jump", "Tippe in der Luft noch einmal rechts für einen zweiten Sprung"},
+    {"hint.c", "Tap right again in the air for a second jump",
+        "Tippe in der Luft noch einmal rechts für einen zweiten Sprung"},
     {"hint.d", "Run on the ground of your own colour", "Lauf auf dem Boden deiner eigenen Farbe"},
     // The goal intro and the review prompt.
     {"intro.firstgoal", "A goal! Collect every pickup of a kind to hold it.",
