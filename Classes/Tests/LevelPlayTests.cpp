@@ -99,6 +99,49 @@ bool ParseSummary(const std::string& output, Summary& summary)
     return true;
 }
 
+// The animator's ring round the runner in the air: white at alpha 0.35 over the sky.
+constexpr int kAirRing[3] = {164, 205, 238};
+
+int CountColour(const ScenePixels& image, const int (&colour)[3], int top = 0, int tolerance = 4)
+{
+    int count = 0;
+    for (int row = top; row < image.height; ++row)
+        for (int column = 0; column < image.width; ++column)
+        {
+            const uint8_t* pixel = image.At(column, row);
+            count += std::abs(pixel[0] - colour[0]) <= tolerance && std::abs(pixel[1] - colour[1]) <= tolerance
+                && std::abs(pixel[2] - colour[2]) <= tolerance;
+        }
+    return count;
+}
+
+// The box round the pixels of a colour (within 3 of each byte) from row `top` down, and their
+// number; right < left without any.
+struct ColourBox
+{
+    int left = 0, right = -1, top = 0, bottom = -1, count = 0;
+};
+
+ColourBox BoxOf(const ScenePixels& image, const int (&colour)[3], int firstRow = 0)
+{
+    ColourBox box {image.width, -1, image.height, -1, 0};
+    for (int row = firstRow; row < image.height; ++row)
+        for (int column = 0; column < image.width; ++column)
+        {
+            const uint8_t* pixel = image.At(column, row);
+            if (std::abs(pixel[0] - colour[0]) <= 3 && std::abs(pixel[1] - colour[1]) <= 3
+                && std::abs(pixel[2] - colour[2]) <= 3)
+            {
+                box.left = std::min(box.left, column);
+                box.right = std::max(box.right, column);
+                box.top = std::min(box.top, row);
+                box.bottom = std::max(box.bottom, row);
+                ++box.count;
+            }
+        }
+    return box;
+}
+
 class LevelPlay : public PlayerRunTest
 {
 protected:
@@ -118,18 +161,23 @@ protected:
 
     // The player in level 0:1 with the touch script, its save file in a folder of its own (fresh
     // progress each run) and its error output with the standard output.
+    // `saves` names a save folder that runs share (a folder of the run's own without), `language`
+    // the player's language list (the system's without).
     ChildResult Play(const std::string& touches, int frames, const std::vector<std::string>& extra = {},
-        const std::string& level = "0:1")
+        const std::string& level = "0:1", const std::string& saves = "", const std::string& language = "")
     {
         std::vector<std::string> arguments {"--level", level, "--frames", std::to_string(frames), "--seed", "7"};
         if (!touches.empty())
             arguments.insert(arguments.end(), {"--touches", touches});
         arguments.insert(arguments.end(), extra.begin(), extra.end());
-        const std::string saves = m_Bundle + "/saves-" + std::to_string(m_Runs++);
+        const std::string folder = m_Bundle + "/saves-" + (saves.empty() ? std::to_string(m_Runs) : saves);
+        ++m_Runs;
         return RunPlayer(arguments, nullptr,
-            [saves]
+            [folder, language]
             {
-                setenv("XDG_DATA_HOME", saves.c_str(), 1);
+                setenv("XDG_DATA_HOME", folder.c_str(), 1);
+                if (!language.empty())
+                    setenv("LANGUAGE", language.c_str(), 1);
                 dup2(STDOUT_FILENO, STDERR_FILENO);
             });
     }
@@ -166,21 +214,8 @@ protected:
     {
         ScenePixels image;
         ASSERT_TRUE(DecodeScreenshot(path, image)) << path;
-        int left = image.width, right = -1, top = image.height, bottom = -1, count = 0;
-        for (int row = 0; row < image.height; ++row)
-            for (int column = 0; column < image.width; ++column)
-            {
-                const uint8_t* pixel = image.At(column, row);
-                if (std::abs(pixel[0] - colour[0]) <= 3 && std::abs(pixel[1] - colour[1]) <= 3
-                    && std::abs(pixel[2] - colour[2]) <= 3)
-                {
-                    left = std::min(left, column);
-                    right = std::max(right, column);
-                    top = std::min(top, row);
-                    bottom = std::max(bottom, row);
-                    ++count;
-                }
-            }
+        const ColourBox disc = BoxOf(image, colour);
+        const int left = disc.left, right = disc.right, top = disc.top, bottom = disc.bottom, count = disc.count;
         ASSERT_GE(right, left) << "no runner of that colour in " << path;
         EXPECT_NEAR(right - left, bottom - top, 2) << path;
         const double box = double(right - left + 1) * double(bottom - top + 1);
@@ -257,6 +292,10 @@ TEST_F(LevelPlay, TheFinishScriptCompletesTheLevelWithTheSameFramesEveryRun)
         // light, after the tap at 1.85 s the second mode's violet.
         ExpectRunnerDisc(shots + "/frame-000030.png", {178, 169, 132});
         ExpectRunnerDisc(shots + "/frame-000150.png", {102, 77, 178});
+        // The runner's animator shows its pale ring only off the ground: running at 0.5 s, in the
+        // air after the jump at 1.61 s (frame 120).
+        EXPECT_LT(CountColour(Frame(shots, 30), kAirRing), 50) << "on the ground";
+        EXPECT_GT(CountColour(Frame(shots, 120), kAirRing), 1500) << "in the air";
         hashes.push_back(FrameHashes(shots));
     }
     EXPECT_EQ(hashes[0], hashes[1]) << "two runs of one script";
@@ -595,6 +634,23 @@ TEST_F(LevelPlay, ADeathFadesTheScreenToBlackWithinTheFadesTime)
             }
     }
     EXPECT_GT(burst, 50) << "the death burst's particles";
+    // The debris, bits of the runner in its violet of mode 2 (no ground is that blue), fly from
+    // the fade's first frame, while the runner's own disc is gone.
+    int debris = 0;
+    for (int frame = fadeStart; frame <= fadeStart + 12; frame += 2)
+    {
+        const ScenePixels image = Frame(shots, frame);
+        int violet = 0;
+        for (int row = 0; row < image.height; ++row)
+            for (int column = 0; column < image.width; ++column)
+            {
+                const uint8_t* pixel = image.At(column, row);
+                violet += pixel[2] > pixel[1] + 60 && pixel[2] > pixel[0] + 40 && pixel[0] > pixel[1] + 10;
+            }
+        EXPECT_LT(violet, 1000) << "the runner is not drawn after its death, frame " << frame;
+        debris = std::max(debris, violet);
+    }
+    EXPECT_GT(debris, 50) << "the death's debris";
     int black = 0;
     for (int frame = fadeStart; frame <= fadeStart + 36 && black == 0; frame += 2)
         if (MeanBrightness(Frame(shots, frame)) < 0.1)
@@ -612,10 +668,125 @@ TEST_F(LevelPlay, TheFirstFrameIsDrawnWhole)
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const ScenePixels first = Frame(shots, 1);
     ASSERT_EQ(first.width, 1334);
-    for (int row : {200, 375, 700})
+    // Rows of sky at both edges (the level's turning bar enters at the right edge between them).
+    for (int row : {200, 600, 700})
     {
         const uint8_t* right = first.At(first.width - 1, row);
         const uint8_t* left = first.At(0, row);
         EXPECT_EQ(std::vector<uint8_t>(right, right + 3), std::vector<uint8_t>(left, left + 3)) << "row " << row;
     }
+}
+
+// Without its second colour switch the finish script dies on the dark ground past the checkpoint:
+// the runner is put back at the checkpoint (the attempt goes on, state 1) and its trail strip is
+// drawn only behind it there: nothing of the strip reaches ahead of the runner, toward where it
+// died. (The respawn's pause outlasts the strip's points, so this holds with or without the
+// strip's reset after the respawn, which restarts its emission a frame later.)
+TEST_F(LevelPlay, ARespawnAtTheCheckpointDrawsNoTrailAcrossTheMove)
+{
+    const std::string finish = Script("level-finish-touches.txt");
+    const std::string touches
+        = Prefix(finish, 6, "4.26 1 began 500 200\n4.41 1 ended 500 200\n6.04 1 began 500 200\n6.19 1 ended 500 200\n");
+    const std::string shots = m_Bundle + "/respawn";
+    const ChildResult run = Play(touches, 400, {"--screenshot-every", "4", "--screenshot-dir", shots});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    Summary summary;
+    ASSERT_TRUE(ParseSummary(run.output, summary)) << run.output;
+    EXPECT_EQ(summary.states, "1");
+    EXPECT_EQ(summary.deaths, 1);
+
+    constexpr int kRunner[3] = {179, 169, 131};
+    int lastRight = -1;
+    int checked = 0;
+    for (int frame = 240; frame <= 400 && checked < 6; frame += 4)
+    {
+        const ScenePixels image = Frame(shots, frame);
+        const ColourBox runner = BoxOf(image, kRunner, 80);
+        const int right = runner.right, top = runner.top, bottom = runner.bottom;
+        // The disc, not a piece of debris: over 30 pixels high (it may be turned edge-on by the
+        // spin of a colour switch).
+        if (bottom - top < 30)
+            continue;
+        // The camera jumps back with the runner: from then on, the frames after the respawn.
+        if (checked == 0 && (lastRight < 0 || right > lastRight - 300))
+        {
+            lastRight = right;
+            continue;
+        }
+        ++checked;
+        // Sky whitened by the strip (the sky's colour toward white), in the runner's band of rows
+        // ahead of it, past its ring; the pale zone marker there is of one colour and left out.
+        int strip = 0;
+        for (int row = top - 10; row < bottom + 10; ++row)
+            for (int column = right + 60; column < image.width; ++column)
+            {
+                const uint8_t* pixel = image.At(column, row);
+                if (std::abs(pixel[0] - 192) <= 3 && std::abs(pixel[1] - 220) <= 3 && std::abs(pixel[2] - 244) <= 3)
+                    continue;
+                const double a = (pixel[0] - 115) / 140.0;
+                strip += a > 0.05 && a < 0.95 && std::abs(pixel[1] - (178 + 77 * a)) <= 3
+                    && std::abs(pixel[2] - (230 + 25 * a)) <= 3;
+            }
+        EXPECT_LT(strip, 400) << "frame " << frame;
+    }
+    EXPECT_GT(checked, 2) << "no frames after a respawn";
+}
+
+// The pause panel shows the record's goals: on fresh progress every goal's slot is dim and the
+// challenge row's extra mark is lit (goals A and B are not both held); after the finish script
+// has earned goals A and B, their marks are gold and the extra mark is off. Its texts are the
+// player's language's: the German title is not the English one.
+TEST_F(LevelPlay, ThePausePanelShowsTheRecordsGoalsInThePlayersLanguage)
+{
+    // Paused at 1.25 s, the panel drawn at frame 90.
+    const std::string pause = Prefix(Script("level-pause-touches.txt"), 2, "");
+    constexpr uint8_t kSlot[3] = {89, 97, 128};
+    constexpr uint8_t kGoldMark[3] = {255, 204, 38};
+    constexpr uint8_t kPanel[3] = {27, 33, 59};
+    struct Mark
+    {
+        ScreenPoint point;
+        const char* what;
+        const uint8_t* fresh;
+        const uint8_t* held;
+    };
+    const Mark marks[] = {{{437, 265}, "goal A", kSlot, kGoldMark}, {{437, 330}, "goal B", kSlot, kGoldMark},
+        {{437, 395}, "goal C", kSlot, kSlot}, {{915, 265}, "row A's extra", kPanel, kPanel},
+        {{915, 330}, "row B's extra", kPanel, kPanel}, {{915, 395}, "row C's extra", kSlot, kPanel}};
+    const auto near = [](const ScenePixels& image, ScreenPoint point, const uint8_t* colour)
+    {
+        const uint8_t* pixel = image.At(point.column, point.row);
+        return std::abs(pixel[0] - colour[0]) <= 3 && std::abs(pixel[1] - colour[1]) <= 3
+            && std::abs(pixel[2] - colour[2]) <= 3;
+    };
+    const auto panelOf = [&](const std::string& name, const std::string& saves, const std::string& language)
+    {
+        const std::string shots = m_Bundle + "/" + name;
+        const ChildResult run
+            = Play(pause, 100, {"--screenshot-every", "90", "--screenshot-dir", shots}, "0:1", saves, language);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        return Frame(shots, 90);
+    };
+    const ScenePixels fresh = panelOf("fresh", "shared", "");
+    for (const Mark& mark : marks)
+        EXPECT_TRUE(near(fresh, mark.point, mark.fresh)) << "fresh progress: " << mark.what;
+
+    const ChildResult finish = Play(Script("level-finish-touches.txt"), 480, {}, "0:1", "shared");
+    Summary summary;
+    ASSERT_TRUE(ParseSummary(finish.output, summary)) << finish.output;
+    ASSERT_EQ(summary.states, "1 4");
+    const ScenePixels held = panelOf("held", "shared", "");
+    for (const Mark& mark : marks)
+        EXPECT_TRUE(near(held, mark.point, mark.held)) << "goals A and B held: " << mark.what;
+
+    // The title's band of the panel, in English and in German.
+    const ScenePixels german = panelOf("german", "", "de");
+    const auto title = [](const ScenePixels& image)
+    {
+        std::string pixels;
+        for (int row = 190; row < 232; ++row)
+            pixels.append(reinterpret_cast<const char*>(image.At(500, row)), 3 * 334);
+        return pixels;
+    };
+    EXPECT_NE(title(fresh), title(german)) << "the German title";
 }

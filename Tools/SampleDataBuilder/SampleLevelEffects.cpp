@@ -15,21 +15,7 @@
 #include "Tools/SampleDataBuilder/LevelSceneWriter.h"
 #include "Tools/SampleDataBuilder/SampleRunnerLook.h"
 
-namespace
-{
-struct BurstLook
-{
-    const char* name;
-    ColorRGBA32 colour;
-    float speed;
-    float size;
-    float lifetime;
-    float gravity = 0.5f;
-    int16_t order = 3; // over the runner (2)
-};
-
-// A system in world space that only emits when told, its particles falling a little.
-ParticleSystem* Burst(LevelSceneWriter& writer, Radir::Material& particle, const BurstLook& look)
+ParticleSystem* BuildSampleBurstSystem(LevelSceneWriter& writer, Radir::Material& particle, const SampleBurstLook& look)
 {
     Radir::GameObject* gameObject = writer.Object(look.name, 0.0f, 0.0f);
     if (gameObject == nullptr)
@@ -53,7 +39,6 @@ ParticleSystem* Burst(LevelSceneWriter& writer, Radir::Material& particle, const
     renderer->SetSortingOrder(look.order);
     return system;
 }
-} // namespace
 
 Radir::Material* CreateSampleParticleMaterial(LevelSceneWriter& writer, Sprite& circle)
 {
@@ -69,9 +54,10 @@ Radir::Material* CreateSampleParticleMaterial(LevelSceneWriter& writer, Sprite& 
 
 bool BuildSampleLevelEffects(LevelSceneWriter& writer, Radir::Material& particle, Game::DeathBurst& deathBurst)
 {
-    ParticleSystem* splash = Burst(writer, particle, {"Death splash", ColorRGBA32(255, 240, 220, 255), 3.0f, 0.25f, 0.6f});
-    ParticleSystem* directional = Burst(writer, particle, {"Death burst", ColorRGBA32(255, 120, 60, 255), 5.0f, 0.2f, 0.5f});
-    ParticleSystem* pickups = Burst(writer, particle, {"Pickup particles", ColorRGBA32(255, 220, 40, 255), 2.0f, 0.3f, 0.8f});
+    const auto burst = [&](const SampleBurstLook& look) { return BuildSampleBurstSystem(writer, particle, look); };
+    ParticleSystem* splash = burst({"Death splash", ColorRGBA32(255, 240, 220, 255), 3.0f, 0.25f, 0.6f});
+    ParticleSystem* directional = burst({"Death burst", ColorRGBA32(255, 120, 60, 255), 5.0f, 0.2f, 0.5f});
+    ParticleSystem* pickups = burst({"Pickup particles", ColorRGBA32(255, 220, 40, 255), 2.0f, 0.3f, 0.8f});
     Radir::GameObject* effectsObject = writer.Object("Pickup effects", 0.0f, 0.0f);
     writer.Activate(effectsObject);
     auto* effects = writer.Script<Game::PickupEffects>(effectsObject);
@@ -86,8 +72,10 @@ bool BuildSampleLevelEffects(LevelSceneWriter& writer, Radir::Material& particle
 bool BuildSampleColourTrail(
     LevelSceneWriter& writer, Radir::Material& particle, Radir::GameObject& runner, const SampleTrailParts& parts)
 {
-    ParticleSystem* ground = Burst(writer, particle, {"Ground trail", ColorRGBA32(255, 255, 255, 255), 0.0f, 0.2f, 0.7f, 0.0f, 1});
-    ParticleSystem* air = Burst(writer, particle, {"Air trail", ColorRGBA32(255, 255, 255, 255), 0.0f, 0.35f, 0.6f, 0.0f, 1});
+    const ColorRGBA32 white(255, 255, 255, 255);
+    ParticleSystem* ground
+        = BuildSampleBurstSystem(writer, particle, {"Ground trail", white, 0.0f, 0.2f, 0.7f, 0.0f, 1});
+    ParticleSystem* air = BuildSampleBurstSystem(writer, particle, {"Air trail", white, 0.0f, 0.35f, 0.6f, 0.0f, 1});
     auto* trail = ground != nullptr && air != nullptr ? writer.Script<Game::ColourTrail>(&runner) : nullptr;
     if (trail == nullptr)
         return false;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Runtime/CoreServices/Math/ColorRGBA32.h"
+
 class LevelSceneWriter;
+class ParticleSystem;
 
 class Rigidbody2D;
 class Sprite;
@@ -25,6 +28,21 @@ struct RunnerColourMode;
 // system emits nothing of its own; the game's code emits into it.
 // `particle` is the material the particles are drawn with (CreateSampleParticleMaterial).
 bool BuildSampleLevelEffects(LevelSceneWriter& writer, Radir::Material& particle, Game::DeathBurst& deathBurst);
+
+// A particle system in world space that only emits when told, its particles falling a little
+// (`gravity`), drawn with `particle` at `order` (3: over the runner, drawn at 2).
+struct SampleBurstLook
+{
+    const char* name;
+    ColorRGBA32 colour;
+    float speed;
+    float size;
+    float lifetime;
+    float gravity = 0.5f;
+    int16_t order = 3;
+};
+ParticleSystem* BuildSampleBurstSystem(
+    LevelSceneWriter& writer, Radir::Material& particle, const SampleBurstLook& look);
 
 // The sprite shader over the white disc's texture: round particles of their own colour.
 Radir::Material* CreateSampleParticleMaterial(LevelSceneWriter& writer, Sprite& circle);

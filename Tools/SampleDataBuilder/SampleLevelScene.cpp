@@ -12,6 +12,7 @@
 #include "Game/GameNames.h"
 #include "Game/Play/Camera/FinishCameraSequence.h"
 #include "Game/Play/Camera/SmoothFollow.h"
+#include "Game/Play/Character/ModeTint.h"
 #include "Game/Play/Effects/PositionTween.h"
 #include "Game/Play/Effects/Shaker.h"
 #include "Game/Play/Level/Checkpoint.h"
@@ -60,6 +61,7 @@
 #include "Tools/SampleDataBuilder/SampleLevelEffects.h"
 #include "Tools/SampleDataBuilder/SampleLevelGeometry.h"
 #include "Tools/SampleDataBuilder/SampleLevelUi.h"
+#include "Tools/SampleDataBuilder/SampleRunnerEffects.h"
 #include "Tools/SampleDataBuilder/SampleRunnerLook.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
 
@@ -92,9 +94,22 @@ struct LevelParts
     Camera* camera = nullptr;
     Game::Shaker* shaker = nullptr;
     SampleLevelUi ui;
+    // The runner's drawn disc, its boosts and the particles' material, for its effects.
+    Radir::GameObject* runnerDisc = nullptr;
+    Game::SwitchBoost* switchBoost = nullptr;
+    Game::SpeedBoost* speedBoost = nullptr;
+    Radir::Material* particle = nullptr;
 };
 
-void BuildRunner(LevelSceneWriter& writer, Sprite& circle, LevelParts& parts)
+// The runner's colour in a mode: the mode's colour dimmed by its tint.
+ColorRGBAf RunnerTint(const ColorRGBAf& mode)
+{
+    const RadirEngine::Color tint
+        = Game::ModeTint::WithBrightness({mode.r, mode.g, mode.b, mode.a}, kSampleRunnerBrightness);
+    return ColorRGBAf(tint.r, tint.g, tint.b, tint.a);
+}
+
+void BuildRunner(LevelSceneWriter& writer, Sprite& square, Sprite& circle, LevelParts& parts)
 {
     Radir::GameObject* touchInput = writer.Object("Touch input", 0.0f, 0.0f);
     writer.Activate(touchInput);
@@ -122,11 +137,15 @@ void BuildRunner(LevelSceneWriter& writer, Sprite& circle, LevelParts& parts)
     writer.Activate(burst);
 
     // A script component is stored after those it refers to: a reference resolves when the load
-    // has read its target already.
-    auto* deathBurst = writer.Script<Game::DeathBurst>(burst);
+    // has read its target already. The debris are bits of the runner: its own colours, which no
+    // ground has.
+    Game::DebrisSpawner* debris
+        = BuildSampleDebris(writer, square, RunnerTint(kSampleMode1Colour), RunnerTint(kSampleMode2Colour));
+    auto* deathBurst = debris != nullptr ? writer.Script<Game::DeathBurst>(burst) : nullptr;
     Radir::Material* particle = CreateSampleParticleMaterial(writer, circle);
     if (deathBurst == nullptr || particle == nullptr || !BuildSampleLevelEffects(writer, *particle, *deathBurst))
         return;
+    deathBurst->debris = debris;
     auto* colourMode = writer.Script<Game::RunnerColourMode>(runner);
     Radir::Material* modeMaterials[2] = {};
     if (colourMode != nullptr
@@ -156,6 +175,9 @@ void BuildRunner(LevelSceneWriter& writer, Sprite& circle, LevelParts& parts)
     BuildSampleColourTrail(writer, *particle, *runner,
         {parts.runnerBody, runner->GetTransform(), contacts, parts.jump, colourMode, modeMaterials[0], modeMaterials[1]});
     parts.runnerObject = runner;
+    parts.runnerDisc = visible;
+    parts.switchBoost = boost;
+    parts.particle = particle;
     parts.contacts = contacts;
     parts.colourMode = colourMode;
     parts.runSpeed = runSpeed;
@@ -344,6 +366,7 @@ void BuildSounds(LevelSceneWriter& writer, SampleDataSession& session, const std
     sounds->colourMode = parts.colourMode;
     sounds->runner = parts.runner;
     sounds->speedBoost = speedBoost;
+    parts.speedBoost = speedBoost;
 }
 } // namespace
 
@@ -364,7 +387,7 @@ bool BuildSampleLevelScene(SampleDataSession& session, Sprite& sprite, Sprite& c
     Radir::GameObject* time = writer.Object("Time", 0.0f, 0.0f);
     writer.Activate(time);
     writer.Script<Game::TimeControl>(time);
-    BuildRunner(writer, circle, parts);
+    BuildRunner(writer, sprite, circle, parts);
     if (writer.ok() && !BuildSampleLevelGeometry(writer, sprite, sceneName, parts.colourMode, parts.areas, error))
     {
         RADIR_LOG_ERROR(("Sample data: " + (error.empty() ? sceneName + ": an object could not be made" : error)).c_str());
@@ -380,6 +403,12 @@ bool BuildSampleLevelScene(SampleDataSession& session, Sprite& sprite, Sprite& c
         BuildAreaTracker(writer, parts);
     if (writer.ok())
         BuildSounds(writer, session, tones, parts);
+    // Last: the effects refer to the runner's parts and to its speed boost, made with the sounds.
+    if (writer.ok()
+        && !BuildSampleRunnerEffects(writer, *parts.particle, circle,
+            {parts.runnerObject, parts.runnerDisc, parts.runnerBody, parts.contacts, parts.jump, parts.colourMode,
+                parts.runner, parts.speedBoost, parts.switchBoost}))
+        return false;
     if (!writer.ok())
         return false;
     int64_t pathID = 100000;

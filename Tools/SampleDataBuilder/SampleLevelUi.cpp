@@ -18,6 +18,7 @@
 #include "ScriptApi/Widgets/Controls/Button.h"
 #include "ScriptApi/Widgets/Graphics/Image.h"
 #include "ScriptApi/Widgets/Text/Text.h"
+#include "Tools/SampleDataBuilder/SampleResultsScene.h"
 #include "Tools/SampleDataBuilder/SampleToggleAnimator.h"
 #include "Tools/SampleDataBuilder/SampleUiBuilder.h"
 
@@ -32,6 +33,8 @@ constexpr Color kButtonColour {0.12f, 0.16f, 0.3f, 0.9f};
 constexpr Color kPanelColour {0.1f, 0.12f, 0.22f, 0.95f};
 constexpr Color kBackdrop {0.0f, 0.0f, 0.0f, 0.5f};
 constexpr Color kGold {1.0f, 0.8f, 0.15f, 1.0f};
+// A goal not held yet, and the challenge's mark while goals A and B are not both held.
+constexpr Color kSlot {0.35f, 0.38f, 0.5f, 1.0f};
 constexpr Color kResume {0.25f, 0.7f, 0.35f, 1.0f};
 constexpr Color kRestart {0.85f, 0.6f, 0.15f, 1.0f};
 constexpr Color kQuit {0.75f, 0.25f, 0.25f, 1.0f};
@@ -115,6 +118,31 @@ RadirEngine::UI::Image* BuildResumeRing(HudBuild& build)
     return ring;
 }
 
+// A set of the four hints (localised texts under the message, each stored hidden) with the trigger
+// animator that shows one at a time: each hint trigger shows its own, the clearing trigger none.
+Animator* BuildHints(HudBuild& build, Transform* parent, const char* name, bool active)
+{
+    static constexpr const char* kChildren[] = {"Hint A", "Hint B", "Hint C", "Hint D"};
+    static constexpr const char* kKeys[] = {"hint.a", "hint.b", "hint.c", "hint.d"};
+    Radir::GameObject* hints = build.ui.Group(name, parent, Place::Fill(), active);
+    if (hints == nullptr)
+        return nullptr;
+    std::vector<SampleTriggerState> states {
+        {nullptr, {false, false, false, false}}, {Game::HudMessages::kClearHintTrigger, {false, false, false, false}}};
+    for (size_t i = 0; i < std::size(kChildren); ++i)
+    {
+        RadirEngine::UI::Text* label = build.ui.Label(kChildren[i], SampleUiBuilder::TransformOf(hints),
+            Place::At({0.5f, 0.0f}, {0.0f, 60.0f}, {1000.0f, 56.0f}), kKeys[i], 36, kInk, 4, false);
+        if (label == nullptr || !LocaliseSampleLabel(build.writer, label, kKeys[i]))
+            return nullptr;
+        std::vector<bool> shown(std::size(kChildren), false);
+        shown[i] = true;
+        states.push_back({Game::HudMessages::kHintTriggers[i], shown});
+    }
+    return BuildSampleTriggerAnimator(
+        build.writer, *hints, std::vector<const char*>(std::begin(kChildren), std::end(kChildren)), states);
+}
+
 Game::HudMessages* BuildMessages(HudBuild& build, Game::FadingLabel*& fading)
 {
     Radir::GameObject* panel = build.ui.Group("Messages", build.hud, Place::Fill());
@@ -127,32 +155,47 @@ Game::HudMessages* BuildMessages(HudBuild& build, Game::FadingLabel*& fading)
     Animator* shown = panel != nullptr
         ? BuildSampleToggleAnimator(build.writer, *panel, kContent, Game::HudMessages::kShownParameter, true, true)
         : nullptr;
+    // The hints at the screen's foot; the alternate set waits inactive until a scene asks for it.
+    Transform* hintParent = SampleUiBuilder::TransformOf(content);
+    Animator* hints = BuildHints(build, hintParent, "Hints", true);
+    Animator* alternate = BuildHints(build, hintParent, "Alternate hints", false);
+    Animator* second = BuildHints(build, hintParent, "Second hints", true);
     auto* messages = build.writer.Script<Game::HudMessages>(panel);
-    if (fading == nullptr || messages == nullptr || group == nullptr || shown == nullptr)
+    if (fading == nullptr || messages == nullptr || group == nullptr || shown == nullptr || hints == nullptr
+        || alternate == nullptr || second == nullptr)
         return nullptr;
     messages->panelAnimator = Wrapper<RadirEngine::Animator>(shown);
+    messages->hints = Wrapper<RadirEngine::Animator>(hints);
+    messages->alternateHints = Wrapper<RadirEngine::Animator>(alternate);
+    messages->secondHints = Wrapper<RadirEngine::Animator>(second);
     fading->label = label;
     fading->group = Wrapper<RadirEngine::CanvasGroup>(group);
     messages->message = fading;
     return messages;
 }
 
-// One goal line of the panel: its name, the mark once achieved, the count while not, and the
-// extra mark.
-Game::GoalRow* BuildGoalRow(HudBuild& build, Transform* panel, const char* name, const char* goal, float y)
+// One goal line of the panel: its localised name, a dim slot that the mark covers once the
+// record holds the goal, the count while it does not, and the extra mark (stored off: only the
+// challenge row's is driven, lit while goals A and B are not both held).
+Game::GoalRow* BuildGoalRow(HudBuild& build, Transform* panel, const char* name, const char* goalKey, float y)
 {
     Radir::GameObject* row = build.ui.Group(name, panel, Centre(0.0f, y, 560.0f, 56.0f));
     Transform* rowTransform = SampleUiBuilder::TransformOf(row);
-    build.ui.Label("Goal", rowTransform, Place::At({0.0f, 0.5f}, {70.0f, 0.0f}, {300.0f, 56.0f}), goal, 36, kInk, 3);
-    RadirEngine::UI::Image* achieved = build.ui.Image(
-        "Achieved", rowTransform, Place::At({0.0f, 0.5f}, {28.0f, 0.0f}, {44.0f, 44.0f}), kGold, &build.circle);
+    RadirEngine::UI::Text* goal = build.ui.Label(
+        "Goal", rowTransform, Place::At({0.0f, 0.5f}, {90.0f, 0.0f}, {300.0f, 56.0f}), goalKey, 36, kInk, 3);
+    const Place mark = Place::At({0.0f, 0.5f}, {28.0f, 0.0f}, {44.0f, 44.0f});
+    build.ui.Image("Slot", rowTransform, mark, kSlot, &build.circle);
+    RadirEngine::UI::Image* achieved = build.ui.Image("Achieved", rowTransform, mark, kGold, &build.circle);
     RadirEngine::UI::Text* count = build.ui.Label(
         "Count", rowTransform, Place::At({1.0f, 0.5f}, {-90.0f, 0.0f}, {160.0f, 56.0f}), "", 36, kInk, 5);
     RadirEngine::UI::Image* extra = build.ui.Image(
-        "Extra", rowTransform, Place::At({1.0f, 0.5f}, {-20.0f, 0.0f}, {24.0f, 24.0f}), kResume, &build.circle);
+        "Extra", rowTransform, Place::At({1.0f, 0.5f}, {-20.0f, 0.0f}, {24.0f, 24.0f}), kSlot, &build.circle);
     auto* goalRow = build.writer.Script<Game::GoalRow>(row);
-    if (goalRow == nullptr || achieved == nullptr || count == nullptr || extra == nullptr)
+    if (goalRow == nullptr || achieved == nullptr || count == nullptr || extra == nullptr
+        || !LocaliseSampleLabel(build.writer, goal, goalKey))
         return nullptr;
+    Disable(achieved);
+    Disable(extra);
     goalRow->achievedMark = achieved;
     goalRow->countText = count;
     goalRow->extraMark = extra;
@@ -171,10 +214,13 @@ Game::PausePanel* BuildPausePanel(HudBuild& build, Radir::GameObject*& templateO
     build.ui.Image("Backdrop", root, Place::Fill(), kBackdrop);
     RadirEngine::UI::Image* box = build.ui.Image("Panel", root, Centre(0.0f, 0.0f, 700.0f, 480.0f), kPanelColour);
     Transform* panel = SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(box));
-    build.ui.Label("Title", panel, Place::At({0.5f, 1.0f}, {0.0f, -50.0f}, {600.0f, 70.0f}), "Paused", 56, kInk);
-    Game::GoalRow* rowA = BuildGoalRow(build, panel, "Goal row A", "Pickups", 110.0f);
-    Game::GoalRow* rowB = BuildGoalRow(build, panel, "Goal row B", "Bonus", 45.0f);
-    Game::GoalRow* rowC = BuildGoalRow(build, panel, "Goal row C", "Time", -20.0f);
+    RadirEngine::UI::Text* title = build.ui.Label(
+        "Title", panel, Place::At({0.5f, 1.0f}, {0.0f, -50.0f}, {600.0f, 70.0f}), "pause.title", 56, kInk);
+    Game::GoalRow* rowA = BuildGoalRow(build, panel, "Goal row A", "results.goal.a", 110.0f);
+    Game::GoalRow* rowB = BuildGoalRow(build, panel, "Goal row B", "results.goal.b", 45.0f);
+    Game::GoalRow* rowC = BuildGoalRow(build, panel, "Goal row C", "results.goal.c", -20.0f);
+    if (!LocaliseSampleLabel(build.writer, title, "pause.title"))
+        return nullptr;
     Animator* animator = templateObject != nullptr ? BuildSampleToggleAnimator(build.writer, *templateObject, kContent,
                              Game::PausePanel::kShownParameter, true, false, {Game::PausePanel::kSpecialTrigger})
                                                    : nullptr;
@@ -188,22 +234,24 @@ Game::PausePanel* BuildPausePanel(HudBuild& build, Radir::GameObject*& templateO
     struct PanelButton
     {
         const char* name;
-        const char* text;
+        const char* key;
         const char* method;
         Color colour;
         float x;
     };
     const PanelButton buttons[] = {
-        {"Quit button", "Quit", "OnQuitButton", kQuit, -220.0f},
-        {"Restart button", "Restart", "OnRestartButton", kRestart, 0.0f},
-        {"Resume button", "Resume", "OnResumeButton", kResume, 220.0f},
+        {"Quit button", "pause.quit", "OnQuitButton", kQuit, -220.0f},
+        {"Restart button", "pause.restart", "OnRestartButton", kRestart, 0.0f},
+        {"Resume button", "pause.resume", "OnResumeButton", kResume, 220.0f},
     };
     for (const PanelButton& entry : buttons)
     {
         RadirEngine::UI::Button* button = build.ui.Button(
             entry.name, panel, Centre(entry.x, -150.0f, 200.0f, 90.0f), entry.colour, pausePanel, entry.method);
-        build.ui.Label("Label", SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(button)), Place::Fill(),
-            entry.text, 40, kInk);
+        RadirEngine::UI::Text* label = build.ui.Label("Label",
+            SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(button)), Place::Fill(), entry.key, 40, kInk);
+        if (!LocaliseSampleLabel(build.writer, label, entry.key))
+            return nullptr;
     }
     return pausePanel;
 }

@@ -25,10 +25,8 @@ Radir::Material* CreateSampleSpriteMaterial(LevelSceneWriter& writer, const char
     return material;
 }
 
-namespace
-{
-SpriteRenderer* Drawn(LevelSceneWriter& writer, Radir::GameObject& gameObject, Sprite& sprite, int materialID,
-    const ColorRGBAf& colour, int16_t order)
+SpriteRenderer* AddSampleSpriteRenderer(LevelSceneWriter& writer, Radir::GameObject& gameObject, Sprite& sprite,
+    int materialID, const ColorRGBAf& colour, int16_t order)
 {
     SpriteRenderer* renderer = writer.Native<SpriteRenderer>(gameObject);
     if (renderer == nullptr)
@@ -40,7 +38,6 @@ SpriteRenderer* Drawn(LevelSceneWriter& writer, Radir::GameObject& gameObject, S
     renderer->SetSortingOrder(order);
     return renderer;
 }
-} // namespace
 
 bool BuildSampleRunnerLook(LevelSceneWriter& writer, Radir::GameObject& body, Sprite& circle,
     Game::RunnerColourMode* colourMode, const ColorRGBAf& mode1, const ColorRGBAf& mode2,
@@ -50,7 +47,8 @@ bool BuildSampleRunnerLook(LevelSceneWriter& writer, Radir::GameObject& body, Sp
     Radir::Material* source2 = CreateSampleSpriteMaterial(writer, "Runner mode 2", mode2);
     Radir::Material* tinted = CreateSampleSpriteMaterial(writer, "Runner", mode1);
     if (source1 == nullptr || source2 == nullptr || tinted == nullptr
-        || Drawn(writer, body, circle, tinted->GetInstanceID(), ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), 2) == nullptr)
+        || AddSampleSpriteRenderer(writer, body, circle, tinted->GetInstanceID(), ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), 2)
+            == nullptr)
         return false;
     auto* tint = writer.Script<Game::ModeTint>(&body);
     if (tint == nullptr)
@@ -59,6 +57,7 @@ bool BuildSampleRunnerLook(LevelSceneWriter& writer, Radir::GameObject& body, Sp
     tint->materialMode2 = Wrapper<RadirEngine::Material>(source2);
     tint->colourMode = colourMode;
     tint->target = Wrapper<RadirEngine::Material>(tinted);
+    tint->brightness = kSampleRunnerBrightness;
     sources[0] = source1;
     sources[1] = source2;
     return true;

@@ -39,6 +39,17 @@ constexpr SampleString kStrings[] = {
     {"results.menu", "Menu", "Menü"},
     {"results.leaderboard.all", "Everyone", "Alle"},
     {"results.leaderboard.friends", "Friends", "Freunde"},
+    // The level's pause panel (its goal rows take the results screen's goal names).
+    {"pause.title", "Paused", "Pause"},
+    {"pause.quit", "Quit", "Beenden"},
+    {"pause.restart", "Restart", "Neustart"},
+    {"pause.resume", "Resume", "Weiter"},
+    // The head-up display's hints, one at a time at the screen's foot.
+    {"hint.a", "Tap the left half to switch colour", "Tippe links, um die Farbe zu wechseln"},
+    {"hint.b", "Tap the right half to jump", "Tippe rechts, um zu springen"},
+    {"hint.c", "Tap right again in the air for a second jump",
+        "Tippe in der Luft noch einmal rechts für einen zweiten Sprung"},
+    {"hint.d", "Run on the ground of your own colour", "Lauf auf dem Boden deiner eigenen Farbe"},
     // The goal intro and the review prompt.
     {"intro.firstgoal", "A goal! Collect every pickup of a kind to hold it.",
         "Ein Ziel! Sammle alle Stücke einer Art, um es zu halten."},

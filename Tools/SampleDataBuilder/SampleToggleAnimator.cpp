@@ -101,33 +101,61 @@ void PlayClip(StateConstant& state, animrt::memory::Allocator& allocator, uint32
     leaf->m_BlendDirectData.Set(blob::NewRecord<BlendDirectDataConstant>(allocator));
 }
 
+// A layer of the controller with its own state machine (the machine of the same index): a named
+// state for each name, each playing the clip of its index in `clips` (its own index without).
+struct SampleLayer
+{
+    const char* name;
+    float weight;
+    uint32_t defaultState;
+    std::vector<const char*> states;
+    std::vector<uint32_t> clips;
+    // Every state but the default one plays its clip once and holds.
+    bool onceAfterDefault = false;
+};
+
+void FillLayers(animrt::memory::ChainedAllocator& allocator, AnimatorController& controller,
+    ControllerConstant& constant, const std::vector<SampleLayer>& layers)
+{
+    const uint32_t count = uint32_t(layers.size());
+    NewRecords(constant.m_LayerArray, allocator, count);
+    NewRecords(constant.m_StateMachineArray, allocator, count);
+    for (uint32_t l = 0; l < count; ++l)
+    {
+        const SampleLayer& source = layers[l];
+        const uint32_t layerID = AnimationNameHash(source.name);
+        controller.m_TOS[layerID] = source.name;
+        LayerConstant& layer = *constant.m_LayerArray[l];
+        layer.m_StateMachineIndex = l;
+        layer.m_Binding = layerID;
+        layer.m_DefaultWeight = source.weight;
+        layer.m_SkeletonMask.Set(blob::NewRecord<SkeletonMask>(allocator));
+        StateMachineConstant& machine = *constant.m_StateMachineArray[l];
+        machine.m_DefaultState = source.defaultState;
+        machine.m_MotionSetCount = 1;
+        NewRecords(machine.m_StateConstantArray, allocator, uint32_t(source.states.size()));
+        for (uint32_t i = 0; i < source.states.size(); ++i)
+        {
+            StateConstant& state = *machine.m_StateConstantArray[i];
+            const std::string fullPath = std::string(source.name) + "." + source.states[i];
+            state.m_NameID = AnimationNameHash(source.states[i]);
+            state.m_PathID = state.m_FullPathID = AnimationNameHash(fullPath.c_str());
+            controller.m_TOS[state.m_NameID] = source.states[i];
+            controller.m_TOS[state.m_FullPathID] = fullPath.c_str();
+            PlayClip(state, allocator, i < source.clips.size() ? source.clips[i] : i,
+                !source.onceAfterDefault || i == source.defaultState);
+        }
+    }
+}
+
 // The controller's one layer and its state machine with a named state for each name, each
 // playing the clip of its index.
 StateMachineConstant* NewStateMachine(animrt::memory::ChainedAllocator& allocator, AnimatorController& controller,
     ControllerConstant& constant, uint32_t defaultState, const std::vector<const char*>& names,
     bool onceAfterDefault = false)
 {
-    const uint32_t layerID = AnimationNameHash(kLayerName);
-    controller.m_TOS[layerID] = kLayerName;
-    LayerConstant* layer = NewRecords(constant.m_LayerArray, allocator, 1);
-    layer->m_Binding = layerID;
-    layer->m_DefaultWeight = 1.0f;
-    layer->m_SkeletonMask.Set(blob::NewRecord<SkeletonMask>(allocator));
-    StateMachineConstant* machine = NewRecords(constant.m_StateMachineArray, allocator, 1);
-    machine->m_DefaultState = defaultState;
-    machine->m_MotionSetCount = 1;
-    NewRecords(machine->m_StateConstantArray, allocator, uint32_t(names.size()));
-    for (uint32_t i = 0; i < names.size(); ++i)
-    {
-        StateConstant& state = *machine->m_StateConstantArray[i];
-        const std::string fullPath = std::string(kLayerName) + "." + names[i];
-        state.m_NameID = AnimationNameHash(names[i]);
-        state.m_PathID = state.m_FullPathID = AnimationNameHash(fullPath.c_str());
-        controller.m_TOS[state.m_NameID] = names[i];
-        controller.m_TOS[state.m_FullPathID] = fullPath.c_str();
-        PlayClip(state, allocator, i, !onceAfterDefault || i == defaultState);
-    }
-    return machine;
+    FillLayers(allocator, controller, constant, {{kLayerName, 1.0f, defaultState, names, {}, onceAfterDefault}});
+    return constant.m_StateMachineArray[0].Get();
 }
 
 // To the other state as soon as the bool reads `value`.
@@ -272,4 +300,42 @@ Animator* BuildSampleTriggerAnimator(LevelSceneWriter& writer, Radir::GameObject
     ControllerConstant* constant = TriggerConstant(allocator, *controller, states, others, closingEvent != nullptr);
     controller->SetControllerConstant(constant, UsedAllocatorBytes(allocator));
     return AttachController(writer, gameObject, *controller);
+}
+
+Animator* BuildSampleRunnerAnimator(LevelSceneWriter& writer, Radir::GameObject& gameObject, const char* child,
+    std::span<const SampleAnimatorParameter> parameters, const char* groundBool)
+{
+    AnimationClip* hide = ActiveClip(writer, "Grounded", {{child, false}});
+    AnimationClip* show = ActiveClip(writer, "Airborne", {{child, true}});
+    AnimatorController* controller = writer.Create<AnimatorController>();
+    if (hide == nullptr || show == nullptr || controller == nullptr)
+        return nullptr;
+    controller->SetName("Runner");
+    controller->m_AnimationClips.push_back(PPtr<AnimationClip>(hide));
+    controller->m_AnimationClips.push_back(PPtr<AnimationClip>(show));
+    animrt::memory::ChainedAllocator& allocator = controller->GetAllocator();
+    ControllerConstant* constant = blob::NewRecord<ControllerConstant>(allocator);
+    ValueArrayConstant* values = CreateValueArrayConstant(kLastType, uint32_t(parameters.size()), allocator);
+    // Each kind numbers its own values; bools and triggers are one kind.
+    uint32_t floats = 0, bools = 0;
+    for (uint32_t i = 0; i < parameters.size(); ++i)
+    {
+        const uint32_t id = AnimationNameHash(parameters[i].name);
+        const bool isFloat = parameters[i].type == kFloatType;
+        values->m_ValueArray[i] = ValueConstant {id, 0, parameters[i].type, isFloat ? floats++ : bools++};
+        controller->m_TOS[id] = parameters[i].name;
+    }
+    constant->m_Values.Set(values);
+    constant->m_DefaultValues.Set(CreateValueArray(*values, allocator));
+    FillLayers(allocator, *controller, *constant,
+        {{kLayerName, 1.0f, 0, {"Ground", "Air"}, {0, 1}}, {"Slope Layer", 0.0f, 0, {"Lean"}, {0}}});
+    StateMachineConstant& base = *constant->m_StateMachineArray[0];
+    const uint32_t ground = AnimationNameHash(groundBool);
+    TransitionTo(*base.m_StateConstantArray[0], allocator, 1, ground, false);
+    TransitionTo(*base.m_StateConstantArray[1], allocator, 0, ground, true);
+    controller->SetControllerConstant(constant, UsedAllocatorBytes(allocator));
+    Animator* animator = AttachController(writer, gameObject, *controller);
+    if (animator != nullptr)
+        animator->SetUpdateMode(Animator::kUpdateNormal);
+    return animator;
 }

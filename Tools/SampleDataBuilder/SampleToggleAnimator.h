@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Tools/SampleDataBuilder/SampleAnimatorController.h"
+
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 class Animator;
@@ -37,3 +40,11 @@ struct SampleTriggerState
 Animator* BuildSampleTriggerAnimator(LevelSceneWriter& writer, Radir::GameObject& gameObject,
     const std::vector<const char*>& children, const std::vector<SampleTriggerState>& states,
     const std::vector<const char*>& others = {}, const char* closingEvent = nullptr);
+
+// The running character's Animator: the controller declares `parameters` (floats, bools and
+// triggers, numbered by kind in the order given) and has two layers. The base layer's "Air"
+// state, entered while the bool `groundBool` is false, shows `child`; its "Ground" state hides
+// it. The second layer (weight 0 until the code sets it) has one state that hides `child`, so at
+// weight 1 it keeps the child hidden. On the game's time.
+Animator* BuildSampleRunnerAnimator(LevelSceneWriter& writer, Radir::GameObject& gameObject, const char* child,
+    std::span<const SampleAnimatorParameter> parameters, const char* groundBool);

@@ -114,9 +114,9 @@ RadirEngine::UI::Image* SampleUiBuilder::Image(const char* name, Transform* pare
 }
 
 RadirEngine::UI::Text* SampleUiBuilder::Label(const char* name, Transform* parent, const SampleUiPlace& place,
-    const char* text, int32_t fontSize, const RadirEngine::Color& colour, int32_t alignment)
+    const char* text, int32_t fontSize, const RadirEngine::Color& colour, int32_t alignment, bool active)
 {
-    auto* label = m_Writer.Script<RadirEngine::UI::Text>(Element(name, parent, place, true), kWidgetsImageName);
+    auto* label = m_Writer.Script<RadirEngine::UI::Text>(Element(name, parent, place, active), kWidgetsImageName);
     if (label == nullptr)
         return nullptr;
     if (label->m_FontData != nullptr)

@@ -68,7 +68,7 @@ public:
     // A label in the default font, centred in its rect unless `alignment` says otherwise (0 upper
     // left .. 8 lower right, by rows).
     RadirEngine::UI::Text* Label(const char* name, Transform* parent, const SampleUiPlace& place, const char* text,
-        int32_t fontSize, const RadirEngine::Color& colour, int32_t alignment = 4);
+        int32_t fontSize, const RadirEngine::Color& colour, int32_t alignment = 4, bool active = true);
     // A button drawn as an image of `colour` whose click calls `method` (no argument) of
     // `target`; `target` must be stored before it (call this after making the target).
     RadirEngine::UI::Button* Button(const char* name, Transform* parent, const SampleUiPlace& place,
