@@ -1,5 +1,7 @@
 #include "Game/Tests/GameTestSupport.h"
 
+#include "Game/Flow/LevelPlayRequest.h"
+#include "Game/Flow/Progress/LevelResult.h"
 #include "Game/Tests/CameraEffectNatives.h"
 #include "Game/Tests/GameTestScripts.h"
 #include "Platform/ScriptingRuntime/Class.h"
@@ -74,6 +76,9 @@ void GameTest::SetUp()
 {
     BindingTest::SetUp();
     ForgetSingletonManagers();
+    // A level launched or a list opened in an earlier test leaves its class-wide request behind.
+    Game::LevelPlayRequest::Set(0, 0);
+    Game::MenuRequest::Set(0, 0, 0);
     InstallScriptedMenuInput();
     InstallScriptedRendering();
     GameLog().clear();
