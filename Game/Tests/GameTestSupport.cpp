@@ -1,5 +1,7 @@
 #include "Game/Tests/GameTestSupport.h"
 
+#include "Game/Flow/LevelPlayRequest.h"
+#include "Game/Flow/Progress/LevelResult.h"
 #include "Game/Tests/CameraEffectNatives.h"
 #include "Game/Tests/GameTestScripts.h"
 #include "Platform/ScriptingRuntime/Class.h"
@@ -7,6 +9,7 @@
 #include "Platform/ScriptingRuntime/Image.h"
 #include "Platform/ScriptingRuntime/Registry.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "ScriptApi/Core/Component.h"
 
 #include <cstring>
 
@@ -20,9 +23,8 @@ void* StaticFieldAddress(const managed::Class& klass, const char* name)
     return field != nullptr && field->IsStatic() ? field->GetStaticAddress() : nullptr;
 }
 
-// The game's managers keep class-wide state for the run: the one instance, and the shut-down flag
-// that destroying any of them sets for good. A test starts as a run does, with no manager made.
-void ForgetSingletonManagers()
+// Calls visit(instance field, shut-down flag) for each of the game's singleton manager classes.
+template<class Visit> void ForEachSingletonManager(Visit visit)
 {
     for (managed::Image* image : managed::Registry::GetImages())
     {
@@ -33,13 +35,40 @@ void ForgetSingletonManagers()
                 const managed::Class* definition = base->GetGenericDefinition();
                 if (definition == nullptr || std::strcmp(definition->GetName(), "SingletonBehaviour`1") != 0)
                     continue;
-                if (void* instance = StaticFieldAddress(*base, "instance"))
-                    *static_cast<void**>(instance) = nullptr;
-                if (void* shuttingDown = StaticFieldAddress(*base, "shuttingDown"))
-                    *static_cast<bool*>(shuttingDown) = false;
+                visit(static_cast<RadirEngine::Component**>(StaticFieldAddress(*base, "instance")),
+                    static_cast<bool*>(StaticFieldAddress(*base, "shuttingDown")));
             }
         }
     }
+}
+
+// The game's managers keep class-wide state for the run: the one instance, and the shut-down flag
+// that destroying any of them sets for good. A test starts as a run does, with no manager made.
+void ForgetSingletonManagers()
+{
+    ForEachSingletonManager(
+        [](RadirEngine::Component** instance, bool* shuttingDown)
+        {
+            if (instance != nullptr)
+                *instance = nullptr;
+            if (shuttingDown != nullptr)
+                *shuttingDown = false;
+        });
+}
+
+// A manager made on demand during a test lives on an untracked holder kept across scene loads:
+// left alive, a later test's lookup of the manager finds it, with the previous test's assets.
+void DestroySingletonManagers()
+{
+    ForEachSingletonManager(
+        [](RadirEngine::Component** instance, bool*)
+        {
+            if (instance == nullptr || !RadirEngine::Object::op_Implicit(*instance))
+                return;
+            if (auto* gameObject = Object::DynamicCast<Radir::GameObject>(
+                    Object::IDToPointer((*instance)->get_gameObject()->GetInstanceID())))
+                DestroyObjectWithChecks(gameObject, true);
+        });
 }
 } // namespace
 
@@ -47,6 +76,9 @@ void GameTest::SetUp()
 {
     BindingTest::SetUp();
     ForgetSingletonManagers();
+    // A level launched or a list opened in an earlier test leaves its class-wide request behind.
+    Game::LevelPlayRequest::Set(0, 0);
+    Game::MenuRequest::Set(0, 0, 0);
     InstallScriptedMenuInput();
     InstallScriptedRendering();
     GameLog().clear();
@@ -61,6 +93,7 @@ void GameTest::TearDown()
             DestroyObjectWithChecks(gameObject, true);
     }
     m_Made.clear();
+    DestroySingletonManagers();
     m_Frames.reset();
     BindingTest::TearDown();
 }

@@ -18,7 +18,7 @@ void ScriptButtonsDown(std::initializer_list<const char*> names);
 void EndScriptedInput();
 
 // A binding test with real player-loop frames; game objects made through script code with
-// `Track` are destroyed at its end.
+// `Track` are destroyed at its end, and so are the game's managers made during it.
 class GameTest : public BindingTests::BindingTest
 {
 protected:

@@ -61,6 +61,11 @@ void TranslationTablesGLES::Init(const GraphicsCaps& caps, int apiLevel)
     BuildFormats(caps, apiLevel);
 }
 
+void TranslationTablesGLES::ForgetProcessWideTablesForTesting()
+{
+    s_ProcessWideTables = ProcessWideTablesGLES();
+}
+
 void TranslationTablesGLES::BuildFormats(const GraphicsCaps& caps, int apiLevel)
 {
     const bool sized = apiLevel != 1 || caps.gl.hasTextureStorage;

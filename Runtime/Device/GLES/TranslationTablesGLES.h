@@ -72,6 +72,9 @@ class TranslationTablesGLES
 {
 public:
     void Init(const GraphicsCaps& caps, int apiLevel);
+    // The next Init computes the once-per-process tables again, as the first one of a process does
+    // (tests: one process runs many devices, each made as if it were the first).
+    static void ForgetProcessWideTablesForTesting();
 
     // Target index 0 draw framebuffer, 1 read framebuffer, 2 2D, 3 3D, 4 cube map.
     GLenum TextureTarget(int targetIndex) const { return m_Targets[targetIndex]; }

@@ -1,4 +1,5 @@
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
+#include "Runtime/Device/GLES/TranslationTablesGLES.h"
 
 #include <gtest/gtest.h>
 
@@ -14,4 +15,17 @@ public:
 };
 [[maybe_unused]] testing::Environment* const s_DeviceGLESEnvironment
     = testing::AddGlobalTestEnvironment(new DeviceGLESEnvironment);
+
+// The first GL interface of a process fixes the once-per-process translation tables for every later
+// one. Each test starts as if it were the first, so that made-up capabilities or another API level
+// in one test cannot change the framebuffer targets or vertex types of the tests after it.
+class FreshTranslationTables : public testing::EmptyTestEventListener
+{
+    void OnTestStart(const testing::TestInfo&) override { TranslationTablesGLES::ForgetProcessWideTablesForTesting(); }
+};
+[[maybe_unused]] const bool s_FreshTranslationTables = []
+{
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshTranslationTables);
+    return true;
+}();
 } // namespace
