@@ -170,7 +170,9 @@ TEST_F(Tiles, TheLockShowsTheGoalsStillNeeded)
         EXPECT_EQ(lock->plainMarker->get_activeSelf(), c.plain) << c.n;
         EXPECT_EQ(ActiveSelf(lock->countText), c.count) << c.n;
         if (c.count)
+        {
             EXPECT_EQ(TextOf(lock->countText), std::to_string(c.n));
+        }
     }
 }
 

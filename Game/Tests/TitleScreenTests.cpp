@@ -123,7 +123,9 @@ TEST_F(TitleScreen, APendingPushCampaignIsTheOnlyOfferAfterOneSecond)
         EXPECT_FALSE(offer->MoveNext());
         ASSERT_EQ(shown->shown.size(), 1u) << "one offer, never both";
         if (push)
+        {
             EXPECT_EQ(shown->shown[0], 2);
+        }
         ResetViewPresentationsForTesting();
     }
 }
