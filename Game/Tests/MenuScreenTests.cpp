@@ -305,7 +305,9 @@ TEST_F(Menus, TheMenuCharacterShowsColourModeOne)
         m_Frames->Frame(kFrame);
         EXPECT_EQ(colours->mode, 1);
         if (mode == 2)
+        {
             EXPECT_FLOAT_EQ(colours->get_TimeSinceSwitch(), -1.0f) << "a switch that does not count";
+        }
     }
 }
 } // namespace MenuScreenCases
