@@ -238,7 +238,7 @@ RadirDisplaySurfaceMTL* MainSurfaceMTL()
 }
 } // namespace
 
-mtl::CommandQueue* HostGetMetalCommandQueue()
+mtl::CommandQueue* GetMainDisplayCommandQueue()
 {
     const RadirDisplaySurfaceMTL* surface = MainSurfaceMTL();
     return surface != nullptr ? surface->commandQueue.get() : nullptr;
@@ -251,9 +251,3 @@ void HostScreenSize(uint32_t& width, uint32_t& height)
     height = main != nullptr ? uint32_t(main->ScreenHeight()) : 0;
 }
 
-void HostGetMainDisplaySurfaces(RenderSurfaceBase*& color, RenderSurfaceBase*& depth)
-{
-    const RadirDisplaySurfaceMTL* surface = MainSurfaceMTL();
-    color = surface != nullptr ? surface->engineColorBuffer : nullptr;
-    depth = surface != nullptr ? surface->engineDepthBuffer : nullptr;
-}
