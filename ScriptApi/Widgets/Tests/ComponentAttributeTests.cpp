@@ -1,4 +1,5 @@
 #include "Platform/ScriptingRuntime/ClassDescriptor.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/ObsoleteAttribute.h"
 #include "Platform/ScriptingRuntime/RootAllocator.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "ScriptApi/Attributes/AttributeHelperEngine.h"
@@ -24,6 +25,7 @@
 #include "ScriptApi/Widgets/Graphics/Image.h"
 #include "ScriptApi/Widgets/Graphics/MeshEffectBase.h"
 #include "ScriptApi/Widgets/Graphics/RawImage.h"
+#include "ScriptApi/Widgets/InputField/InputField.h"
 #include "ScriptApi/Widgets/Layout/ContentSizeFitter.h"
 #include "ScriptApi/Widgets/Layout/GridLayoutGroup.h"
 #include "ScriptApi/Widgets/Layout/HorizontalLayoutGroup.h"
@@ -40,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -164,6 +167,56 @@ TEST_F(WidgetClassAttributes, ListedComponentsCarryTheirMenuPathAndOrder)
         const auto* menu = static_cast<const RadirEngine::ComponentMenuEntryAttribute*>(entries[0]);
         EXPECT_EQ(menu->m_MenuPath->ToUTF8(), entry.path) << name;
         EXPECT_EQ(menu->m_Order, entry.order) << name;
+    }
+}
+
+// Members and classes kept for old scripts carry their obsolete texts; two are errors to use.
+TEST_F(WidgetClassAttributes, ObsoleteMembersAndClassesCarryTheirTexts)
+{
+    struct MemberCase
+    {
+        managed::Class* klass;
+        const char* method;
+        int parameters;
+        const char* message;
+        bool error;
+    };
+    const MemberCase members[] = {
+        {managed::ClassOf<Graphic>(), "OnPopulateLegacyMesh", 1, "Use OnPopulateMesh(VertexHelper vh) instead.", false},
+        {managed::ClassOf<Graphic>(), "OnFillVertexBuffer", 1, "Use OnPopulateMesh instead.", true},
+        {managed::ClassOf<InputField>(), "get_onValueChange", 0, "onValueChange has been renamed to onValueChanged",
+            false},
+        {managed::ClassOf<InputField>(), "ScreenToLocal", 1,
+            "This function is no longer used. Please use "
+            "RectTransformUtility.ScreenPointToLocalPointInRectangle() instead.",
+            false},
+        {managed::ClassOf<EventSystem>(), "get_lastSelectedGameObject", 0,
+            "lastSelectedGameObject is no longer supported", false},
+        {managed::ClassOf<PhysicsRaycaster>(), "get_priority", 0, "Please use sortOrderPriority and renderOrderPriority",
+            false},
+        {managed::ClassOf<StandaloneInputModule>(), "get_inputMode", 0,
+            "Mode is no longer needed on input module as it handles both mouse and keyboard simultaneously.", false},
+        {managed::ClassOf<Selectable>(), "IsHeldDown", 1, "Is Pressed no longer requires eventData", false},
+        {managed::ClassOf<Graphic>(), "OnPopulateMesh", 1, "", false},
+    };
+    for (const MemberCase& c : members)
+    {
+        SCOPED_TRACE(std::string(c.klass->GetName()) + "." + c.method);
+        const managed::Method* method = c.klass->FindMethod(c.method, c.parameters, 0);
+        ASSERT_NE(method, nullptr);
+        EXPECT_EQ(managed::ObsoleteAttribute::MessageOf(method), c.message);
+        EXPECT_EQ(managed::ObsoleteAttribute::IsErrorOn(method), c.error);
+    }
+    const std::pair<managed::Class*, const char*> classes[] = {
+        {managed::ClassOf<TouchInputModule>(),
+            "TouchInputModule is no longer required as Touch input is now handled in StandaloneInputModule."},
+        {managed::ClassOf<BaseVertexEffect>(), "Use BaseMeshEffect instead"},
+    };
+    for (const auto& [klass, message] : classes)
+    {
+        managed::RootedObjects marks = klass->GetCustomAttributes(managed::ClassOf<managed::ObsoleteAttribute>());
+        ASSERT_EQ(marks.size(), 1u) << klass->GetName();
+        EXPECT_EQ(static_cast<managed::ObsoleteAttribute*>(marks[0])->_message->ToUTF8(), message);
     }
 }
 
