@@ -201,8 +201,7 @@ void InstallMetalHostHooks()
     hooks.getCommandQueue = [] { return GetMainDisplayCommandQueue(); };
     hooks.getScreenSize = [](uint32_t& width, uint32_t& height) { HostScreenSize(width, height); };
     hooks.startFrameRendering = [] { StartFrameRenderingOnDisplays(); };
-    hooks.getMainDisplaySurfaces
-        = [](RenderSurfaceBase*& color, RenderSurfaceBase*& depth)
+    hooks.getMainDisplaySurfaces = [](RenderSurfaceBase*& color, RenderSurfaceBase*& depth)
     {
         color = GetMainDisplayColorSurface();
         depth = GetMainDisplayDepthSurface();

@@ -250,4 +250,3 @@ void HostScreenSize(uint32_t& width, uint32_t& height)
     width = main != nullptr ? uint32_t(main->ScreenWidth()) : 0;
     height = main != nullptr ? uint32_t(main->ScreenHeight()) : 0;
 }
-

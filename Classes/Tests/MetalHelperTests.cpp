@@ -307,12 +307,11 @@ protected:
         hooks.getCommandQueue = [] { return GetMainDisplayCommandQueue(); };
         hooks.getScreenSize = [](uint32_t& width, uint32_t& height) { HostScreenSize(width, height); };
         hooks.startFrameRendering = [] { StartFrameRenderingOnDisplays(); };
-        hooks.getMainDisplaySurfaces
-            = [](RenderSurfaceBase*& color, RenderSurfaceBase*& depth)
-    {
-        color = GetMainDisplayColorSurface();
-        depth = GetMainDisplayDepthSurface();
-    };
+        hooks.getMainDisplaySurfaces = [](RenderSurfaceBase*& color, RenderSurfaceBase*& depth)
+        {
+            color = GetMainDisplayColorSurface();
+            depth = GetMainDisplayDepthSurface();
+        };
         hooks.present = [](const RadirFrameStats&) { DisplayManager::Instance().Present(); };
         SetMetalHostHooks(hooks);
     }

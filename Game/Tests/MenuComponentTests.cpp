@@ -16,8 +16,8 @@
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "ScriptApi/Core/PlayerPrefs.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
-#include "ScriptApi/Widgets/Tests/FixedGlyphFonts.h"
 #include "ScriptApi/Widgets/Graphics/Image.h"
+#include "ScriptApi/Widgets/Tests/FixedGlyphFonts.h"
 
 #include <algorithm>
 #include <string>
@@ -233,7 +233,8 @@ TEST_F(MenuComponents, LabelsTakeTheLanguagesFont)
     RadirEngine::Font* font = fonts.New();
     Game::Localization::font = font;
     auto* plain = Ui<RadirEngine::UI::Text>("Plain");
-    plain->get_gameObject()->AddComponent<Game::LocalisedLabel>()->nameKey = managed::String::NewFromUTF8("settings.on");
+    plain->get_gameObject()->AddComponent<Game::LocalisedLabel>()->nameKey
+        = managed::String::NewFromUTF8("settings.on");
     auto* replaced = Ui<RadirEngine::UI::Text>("Replaced");
     replaced->get_gameObject()->AddComponent<Game::LocalisedLabelWithReplacements>()->nameKey
         = managed::String::NewFromUTF8("settings.off");

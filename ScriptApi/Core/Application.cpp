@@ -119,8 +119,7 @@ RADIR_MANAGED_CLASS(Application, managed::Object, "RadirEngine", "Application")
     RADIR_METHOD(remove_threadedLogMessageReceived);
     RADIR_METHOD_AS("RegisterLogCallback", static_cast<void (*)(LogCallback*)>(&Application::RegisterLogCallback))
         .Obsolete<&Application::kRegisterLogCallbackObsolete>();
-    RADIR_METHOD_AS(
-        "RegisterLogCallback", static_cast<void (*)(LogCallback*, bool)>(&Application::RegisterLogCallback))
+    RADIR_METHOD_AS("RegisterLogCallback", static_cast<void (*)(LogCallback*, bool)>(&Application::RegisterLogCallback))
         .Obsolete<&Application::kRegisterLogCallbackObsolete>();
     RADIR_METHOD(CallLogCallback).Private();
     RADIR_METHOD(SetLogCallbackDefined).Private();

@@ -75,7 +75,8 @@ TEST(ScriptAttributes, ObsoleteMembersCarryTheirTexts)
     };
     const ObsoleteCase cases[] = {
         {managed::ClassOf<RadirEngine::Texture>(), "GetNativeTextureID", 0, "Use GetNativeTexturePtr instead."},
-        {managed::ClassOf<RadirEngine::Collision>(), "get_impactVelocity", 0, "Use Collision.relativeVelocity instead."},
+        {managed::ClassOf<RadirEngine::Collision>(), "get_impactVelocity", 0,
+            "Use Collision.relativeVelocity instead."},
         {managed::ClassOf<RadirEngine::Collision>(), "get_frictionVelocity", 0, "Will always return zero."},
         {managed::ClassOf<RadirEngine::Collision>(), "get_other", 0,
             "Please use Collision.rigidbody, Collision.transform or Collision.collider instead"},

@@ -150,7 +150,8 @@ const ImageDefinition& CorlibDefinition()
         DictionaryEntry, IDictionaryEnumerator, ArrayList, ArrayListEnumerator, Hashtable, HashtableEnumerator,
         DateTimeKind, DateTime, Delegate, MulticastDelegate, DictionaryDefinition, RuntimeMethodHandle, FormatException,
         Convert, IOException, File, Directory, SerializationException, StringBuilder, StringComparer, StringReader,
-        Encoding, Stream, MemoryStream, BinaryReader, BinaryWriter, MonoPInvokeCallbackAttribute, ObsoleteAttribute>(kCorlibName);
+        Encoding, Stream, MemoryStream, BinaryReader, BinaryWriter, MonoPInvokeCallbackAttribute, ObsoleteAttribute>(
+        kCorlibName);
     return definition;
 }
 
