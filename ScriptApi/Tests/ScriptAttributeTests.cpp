@@ -7,6 +7,7 @@
 #include "ScriptApi/Physics/Physics.h"
 #include "ScriptApi/Rendering/Texture.h"
 #include "ScriptApi/Serialization/SerializationAttributes.h"
+#include "ScriptApi/Tests/BindingTestSupport.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -66,40 +67,22 @@ namespace
 // Members kept for old scripts carry their obsolete text where reflection reads it.
 TEST(ScriptAttributes, ObsoleteMembersCarryTheirTexts)
 {
-    struct ObsoleteCase
-    {
-        managed::Class* klass;
-        const char* method;
-        int parameters;
-        const char* message;
-    };
-    const ObsoleteCase cases[] = {
-        {managed::ClassOf<RadirEngine::Texture>(), "GetNativeTextureID", 0, "Use GetNativeTexturePtr instead."},
-        {managed::ClassOf<RadirEngine::Collision>(), "get_impactVelocity", 0,
-            "Use Collision.relativeVelocity instead."},
-        {managed::ClassOf<RadirEngine::Collision>(), "get_frictionVelocity", 0, "Will always return zero."},
+    const char* const logCallback
+        = "Application.RegisterLogCallback is deprecated. Use Application.logMessageReceived instead.";
+    BindingTests::ExpectObsoleteMarks({
+        {managed::ClassOf<RadirEngine::Texture>(), "GetNativeTextureID", 0, "Use GetNativeTexturePtr instead.", false},
+        {managed::ClassOf<RadirEngine::Collision>(), "get_impactVelocity", 0, "Use Collision.relativeVelocity instead.",
+            false},
+        {managed::ClassOf<RadirEngine::Collision>(), "get_frictionVelocity", 0, "Will always return zero.", false},
         {managed::ClassOf<RadirEngine::Collision>(), "get_other", 0,
-            "Please use Collision.rigidbody, Collision.transform or Collision.collider instead"},
-        {managed::ClassOf<RadirEngine::Application>(), "RegisterLogCallback", 1,
-            "Application.RegisterLogCallback is deprecated. Use Application.logMessageReceived instead."},
-        {managed::ClassOf<RadirEngine::Application>(), "RegisterLogCallback", 2,
-            "Application.RegisterLogCallback is deprecated. Use Application.logMessageReceived instead."},
-        {managed::ClassOf<RadirEngine::AnimationEvent>(), "get_stringData", 0, "Use stringParameter instead"},
-        {managed::ClassOf<RadirEngine::AnimationEvent>(), "set_stringData", 1, "Use stringParameter instead"},
-        {managed::ClassOf<RadirEngine::Texture>(), "GetNativeTexturePtr", 0, ""},
-    };
-    for (const ObsoleteCase& c : cases)
-    {
-        SCOPED_TRACE(std::string(c.klass->GetName()) + "." + c.method);
-        const managed::Method* method = c.klass->FindMethod(c.method, c.parameters, 0);
-        ASSERT_NE(method, nullptr);
-        EXPECT_EQ(managed::ObsoleteAttribute::MessageOf(method), c.message);
-        EXPECT_FALSE(managed::ObsoleteAttribute::IsErrorOn(method)) << "a warning, not an error";
-    }
-    managed::RootedObjects marks = managed::ClassOf<RadirEngine::SerializePrivateVariables>()->GetCustomAttributes(
-        managed::ClassOf<managed::ObsoleteAttribute>());
-    ASSERT_EQ(marks.size(), 1u);
-    EXPECT_EQ(static_cast<managed::ObsoleteAttribute*>(marks[0])->_message->ToUTF8(),
+            "Please use Collision.rigidbody, Collision.transform or Collision.collider instead", false},
+        {managed::ClassOf<RadirEngine::Application>(), "RegisterLogCallback", 1, logCallback, false},
+        {managed::ClassOf<RadirEngine::Application>(), "RegisterLogCallback", 2, logCallback, false},
+        {managed::ClassOf<RadirEngine::AnimationEvent>(), "get_stringData", 0, "Use stringParameter instead", false},
+        {managed::ClassOf<RadirEngine::AnimationEvent>(), "set_stringData", 1, "Use stringParameter instead", false},
+        {managed::ClassOf<RadirEngine::Texture>(), "GetNativeTexturePtr", 0, "", false},
+    });
+    EXPECT_EQ(managed::ObsoleteAttribute::MessageOf(managed::ClassOf<RadirEngine::SerializePrivateVariables>()),
         "Use SerializeField on the private variables that you want to be serialized instead");
 }
 } // namespace

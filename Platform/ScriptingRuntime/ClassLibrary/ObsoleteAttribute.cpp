@@ -1,5 +1,6 @@
 #include "Platform/ScriptingRuntime/ClassLibrary/ObsoleteAttribute.h"
 
+#include "Platform/ScriptingRuntime/Class.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/Method.h"
 
@@ -7,19 +8,29 @@ namespace managed
 {
 namespace
 {
-ObsoleteAttribute* MarkOn(const Method* method)
+// Methods and classes both hand out new instances of their attributes.
+template<class Holder> ObsoleteAttribute* MarkOn(const Holder* holder)
 {
-    if (method == nullptr)
+    if (holder == nullptr)
         return nullptr;
-    RootedObjects marks = method->GetCustomAttributes(ClassOf<ObsoleteAttribute>());
+    RootedObjects marks = holder->GetCustomAttributes(ClassOf<ObsoleteAttribute>());
     return marks.empty() ? nullptr : static_cast<ObsoleteAttribute*>(marks.front());
+}
+
+std::string TextOf(const ObsoleteAttribute* mark)
+{
+    return mark != nullptr && mark->_message != nullptr ? mark->_message->ToUTF8() : std::string();
 }
 } // namespace
 
 std::string ObsoleteAttribute::MessageOf(const Method* method)
 {
-    const ObsoleteAttribute* mark = MarkOn(method);
-    return mark != nullptr && mark->_message != nullptr ? mark->_message->ToUTF8() : std::string();
+    return TextOf(MarkOn(method));
+}
+
+std::string ObsoleteAttribute::MessageOf(const Class* klass)
+{
+    return TextOf(MarkOn(klass));
 }
 
 bool ObsoleteAttribute::IsErrorOn(const Method* method)

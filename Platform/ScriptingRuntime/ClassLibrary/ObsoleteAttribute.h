@@ -9,6 +9,7 @@
 
 namespace managed
 {
+class Class;
 class Method;
 
 // System.ObsoleteAttribute: marks a member kept for old scripts, with the text that says what to
@@ -25,8 +26,9 @@ struct ObsoleteAttribute : Attribute
         _error = error;
     }
 
-    // The text of the method's obsolete mark; empty when it carries none.
+    // The text of the method's (or class's own) obsolete mark; empty when it carries none.
     static std::string MessageOf(const Method* method);
+    static std::string MessageOf(const Class* klass);
     static bool IsErrorOn(const Method* method);
 };
 RADIR_MANAGED_TYPE(ObsoleteAttribute);

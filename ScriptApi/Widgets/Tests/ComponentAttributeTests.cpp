@@ -3,6 +3,7 @@
 #include "Platform/ScriptingRuntime/RootAllocator.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "ScriptApi/Attributes/AttributeHelperEngine.h"
+#include "ScriptApi/Tests/BindingTestSupport.h"
 #include "ScriptApi/Widgets/Controls/Button.h"
 #include "ScriptApi/Widgets/Controls/Dropdown.h"
 #include "ScriptApi/Widgets/Controls/Scrollbar.h"
@@ -42,7 +43,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace
@@ -173,15 +173,7 @@ TEST_F(WidgetClassAttributes, ListedComponentsCarryTheirMenuPathAndOrder)
 // Members and classes kept for old scripts carry their obsolete texts; two are errors to use.
 TEST_F(WidgetClassAttributes, ObsoleteMembersAndClassesCarryTheirTexts)
 {
-    struct MemberCase
-    {
-        managed::Class* klass;
-        const char* method;
-        int parameters;
-        const char* message;
-        bool error;
-    };
-    const MemberCase members[] = {
+    BindingTests::ExpectObsoleteMarks({
         {managed::ClassOf<Graphic>(), "OnPopulateLegacyMesh", 1, "Use OnPopulateMesh(VertexHelper vh) instead.", false},
         {managed::ClassOf<Graphic>(), "OnFillVertexBuffer", 1, "Use OnPopulateMesh instead.", true},
         {managed::ClassOf<InputField>(), "get_onValueChange", 0, "onValueChange has been renamed to onValueChanged",
@@ -198,26 +190,11 @@ TEST_F(WidgetClassAttributes, ObsoleteMembersAndClassesCarryTheirTexts)
             "Mode is no longer needed on input module as it handles both mouse and keyboard simultaneously.", false},
         {managed::ClassOf<Selectable>(), "IsHeldDown", 1, "Is Pressed no longer requires eventData", false},
         {managed::ClassOf<Graphic>(), "OnPopulateMesh", 1, "", false},
-    };
-    for (const MemberCase& c : members)
-    {
-        SCOPED_TRACE(std::string(c.klass->GetName()) + "." + c.method);
-        const managed::Method* method = c.klass->FindMethod(c.method, c.parameters, 0);
-        ASSERT_NE(method, nullptr);
-        EXPECT_EQ(managed::ObsoleteAttribute::MessageOf(method), c.message);
-        EXPECT_EQ(managed::ObsoleteAttribute::IsErrorOn(method), c.error);
-    }
-    const std::pair<managed::Class*, const char*> classes[] = {
-        {managed::ClassOf<TouchInputModule>(),
-            "TouchInputModule is no longer required as Touch input is now handled in StandaloneInputModule."},
-        {managed::ClassOf<BaseVertexEffect>(), "Use BaseMeshEffect instead"},
-    };
-    for (const auto& [klass, message] : classes)
-    {
-        managed::RootedObjects marks = klass->GetCustomAttributes(managed::ClassOf<managed::ObsoleteAttribute>());
-        ASSERT_EQ(marks.size(), 1u) << klass->GetName();
-        EXPECT_EQ(static_cast<managed::ObsoleteAttribute*>(marks[0])->_message->ToUTF8(), message);
-    }
+    });
+    EXPECT_EQ(managed::ObsoleteAttribute::MessageOf(managed::ClassOf<TouchInputModule>()),
+        "TouchInputModule is no longer required as Touch input is now handled in StandaloneInputModule.");
+    EXPECT_EQ(
+        managed::ObsoleteAttribute::MessageOf(managed::ClassOf<BaseVertexEffect>()), "Use BaseMeshEffect instead");
 }
 
 // Obsolete members that still answer: fixed values and aliases.
