@@ -195,6 +195,27 @@ void* GetMainDisplayContextGLES()
     return surface != nullptr ? surface->context : nullptr;
 }
 
+namespace
+{
+const RadirDisplaySurfaceBase* MainDisplaySurface()
+{
+    const DisplayConnection* main = DisplayManager::Instance().MainDisplay();
+    return main != nullptr ? main->Surface() : nullptr;
+}
+} // namespace
+
+RenderSurfaceBase* GetMainDisplayColorSurface()
+{
+    const RadirDisplaySurfaceBase* surface = MainDisplaySurface();
+    return surface != nullptr ? surface->engineColorBuffer : nullptr;
+}
+
+RenderSurfaceBase* GetMainDisplayDepthSurface()
+{
+    const RadirDisplaySurfaceBase* surface = MainDisplaySurface();
+    return surface != nullptr ? surface->engineDepthBuffer : nullptr;
+}
+
 void* GetMainDisplayEAGLContext()
 {
     return GetMainDisplayContextGLES();

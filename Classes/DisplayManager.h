@@ -62,6 +62,10 @@ int GetDisplayScreens(Screen** screens, int capacity);
 void ActivateDisplay(DisplayConnection* connection);
 void ActivateScreenDisplay(Screen* screen, int* width, int* height);
 void* GetMainDisplayContextGLES();
+// The engine's colour and depth surfaces of the main display, with either rendering API; null
+// while it has no surface.
+RenderSurfaceBase* GetMainDisplayColorSurface();
+RenderSurfaceBase* GetMainDisplayDepthSurface();
 void* GetMainDisplayEAGLContext();
 void StartFrameRenderingOnDisplays();
 float ScreenScaleForScreen(const Screen* screen);

@@ -198,11 +198,14 @@ void InstallMetalHostHooks()
     // main display and frame callbacks through these hooks.
     MetalHostHooks hooks;
     hooks.getMetalDevice = [] { return GetMetalDevice(); };
-    hooks.getCommandQueue = [] { return HostGetMetalCommandQueue(); };
+    hooks.getCommandQueue = [] { return GetMainDisplayCommandQueue(); };
     hooks.getScreenSize = [](uint32_t& width, uint32_t& height) { HostScreenSize(width, height); };
     hooks.startFrameRendering = [] { StartFrameRenderingOnDisplays(); };
-    hooks.getMainDisplaySurfaces
-        = [](RenderSurfaceBase*& color, RenderSurfaceBase*& depth) { HostGetMainDisplaySurfaces(color, depth); };
+    hooks.getMainDisplaySurfaces = [](RenderSurfaceBase*& color, RenderSurfaceBase*& depth)
+    {
+        color = GetMainDisplayColorSurface();
+        depth = GetMainDisplayDepthSurface();
+    };
     hooks.isIOS81OrLater = [] { return GetHostState().iOS81OrNewer; };
     hooks.initMainDisplayRendering = [] { InitMainDisplayRendering(); };
     hooks.present = [](const RadirFrameStats& stats) { NotifyPresent(stats); };

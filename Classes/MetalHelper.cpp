@@ -238,7 +238,7 @@ RadirDisplaySurfaceMTL* MainSurfaceMTL()
 }
 } // namespace
 
-mtl::CommandQueue* HostGetMetalCommandQueue()
+mtl::CommandQueue* GetMainDisplayCommandQueue()
 {
     const RadirDisplaySurfaceMTL* surface = MainSurfaceMTL();
     return surface != nullptr ? surface->commandQueue.get() : nullptr;
@@ -249,11 +249,4 @@ void HostScreenSize(uint32_t& width, uint32_t& height)
     const DisplayConnection* main = DisplayManager::Instance().MainDisplay();
     width = main != nullptr ? uint32_t(main->ScreenWidth()) : 0;
     height = main != nullptr ? uint32_t(main->ScreenHeight()) : 0;
-}
-
-void HostGetMainDisplaySurfaces(RenderSurfaceBase*& color, RenderSurfaceBase*& depth)
-{
-    const RadirDisplaySurfaceMTL* surface = MainSurfaceMTL();
-    color = surface != nullptr ? surface->engineColorBuffer : nullptr;
-    depth = surface != nullptr ? surface->engineDepthBuffer : nullptr;
 }

@@ -43,8 +43,8 @@ void PreparePresentMTL(RadirDisplaySurfaceMTL* surface);
 // Schedules the drawable's presentation on the frame's command buffer.
 void PresentMTL(RadirDisplaySurfaceMTL* surface);
 
-// What the Metal back end asks the host for through its hooks: the main display's queue, the
-// main screen's pixel size and the main display's engine surfaces (null, 0 without them).
-mtl::CommandQueue* HostGetMetalCommandQueue();
+// What the Metal back end asks the host for through its hooks besides the main display's engine
+// surfaces: the main display's queue (null without a Metal surface) and the main screen's pixel
+// size (0 without one).
+mtl::CommandQueue* GetMainDisplayCommandQueue();
 void HostScreenSize(uint32_t& width, uint32_t& height);
-void HostGetMainDisplaySurfaces(RenderSurfaceBase*& color, RenderSurfaceBase*& depth);

@@ -188,7 +188,9 @@ void RunHostFrame()
     HostApiRunFrame();
     DisplayManager::Instance().EndFrameRendering();
     HostApiEndFrame();
+    // Touches that arrived while the frame ran are dispatched now rather than at the next tick.
+    if (const RadirAppController* app = GetAppController(); app != nullptr && app->HasFrameInputPass())
+        RunLoop::Main().AcceptInput();
     if (++GetHostRunStats().frames == kMemorySampleFrames)
         StopResidentMemorySampler();
-    // Touch input is dispatched by the run loop between ticks; there is no input source to poll.
 }

@@ -117,6 +117,24 @@ TEST_F(DisplayManagerTest, ActivatingTwiceRebuildsNothingTheSecondTime)
     EXPECT_EQ(visited, 1);
 }
 
+// The host's main-display surface queries answer with OpenGL ES too, not only with Metal.
+TEST_F(DisplayManagerTest, TheMainDisplaysEngineSurfacesAnswerWithOpenGLES)
+{
+    DisplayConnection* main = DisplayManager::Instance().MainDisplay();
+    ASSERT_NE(main, nullptr);
+    const Rect bounds = Screen::MainScreen()->Bounds();
+    Window window(bounds);
+    RadirRenderingView view(bounds);
+    main->CreateWithWindowAndView(&window, &view);
+    EXPECT_EQ(GetMainDisplayColorSurface(), nullptr) << "no surface yet";
+    ActivateDisplay(main);
+    ASSERT_NE(main->SurfaceGLES(), nullptr);
+    EXPECT_EQ(GetMainDisplayColorSurface(), main->SurfaceGLES()->engineColorBuffer);
+    EXPECT_EQ(GetMainDisplayDepthSurface(), main->SurfaceGLES()->engineDepthBuffer);
+    EXPECT_NE(GetMainDisplayColorSurface(), nullptr);
+    EXPECT_NE(GetMainDisplayDepthSurface(), nullptr);
+}
+
 TEST_F(DisplayManagerTest, RecreationRebuildsOnlyWhatTheNewValuesChange)
 {
     DisplayConnection* display = Activated();

@@ -14,8 +14,10 @@
 #include "Platform/AppKit/NotificationCenter.h"
 #include "Platform/AppKit/PlatformDevice.h"
 #include "Platform/AppKit/PlayerDataFolder.h"
+#include "Platform/AppKit/RunLoop.h"
 #include "Platform/GLContext/GLContext.h"
 #include "Platform/Recording/RecordingClient.h"
+#include "Platform/System/ProcessorCount.h"
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/CoreServices/Utilities/PlayerPrefs.h"
 #include "Runtime/Device/GfxBuffer.h"
@@ -29,6 +31,7 @@
 #include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Player/GUIEventManager.h"
 #include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/TimeManager.h"
@@ -897,6 +900,30 @@ TEST_F(HostFrameLoopTests, PreferencesAFrameChangedReachTheDiskAtItsEnd)
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 } // namespace
+
+// With a display link firing every refresh on a machine of several processors, each frame lets
+// in the input that arrived while it ran; at a lower rate the next tick does.
+TEST_F(HostFrameLoopTests, AFrameAtTheFullRateLetsInputInBeforeTheNextTick)
+{
+    const int expected = GetProcessorCount() > 1 ? 1 : 0;
+    const ChildResult run = RunInChild(
+        [&]
+        {
+            RadirAppController& controller = StartHost();
+            int passes = 0;
+            SetTargetFrameRate(60);
+            controller.CreateDisplayLink();
+            RunLoop::Main().SetRefreshObserver([&](double) { ++passes; });
+            RunHostFrame();
+            if (controller.HasFrameInputPass() != (expected == 1) || passes != expected)
+                return 1;
+            SetTargetFrameRate(30);
+            controller.CreateDisplayLink();
+            RunHostFrame();
+            return controller.HasFrameInputPass() || passes != expected ? 2 : 0;
+        });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
 
 // The recorder's answers wait for the next frame, as the device's would. Its readiness is told
 // once, and a script that subscribes late learns it on the next frame.

@@ -304,11 +304,14 @@ protected:
         m_View->SetContentScaleFactor(ScreenScaleForScreen(Screen::MainScreen()));
         DisplayManager::Instance().MainDisplay()->CreateWithWindowAndView(m_Window.get(), m_View.get());
         MetalHostHooks hooks = Hooks();
-        hooks.getCommandQueue = [] { return HostGetMetalCommandQueue(); };
+        hooks.getCommandQueue = [] { return GetMainDisplayCommandQueue(); };
         hooks.getScreenSize = [](uint32_t& width, uint32_t& height) { HostScreenSize(width, height); };
         hooks.startFrameRendering = [] { StartFrameRenderingOnDisplays(); };
-        hooks.getMainDisplaySurfaces
-            = [](RenderSurfaceBase*& color, RenderSurfaceBase*& depth) { HostGetMainDisplaySurfaces(color, depth); };
+        hooks.getMainDisplaySurfaces = [](RenderSurfaceBase*& color, RenderSurfaceBase*& depth)
+        {
+            color = GetMainDisplayColorSurface();
+            depth = GetMainDisplayDepthSurface();
+        };
         hooks.present = [](const RadirFrameStats&) { DisplayManager::Instance().Present(); };
         SetMetalHostHooks(hooks);
     }
@@ -361,7 +364,7 @@ TEST_F(MetalDisplayTest, TheDeviceReachesTheMainDisplaysQueueScreenAndSurfacesTh
     EXPECT_EQ(width, uint32_t(Main().ScreenWidth()));
     EXPECT_EQ(height, uint32_t(Main().ScreenHeight()));
     EXPECT_GT(width, 0u);
-    EXPECT_EQ(HostGetMetalCommandQueue(), nullptr) << "no surface yet";
+    EXPECT_EQ(GetMainDisplayCommandQueue(), nullptr) << "no surface yet";
 
     RenderingSurfaceParams params = {};
     params.renderWidth = -1;
@@ -369,13 +372,10 @@ TEST_F(MetalDisplayTest, TheDeviceReachesTheMainDisplaysQueueScreenAndSurfacesTh
     Main().RecreateSurface(params);
     RadirDisplaySurfaceMTL* surface = Main().SurfaceMTL();
     ASSERT_NE(surface, nullptr);
-    EXPECT_EQ(HostGetMetalCommandQueue(), surface->commandQueue.get());
-    RenderSurfaceBase* color = nullptr;
-    RenderSurfaceBase* depth = nullptr;
-    HostGetMainDisplaySurfaces(color, depth);
-    EXPECT_EQ(color, surface->engineColorBuffer);
-    EXPECT_EQ(depth, surface->engineDepthBuffer);
-    ASSERT_NE(color, nullptr);
+    EXPECT_EQ(GetMainDisplayCommandQueue(), surface->commandQueue.get());
+    EXPECT_EQ(GetMainDisplayColorSurface(), surface->engineColorBuffer);
+    EXPECT_EQ(GetMainDisplayDepthSurface(), surface->engineDepthBuffer);
+    ASSERT_NE(GetMainDisplayColorSurface(), nullptr);
 }
 
 TEST_F(MetalDisplayTest, AHostFrameRendersIntoTheMainDrawableAndPresentsItOnTheFramesCommandBuffer)

@@ -54,7 +54,7 @@ float BootSequence::Prepare()
     Kit::GameCenterManager::get_Instance();
     RecordingThumbnails::get_Instance();
     const bool firstRun = IsFirstRun();
-    // The splash animator comes with the animation module; a scene may lack it until then.
+    // A boot scene without a splash animator still starts.
     if (RadirEngine::Object::op_Implicit(animator))
         animator->SetBool(Text(kFirstStartParameter), firstRun);
     return firstRun ? kFirstSplashSeconds : kSplashSeconds;

@@ -1,6 +1,12 @@
 #include "Game/Flow/LevelReferences.h"
 
+#include "Game/Flow/ScreenFader.h"
 #include "Game/GameNames.h"
+#include "Game/Play/Camera/FinishCameraSequence.h"
+#include "Game/Play/Effects/PositionTween.h"
+#include "Game/Play/Effects/Shaker.h"
+#include "Game/Play/Motion/CameraTargetFollower.h"
+#include "Game/Play/Runner/RunnerController.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 
 namespace Game

@@ -7,32 +7,38 @@
 
 namespace Game
 {
+struct CameraTargetFollower;
+struct FinishCameraSequence;
+struct PositionTween;
+struct RunnerController;
+struct ScreenFader;
+struct Shaker;
+
 // The level scene's main objects, wired in the scene, through which the level's parts find each
-// other. The components whose classes come with the game's later parts are held by their script
-// component base until then.
+// other.
 struct LevelReferences : LazySingletonBehaviour<LevelReferences>
 {
-    RadirEngine::MonoBehaviour* runner;
+    RunnerController* runner;
     RadirEngine::Rigidbody2D* runnerBody;
-    RadirEngine::MonoBehaviour* cameraTarget;
-    RadirEngine::MonoBehaviour* finishTween;
+    CameraTargetFollower* cameraTarget;
+    PositionTween* finishTween;
     RadirEngine::Camera* levelCamera;
     RadirEngine::GameObject* unused;
-    RadirEngine::MonoBehaviour* screenFader;
-    RadirEngine::MonoBehaviour* finishSequence;
-    RadirEngine::MonoBehaviour* cameraShaker;
+    ScreenFader* screenFader;
+    FinishCameraSequence* finishSequence;
+    Shaker* cameraShaker;
     // Destroyed when the game is paused; none when the level has none.
     RadirEngine::GameObject* destroyOnPause;
 
-    RadirEngine::MonoBehaviour* get_Runner() const { return runner; }
+    RunnerController* get_Runner() const { return runner; }
     RadirEngine::Rigidbody2D* get_RunnerBody() const { return runnerBody; }
-    RadirEngine::MonoBehaviour* get_CameraTarget() const { return cameraTarget; }
-    RadirEngine::MonoBehaviour* get_FinishTween() const { return finishTween; }
+    CameraTargetFollower* get_CameraTarget() const { return cameraTarget; }
+    PositionTween* get_FinishTween() const { return finishTween; }
     RadirEngine::Camera* get_LevelCamera() const { return levelCamera; }
     RadirEngine::GameObject* get_Unused() const { return unused; }
-    RadirEngine::MonoBehaviour* get_ScreenFader() const { return screenFader; }
-    RadirEngine::MonoBehaviour* get_FinishSequence() const { return finishSequence; }
-    RadirEngine::MonoBehaviour* get_CameraShaker() const { return cameraShaker; }
+    ScreenFader* get_ScreenFader() const { return screenFader; }
+    FinishCameraSequence* get_FinishSequence() const { return finishSequence; }
+    Shaker* get_CameraShaker() const { return cameraShaker; }
     RadirEngine::GameObject* get_DestroyOnPause() const { return destroyOnPause; }
 };
 RADIR_MANAGED_TYPE(LevelReferences);

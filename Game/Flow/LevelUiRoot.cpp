@@ -1,6 +1,8 @@
 #include "Game/Flow/LevelUiRoot.h"
 
+#include "Game/Flow/Screens/HudController.h"
 #include "Game/GameNames.h"
+#include "Game/Play/Pause/PauseMenu.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "ScriptApi/Logging/ScriptLog.h"
 

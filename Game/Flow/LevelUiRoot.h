@@ -7,13 +7,16 @@
 
 namespace Game
 {
+struct HudController;
+struct PauseMenu;
+
 // The in-level UI parts, wired in the scene: the pause menu and the head-up display first.
 struct LevelUiRoot : LazySingletonBehaviour<LevelUiRoot>
 {
     static constexpr int32_t kPartCount = 10;
 
-    RadirEngine::MonoBehaviour* pauseMenu;
-    RadirEngine::MonoBehaviour* hud;
+    PauseMenu* pauseMenu;
+    HudController* hud;
     RadirEngine::Component* part3;
     RadirEngine::Component* part4;
     RadirEngine::Component* part5;
@@ -23,8 +26,8 @@ struct LevelUiRoot : LazySingletonBehaviour<LevelUiRoot>
     RadirEngine::Component* part9;
     RadirEngine::Component* part10;
 
-    RadirEngine::MonoBehaviour* get_PauseMenu() const { return pauseMenu; }
-    RadirEngine::MonoBehaviour* get_Hud() const { return hud; }
+    PauseMenu* get_PauseMenu() const { return pauseMenu; }
+    HudController* get_Hud() const { return hud; }
 
     // A debug check of the ten references: each missing one is noted in the log, nothing more.
     void Awake();

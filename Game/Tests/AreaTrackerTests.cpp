@@ -1,12 +1,19 @@
 #include "Game/Flow/LevelReferences.h"
 #include "Game/Flow/LevelUiRoot.h"
 #include "Game/Flow/Localization.h"
+#include "Game/Flow/ScreenFader.h"
 #include "Game/Flow/Screens/AreaTracker.h"
 #include "Game/Flow/Screens/FadingLabel.h"
 #include "Game/Flow/Screens/HudController.h"
 #include "Game/Flow/Screens/HudMessages.h"
 #include "Game/Play/Areas/AreaList.h"
 #include "Game/Play/Areas/HintArea.h"
+#include "Game/Play/Camera/FinishCameraSequence.h"
+#include "Game/Play/Effects/PositionTween.h"
+#include "Game/Play/Effects/Shaker.h"
+#include "Game/Play/Motion/CameraTargetFollower.h"
+#include "Game/Play/Pause/PauseMenu.h"
+#include "Game/Play/Runner/RunnerController.h"
 #include "Game/Play/TimeControl.h"
 #include "Game/Tests/HudTestSupport.h"
 #include "Runtime/ObjectModel/Transform.h"
@@ -16,6 +23,7 @@
 #include "ScriptApi/Widgets/Text/Text.h"
 
 #include <string>
+#include <utility>
 
 namespace AreaTrackerCases
 {
@@ -49,7 +57,9 @@ protected:
         m_Plain->timeScale = 0.8f;
         m_Areas = Script<Game::AreaList>(root);
 
-        m_Runner = Script<GameTests::PooledPiece>(Object("Runner", -5.0f, 0.0f));
+        // The tracker only follows the runner's transform: its controller stays switched off.
+        m_Runner = Script<Game::RunnerController>(Object("Runner", -5.0f, 0.0f));
+        m_Runner->set_enabled(false);
         auto* references = Script<Game::LevelReferences>(Object("References", 0.0f, 0.0f));
         references->runner = m_Runner;
         m_TimeControl = Script<Game::TimeControl>(Object("Time", 0.0f, 0.0f));
@@ -95,7 +105,7 @@ protected:
     Game::HintArea* m_Hint = nullptr;
     Game::AreaZone* m_Plain = nullptr;
     Game::AreaList* m_Areas = nullptr;
-    GameTests::PooledPiece* m_Runner = nullptr;
+    Game::RunnerController* m_Runner = nullptr;
     Game::TimeControl* m_TimeControl = nullptr;
     Game::HudController* m_Hud = nullptr;
     Game::HudMessages* m_Messages = nullptr;
@@ -147,3 +157,30 @@ TEST_F(AreaTrackers, ATimerlessTrackerHidesTheTimerAndStillFollowsTheAreas)
     EXPECT_GT(SecondsUntilIn(tracker, m_Plain), 0.0);
 }
 } // namespace AreaTrackerCases
+
+namespace
+{
+// The scene's references are stored as the parts' own classes, so a scene that wires another
+// component there loads none.
+TEST(LevelSceneReferences, FieldsAreTypedAsTheParts)
+{
+    const std::pair<const char*, managed::Class*> references[] = {
+        {"runner", managed::ClassOf<Game::RunnerController>()},
+        {"cameraTarget", managed::ClassOf<Game::CameraTargetFollower>()},
+        {"finishTween", managed::ClassOf<Game::PositionTween>()},
+        {"screenFader", managed::ClassOf<Game::ScreenFader>()},
+        {"finishSequence", managed::ClassOf<Game::FinishCameraSequence>()},
+        {"cameraShaker", managed::ClassOf<Game::Shaker>()},
+    };
+    for (const auto& [name, part] : references)
+    {
+        const managed::Field* field = managed::ClassOf<Game::LevelReferences>()->FindField(name);
+        ASSERT_NE(field, nullptr) << name;
+        EXPECT_EQ(field->GetType()->GetClass(), part) << name;
+    }
+    EXPECT_EQ(managed::ClassOf<Game::LevelUiRoot>()->FindField("pauseMenu")->GetType()->GetClass(),
+        managed::ClassOf<Game::PauseMenu>());
+    EXPECT_EQ(managed::ClassOf<Game::LevelUiRoot>()->FindField("hud")->GetType()->GetClass(),
+        managed::ClassOf<Game::HudController>());
+}
+} // namespace

@@ -17,6 +17,7 @@
 #include "ScriptApi/Core/PlayerPrefs.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 #include "ScriptApi/Widgets/Graphics/Image.h"
+#include "ScriptApi/Widgets/Tests/FixedGlyphFonts.h"
 
 #include <algorithm>
 #include <string>
@@ -43,6 +44,7 @@ protected:
     void TearDown() override
     {
         Game::Localization::texts = nullptr;
+        Game::Localization::font = nullptr;
         Game::IdleReturn::instance = nullptr;
         Game::SceneLoader::isLoading = false;
         HudTest::TearDown();
@@ -220,6 +222,31 @@ TEST_F(MenuComponents, LabelsShowTheirKeysTextWithTheFixedReplacementsInOrder)
     Frames(1);
     EXPECT_EQ(plain->GetText()->ToUTF8(), "Tap [b]here[/b]\\nthen jump");
     EXPECT_EQ(replaced->GetText()->ToUTF8(), "Tap <b>here</b>\nthen jump");
+    EXPECT_EQ(plain->GetFont(), nullptr) << "no language font: the label's own stays";
+}
+
+// Each of the three labels takes the language's font when it starts; the font-only one keeps its
+// text.
+TEST_F(MenuComponents, LabelsTakeTheLanguagesFont)
+{
+    WidgetsTests::FixedGlyphFonts fonts;
+    RadirEngine::Font* font = fonts.New();
+    Game::Localization::font = font;
+    auto* plain = Ui<RadirEngine::UI::Text>("Plain");
+    plain->get_gameObject()->AddComponent<Game::LocalisedLabel>()->nameKey
+        = managed::String::NewFromUTF8("settings.on");
+    auto* replaced = Ui<RadirEngine::UI::Text>("Replaced");
+    replaced->get_gameObject()->AddComponent<Game::LocalisedLabelWithReplacements>()->nameKey
+        = managed::String::NewFromUTF8("settings.off");
+    auto* fontOnly = Ui<RadirEngine::UI::Text>("FontOnly");
+    fontOnly->SetText(managed::String::NewFromUTF8("kept"));
+    fontOnly->get_gameObject()->AddComponent<Game::LocalisedFontLabel>();
+    Frames(1);
+    Game::Localization::font = nullptr;
+    for (RadirEngine::UI::Text* text : {plain, replaced, fontOnly})
+        EXPECT_EQ(text->GetFont(), font) << text->get_gameObject()->get_name()->ToUTF8();
+    EXPECT_EQ(plain->GetText()->ToUTF8(), "On");
+    EXPECT_EQ(fontOnly->GetText()->ToUTF8(), "kept");
 }
 
 // Frames of 0.1 s: the average shows once the interval is used up, then counting starts again.
@@ -372,7 +399,9 @@ TEST_F(MenuComponents, TutorialAreasFireTheirHintsAndTheTapAreaWaitsForATap)
     {
         SCOPED_TRACE(row.area);
         GameTests::GameLog().clear();
-        auto* area = NewComponent<Game::AreaZone>(row.area);
+        // The area's own name counts, not its object's.
+        auto* area = NewComponent<Game::AreaZone>("Area");
+        area->areaName = managed::String::NewFromUTF8(row.area);
         tutorial->OnAreaChanged(area);
         EXPECT_EQ(LoggedWith("trigger:"),
             row.trigger != nullptr ? std::vector<std::string> {row.trigger} : std::vector<std::string> {});

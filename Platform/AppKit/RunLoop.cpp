@@ -52,6 +52,12 @@ void RunLoop::SetRefreshObserver(std::function<void(double now)> observer)
     m_RefreshObserver = std::move(observer);
 }
 
+void RunLoop::AcceptInput()
+{
+    if (m_RefreshObserver)
+        m_RefreshObserver(Now());
+}
+
 bool RunLoop::HasRunningLink() const
 {
     return std::any_of(m_Links.begin(), m_Links.end(), [](const DisplayLink* link) { return !link->IsPaused(); });

@@ -39,6 +39,9 @@ public:
     // that arrived since the last refresh is dispatched here.
     void SetRefreshObserver(std::function<void(double now)> observer);
     uint64_t GetTickCount() const { return m_Ticks; }
+    // Dispatches now the input that arrived since the last refresh (through the refresh
+    // observer, at the clock's time), instead of at the next refresh.
+    void AcceptInput();
 
     // One pass: the work queued before it, then the next refresh with the links due at it.
     // False when there is nothing left to do (no work, no running link) or the loop was stopped.

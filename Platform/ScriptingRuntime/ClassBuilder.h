@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptingRuntime/Class.h"
 #include "Platform/ScriptingRuntime/ClassDescriptor.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/ObsoleteAttribute.h"
 #include "Platform/ScriptingRuntime/Field.h"
 #include "Platform/ScriptingRuntime/Method.h"
 #include "Platform/ScriptingRuntime/MethodThunk.h"
@@ -74,6 +75,11 @@ public:
     {
         m_method.AddAttribute(ClassOf<A>(), factory);
         return *this;
+    }
+    // Kept for old scripts, with the text (a constant of the keeping class) of what replaces it.
+    template<const char* const* Message, bool IsError = false> MethodSettings& Obsolete()
+    {
+        return Attribute<ObsoleteAttribute>(&MakeObsolete<Message, IsError>);
     }
 
 private:

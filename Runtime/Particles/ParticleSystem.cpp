@@ -236,7 +236,13 @@ void ParticleSystem::ResetAfterAdd()
     Super::ResetAfterAdd();
     if (Radir::GameObject* gameObject = GetGameObjectPtr())
     {
-        if (gameObject->GetComponentExactClass(kRendererClassID) == nullptr)
+        if (auto* present = static_cast<ParticleSystemRenderer*>(gameObject->GetComponentExactClass(kRendererClassID)))
+        {
+            // A renderer added before its system stayed out of the scene: it may join now.
+            if (gameObject->IsActiveInHierarchy())
+                present->SetPendingSceneUpdate(true);
+        }
+        else
         {
             CoreString error;
             Radir::Component* added = AddComponent(*gameObject, kRendererClassID, nullptr, &error);

@@ -1,6 +1,7 @@
 #include "Runtime/Particles/ParticleSystemManager.h"
 
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/CoreServices/Memory/LabelledNew.h"
 #include "Runtime/MeshRendering/Mesh.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
@@ -89,7 +90,7 @@ void RemovePlayingParticleSystem(ParticleSystem& system)
 
 void InitializeParticleSystemClass()
 {
-    auto* manager = new ParticleSystemManager();
+    auto* manager = NewLabelled<ParticleSystemManager>(kMemParticles);
     GetGlobalCallbacks().rendererNodesCulled[kParticleRendererNodeType].Register(&PrepareCulledParticleRenderers);
     s_Manager = manager;
     RegisterMessageCallback(
@@ -108,7 +109,7 @@ void CleanupParticleSystemClass()
     GetGlobalCallbacks().rendererNodesCulled[kParticleRendererNodeType].Unregister(&PrepareCulledParticleRenderers);
     // Not left behind for a later initialisation to register a second time.
     GetGlobalCallbacks().beforeLevelLoadStateReset.Unregister(&UpdateParticlesAfterLevelLoad);
-    delete s_Manager;
+    DeleteLabelled(s_Manager, kMemParticles);
     s_Manager = nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
+#include "Runtime/CoreServices/Memory/LabelledNew.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/ObjectModel/GameObject.h"
@@ -250,13 +251,13 @@ void WaitForPendingDeviceFence()
 
 void CreateParticlesModule()
 {
-    s_Module = new ParticlesModule();
+    s_Module = NewLabelled<ParticlesModule>(kMemParticles);
     SetIParticleSystem(s_Module);
 }
 
 void DestroyParticlesModule()
 {
     SetIParticleSystem(nullptr);
-    delete s_Module;
+    DeleteLabelled(s_Module, kMemParticles);
     s_Module = nullptr;
 }

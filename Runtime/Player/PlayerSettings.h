@@ -10,8 +10,8 @@
 
 class Texture2D;
 
-// Texture classes come with the texturing layer; until then a reference to one is stored under
-// the name its type tree carries.
+// The texture classes live in the texturing layer above this library: a reference to one is
+// stored under the name its type tree carries.
 template<> inline const char* TypeNameOf<PPtr<Texture2D>>()
 {
     return "PPtr<Texture2D>";

@@ -82,11 +82,11 @@ public:
 
 private:
     int32_t m_PendingGenerations = 0;
+    PPtr<SubstanceArchive> m_SubstancePackage;
     int32_t m_Width = 9;
     int32_t m_Height = 9;
     bool m_GenerateMipmaps = true;
     dynamic_array<PPtr<ProceduralTexture>> m_Textures = dynamic_array<PPtr<ProceduralTexture>>(kMemMaterial);
-    PPtr<SubstanceArchive> m_SubstancePackage;
     ProceduralMaterialData m_SubstanceData;
     int32_t m_AnimationUpdateRate = 42;
     float m_LastAnimationTime = 0;

@@ -61,8 +61,8 @@ RADIR_MANAGED_CLASS(AnimationEvent, managed::Object, "RadirEngine", "AnimationEv
     RADIR_METHOD(set_functionName);
     RADIR_METHOD(get_stringParameter);
     RADIR_METHOD(set_stringParameter);
-    RADIR_METHOD(get_stringData);
-    RADIR_METHOD(set_stringData);
+    RADIR_METHOD(get_stringData).Obsolete<&AnimationEvent::kStringDataObsolete>();
+    RADIR_METHOD(set_stringData).Obsolete<&AnimationEvent::kStringDataObsolete>();
     RADIR_METHOD(get_objectReferenceParameter);
     RADIR_METHOD(set_objectReferenceParameter);
     RADIR_METHOD(get_floatParameter);

@@ -117,9 +117,10 @@ RADIR_MANAGED_CLASS(Application, managed::Object, "RadirEngine", "Application")
     RADIR_METHOD(remove_logMessageReceived);
     RADIR_METHOD(add_threadedLogMessageReceived);
     RADIR_METHOD(remove_threadedLogMessageReceived);
-    RADIR_METHOD_AS("RegisterLogCallback", static_cast<void (*)(LogCallback*)>(&Application::RegisterLogCallback));
-    RADIR_METHOD_AS(
-        "RegisterLogCallback", static_cast<void (*)(LogCallback*, bool)>(&Application::RegisterLogCallback));
+    RADIR_METHOD_AS("RegisterLogCallback", static_cast<void (*)(LogCallback*)>(&Application::RegisterLogCallback))
+        .Obsolete<&Application::kRegisterLogCallbackObsolete>();
+    RADIR_METHOD_AS("RegisterLogCallback", static_cast<void (*)(LogCallback*, bool)>(&Application::RegisterLogCallback))
+        .Obsolete<&Application::kRegisterLogCallbackObsolete>();
     RADIR_METHOD(CallLogCallback).Private();
     RADIR_METHOD(SetLogCallbackDefined).Private();
     RADIR_METHOD(CaptureScreenshot);

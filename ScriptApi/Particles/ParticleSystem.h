@@ -12,8 +12,8 @@ namespace RadirEngine
 struct Transform;
 
 // The particle system component as scripts drive it: play (with the systems below it), emit,
-// switch emission. The simulation is native; the tree walk is here. Its natives come with the
-// particle module; until then each extern raises System.MissingMethodException on use.
+// switch emission. The simulation is native (the particle module's engine calls; one that is not
+// registered raises System.MissingMethodException on use); the tree walk is here.
 struct ParticleSystem : Component
 {
     // Made on the first PlayTree and kept: plays its argument and never stops the walk.

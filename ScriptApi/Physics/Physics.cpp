@@ -216,9 +216,9 @@ RADIR_MANAGED_CLASS(Collision, managed::Object, "RadirEngine", "Collision")
     RADIR_METHOD(get_transform);
     RADIR_METHOD(get_gameObject);
     RADIR_METHOD(GetEnumerator);
-    RADIR_METHOD(get_impactVelocity);
-    RADIR_METHOD(get_frictionVelocity);
-    RADIR_METHOD(get_other);
+    RADIR_METHOD(get_impactVelocity).Obsolete<&Collision::kImpactVelocityObsolete>();
+    RADIR_METHOD(get_frictionVelocity).Obsolete<&Collision::kFrictionVelocityObsolete>();
+    RADIR_METHOD(get_other).Obsolete<&Collision::kOtherObsolete>();
 }
 
 RADIR_MANAGED_CLASS(CollisionContactEnumerator, managed::Object, "", "ContactEnumerator")

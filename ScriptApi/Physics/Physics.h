@@ -121,8 +121,8 @@ struct Collision : managed::Object
     // Walks the contacts; a collision without a contacts array raises the null-reference exception.
     CollisionContactEnumerator* GetEnumerator();
 
-    // Kept for old scripts: the relative velocity again, a zero vector, and the rigid body or else
-    // the collider. The runtime's attributes carry no arguments, so their obsolete notes live here.
+    // Kept for old scripts (marked obsolete with these texts): the relative velocity again, a zero
+    // vector, and the rigid body or else the collider.
     static constexpr const char* kImpactVelocityObsolete = "Use Collision.relativeVelocity instead.";
     static constexpr const char* kFrictionVelocityObsolete = "Will always return zero.";
     static constexpr const char* kOtherObsolete

@@ -40,8 +40,8 @@ RADIR_MANAGED_TYPE(CameraClearFlags);
 
 using CameraArray = managed::ArrayOf<Camera*>;
 
-// The script face of the camera component. Its natives come with the cameras; until then each
-// extern raises System.MissingMethodException on use.
+// The script face of the camera component; its externs are the cameras' engine calls (one the
+// engine has not registered raises System.MissingMethodException on use).
 struct Camera : Behaviour
 {
     static inline CameraCallback* onPreCull = nullptr;

@@ -142,7 +142,7 @@ RADIR_MANAGED_CLASS(Texture, Object, "RadirEngine", "Texture")
     RADIR_METHOD(set_height);
     RADIR_METHOD(set_wrapMode);
     RADIR_METHOD(GetNativeTexturePtr);
-    RADIR_METHOD(GetNativeTextureID);
+    RADIR_METHOD(GetNativeTextureID).Obsolete<&Texture::kNativeTextureIDObsolete>();
     RADIR_METHOD(Internal_GetWidth).Private();
     RADIR_METHOD(Internal_GetHeight).Private();
 }

@@ -48,6 +48,7 @@ struct Texture : Object
     void set_height(int32_t value);
     void set_wrapMode(TextureWrapMode mode);
     intptr_t GetNativeTexturePtr();
+    static constexpr const char* kNativeTextureIDObsolete = "Use GetNativeTexturePtr instead.";
     int32_t GetNativeTextureID();
 
     static int32_t Internal_GetWidth(Texture* texture);

@@ -1,6 +1,7 @@
 #include "ScriptApi/Serialization/SerializationAttributes.h"
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/ObsoleteAttribute.h"
 
 namespace RadirEngine
 {
@@ -13,6 +14,7 @@ RADIR_MANAGED_CLASS(SerializeField, managed::Attribute, "RadirEngine", "Serializ
 RADIR_MANAGED_CLASS(SerializePrivateVariables, managed::Attribute, "RadirEngine", "SerializePrivateVariables")
 {
     builder.Sealed();
+    builder.AddAttribute<managed::ObsoleteAttribute>(&managed::MakeObsolete<&SerializePrivateVariables::kObsolete>);
     RADIR_CONSTRUCTOR(Construct);
 }
 

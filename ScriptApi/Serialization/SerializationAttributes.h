@@ -14,8 +14,7 @@ struct SerializeField : managed::Attribute
 };
 RADIR_MANAGED_TYPE(SerializeField);
 
-// Obsolete: every field of a marked class is serialized. The runtime's attributes carry no
-// arguments, so the obsolete note lives here.
+// Obsolete (marked with this text): every field of a marked class is serialized.
 struct SerializePrivateVariables : managed::Attribute
 {
     static constexpr const char* kObsolete

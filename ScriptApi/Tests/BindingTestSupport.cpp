@@ -1,5 +1,7 @@
 #include "ScriptApi/Tests/BindingTestSupport.h"
 
+#include "Platform/ScriptingRuntime/Class.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/ObsoleteAttribute.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/Mono/AssetBindingCalls.h"
 #include "Runtime/Mono/EngineClassBindingCalls.h"
@@ -86,5 +88,17 @@ bool LogEntries::Contains(const std::string& message) const
             return true;
     }
     return false;
+}
+
+void ExpectObsoleteMarks(const std::vector<ObsoleteMark>& marks)
+{
+    for (const ObsoleteMark& mark : marks)
+    {
+        SCOPED_TRACE(std::string(mark.klass->GetName()) + "." + mark.method);
+        const managed::Method* method = mark.klass->FindMethod(mark.method, mark.parameters, 0);
+        ASSERT_NE(method, nullptr);
+        EXPECT_EQ(managed::ObsoleteAttribute::MessageOf(method), mark.message);
+        EXPECT_EQ(managed::ObsoleteAttribute::IsErrorOn(method), mark.error);
+    }
 }
 } // namespace BindingTests

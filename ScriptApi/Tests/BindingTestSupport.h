@@ -87,4 +87,16 @@ public:
     static std::vector<Entry>& Entries();
     bool Contains(const std::string& message) const;
 };
+
+// A member kept for old scripts: the text of its obsolete mark ("" for none) and whether using
+// it is an error. Each is looked up by name and parameter count.
+struct ObsoleteMark
+{
+    managed::Class* klass;
+    const char* method;
+    int parameters;
+    const char* message;
+    bool error;
+};
+void ExpectObsoleteMarks(const std::vector<ObsoleteMark>& marks);
 } // namespace BindingTests

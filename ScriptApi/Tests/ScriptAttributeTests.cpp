@@ -1,6 +1,13 @@
 #include "ScriptApi/Attributes/ScriptAttributes.h"
 
+#include "Platform/ScriptingRuntime/ClassLibrary/ObsoleteAttribute.h"
 #include "Platform/ScriptingRuntime/Objects.h"
+#include "ScriptApi/Animation/AnimationEvent.h"
+#include "ScriptApi/Core/Application.h"
+#include "ScriptApi/Physics/Physics.h"
+#include "ScriptApi/Rendering/Texture.h"
+#include "ScriptApi/Serialization/SerializationAttributes.h"
+#include "ScriptApi/Tests/BindingTestSupport.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -52,5 +59,30 @@ TEST(ScriptAttributes, StructAlignmentStartsAtOneWithoutAttributeData)
 {
     auto* attribute = managed::New<RadirEngine::StructAlignmentAttribute>();
     EXPECT_EQ(attribute->Align, 1);
+}
+} // namespace
+
+namespace
+{
+// Members kept for old scripts carry their obsolete text where reflection reads it.
+TEST(ScriptAttributes, ObsoleteMembersCarryTheirTexts)
+{
+    const char* const logCallback
+        = "Application.RegisterLogCallback is deprecated. Use Application.logMessageReceived instead.";
+    BindingTests::ExpectObsoleteMarks({
+        {managed::ClassOf<RadirEngine::Texture>(), "GetNativeTextureID", 0, "Use GetNativeTexturePtr instead.", false},
+        {managed::ClassOf<RadirEngine::Collision>(), "get_impactVelocity", 0, "Use Collision.relativeVelocity instead.",
+            false},
+        {managed::ClassOf<RadirEngine::Collision>(), "get_frictionVelocity", 0, "Will always return zero.", false},
+        {managed::ClassOf<RadirEngine::Collision>(), "get_other", 0,
+            "Please use Collision.rigidbody, Collision.transform or Collision.collider instead", false},
+        {managed::ClassOf<RadirEngine::Application>(), "RegisterLogCallback", 1, logCallback, false},
+        {managed::ClassOf<RadirEngine::Application>(), "RegisterLogCallback", 2, logCallback, false},
+        {managed::ClassOf<RadirEngine::AnimationEvent>(), "get_stringData", 0, "Use stringParameter instead", false},
+        {managed::ClassOf<RadirEngine::AnimationEvent>(), "set_stringData", 1, "Use stringParameter instead", false},
+        {managed::ClassOf<RadirEngine::Texture>(), "GetNativeTexturePtr", 0, "", false},
+    });
+    EXPECT_EQ(managed::ObsoleteAttribute::MessageOf(managed::ClassOf<RadirEngine::SerializePrivateVariables>()),
+        "Use SerializeField on the private variables that you want to be serialized instead");
 }
 } // namespace

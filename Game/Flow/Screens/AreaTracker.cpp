@@ -4,6 +4,7 @@
 #include "Game/Flow/LevelUiRoot.h"
 #include "Game/GameNames.h"
 #include "Game/Play/Areas/HintArea.h"
+#include "Game/Play/Runner/RunnerController.h"
 #include "Game/Play/SceneSetup.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/SystemExceptions.h"
@@ -29,7 +30,7 @@ void AreaTracker::Start()
 {
     messages = HudMessages::get_Instance();
     if (LevelUiRoot* uiRoot = LevelUiRoot::get_Instance(); SceneSetup::IsLive(uiRoot))
-        hud = RadirEngine::AsType<HudController>(uiRoot->get_Hud());
+        hud = uiRoot->get_Hud();
     if (LevelReferences* references = LevelReferences::get_Instance();
         SceneSetup::IsLive(references) && SceneSetup::IsLive(references->runner))
         runner = references->runner->get_transform();

@@ -12,9 +12,23 @@ namespace Game
 {
 namespace
 {
-void Show(RadirEngine::MonoBehaviour* owner, managed::String* text)
+RadirEngine::UI::Text* LabelText(RadirEngine::MonoBehaviour* owner)
 {
-    SceneSetup::Present(owner->get_gameObject()->GetComponent<RadirEngine::UI::Text>())->SetText(text);
+    return SceneSetup::Present(owner->get_gameObject()->GetComponent<RadirEngine::UI::Text>());
+}
+
+// The language's font, when it has one, replaces whatever font the label was made with.
+void TakeLanguageFont(RadirEngine::UI::Text* text)
+{
+    if (RadirEngine::Font* font = Localization::get_Font(); font != nullptr)
+        text->SetFont(font);
+}
+
+void Show(RadirEngine::MonoBehaviour* owner, managed::String* value)
+{
+    RadirEngine::UI::Text* text = LabelText(owner);
+    text->SetText(value);
+    TakeLanguageFont(text);
 }
 } // namespace
 
@@ -43,6 +57,11 @@ managed::String* LocalisedLabelWithReplacements::Replace(managed::String* text)
 void LocalisedLabelWithReplacements::Start()
 {
     Show(this, Replace(Localization::Get(nameKey)));
+}
+
+void LocalisedFontLabel::Start()
+{
+    TakeLanguageFont(LabelText(this));
 }
 
 RADIR_MANAGED_CLASS(LocalisedLabel, RadirEngine::MonoBehaviour, kGameNamespace, "LocalisedLabel")

@@ -5,8 +5,8 @@
 
 namespace Game
 {
-// A label showing the localised text of its key on the text of its own object when it starts.
-// The language's font would replace the text's font here; it waits for a script font class.
+// A label showing the localised text of its key, in the language's font, on the text of its own
+// object when it starts.
 struct LocalisedLabel : RadirEngine::MonoBehaviour
 {
     managed::String* nameKey;
@@ -31,7 +31,7 @@ RADIR_MANAGED_TYPE(LocalisedLabelWithReplacements);
 // A label that takes only the language's font (no key).
 struct LocalisedFontLabel : RadirEngine::MonoBehaviour
 {
-    void Start() { }
+    void Start();
 };
 RADIR_MANAGED_TYPE(LocalisedFontLabel);
 } // namespace Game

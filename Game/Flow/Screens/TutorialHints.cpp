@@ -27,7 +27,7 @@ void TutorialHints::OnAreaChanged(AreaZone* area)
         shown->ClearHint();
         return;
     }
-    const std::string name = area->get_name() != nullptr ? area->get_name()->ToUTF8() : std::string();
+    const std::string name = area->areaName != nullptr ? area->areaName->ToUTF8() : std::string();
     waitingForTap = false;
     if (name == kAreaNames[0])
         shown->HintA();

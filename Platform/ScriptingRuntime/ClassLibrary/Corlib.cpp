@@ -12,6 +12,7 @@
 #include "Platform/ScriptingRuntime/ClassLibrary/List.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/MemoryStream.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/MonoPInvokeCallbackAttribute.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/ObsoleteAttribute.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/RuntimeMethodHandle.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/RuntimeType.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Serialization/BinaryFormatter.h"
@@ -149,7 +150,8 @@ const ImageDefinition& CorlibDefinition()
         DictionaryEntry, IDictionaryEnumerator, ArrayList, ArrayListEnumerator, Hashtable, HashtableEnumerator,
         DateTimeKind, DateTime, Delegate, MulticastDelegate, DictionaryDefinition, RuntimeMethodHandle, FormatException,
         Convert, IOException, File, Directory, SerializationException, StringBuilder, StringComparer, StringReader,
-        Encoding, Stream, MemoryStream, BinaryReader, BinaryWriter, MonoPInvokeCallbackAttribute>(kCorlibName);
+        Encoding, Stream, MemoryStream, BinaryReader, BinaryWriter, MonoPInvokeCallbackAttribute, ObsoleteAttribute>(
+        kCorlibName);
     return definition;
 }
 

@@ -1,4 +1,5 @@
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
+#include "Runtime/CoreServices/Memory/LabelledNew.h"
 #include "Runtime/CoreServices/Memory/MemoryAlignment.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Memory/Temporary/StackAllocator.h"
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -222,6 +224,31 @@ TEST_F(MemoryManagerTest, GlobalNewUsesTheNewDeleteLabel)
     EXPECT_EQ(operator new(SIZE_MAX, std::nothrow), nullptr);
     volatile size_t impossible = SIZE_MAX - 10;
     EXPECT_THROW((void)operator new(impossible), std::bad_alloc);
+}
+
+// A labelled object is counted by its label's allocator, not the global new's, and a
+// constructor that throws gives its memory back.
+TEST_F(MemoryManagerTest, LabelledObjectsLiveInTheirLabelsAllocator)
+{
+    struct Counted
+    {
+        explicit Counted(bool fail)
+        {
+            if (fail)
+                throw std::runtime_error("refused");
+        }
+        int value = 7;
+    };
+    BaseAllocator* particles = Manager().GetAllocator(kMemParticles);
+    ASSERT_NE(particles, Manager().GetAllocator(kMemNewDelete));
+    const int before = particles->GetNumberOfAllocations();
+    Counted* object = NewLabelled<Counted>(kMemParticles, false);
+    EXPECT_EQ(Manager().GetAllocatorContainingPtr(object), particles);
+    EXPECT_EQ(particles->GetNumberOfAllocations(), before + 1);
+    DeleteLabelled(object, kMemParticles);
+    EXPECT_EQ(particles->GetNumberOfAllocations(), before);
+    EXPECT_THROW(NewLabelled<Counted>(kMemParticles, true), std::runtime_error);
+    EXPECT_EQ(particles->GetNumberOfAllocations(), before);
 }
 
 TEST_F(MemoryManagerTest, TempAllocOnAThreadWithoutStackUsesTempOverflow)

@@ -22,8 +22,7 @@ ScriptingClassPtr FindEngineClass(const char* name)
 void BuildTextManagedClasses()
 {
     gTextClasses.characterInfo = FindEngineClass("CharacterInfo");
-    // The script Font comes with the rendering bindings; until then a rebuilt atlas tells no one,
-    // so the lookup stays silent.
+    // The script Font's entry through which a rebuilt atlas tells the texts drawn with it.
     gTextClasses.invokeTextureRebuilt
         = FindScriptingMethodByNames(kEngineAssembly, kEngineNamespace, "Font", "InvokeTextureRebuilt_Internal");
     gTextClasses.textGenerator = FindEngineClass("TextGenerator");

@@ -180,12 +180,15 @@ void ParticleSystemRenderer::UpdateLocalAABB()
 
 void ParticleSystemRenderer::UpdateSceneMembership()
 {
-    // Without a system the renderer still joins the scene (while enabled and active) but has
-    // no bounds to refresh; its preparation finds no particles and it draws nothing.
-    if (FindParticleSystem(*this) != nullptr)
-        MarkBoundsDirty();
-    else
+    // Without a system there is nothing to draw: the renderer stays out of the scene until a
+    // system on its object asks for it again.
+    if (FindParticleSystem(*this) == nullptr)
+    {
         SetPendingSceneUpdate(false);
+        RemoveFromScene();
+        return;
+    }
+    MarkBoundsDirty();
     Super::UpdateSceneMembership();
 }
 

@@ -386,6 +386,14 @@ TEST_F(ParticleRendererTest, WithoutAParticleSystemNothingDraws)
     EXPECT_EQ(renderer->particleCount, 0u);
     Draw({renderer});
     EXPECT_TRUE(m_Device->Ranges().m_DrawnChunks.empty());
+
+    // It stays out of the renderer scene until a system joins it on its object.
+    Renderer::ProcessPendingSceneUpdates(true);
+    EXPECT_FALSE(renderer->IsInScene());
+    EXPECT_FALSE(renderer->IsPendingSceneUpdate());
+    ASSERT_NE(AddComponent(gameObject, ParticleSystem::kClassID, nullptr, &error), nullptr) << error.c_str();
+    Renderer::ProcessPendingSceneUpdates(true);
+    EXPECT_TRUE(renderer->IsInScene());
 }
 
 TEST(ParticleBillboards, CornersRunTopLeftClockwiseWithTheWholeTexture)

@@ -503,7 +503,7 @@ RADIR_MANAGED_CLASS(Selectable, ComponentBase, kWidgetsNamespace, "Selectable")
     RADIR_METHOD(NeighbourUp).Virtual();
     RADIR_METHOD(NeighbourDown).Virtual();
     RADIR_METHOD(IsHeldDown).Family();
-    RADIR_METHOD_AS("IsHeldDown", &Selectable::IsHeldDownObsolete).Family();
+    RADIR_METHOD_AS("IsHeldDown", &Selectable::IsHeldDownObsolete).Family().Obsolete<&Selectable::kHeldDownObsolete>();
     RADIR_METHOD(ShouldHighlight).Family();
     RADIR_METHOD(RecomputeState).Family();
     RADIR_METHOD(RefreshState).Private();

@@ -112,6 +112,7 @@ struct Selectable : ComponentBase
     Selectable* NeighbourDown();
 
     bool IsHeldDown();
+    static constexpr const char* kHeldDownObsolete = "Is Pressed no longer requires eventData";
     bool IsHeldDownObsolete(EventData* /*eventData*/) { return IsHeldDown(); }
     bool ShouldHighlight(EventData* eventData);
     void RecomputeState(EventData* eventData);

@@ -280,7 +280,7 @@ RADIR_MANAGED_CLASS(EventSystem, ComponentBase, kWidgetsNamespace, "EventSystem"
     RADIR_METHOD(GetFirstSelectedObject);
     RADIR_METHOD(SetFirstSelectedObject);
     RADIR_METHOD(GetSelectedObject);
-    RADIR_METHOD(get_lastSelectedGameObject);
+    RADIR_METHOD(get_lastSelectedGameObject).Obsolete<&EventSystem::kLastSelectedObsolete>();
     RADIR_METHOD(get_alreadySelecting);
     RADIR_METHOD(RefreshModules);
     RADIR_METHOD_AS("SelectObject", static_cast<void (EventSystem::*)(GameObject*, EventData*)>(&EventSystem::SelectObject));

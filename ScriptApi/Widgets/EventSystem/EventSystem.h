@@ -47,6 +47,7 @@ struct EventSystem : ComponentBase
     void SetFirstSelectedObject(GameObject* value) { m_FirstSelected = value; }
     GameObject* GetSelectedObject() { return m_CurrentSelected; }
     // Obsolete, always none.
+    static constexpr const char* kLastSelectedObsolete = "lastSelectedGameObject is no longer supported";
     GameObject* get_lastSelectedGameObject() { return nullptr; }
     bool get_alreadySelecting() { return m_SelectionGuard; }
 

@@ -72,7 +72,7 @@ RADIR_MANAGED_CLASS(RaycasterBase, ComponentBase, kWidgetsNamespace, "RaycasterB
     RADIR_CONSTRUCTOR(Construct).Family();
     RADIR_METHOD(Raycast).Abstract();
     RADIR_METHOD(GetEventCamera).Abstract();
-    RADIR_METHOD(get_priority).Virtual();
+    RADIR_METHOD(get_priority).Virtual().Obsolete<&RaycasterBase::kPriorityObsolete>();
     RADIR_METHOD(get_sortOrderPriority).Virtual();
     RADIR_METHOD(get_renderOrderPriority).Virtual();
     RADIR_METHOD(OnEnable).Family().Override();

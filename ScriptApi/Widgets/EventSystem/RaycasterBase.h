@@ -29,6 +29,7 @@ struct RaycasterBase : ComponentBase
     // Abstract: the camera it casts from, or none.
     Camera* GetEventCamera();
     // Obsolete, always 0.
+    static constexpr const char* kPriorityObsolete = "Please use sortOrderPriority and renderOrderPriority";
     int32_t get_priority() { return 0; }
     int32_t get_sortOrderPriority() { return kLowestPriority; }
     int32_t get_renderOrderPriority() { return kLowestPriority; }

@@ -200,7 +200,7 @@ RADIR_MANAGED_CLASS(StandaloneInputModule, PointerModuleBase, kWidgetsNamespace,
         .Attribute<SerializeField>()
         .FormerlySerializedAs("m_AllowActivationOnMobileDevice");
     RADIR_CONSTRUCTOR(Construct);
-    RADIR_METHOD(get_inputMode);
+    RADIR_METHOD(get_inputMode).Obsolete<&StandaloneInputModule::kInputModeObsolete>();
     RADIR_METHOD(get_allowActivationOnMobileDevice);
     RADIR_METHOD(set_allowActivationOnMobileDevice);
     RADIR_METHOD(get_forceModuleActive);

@@ -27,6 +27,8 @@ struct StandaloneInputModule : PointerModuleBase
     void Construct();
 
     // Obsolete: always the mouse mode, 0.
+    static constexpr const char* kInputModeObsolete
+        = "Mode is no longer needed on input module as it handles both mouse and keyboard simultaneously.";
     int32_t get_inputMode() { return 0; }
     bool get_allowActivationOnMobileDevice() { return m_ForceModuleActive; }
     void set_allowActivationOnMobileDevice(bool value) { m_ForceModuleActive = value; }

@@ -1,6 +1,7 @@
 #include "ScriptApi/Widgets/EventSystem/TouchInputModule.h"
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/ObsoleteAttribute.h"
 #include "ScriptApi/Attributes/ComponentClassAttributes.h"
 #include "ScriptApi/Serialization/SerializationAttributes.h"
 #include "ScriptApi/Widgets/WidgetsNames.h"
@@ -82,6 +83,7 @@ managed::String* TouchInputModule::Describe()
 RADIR_MANAGED_CLASS(TouchInputModule, PointerModuleBase, kWidgetsNamespace, "TouchInputModule")
 {
     builder.AddAttribute<ComponentMenuEntryAttribute>(&MakeComponentMenuEntry<"Event/Touch Input Module">);
+    builder.AddAttribute<managed::ObsoleteAttribute>(&managed::MakeObsolete<&TouchInputModule::kObsolete>);
     RADIR_FIELD(m_LastMousePosition).Private();
     RADIR_FIELD(m_MousePosition).Private();
     RADIR_FIELD(m_ForceModuleActive)

@@ -9,6 +9,9 @@ namespace RadirEngine::UI
 // support it fakes one touch from the left mouse button.
 struct TouchInputModule : PointerModuleBase
 {
+    static constexpr const char* kObsolete
+        = "TouchInputModule is no longer required as Touch input is now handled in StandaloneInputModule.";
+
     Vector2 m_LastMousePosition;
     Vector2 m_MousePosition;
     bool m_ForceModuleActive;

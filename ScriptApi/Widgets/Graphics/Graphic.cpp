@@ -625,8 +625,8 @@ RADIR_MANAGED_CLASS(Graphic, ComponentBase, kWidgetsNamespace, "Graphic")
     RADIR_METHOD(GraphicUpdateComplete).Virtual();
     RADIR_METHOD(UpdateMaterial).Family().Virtual();
     RADIR_METHOD(UpdateGeometry).Family().Virtual();
-    RADIR_METHOD(OnFillVertexBuffer).Family().Virtual();
-    RADIR_METHOD(OnPopulateLegacyMesh).Family().Virtual();
+    RADIR_METHOD(OnFillVertexBuffer).Family().Virtual().Obsolete<&Graphic::kFillVertexBufferObsolete, true>();
+    RADIR_METHOD(OnPopulateLegacyMesh).Family().Virtual().Obsolete<&Graphic::kPopulateLegacyMeshObsolete>();
     RADIR_METHOD(OnPopulateMesh).Family().Virtual();
     RADIR_METHOD(SetNativeSize).Virtual();
     RADIR_METHOD(HitTest).Virtual();

@@ -96,6 +96,9 @@ struct Graphic : ComponentBase
     void GraphicUpdateComplete() { }
     void UpdateMaterial();
     void UpdateGeometry();
+    // Kept for old scripts: the first is an error to use, the second a warning.
+    static constexpr const char* kFillVertexBufferObsolete = "Use OnPopulateMesh instead.";
+    static constexpr const char* kPopulateLegacyMeshObsolete = "Use OnPopulateMesh(VertexHelper vh) instead.";
     void OnFillVertexBuffer(managed::Object* /*vertices*/) { }
     void OnPopulateLegacyMesh(Mesh* mesh);
     void OnPopulateMesh(VertexHelper* helper);

@@ -1,6 +1,7 @@
 #include "ScriptApi/Widgets/Graphics/MeshEffectBase.h"
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/ObsoleteAttribute.h"
 #include "Platform/ScriptingRuntime/Exception.h"
 #include "Platform/ScriptingRuntime/VirtualCall.h"
 #include "ScriptApi/Rendering/Mesh.h"
@@ -109,5 +110,6 @@ RADIR_MANAGED_CLASS(BaseMeshEffect, ComponentBase, kWidgetsNamespace, "BaseMeshE
 RADIR_MANAGED_CLASS(BaseVertexEffect, managed::Object, kWidgetsNamespace, "BaseVertexEffect")
 {
     builder.Abstract();
+    builder.AddAttribute<managed::ObsoleteAttribute>(&managed::MakeObsolete<&BaseVertexEffect::kObsolete>);
 }
 } // namespace RadirEngine::UI

@@ -49,6 +49,7 @@ RADIR_MANAGED_TYPE(BaseMeshEffect);
 // Obsolete and unused: effects derive from BaseMeshEffect.
 struct BaseVertexEffect : managed::Object
 {
+    static constexpr const char* kObsolete = "Use BaseMeshEffect instead";
 };
 RADIR_MANAGED_TYPE(BaseVertexEffect);
 } // namespace RadirEngine::UI

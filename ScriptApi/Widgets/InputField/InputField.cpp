@@ -673,8 +673,10 @@ RADIR_MANAGED_CLASS(InputField, Selectable, kWidgetsNamespace, "InputField")
     RADIR_METHOD(SetEndEditEvent);
     RADIR_METHOD_AS("get_onValueChanged", &InputField::GetValueChangedEvent);
     RADIR_METHOD_AS("set_onValueChanged", &InputField::SetValueChangedEvent);
-    RADIR_METHOD_AS("get_onValueChange", &InputField::GetValueChangedEvent);
-    RADIR_METHOD_AS("set_onValueChange", &InputField::SetValueChangedEvent);
+    RADIR_METHOD_AS("get_onValueChange", &InputField::GetValueChangedEvent)
+        .Obsolete<&InputField::kOnValueChangeObsolete>();
+    RADIR_METHOD_AS("set_onValueChange", &InputField::SetValueChangedEvent)
+        .Obsolete<&InputField::kOnValueChangeObsolete>();
     RADIR_METHOD(GetValidator);
     RADIR_METHOD(SetValidator);
     RADIR_METHOD(GetCharacterLimit);
@@ -754,7 +756,7 @@ RADIR_MANAGED_CLASS(InputField, Selectable, kWidgetsNamespace, "InputField")
     RADIR_METHOD_AS("MoveDown", static_cast<void (InputField::*)(bool, bool)>(&InputField::MoveDown)).Private();
     RADIR_METHOD_AS("MoveDown", static_cast<void (InputField::*)(bool)>(&InputField::MoveDown)).Private();
     RADIR_METHOD(CharacterAtPoint).Family();
-    RADIR_METHOD(ScreenToLocal).Family();
+    RADIR_METHOD(ScreenToLocal).Family().Obsolete<&InputField::kScreenToLocalObsolete>();
     RADIR_METHOD(ForceLabelUpdate);
     RADIR_METHOD(RefreshLabel).Private();
     RADIR_METHOD(MarkCaretDirty).Private();

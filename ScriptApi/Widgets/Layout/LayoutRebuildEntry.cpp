@@ -1,6 +1,7 @@
 #include "ScriptApi/Widgets/Layout/LayoutRebuildEntry.h"
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "Platform/ScriptingRuntime/Exception.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Events/EventAction.h"
 #include "ScriptApi/Widgets/Layout/LayoutInterfaces.h"
@@ -36,15 +37,25 @@ void LayoutRebuildEntry::StripDisabled(ComponentList* components)
     }
 }
 
+void LayoutRebuildEntry::StaticConstruct()
+{
+    const managed::Method* clear
+        = managed::ClassOf<LayoutRebuildEntry>()->FindMethod("ClearOnRelease", 1, managed::kSearchStaticOnly);
+    s_Pool = Pool::New(nullptr, Events::EventAction<LayoutRebuildEntry*>::Create(nullptr, clear));
+    // The class lives as long as the program: so does its reapply subscription.
+    RectTransform::AddReapplyHandler(ReapplyDrivenProperties::Create(&OnDrivenPropertiesReapplied, nullptr));
+}
+
 LayoutRebuildEntry::Pool* LayoutRebuildEntry::GetPool()
 {
-    if (s_Pool == nullptr)
+    // Native callers reach the class without the runtime's first-use check: make it here.
+    managed::Class* klass = managed::ClassOf<LayoutRebuildEntry>();
+    if (!klass->IsStaticConstructorDone())
     {
-        const managed::Method* clear
-            = managed::ClassOf<LayoutRebuildEntry>()->FindMethod("ClearOnRelease", 1, managed::kSearchStaticOnly);
-        s_Pool = Pool::New(nullptr, Events::EventAction<LayoutRebuildEntry*>::Create(nullptr, clear));
-        // The class lives as long as the program: so does its reapply subscription.
-        RectTransform::AddReapplyHandler(ReapplyDrivenProperties::Create(&OnDrivenPropertiesReapplied, nullptr));
+        managed::Exception* exception = nullptr;
+        klass->RunStaticConstructor(&exception);
+        if (exception != nullptr)
+            managed::Raise(exception);
     }
     return s_Pool;
 }
@@ -204,6 +215,7 @@ RADIR_MANAGED_CLASS(LayoutRebuildEntry, managed::Object, kWidgetsNamespace, "Lay
     RADIR_FIELD(root).Private();
     RADIR_FIELD(cachedHash).Private();
     RADIR_STATIC_FIELD(s_Pool).Private();
+    RADIR_STATIC_CONSTRUCTOR(StaticConstruct);
     RADIR_METHOD(Rebuild);
     RADIR_METHOD(GetTransform);
     RADIR_METHOD(LayoutComplete);

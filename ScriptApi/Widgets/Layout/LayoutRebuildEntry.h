@@ -58,6 +58,8 @@ struct LayoutRebuildEntry : managed::Object
     // The parent as a rect transform, or none.
     static RectTransform* ParentRect(Transform* transform);
 
+    // The class initialiser: the record pool and the reapply subscription, for the program's life.
+    static void StaticConstruct();
     static Pool* GetPool();
     static void ClearOnRelease(LayoutRebuildEntry* entry) { entry->Clear(); }
 };

@@ -1,6 +1,8 @@
 #include "ScriptApi/Widgets/Layout/LayoutSizeQuery.h"
 
+#include "Platform/ScriptingRuntime/Boxing.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "Platform/ScriptingRuntime/Exception.h"
 #include "ScriptApi/Core/Behaviour.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/RectTransform.h"
@@ -50,32 +52,67 @@ struct PropertyPick
         }
     }
 };
-} // namespace
 
-float LayoutSizeQuery::GetLayoutProperty(
-    RectTransform* rect, Selector selector, float defaultValue, managed::Object** source)
+// One walk over the enabled size sources of the rect's object; `read` is asked only of a source
+// that can still win.
+template<class Read>
+float PickLayoutProperty(RectTransform* rect, Read read, float defaultValue, managed::Object** source)
 {
     if (source != nullptr)
         *source = nullptr;
     if (!RadirEngine::Object::op_Implicit(rect))
         return 0.0f;
     managed::List<Component*>* sources = SharedListPool<Component*>::Get();
-    CollectComponents(rect, managed::ClassOf<ILayoutSizeSource>(), sources);
+    LayoutSizeQuery::CollectComponents(rect, managed::ClassOf<ILayoutSizeSource>(), sources);
     PropertyPick pick {defaultValue};
     for (int32_t i = 0; i < sources->get_Count(); ++i)
     {
         Component* component = sources->get_Item(i);
-        if (IsDisabledBehaviour(component))
+        if (LayoutSizeQuery::IsDisabledBehaviour(component))
             continue;
         const int32_t priority = LayoutCalls::Priority(component);
-        // The selector is not asked of a source that cannot win.
         if (priority >= pick.bestPriority)
-            pick.Offer(component, priority, selector(component));
+            pick.Offer(component, priority, read(component));
     }
     SharedListPool<Component*>::Release(sources);
     if (source != nullptr)
         *source = pick.source;
     return pick.best;
+}
+} // namespace
+
+float LayoutPropertySelector::Invoke(ILayoutSizeSource* source)
+{
+    return managed::UnboxAs<float>(managed::InvokeDelegateWith(this, source));
+}
+
+float LayoutSizeQuery::GetLayoutProperty(
+    RectTransform* rect, Selector selector, float defaultValue, managed::Object** source)
+{
+    return PickLayoutProperty(rect, selector, defaultValue, source);
+}
+
+float LayoutSizeQuery::GetLayoutPropertyWithSource(
+    RectTransform* rect, LayoutPropertySelector* selector, float defaultValue, ILayoutSizeSource*& source)
+{
+    managed::Object* picked = nullptr;
+    const float value = PickLayoutProperty(
+        rect,
+        [selector](managed::Object* component)
+        {
+            if (selector == nullptr)
+                managed::RaiseNullReference();
+            return selector->Invoke(static_cast<ILayoutSizeSource*>(component));
+        },
+        defaultValue, &picked);
+    source = static_cast<ILayoutSizeSource*>(picked);
+    return value;
+}
+
+float LayoutSizeQuery::GetLayoutPropertyOf(RectTransform* rect, LayoutPropertySelector* selector, float defaultValue)
+{
+    ILayoutSizeSource* ignored = nullptr;
+    return GetLayoutPropertyWithSource(rect, selector, defaultValue, ignored);
 }
 
 void LayoutSizeQuery::GetAxisSizes(RectTransform* rect, int32_t axis, float& min, float& preferred, float& flexible)
@@ -152,9 +189,18 @@ float LayoutSizeQuery::GetFlexibleSize(RectTransform* rect, int32_t axis)
     return axis == 0 ? GetFlexibleWidth(rect) : GetFlexibleHeight(rect);
 }
 
+RADIR_MANAGED_CLASS(LayoutPropertySelector, managed::MulticastDelegate, "", "PropertySelector")
+{
+    builder.NestedIn<LayoutSizeQuery>();
+    builder.Sealed();
+    RADIR_METHOD(Invoke).Virtual();
+}
+
 RADIR_MANAGED_CLASS(LayoutSizeQuery, managed::Object, kWidgetsNamespace, "LayoutSizeQuery")
 {
     builder.Abstract().Sealed();
+    RADIR_METHOD_AS("GetLayoutProperty", &LayoutSizeQuery::GetLayoutPropertyWithSource);
+    RADIR_METHOD_AS("GetLayoutProperty", &LayoutSizeQuery::GetLayoutPropertyOf);
     RADIR_METHOD(GetMinWidth);
     RADIR_METHOD(GetPreferredWidth);
     RADIR_METHOD(GetFlexibleWidth);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/ScriptingRuntime/ClassLibrary/Delegate.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/List.h"
 #include "ScriptApi/Core/Component.h"
 
@@ -12,6 +13,15 @@ struct RectTransform;
 
 namespace RadirEngine::UI
 {
+struct ILayoutSizeSource;
+
+// A script's read of one size property of a source.
+struct LayoutPropertySelector : managed::MulticastDelegate
+{
+    float Invoke(ILayoutSizeSource* source);
+};
+RADIR_MANAGED_TYPE(LayoutPropertySelector);
+
 // The sizes of one game object combined from all its enabled size sources: a higher priority
 // wins outright, equal priorities take the larger value, negative values never count.
 struct LayoutSizeQuery : managed::Object
@@ -25,6 +35,10 @@ struct LayoutSizeQuery : managed::Object
     {
         return GetLayoutProperty(rect, selector, defaultValue, nullptr);
     }
+    // The same for scripts, with the selector a delegate (none raises the null-reference error).
+    static float GetLayoutPropertyWithSource(
+        RectTransform* rect, LayoutPropertySelector* selector, float defaultValue, ILayoutSizeSource*& source);
+    static float GetLayoutPropertyOf(RectTransform* rect, LayoutPropertySelector* selector, float defaultValue);
 
     static float GetMinWidth(RectTransform* rect);
     static float GetPreferredWidth(RectTransform* rect);

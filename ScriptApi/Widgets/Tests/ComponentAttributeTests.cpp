@@ -1,7 +1,9 @@
 #include "Platform/ScriptingRuntime/ClassDescriptor.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/ObsoleteAttribute.h"
 #include "Platform/ScriptingRuntime/RootAllocator.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "ScriptApi/Attributes/AttributeHelperEngine.h"
+#include "ScriptApi/Tests/BindingTestSupport.h"
 #include "ScriptApi/Widgets/Controls/Button.h"
 #include "ScriptApi/Widgets/Controls/Dropdown.h"
 #include "ScriptApi/Widgets/Controls/Scrollbar.h"
@@ -24,6 +26,7 @@
 #include "ScriptApi/Widgets/Graphics/Image.h"
 #include "ScriptApi/Widgets/Graphics/MeshEffectBase.h"
 #include "ScriptApi/Widgets/Graphics/RawImage.h"
+#include "ScriptApi/Widgets/InputField/InputField.h"
 #include "ScriptApi/Widgets/Layout/ContentSizeFitter.h"
 #include "ScriptApi/Widgets/Layout/GridLayoutGroup.h"
 #include "ScriptApi/Widgets/Layout/HorizontalLayoutGroup.h"
@@ -165,6 +168,33 @@ TEST_F(WidgetClassAttributes, ListedComponentsCarryTheirMenuPathAndOrder)
         EXPECT_EQ(menu->m_MenuPath->ToUTF8(), entry.path) << name;
         EXPECT_EQ(menu->m_Order, entry.order) << name;
     }
+}
+
+// Members and classes kept for old scripts carry their obsolete texts; two are errors to use.
+TEST_F(WidgetClassAttributes, ObsoleteMembersAndClassesCarryTheirTexts)
+{
+    BindingTests::ExpectObsoleteMarks({
+        {managed::ClassOf<Graphic>(), "OnPopulateLegacyMesh", 1, "Use OnPopulateMesh(VertexHelper vh) instead.", false},
+        {managed::ClassOf<Graphic>(), "OnFillVertexBuffer", 1, "Use OnPopulateMesh instead.", true},
+        {managed::ClassOf<InputField>(), "get_onValueChange", 0, "onValueChange has been renamed to onValueChanged",
+            false},
+        {managed::ClassOf<InputField>(), "ScreenToLocal", 1,
+            "This function is no longer used. Please use "
+            "RectTransformUtility.ScreenPointToLocalPointInRectangle() instead.",
+            false},
+        {managed::ClassOf<EventSystem>(), "get_lastSelectedGameObject", 0,
+            "lastSelectedGameObject is no longer supported", false},
+        {managed::ClassOf<PhysicsRaycaster>(), "get_priority", 0,
+            "Please use sortOrderPriority and renderOrderPriority", false},
+        {managed::ClassOf<StandaloneInputModule>(), "get_inputMode", 0,
+            "Mode is no longer needed on input module as it handles both mouse and keyboard simultaneously.", false},
+        {managed::ClassOf<Selectable>(), "IsHeldDown", 1, "Is Pressed no longer requires eventData", false},
+        {managed::ClassOf<Graphic>(), "OnPopulateMesh", 1, "", false},
+    });
+    EXPECT_EQ(managed::ObsoleteAttribute::MessageOf(managed::ClassOf<TouchInputModule>()),
+        "TouchInputModule is no longer required as Touch input is now handled in StandaloneInputModule.");
+    EXPECT_EQ(
+        managed::ObsoleteAttribute::MessageOf(managed::ClassOf<BaseVertexEffect>()), "Use BaseMeshEffect instead");
 }
 
 // Obsolete members that still answer: fixed values and aliases.

@@ -4,6 +4,7 @@
 #include "ScriptApi/Widgets/Layout/LayoutRebuildEntry.h"
 #include "ScriptApi/Widgets/Layout/LayoutSizeQuery.h"
 
+#include "Platform/ScriptingRuntime/ClassLibrary/Delegate.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 #include "ScriptApi/Widgets/Rebuild/CanvasRebuildQueue.h"
 #include "ScriptApi/Widgets/Tests/LayoutTestScripts.h"
@@ -81,6 +82,35 @@ TEST_F(LayoutSizes, AHigherPriorityWinsOutrightAndEqualOnesTakeTheLargest)
     }
 }
 
+// Scripts ask with a selector delegate, in both forms; the source output names the winner.
+TEST_F(LayoutSizes, ScriptsQueryAPropertyThroughASelectorDelegate)
+{
+    managed::Class* query = managed::ClassOf<LayoutSizeQuery>();
+    EXPECT_NE(query->FindMethod("GetLayoutProperty", 4, managed::kSearchStaticOnly), nullptr);
+    EXPECT_NE(query->FindMethod("GetLayoutProperty", 3, managed::kSearchStaticOnly), nullptr);
+
+    Radir::GameObject& object = NewRect("Object");
+    RadirEngine::RectTransform* rect = RectOf(object);
+    auto* low = Add<SizeProbe>(object);
+    auto* high = Add<SizeProbe>(object);
+    low->preferredHeight = 80.0f;
+    high->preferredHeight = 120.0f;
+    const managed::Method* read
+        = managed::ClassOf<SizeProbe>()->FindMethod("ReadPreferredHeight", 1, managed::kSearchStaticOnly);
+    ASSERT_NE(read, nullptr);
+    auto* selector = static_cast<RadirEngine::UI::LayoutPropertySelector*>(
+        managed::CreateDelegate(managed::ClassOf<RadirEngine::UI::LayoutPropertySelector>(), nullptr, read));
+    RadirEngine::UI::ILayoutSizeSource* source = nullptr;
+    EXPECT_EQ(LayoutSizeQuery::GetLayoutPropertyWithSource(rect, selector, 0.0f, source), 120.0f);
+    EXPECT_EQ(static_cast<managed::Object*>(source), high);
+    EXPECT_EQ(LayoutSizeQuery::GetLayoutPropertyOf(rect, selector, 0.0f), 120.0f);
+    EXPECT_EQ(LayoutSizeQuery::GetLayoutPropertyWithSource(nullptr, selector, 5.0f, source), 0.0f);
+    EXPECT_EQ(source, nullptr);
+    const auto raised
+        = ScriptApiTests::CatchManaged([&] { LayoutSizeQuery::GetLayoutPropertyOf(rect, nullptr, 0.0f); });
+    EXPECT_EQ(raised.className, "System.NullReferenceException");
+}
+
 TEST_F(LayoutSizes, AnElementMarksOnlyWhenAValueChangesAndWhileActive)
 {
     Radir::GameObject& group = NewRect("Group");
@@ -103,6 +133,23 @@ TEST_F(LayoutSizes, AnElementMarksOnlyWhenAValueChangesAndWhileActive)
 class LayoutScheduling : public WidgetsTests::LayoutTest
 {
 };
+
+// The class initialiser makes the record pool and subscribes to the reapply event, so a reapply
+// that comes before any mark is heard.
+TEST_F(LayoutScheduling, TheClassInitialiserMakesThePoolAndTheReapplySubscription)
+{
+    managed::Exception* exception = nullptr;
+    managed::ClassOf<LayoutRebuildEntry>()->RunStaticConstructor(&exception);
+    ASSERT_EQ(exception, nullptr);
+    EXPECT_NE(LayoutRebuildEntry::s_Pool, nullptr);
+    Radir::GameObject& group = NewRect("Group");
+    Radir::GameObject& child = NewRect("Child", &group);
+    Add<GroupProbe>(group);
+    Update();
+    RadirEngine::RectTransform::SendReapplyDrivenProperties(RectOf(child));
+    ASSERT_EQ(QueuedLayoutCount(), 1);
+    EXPECT_EQ(QueuedLayoutTransform(0), RectOf(group));
+}
 
 TEST_F(LayoutScheduling, AMarkQueuesOneRecordForTheOutermostGroupOfAnUnbrokenChain)
 {

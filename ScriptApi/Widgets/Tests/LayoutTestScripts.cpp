@@ -119,8 +119,14 @@ RADIR_MANAGED_CLASS(ClipperProbe, managed::Object, "", "ClipperProbe")
     RADIR_METHOD(PerformClipping);
 }
 
+float SizeProbe::ReadPreferredHeight(RadirEngine::UI::ILayoutSizeSource* source)
+{
+    return RadirEngine::UI::LayoutCalls::PreferredHeight(source);
+}
+
 RADIR_MANAGED_CLASS(SizeProbe, RadirEngine::MonoBehaviour, "", "SizeProbe")
 {
+    RADIR_METHOD(ReadPreferredHeight);
     builder.AddInterface<RadirEngine::UI::ILayoutSizeSource>();
     RADIR_FIELD(minWidth);
     RADIR_FIELD(preferredWidth);

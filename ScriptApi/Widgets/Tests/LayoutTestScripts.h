@@ -5,6 +5,11 @@
 
 #include <cstdint>
 
+namespace RadirEngine::UI
+{
+struct ILayoutSizeSource;
+}
+
 // Script components of the rebuild and layout tests. They note what they are asked in
 // WidgetLog() as "<game object>:<call>".
 namespace WidgetsTests
@@ -61,6 +66,8 @@ struct SizeProbe : RadirEngine::MonoBehaviour
     float PreferredHeight() { return preferredHeight; }
     float FlexibleHeight() { return flexibleHeight; }
     int32_t Priority() { return priority; }
+    // A script's selector of the preferred height, read through the interface.
+    static float ReadPreferredHeight(RadirEngine::UI::ILayoutSizeSource* source);
 };
 RADIR_MANAGED_TYPE(SizeProbe);
 
