@@ -6,8 +6,12 @@
 #include "Classes/RadirAppController.h"
 #include "Classes/UI/RadirView.h"
 #include "Game/GameRegistration.h"
+#include "Game/Services/AnalyticsLogClient.h"
 #include "Game/Services/Kit/CachedLeaderboardSource.h"
 #include "Game/Services/Kit/GameCenterServiceClient.h"
+#include "Game/Services/Kit/KitGameServiceViews.h"
+#include "Game/Services/News/KitNewsClient.h"
+#include "Game/Services/Recording/RecorderGameplayRecording.h"
 #include "NativeKits/NativeKitHost.h"
 #include "Platform/AppKit/PlatformConsole.h"
 #include "Platform/AppKit/PlatformDevice.h"
@@ -254,6 +258,11 @@ void RegisterProgramModules()
     // The game's scores, achievements and leaderboard screens go through the kit's manager.
     Game::Kit::GameCenterServiceClient::Install();
     Game::Kit::CachedLeaderboardSource::Install();
+    Game::Kit::KitGameServiceViews::Install();
+    // The device's own clients: the news kit's more-games page, the analytics log, the recorder.
+    Game::KitNewsClient::Install();
+    Game::AnalyticsLogClient::Install();
+    Game::RecorderGameplayRecording::Install();
     RegisterTouchScreenKeyboardInternalCalls();
     RegisterAdInternalCalls();
     InstallScreenshotDeviceServices();

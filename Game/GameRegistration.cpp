@@ -68,6 +68,7 @@
 #include "Game/Services/Kit/AchievementProgress.h"
 #include "Game/Services/Kit/GameCenterCache.h"
 #include "Game/Services/Kit/GameCenterManager.h"
+#include "Game/Services/Kit/CloudProgressSync.h"
 #include "Game/Services/Kit/ICloudSyncManager.h"
 #include "Game/Services/Kit/LeaderboardItem.h"
 #include "Game/Services/Kit/LeaderboardResultCallback.h"
@@ -105,7 +106,7 @@ void RegisterGame()
         SwapSidesToggle, MusicToggle, MusicSlider, GameSessionManager, SceneLoader, DelayedSceneChange, IntroRequest,
         LevelLauncher, ScreenFader, ScreenFadeSequence, BootSequence, BootRun, FinishCameraSequence, FinishSequenceRun,
         FollowTarget, SmoothFollow, CopyRotation, FovFromHorizontal, MirrorReflection, RenderTargetClear,
-        ShadowProjector, NoiseShake, TapShake, MenuBlurEffect, ScreenshotTool, ICloudSyncManager, SimpleSharing,
+        ShadowProjector, NoiseShake, TapShake, MenuBlurEffect, ScreenshotTool, ICloudSyncManager, CloudProgressSync, SimpleSharing,
         ReplayKitManager, JsonNode, JsonArray, JsonObject, JsonValue, JsonPlaceholder, JsonText,
         Kit::AchievementProgress, Kit::GameCenterCache, Kit::LeaderboardItem, Kit::LeaderboardScoresCallback,
         Kit::GameCenterManager, Kit::LeaderboardResultCallback, Kit::LeaderboardScoresCache,

@@ -5,6 +5,7 @@
 #include "Game/Flow/SceneLoader.h"
 #include "Game/Flow/SceneNames.h"
 #include "Game/GameNames.h"
+#include "Game/Services/Kit/CloudProgressSync.h"
 #include "Game/Services/Kit/GameCenterManager.h"
 #include "Game/Services/Recording/RecordingThumbnails.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
@@ -50,9 +51,10 @@ float BootSequence::Prepare()
 {
     RadirEngine::Application::set_targetFrameRate(60);
     // Made here, kept across scenes: the service answers and the recorder's stills need them
-    // before any screen asks.
+    // before any screen asks, and another device's progress is taken in from the start.
     Kit::GameCenterManager::get_Instance();
     RecordingThumbnails::get_Instance();
+    CloudProgressSync::get_Instance();
     const bool firstRun = IsFirstRun();
     // A boot scene without a splash animator still starts.
     if (RadirEngine::Object::op_Implicit(animator))

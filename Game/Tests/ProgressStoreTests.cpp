@@ -1,6 +1,7 @@
 #include "Game/Flow/Progress/AchievementData.h"
 #include "Game/Flow/Progress/BinarySave.h"
 #include "Game/Flow/Progress/ProgressStore.h"
+#include "Game/Services/Kit/CloudProgressSync.h"
 #include "Game/Tests/ProgressTestSupport.h"
 #include "Platform/ScriptingRuntime/ThrownException.h"
 #include "ScriptApi/Core/PlayerPrefs.h"
@@ -360,5 +361,35 @@ TEST_F(ProgressStores, TheFuzzSeedsAreFilesTheGameReads)
     EXPECT_NE(Game::BinarySave::FromBytes<Game::AchievementData>(bytes("achievements.dat")), nullptr);
     EXPECT_EQ(Game::BinarySave::FromBytes<Game::AchievementData>(bytes("progress.dat")), nullptr);
     EXPECT_EQ(Store()->LoadFromBytes(bytes("achievements.dat")), nullptr);
+}
+
+// Another device's copy replaces the data, but what this device holds stays: a stale copy must
+// not undo a completion or a better time made here. Bytes that do not decode change nothing.
+TEST_F(ProgressStores, ACloudCopyIsAdoptedWithThisDevicesRecordsMergedBackAndSaved)
+{
+    ProgressStore* store = Store();
+    store->SetLevelRecord(0, 1, LevelRecord::New(true, true, false, false, 1.0f, 12.0f));
+    Game::CloudProgressSync* sync = Game::CloudProgressSync::get_Instance();
+    ASSERT_NE(sync, nullptr);
+
+    ProgressData* before = store->get_Data();
+    sync->OnCloudProgress(managed::ArrayOf<uint8_t>::New(3));
+    EXPECT_EQ(store->get_Data(), before);
+    EXPECT_FALSE(std::filesystem::exists(SavePath()));
+
+    auto* cloud = managed::New<ProgressData>();
+    cloud->CurrentSet()->GetWorld(0)->SetRecord(1, LevelRecord::New(false, false, true, false, 0.5f, 0.0f));
+    cloud->CurrentSet()->GetWorld(1)->SetRecord(2, LevelRecord::New(true, true, true, false, 1.0f, 20.0f));
+    sync->OnCloudProgress(Game::BinarySave::ToBytes(cloud));
+    EXPECT_NE(store->get_Data(), before) << "adopted";
+    LevelRecord* merged = store->GetLevelRecord(0, 1);
+    EXPECT_TRUE(merged->get_Completed());
+    EXPECT_EQ(merged->get_BestTime(), 12.0f);
+    EXPECT_TRUE(merged->Goal(LevelRecord::kGoalA));
+    EXPECT_TRUE(merged->Goal(LevelRecord::kGoalB)) << "the copy's goal";
+    EXPECT_EQ(store->GetLevelRecord(1, 2)->get_BestTime(), 20.0f);
+    ProgressData* saved = ProgressStore::Load();
+    ASSERT_NE(saved, nullptr) << "saved at once";
+    EXPECT_EQ(saved->CurrentSet()->GetWorld(0)->GetRecord(1)->get_BestTime(), 12.0f);
 }
 } // namespace GameTests

@@ -36,6 +36,25 @@ TEST_F(KitFixture, AnOutsideChangeOfTheProgressKeySendsItsBase64Once)
     EXPECT_EQ(sent[0].text, "");
 }
 
+// What the cloud held at launch arrives with the first synchronisation, once: another device's
+// progress reaches a player that only starts the sync.
+TEST_F(KitFixture, TheProgressTheCloudHeldAtLaunchIsSentAtTheFirstSynchronisation)
+{
+    {
+        CloudKeyValueStore cloud(m_Folder + "/player/Library/CloudKeyValueStore.txt");
+        ASSERT_TRUE(cloud.SetData("ProgressSaveData", kProgress));
+        ASSERT_TRUE(cloud.Synchronize());
+    }
+    TakeSent();
+    QViCloudProgressSync sync;
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, "NewGameDynamicDataLoadedHandler");
+    EXPECT_EQ(sent[0].text, "cHJvZwD/cmVzcw==");
+    sync.synchronize();
+    EXPECT_TRUE(TakeSent().empty()) << "announced once";
+}
+
 TEST_F(KitFixture, AQuotaViolationIsNotForwardedAsNewData)
 {
     QViCloudProgressSync sync;

@@ -50,6 +50,9 @@ void CloudKeyValueStore::ReadLocked()
     contents << file.rdbuf();
     if (!ParseStoreFile(contents.str(), m_Values))
         SystemLog("The cloud store file \"%s\" is damaged; its readable entries are kept.\n", m_Path.c_str());
+    m_Downloaded.clear();
+    for (const auto& [key, data] : m_Values)
+        m_Downloaded.push_back(key);
 }
 
 bool CloudKeyValueStore::GetData(const std::string& key, std::string& data) const
@@ -80,6 +83,14 @@ void CloudKeyValueStore::Remove(const std::string& key)
 
 bool CloudKeyValueStore::Synchronize()
 {
+    std::vector<std::string> downloaded;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        downloaded.swap(m_Downloaded);
+    }
+    // Outside the lock: observers read the values they are told of.
+    if (!downloaded.empty())
+        PostChange(downloaded, kCloudStoreInitialSyncChange);
     std::lock_guard<std::mutex> lock(m_Mutex);
     ++m_SynchronizeCount;
     if (!m_Changed || m_Path.empty())
@@ -102,10 +113,15 @@ int CloudKeyValueStore::SynchronizeCount() const
 
 void CloudKeyValueStore::PostOutsideChange(const std::vector<std::string>& keys, int reason)
 {
+    Default().PostChange(keys, reason);
+}
+
+void CloudKeyValueStore::PostChange(const std::vector<std::string>& keys, int reason)
+{
     std::string joined;
     for (size_t i = 0; i < keys.size(); ++i)
         joined += (i == 0 ? "" : "\n") + keys[i];
-    PostNotification(kCloudStoreDidChangeExternallyNotification, &Default(),
+    PostNotification(kCloudStoreDidChangeExternallyNotification, this,
         {{kCloudStoreChangeReasonKey, std::to_string(reason)}, {kCloudStoreChangedKeysKey, joined}});
 }
 

@@ -24,6 +24,8 @@ enum CloudStoreChangeReason : int
 // The platform's cloud key-value store as this machine has it: data blocks by key, kept in the
 // file "CloudKeyValueStore.txt" of the Library folder (the default store) and written when
 // synchronised, the way the real store uploads at its own pace. Nothing leaves the machine.
+// The file stands for what the cloud held at launch: the store's first synchronisation posts the
+// initial-download change naming the keys read from it, as the device's first download does.
 // Keys hold no tab or line feed. Thread-safe: one mutex guards the values and the file.
 class CloudKeyValueStore
 {
@@ -56,10 +58,13 @@ public:
 
 private:
     void ReadLocked();
+    void PostChange(const std::vector<std::string>& keys, int reason);
 
     std::string m_Path;
     mutable std::mutex m_Mutex;
     std::map<std::string, std::string> m_Values;
     bool m_Changed = false;
     int m_SynchronizeCount = 0;
+    // The keys read from the file, until the first synchronisation announces them.
+    std::vector<std::string> m_Downloaded;
 };

@@ -1,5 +1,7 @@
 #include "Platform/Recording/RecordingClient.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace
@@ -28,6 +30,8 @@ struct State
     RecordingClient::Device device;
     bool recording = false;
     bool paused = false;
+    bool hasLast = false;
+    std::map<std::string, std::string> metadata;
     bool faceCamRunning = false;
     bool permissionGranted = false;
     bool permissionAsked = false;
@@ -97,6 +101,8 @@ void RecordingClient::StartRecording()
         return;
     state.recording = true;
     state.paused = false;
+    state.hasLast = true;
+    state.metadata.clear();
     RaisePlain(Event::Started);
 }
 
@@ -144,6 +150,45 @@ void RecordingClient::ShowHub()
 void RecordingClient::ShowShareDialog()
 {
     Get().log.emplace_back("show share dialog");
+}
+
+bool RecordingClient::HasLastRecording()
+{
+    return Get().hasLast;
+}
+
+bool RecordingClient::SetMetadata(const std::string& key, const std::string& value)
+{
+    State& state = Get();
+    if (!state.hasLast)
+        return false;
+    state.metadata[key] = value;
+    return true;
+}
+
+bool RecordingClient::SetMetadata(const std::string& key, double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    // The shortest text that reads back as the same number.
+    for (int digits = 1; digits <= 17; ++digits)
+    {
+        char shorter[32];
+        std::snprintf(shorter, sizeof shorter, "%.*g", digits, value);
+        if (std::strtod(shorter, nullptr) == value)
+        {
+            std::snprintf(text, sizeof text, "%s", shorter);
+            break;
+        }
+    }
+    return SetMetadata(key, std::string(text));
+}
+
+void RecordingClient::PlayLastRecording()
+{
+    State& state = Get();
+    if (state.hasLast && !state.recording)
+        state.log.emplace_back("play last recording");
 }
 
 bool RecordingClient::IsFaceCamSupported()
@@ -309,6 +354,11 @@ void RecordingClient::DeliverPending()
 const std::vector<std::string>& RecordingClient::Log()
 {
     return Get().log;
+}
+
+const std::map<std::string, std::string>& RecordingClient::LastRecordingMetadata()
+{
+    return Get().metadata;
 }
 
 bool RecordingClient::FaceCamPreviewHighDensityScale()

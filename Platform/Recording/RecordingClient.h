@@ -30,6 +30,14 @@ public:
     static void ShowHub();
     static void ShowShareDialog();
 
+    // The last recording: the one running, else the one stopped last; none before the first start.
+    // Metadata goes on it (a number as its shortest text), and a new recording starts bare.
+    // Playback needs a stopped one; here it only adds a line to the log.
+    static bool HasLastRecording();
+    static bool SetMetadata(const std::string& key, const std::string& value);
+    static bool SetMetadata(const std::string& key, double value);
+    static void PlayLastRecording();
+
     // Face camera.
     static bool IsFaceCamSupported();
     static bool IsFaceCamSessionRunning();
@@ -65,6 +73,7 @@ public:
     static void SetReadyForRecording(bool ready);
     static void DeliverPending();
     static const std::vector<std::string>& Log();
+    static const std::map<std::string, std::string>& LastRecordingMetadata();
     static bool FaceCamPreviewHighDensityScale();
     static int32_t FaceCamPreviewOrigin();
     static int32_t ThumbnailWidth();

@@ -1,7 +1,6 @@
 #include "Game/Flow/Results/ResultsServices.h"
 
 #include "Game/Flow/ServiceSlot.h"
-#include "Platform/AppKit/UsageAnalyticsLog.h"
 
 namespace Game
 {
@@ -11,11 +10,6 @@ ServiceSlot<UsageAnalytics> g_Analytics;
 ServiceSlot<GameplayRecording> g_Recording;
 ServiceSlot<LeaderboardSource> g_Leaderboards;
 } // namespace
-
-void UsageAnalytics::LogEvent(const std::string& name, const Parameters& parameters)
-{
-    LogUsageEvent(name, parameters);
-}
 
 UsageAnalytics& GetUsageAnalytics()
 {

@@ -9,17 +9,21 @@
 namespace Game
 {
 // The usage-analytics client as the results screen uses it: one event with text parameters. The
-// default writes to the platform's analytics stand-in.
+// platform's client is installed by the host; the default drops every event.
 class UsageAnalytics
 {
 public:
     using Parameters = std::vector<std::pair<std::string, std::string>>;
     virtual ~UsageAnalytics() = default;
-    virtual void LogEvent(const std::string& name, const Parameters& parameters);
+    virtual void LogEvent(const std::string& name, const Parameters& parameters)
+    {
+        (void)name;
+        (void)parameters;
+    }
 };
 
 // The gameplay video-recording client: metadata on the current recording and playback of the last
-// one. The default has no recording and drops every call.
+// one. The host installs the recorder's; the default has no recording and drops every call.
 class GameplayRecording
 {
 public:

@@ -15,7 +15,7 @@ public:
 };
 
 // The news and cross-promotion client as the settings screen uses it: the maker's more-games
-// page. Until the client exists the default only counts the requests.
+// page. The host installs the kit's client; the default only counts the requests.
 class NewsClient
 {
 public:

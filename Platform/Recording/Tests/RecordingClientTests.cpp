@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -124,3 +125,29 @@ TEST_F(RecordingClientTest, HubAndShareOnlyLog)
     EXPECT_EQ(RecordingClient::Log(), (std::vector<std::string> {"show hub", "show share dialog"}));
 }
 } // namespace
+
+// Metadata lands on the running recording and stays with it once stopped; the next recording
+// starts bare. Playback needs a stopped recording; before any there is nothing to tag or play.
+TEST_F(RecordingClientTest, MetadataAndPlaybackBelongToTheLastRecording)
+{
+    EXPECT_FALSE(RecordingClient::HasLastRecording());
+    EXPECT_FALSE(RecordingClient::SetMetadata("level", 3.0));
+    RecordingClient::PlayLastRecording();
+    EXPECT_TRUE(RecordingClient::Log().empty());
+
+    RecordingClient::StartRecording();
+    EXPECT_TRUE(RecordingClient::SetMetadata("time", 7.58));
+    RecordingClient::PlayLastRecording();
+    EXPECT_TRUE(RecordingClient::Log().empty()) << "not while it records";
+    RecordingClient::StopRecording();
+    EXPECT_TRUE(RecordingClient::HasLastRecording());
+    EXPECT_TRUE(RecordingClient::SetMetadata("level_name", "L0_1"));
+    EXPECT_TRUE(RecordingClient::SetMetadata("world", 0.0));
+    const std::map<std::string, std::string> expected {{"level_name", "L0_1"}, {"time", "7.58"}, {"world", "0"}};
+    EXPECT_EQ(RecordingClient::LastRecordingMetadata(), expected);
+    RecordingClient::PlayLastRecording();
+    EXPECT_EQ(RecordingClient::Log(), std::vector<std::string> {"play last recording"});
+
+    RecordingClient::StartRecording();
+    EXPECT_TRUE(RecordingClient::LastRecordingMetadata().empty());
+}
