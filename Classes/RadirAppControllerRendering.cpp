@@ -12,6 +12,7 @@
 #include "Platform/Recording/RecordingClient.h"
 #include "Platform/System/ProcessorCount.h"
 #include "Runtime/Platform/iOS/HostApi.h"
+#include "Runtime/Platform/iOS/HostCallbacks.h"
 #include "Runtime/Platform/iOS/RenderingApi.h"
 
 #include <optional>

@@ -1,6 +1,7 @@
 #include "Classes/DisplayManager.h"
 #include "Classes/Tests/GlesHostTest.h"
 #include "Classes/Tests/HostViewFixture.h"
+#include "Classes/UI/RadirView.h"
 #include "Classes/UI/RadirRenderingView.h"
 #include "Platform/AppKit/UI/Screen.h"
 #include "Platform/AppKit/UI/Window.h"

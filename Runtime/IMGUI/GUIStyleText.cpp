@@ -20,6 +20,7 @@
 #include "Runtime/MeshRendering/Mesh.h"
 #include "Runtime/Mono/Serialization/GUIStyle.h"
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/RenderLoops/DrawGUITexture.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/Texturing/BuiltinTextures.h"

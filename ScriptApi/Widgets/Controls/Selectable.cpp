@@ -5,6 +5,7 @@
 #include "ScriptApi/Animation/Animator.h"
 #include "ScriptApi/Attributes/ComponentClassAttributes.h"
 #include "ScriptApi/Core/GameObject.h"
+#include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Rendering/CanvasGroup.h"
 #include "ScriptApi/Rendering/Sprite.h"

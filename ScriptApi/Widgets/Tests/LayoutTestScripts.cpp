@@ -4,6 +4,7 @@
 #include "Platform/ScriptingRuntime/Exception.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/ObjectModel/Object.h"
+#include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Widgets/Layout/LayoutInterfaces.h"
 #include "ScriptApi/Widgets/Rebuild/CanvasRebuildQueue.h"
 #include "ScriptApi/Widgets/Rebuild/ClipperSet.h"
