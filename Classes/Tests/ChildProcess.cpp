@@ -108,12 +108,14 @@ bool OnlyTheLeakTracerFailed(const ChildResult& result, const std::string& error
 }
 } // namespace
 
-// A child whose only failure was the leak tracer's crash runs once more; a leak found is kept.
+// A child whose only failure was the leak tracer's crash runs again, up to twice more (on a loaded
+// machine the tracer crashed in two runs in a row); a leak found is kept.
 ChildResult RunInChild(const std::function<int()>& body, std::chrono::seconds timeOut)
 {
+    constexpr int kTracerRetries = 2;
     std::string errors;
     ChildResult result = RunChildOnce(body, timeOut, errors);
-    if (OnlyTheLeakTracerFailed(result, errors))
+    for (int retry = 0; retry < kTracerRetries && OnlyTheLeakTracerFailed(result, errors); ++retry)
     {
         std::fputs("RunInChild: the leak checker's tracer failed in the child; running it again\n", stderr);
         result = RunChildOnce(body, timeOut, errors);
