@@ -1,3 +1,4 @@
+#include "Classes/Tests/GameRunChecks.h"
 #include "Classes/Tests/PlayerRunTest.h"
 #include "Tools/SampleDataBuilder/SampleMenuScenes.h"
 
@@ -11,20 +12,6 @@
 // scene's splash, then the first level on the very first start and the menu on later ones.
 namespace
 {
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void Bytes(const float (&colour)[4], float (&bytes)[3])
-{
-    for (int c = 0; c < 3; ++c)
-        bytes[c] = colour[c] * 255.0f;
-}
-
 // Some pixel of the frame has these bytes (within 3).
 bool Holds(const ScenePixels& image, const float (&bytes)[3])
 {
@@ -33,31 +20,6 @@ bool Holds(const ScenePixels& image, const float (&bytes)[3])
             && std::fabs(image.rgba[at + 2] - bytes[2]) <= 3.0f)
             return true;
     return false;
-}
-
-// The largest sample (of 1.0 full scale) of a 16-bit PCM WAV between two times; -1 when the file
-// cannot be read.
-double PeakBetween(const std::string& path, double from, double to)
-{
-    const std::string bytes = ReadText(path);
-    const size_t data = bytes.find("data");
-    if (bytes.size() < 44 || data == std::string::npos || bytes.compare(8, 4, "WAVE") != 0)
-        return -1.0;
-    const auto word
-        = [&bytes](size_t at) { return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8; };
-    const uint32_t channels = word(22);
-    const uint32_t rate = word(24) | word(26) << 16;
-    const size_t first = data + 8;
-    double peak = 0.0;
-    for (size_t frame = size_t(from * rate); frame < size_t(to * rate); ++frame)
-        for (uint32_t c = 0; c < channels; ++c)
-        {
-            const size_t at = first + (frame * channels + c) * 2;
-            if (at + 2 > bytes.size())
-                return peak;
-            peak = std::max(peak, std::fabs(double(int16_t(word(at)))) / 32768.0);
-        }
-    return peak;
 }
 
 enum class Shown
@@ -97,11 +59,11 @@ Shown ShownIn(const std::string& path)
     if (!DecodeScreenshot(path, image))
         return Shown::kOther;
     float splash[3], title[3], menu[3], worlds[3], levels[3];
-    Bytes(kSampleSplashBackground, splash);
-    Bytes(kSampleSplashTitle, title);
-    Bytes(kSampleMenuBackground, menu);
-    Bytes(kSampleWorldSelectBackground, worlds);
-    Bytes(kSampleLevelSelectBackground, levels);
+    ColourBytes(kSampleSplashBackground, splash);
+    ColourBytes(kSampleSplashTitle, title);
+    ColourBytes(kSampleMenuBackground, menu);
+    ColourBytes(kSampleWorldSelectBackground, worlds);
+    ColourBytes(kSampleLevelSelectBackground, levels);
     // The first level's own sky (Levels/Intro.json: 0.5 0.75 0.92).
     const float sky[3] = {127.5f, 191.25f, 234.6f};
     if (PixelAt(image, 2, 2, splash) && Holds(image, title))
@@ -148,7 +110,7 @@ protected:
                 setenv("RADIR_ERROR_LOG", errors.c_str(), 1);
                 dup2(STDOUT_FILENO, STDERR_FILENO);
             });
-        m_Errors = ReadText(errors);
+        m_Errors = ReadWholeFile(errors);
         return run;
     }
 
@@ -204,28 +166,13 @@ TEST_F(GameStart, TheFirstStartPlaysTheFirstLevelAndTheNextOpensTheMenu)
     EXPECT_EQ(UnexpectedErrors(), "");
     ExpectCleanLog(first);
     ExpectScreens("first", 140, Shown::kLevel);
-    EXPECT_NE(ReadText(m_Saves + "/Radir/Preferences.txt").find("FirstRunDone=1"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(m_Saves + "/Radir/Preferences.txt").find("FirstRunDone=1"), std::string::npos);
 
     const ChildResult second = Start("second");
     ASSERT_EQ(second.exitCode, 0) << second.output;
     EXPECT_EQ(UnexpectedErrors(), "");
     ExpectCleanLog(second);
     ExpectScreens("second", 120, Shown::kMenu);
-}
-
-// A box of the landscape frame, in canvas units from the centre (the frame's pixels are the
-// canvas units), holds a pixel of the colour: a label's white text, a lock's shade.
-::testing::AssertionResult BoxHolds(
-    const ScenePixels& image, float x, float y, float width, float height, const float (&bytes)[3])
-{
-    const int left = int(float(image.width) / 2.0f + x - width / 2.0f);
-    const int top = int(float(image.height) / 2.0f - y - height / 2.0f);
-    for (int row = std::max(top, 0); row < std::min(top + int(height), image.height); ++row)
-        for (int column = std::max(left, 0); column < std::min(left + int(width), image.width); ++column)
-            if (PixelAt(image, column, row, bytes))
-                return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "no pixel of " << bytes[0] << " " << bytes[1] << " " << bytes[2]
-                                         << " around (" << x << ", " << y << ")";
 }
 
 // The bytes of a colour under a lock's shade.
@@ -248,8 +195,8 @@ TEST_F(GameStart, ThePlayButtonOpensTheWorldSelectWhoseSecondWorldIsLocked)
     EXPECT_EQ(UnexpectedErrors(), "");
     ExpectCleanLog(run);
     // The splash is silent; the menu's UI sound plays as the menu opens (2.0 s), in the mix.
-    EXPECT_EQ(PeakBetween(m_Bundle + "/menu.wav", 0.2, 1.9), 0.0);
-    EXPECT_GT(PeakBetween(m_Bundle + "/menu.wav", 2.0, 2.5), 0.02);
+    EXPECT_EQ(WavPeakBetween(m_Bundle + "/menu.wav", 0.2, 1.9), 0.0);
+    EXPECT_GT(WavPeakBetween(m_Bundle + "/menu.wav", 2.0, 2.5), 0.02);
     EXPECT_EQ(NameOf(FrameOf("menu", 150)), std::string(NameOf(Shown::kMenu)));
     // The tap at 2.6 s (frame 156), the scene 0.4 s later.
     EXPECT_EQ(NameOf(FrameOf("menu", 180)), std::string(NameOf(Shown::kMenu)));
@@ -261,19 +208,19 @@ TEST_F(GameStart, ThePlayButtonOpensTheWorldSelectWhoseSecondWorldIsLocked)
     ASSERT_TRUE(DecodeScreenshot(FramePath("menu", 300), worlds));
     const float white[3] = {255.0f, 255.0f, 255.0f};
     float button[3], lockOverButton[3];
-    Bytes(kSampleButtonColour, button);
+    ColourBytes(kSampleButtonColour, button);
     UnderTheLock(button, lockOverButton);
-    EXPECT_TRUE(BoxHolds(menu, 0.0f, 180.0f, 900.0f, 160.0f, white)) << "the title";
-    EXPECT_TRUE(BoxHolds(menu, 0.0f, kSampleMenuPlayY, 400.0f, 120.0f, white)) << "the play button's label";
-    EXPECT_TRUE(BoxHolds(worlds, 0.0f, 270.0f, 900.0f, 100.0f, white)) << "the title";
-    EXPECT_TRUE(BoxHolds(worlds, 430.0f, 135.0f, 300.0f, 90.0f, white)) << "the goal count";
-    EXPECT_TRUE(BoxHolds(worlds, -kSampleWorldButtonX, kSampleWorldButtonY, 440.0f, 260.0f, white))
+    EXPECT_TRUE(FrameBoxHolds(menu, 0.0f, 180.0f, 900.0f, 160.0f, white)) << "the title";
+    EXPECT_TRUE(FrameBoxHolds(menu, 0.0f, kSampleMenuPlayY, 400.0f, 120.0f, white)) << "the play button's label";
+    EXPECT_TRUE(FrameBoxHolds(worlds, 0.0f, 270.0f, 900.0f, 100.0f, white)) << "the title";
+    EXPECT_TRUE(FrameBoxHolds(worlds, 430.0f, 135.0f, 300.0f, 90.0f, white)) << "the goal count";
+    EXPECT_TRUE(FrameBoxHolds(worlds, -kSampleWorldButtonX, kSampleWorldButtonY, 440.0f, 260.0f, white))
         << "the first world's name";
-    EXPECT_TRUE(BoxHolds(worlds, -kSampleWorldButtonX, kSampleWorldButtonY, 440.0f, 260.0f, button))
+    EXPECT_TRUE(FrameBoxHolds(worlds, -kSampleWorldButtonX, kSampleWorldButtonY, 440.0f, 260.0f, button))
         << "the first world open";
-    EXPECT_TRUE(BoxHolds(worlds, kSampleWorldButtonX, kSampleWorldButtonY, 440.0f, 260.0f, lockOverButton))
+    EXPECT_TRUE(FrameBoxHolds(worlds, kSampleWorldButtonX, kSampleWorldButtonY, 440.0f, 260.0f, lockOverButton))
         << "the second world's lock";
-    EXPECT_FALSE(BoxHolds(worlds, kSampleWorldButtonX, kSampleWorldButtonY, 440.0f, 260.0f, button))
+    EXPECT_FALSE(FrameBoxHolds(worlds, kSampleWorldButtonX, kSampleWorldButtonY, 440.0f, 260.0f, button))
         << "the second world under its lock";
 }
 
@@ -313,28 +260,28 @@ TEST_F(GameStart, TheFirstWorldListsItsLevelsStartsTheOpenOneAndRefusesALockedOn
         ASSERT_TRUE(DecodeScreenshot(FramePath("levels", frame), *image)) << "frame " << frame;
     const float white[3] = {255.0f, 255.0f, 255.0f};
     float button[3], lockOverButton[3], lockOverWhite[3], popup[3];
-    Bytes(kSampleButtonColour, button);
-    Bytes(kSamplePopupColour, popup);
+    ColourBytes(kSampleButtonColour, button);
+    ColourBytes(kSamplePopupColour, popup);
     UnderTheLock(button, lockOverButton);
     UnderTheLock(white, lockOverWhite);
     const float tileY = kSampleLevelStripY;
     for (const ScenePixels* open : {&first, &back})
     {
-        EXPECT_TRUE(BoxHolds(*open, 0.0f, tileY + 10.0f, 380.0f, 80.0f, white)) << "the first level's name";
-        EXPECT_TRUE(BoxHolds(*open, 0.0f, tileY, kSampleLevelTileWidth, kSampleLevelStripHeight, button))
+        EXPECT_TRUE(FrameBoxHolds(*open, 0.0f, tileY + 10.0f, 380.0f, 80.0f, white)) << "the first level's name";
+        EXPECT_TRUE(FrameBoxHolds(*open, 0.0f, tileY, kSampleLevelTileWidth, kSampleLevelStripHeight, button))
             << "the first level open";
-        EXPECT_FALSE(BoxHolds(*open, 0.0f, tileY, kSampleLevelTileWidth, kSampleLevelStripHeight, lockOverButton))
+        EXPECT_FALSE(FrameBoxHolds(*open, 0.0f, tileY, kSampleLevelTileWidth, kSampleLevelStripHeight, lockOverButton))
             << "the first level without a lock";
     }
-    EXPECT_TRUE(BoxHolds(first, 500.0f, 265.0f, 300.0f, 70.0f, white)) << "the goal count";
-    EXPECT_TRUE(BoxHolds(second, 0.0f, tileY + 10.0f, 380.0f, 80.0f, lockOverWhite))
+    EXPECT_TRUE(FrameBoxHolds(first, 500.0f, 265.0f, 300.0f, 70.0f, white)) << "the goal count";
+    EXPECT_TRUE(FrameBoxHolds(second, 0.0f, tileY + 10.0f, 380.0f, 80.0f, lockOverWhite))
         << "the second level's name under its lock";
-    EXPECT_TRUE(BoxHolds(second, 0.0f, tileY, kSampleLevelTileWidth, kSampleLevelStripHeight, lockOverButton))
+    EXPECT_TRUE(FrameBoxHolds(second, 0.0f, tileY, kSampleLevelTileWidth, kSampleLevelStripHeight, lockOverButton))
         << "the second level's lock";
     for (const ScenePixels* shown : {&first, &second, &closed})
-        EXPECT_FALSE(BoxHolds(*shown, 0.0f, 0.0f, kSamplePopupWidth, kSamplePopupHeight, popup)) << "no popup";
-    EXPECT_TRUE(BoxHolds(refused, 0.0f, 0.0f, kSamplePopupWidth, kSamplePopupHeight, popup)) << "the locked popup";
-    EXPECT_TRUE(BoxHolds(refused, 0.0f, 50.0f, kSamplePopupWidth - 40.0f, 100.0f, white)) << "the popup's text";
+        EXPECT_FALSE(FrameBoxHolds(*shown, 0.0f, 0.0f, kSamplePopupWidth, kSamplePopupHeight, popup)) << "no popup";
+    EXPECT_TRUE(FrameBoxHolds(refused, 0.0f, 0.0f, kSamplePopupWidth, kSamplePopupHeight, popup)) << "the locked popup";
+    EXPECT_TRUE(FrameBoxHolds(refused, 0.0f, 50.0f, kSamplePopupWidth - 40.0f, 100.0f, white)) << "the popup's text";
 }
 
 // A completed level's tile carries its leaderboard once the strip rests on it: level 0:1 finished
@@ -351,7 +298,7 @@ TEST_F(GameStart, ACompletedLevelsTileShowsItsLeaderboardOnceTheStripRestsOnIt)
     std::ofstream(service + "/store.txt") << "S\tradir.board.1_1\teve\t7300\t1\nS\tradir.board.1_1\tbob\t7900\t1\n";
     ASSERT_EQ(Start("first").exitCode, 0);
     const ChildResult finish
-        = Start("finish", 600, ReadText(std::string(RADIR_LEVEL_TOUCHES_DIR) + "/level-finish-touches.txt"),
+        = Start("finish", 600, ReadWholeFile(std::string(RADIR_LEVEL_TOUCHES_DIR) + "/level-finish-touches.txt"),
             {"--level", "0:1", "--seed", "7"});
     ASSERT_EQ(finish.exitCode, 0) << finish.output;
     ASSERT_NE(finish.output.find("record completed"), std::string::npos) << finish.output;
@@ -366,15 +313,15 @@ TEST_F(GameStart, ACompletedLevelsTileShowsItsLeaderboardOnceTheStripRestsOnIt)
     for (auto [frame, image] : {std::pair {260, &entered}, {340, &top}, {420, &friends}})
         ASSERT_TRUE(DecodeScreenshot(FramePath("board", frame), *image)) << "frame " << frame;
     float button[3], lockOverButton[3], board[3];
-    Bytes(kSampleButtonColour, button);
-    Bytes(kSampleLeaderboardBoardColour, board);
+    ColourBytes(kSampleButtonColour, button);
+    ColourBytes(kSampleLeaderboardBoardColour, board);
     UnderTheLock(button, lockOverButton);
     // The board's rows, right of the tabs, under the level's name.
     const float boardX = 55.0f, boardY = kSampleLevelStripY - 90.0f;
     for (const ScenePixels* shown : {&entered, &top, &friends})
-        EXPECT_TRUE(BoxHolds(*shown, 0.0f, kSampleLevelStripY, kSampleLevelTileWidth, 100.0f, lockOverButton))
+        EXPECT_TRUE(FrameBoxHolds(*shown, 0.0f, kSampleLevelStripY, kSampleLevelTileWidth, 100.0f, lockOverButton))
             << "the level as the list last showed it";
-    EXPECT_FALSE(BoxHolds(entered, boardX, boardY, 260.0f, 90.0f, board)) << "no board before the strip rests";
+    EXPECT_FALSE(FrameBoxHolds(entered, boardX, boardY, 260.0f, 90.0f, board)) << "no board before the strip rests";
     // The board's pixels (its canvas box: 270 x 96 round the board's centre), and how many of them
     // are lit by the rows' small text.
     auto rows = [&](const ScenePixels& image, int* lit)
@@ -392,11 +339,11 @@ TEST_F(GameStart, ACompletedLevelsTileShowsItsLeaderboardOnceTheStripRestsOnIt)
     int topLit = 0, friendsLit = 0;
     const std::string topRows = rows(top, &topLit), friendsRows = rows(friends, &friendsLit);
     for (const ScenePixels* shown : {&top, &friends})
-        EXPECT_TRUE(BoxHolds(*shown, boardX, boardY, 260.0f, 90.0f, board)) << "the board";
+        EXPECT_TRUE(FrameBoxHolds(*shown, boardX, boardY, 260.0f, 90.0f, board)) << "the board";
     EXPECT_GT(topLit, 200) << "its rows";
     EXPECT_GT(friendsLit, 100) << "its rows";
     EXPECT_NE(topRows, friendsRows) << "the friends' rows in place of everyone's";
-    EXPECT_NE(ReadText(m_Saves + "/Radir/Preferences.txt").find("OptionChoice=1"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(m_Saves + "/Radir/Preferences.txt").find("OptionChoice=1"), std::string::npos);
 }
 
 // After the first level's first completion the first world's list reveals what changed, once: the
@@ -407,7 +354,7 @@ TEST_F(GameStart, TheListRevealsAFirstCompletionOnceAndThenShowsItAtOnce)
 {
     ASSERT_EQ(Start("first").exitCode, 0);
     const ChildResult finish = Start("finish", 900,
-        ReadText(std::string(RADIR_LEVEL_TOUCHES_DIR) + "/Levels/Intro-finish.txt"), {"--level", "0:0", "--seed", "7"});
+        ReadWholeFile(std::string(RADIR_LEVEL_TOUCHES_DIR) + "/Levels/Intro-finish.txt"), {"--level", "0:0", "--seed", "7"});
     ASSERT_EQ(finish.exitCode, 0) << finish.output;
     ASSERT_NE(finish.output.find("record completed"), std::string::npos) << finish.output;
     for (const char* visit : {"reveal", "again"})
@@ -420,14 +367,14 @@ TEST_F(GameStart, TheListRevealsAFirstCompletionOnceAndThenShowsItAtOnce)
     }
     const float white[3] = {255.0f, 255.0f, 255.0f};
     float button[3], lockOverButton[3], bar[3];
-    Bytes(kSampleButtonColour, button);
+    ColourBytes(kSampleButtonColour, button);
     UnderTheLock(button, lockOverButton);
     for (int c = 0; c < 3; ++c)
         bar[c] = button[c] * 0.6f;
     const float tileY = kSampleLevelStripY;
     // The progress bar's box and the completed mark's, on the centred tile.
     const float barY = tileY - kSampleLevelStripHeight / 2.0f + 60.0f, markY = barY + 10.0f;
-    auto controls = [&](const ScenePixels& image) { return BoxHolds(image, 0.0f, -300.0f, 300.0f, 100.0f, button); };
+    auto controls = [&](const ScenePixels& image) { return FrameBoxHolds(image, 0.0f, -300.0f, 300.0f, 100.0f, button); };
     std::vector<ScenePixels> reveal(49), again(49);
     for (int frame = 250; frame <= 480; frame += 10)
     {
@@ -439,11 +386,11 @@ TEST_F(GameStart, TheListRevealsAFirstCompletionOnceAndThenShowsItAtOnce)
     for (int frame = 250; frame <= 480; frame += 10)
     {
         const ScenePixels& image = reveal[size_t(frame / 10)];
-        const bool whiteBar = BoxHolds(image, -100.0f, barY, 60.0f, 20.0f, white);
-        const bool emptyBar = BoxHolds(image, 100.0f, barY, 60.0f, 20.0f, bar);
+        const bool whiteBar = FrameBoxHolds(image, -100.0f, barY, 60.0f, 20.0f, white);
+        const bool emptyBar = FrameBoxHolds(image, 100.0f, barY, 60.0f, 20.0f, bar);
         filling += whiteBar && emptyBar;
-        completed += !whiteBar && !emptyBar && BoxHolds(image, 0.0f, markY, 40.0f, 40.0f, white)
-            && BoxHolds(image, 0.0f, tileY, kSampleLevelTileWidth, 100.0f, button);
+        completed += !whiteBar && !emptyBar && FrameBoxHolds(image, 0.0f, markY, 40.0f, 40.0f, white)
+            && FrameBoxHolds(image, 0.0f, tileY, kSampleLevelTileWidth, 100.0f, button);
         hidden += !controls(image);
     }
     EXPECT_GT(filling, 0) << "the first level's bar filling";
@@ -452,8 +399,8 @@ TEST_F(GameStart, TheListRevealsAFirstCompletionOnceAndThenShowsItAtOnce)
     // At the end: the second level centred, open (its bar empty, no lock), the buttons back.
     const ScenePixels& revealed = reveal[48];
     EXPECT_TRUE(controls(revealed));
-    EXPECT_TRUE(BoxHolds(revealed, 0.0f, barY, 60.0f, 20.0f, bar)) << "an empty bar";
-    EXPECT_FALSE(BoxHolds(revealed, 0.0f, tileY, kSampleLevelTileWidth, kSampleLevelStripHeight, lockOverButton))
+    EXPECT_TRUE(FrameBoxHolds(revealed, 0.0f, barY, 60.0f, 20.0f, bar)) << "an empty bar";
+    EXPECT_FALSE(FrameBoxHolds(revealed, 0.0f, tileY, kSampleLevelTileWidth, kSampleLevelStripHeight, lockOverButton))
         << "no lock";
     // The next visit, centred on the level last played, shows it completed from its first frame and
     // its buttons at once: nothing fills.
@@ -461,7 +408,7 @@ TEST_F(GameStart, TheListRevealsAFirstCompletionOnceAndThenShowsItAtOnce)
     {
         const ScenePixels& image = again[size_t(frame / 10)];
         EXPECT_TRUE(controls(image)) << "frame " << frame;
-        EXPECT_TRUE(BoxHolds(image, 0.0f, markY, 40.0f, 40.0f, white)) << "frame " << frame;
-        EXPECT_FALSE(BoxHolds(image, -100.0f, barY, 60.0f, 20.0f, white)) << "frame " << frame;
+        EXPECT_TRUE(FrameBoxHolds(image, 0.0f, markY, 40.0f, 40.0f, white)) << "frame " << frame;
+        EXPECT_FALSE(FrameBoxHolds(image, -100.0f, barY, 60.0f, 20.0f, white)) << "frame " << frame;
     }
 }
