@@ -312,6 +312,8 @@ TEST_F(Results, TheInterstitialComesOnlyBeyondWorldZeroLevelFive)
         Game::SceneLoader::isLoading = false;
         Game::ReviewPromptScene::returnScene = nullptr;
         Game::ReviewPromptStore::SetSettled(c.due ? 0 : 1);
+        // Not asked yet today, whatever an earlier test of the program asked.
+        Game::ReviewPromptStore::SetLastAsked(0.0f);
         Game::LevelResult::world = c.world;
         Game::LevelResult::level = c.level;
         ResultsScreen* screen = NewScreen();
