@@ -276,6 +276,12 @@ TEST_F(JsonNodes, BinaryFormPicksTheNarrowestTagAndReadsBackTheSameTexts)
     JsonNode* tree = ParseUtf8(R"({"z": [1, 2.5, "x"], "a": {"k": "long text of some length"}, "m": false})");
     EXPECT_EQ(Text(FromBinary(Binary(tree))), Text(tree));
 
+    // A lone surrogate (an escape of the text form) is stored as the character it reads back as,
+    // so the binary form writes back the same bytes.
+    const std::string lone = Binary(ParseUtf8(R"(["t\uDDDDst"])"));
+    EXPECT_NE(lone.find("t\xEF\xBF\xBDst"), std::string::npos);
+    EXPECT_EQ(Binary(FromBinary(lone)), lone);
+
     JsonNode* single = ParseUtf8(R"({"key": "value"})");
     managed::String* base64 = single->WriteBinaryToBase64();
     EXPECT_EQ(base64->ToUTF8(), "AgEAAAADa2V5AwV2YWx1ZQ==");

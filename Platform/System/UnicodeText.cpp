@@ -71,6 +71,16 @@ void AppendUTF8(std::string& out, std::u16string_view units)
         AppendUTF8(out, DecodeUTF16(units, at));
 }
 
+void AppendWellFormedUTF8(std::string& out, std::u16string_view units)
+{
+    out.reserve(out.size() + units.size());
+    for (size_t at = 0; at < units.size();)
+    {
+        const char32_t codePoint = DecodeUTF16(units, at);
+        AppendUTF8(out, IsHighSurrogate(codePoint) || IsLowSurrogate(codePoint) ? kReplacementCharacter : codePoint);
+    }
+}
+
 void AppendUTF16(std::u16string& out, std::string_view bytes)
 {
     out.reserve(out.size() + bytes.size());

@@ -31,6 +31,8 @@ void AppendUTF16(std::u16string& out, char32_t codePoint);
 
 // Lone surrogates are written as three-byte sequences.
 void AppendUTF8(std::string& out, std::u16string_view units);
+// Well-formed UTF-8 for any units: a lone surrogate becomes U+FFFD, as UTF-8 readers decode it.
+void AppendWellFormedUTF8(std::string& out, std::u16string_view units);
 // Malformed sequences become U+FFFD.
 void AppendUTF16(std::u16string& out, std::string_view bytes);
 

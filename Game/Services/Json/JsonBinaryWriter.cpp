@@ -1,10 +1,16 @@
 #include "Game/Services/Json/JsonBinaryWriter.h"
 
+#include "Platform/System/UnicodeText.h"
+
 namespace Game
 {
 void JsonBinaryWriter::Text(const managed::String* text)
 {
-    const std::string bytes = text != nullptr ? text->ToUTF8() : std::string();
+    // Well-formed, so that a reader meets the text it decodes: a lone surrogate is stored as the
+    // replacement character it would read back as.
+    std::string bytes;
+    if (text != nullptr)
+        unicode::AppendWellFormedUTF8(bytes, text->View());
     uint64_t length = bytes.size();
     do
     {

@@ -50,6 +50,10 @@ TEST(UnicodeText, UTF16EncodesPairsAsOneCodePointAndLoneSurrogatesAsThreeBytes)
     bytes.clear();
     unicode::AppendUTF8(bytes, std::u16string_view(lone, 4));
     EXPECT_EQ(bytes, "a\xED\xA0\xBD" "b\xED\xB8\x80");
+    bytes.clear();
+    unicode::AppendWellFormedUTF8(bytes, std::u16string_view(lone, 4));
+    EXPECT_EQ(bytes, "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    EXPECT_TRUE(unicode::IsValidUTF8(bytes));
 
     // Every code point goes round the two coders unchanged.
     for (char32_t codePoint : {char32_t(0), char32_t(0x7F), char32_t(0x80), char32_t(0x7FF), char32_t(0x800),
