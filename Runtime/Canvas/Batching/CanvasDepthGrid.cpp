@@ -10,9 +10,11 @@ namespace UI
 namespace
 {
 // Positive-area overlap: every lane of B(entry) exceeds A(other); shared edges do not count.
+// Without short-circuits: the four compares are one vector compare, and a full cell scans
+// without a branch per lane.
 bool RectsOverlap(const Vector4f& entryB, const Vector4f& otherA)
 {
-    return entryB.x > otherA.x && entryB.y > otherA.y && entryB.z > otherA.z && entryB.w > otherA.w;
+    return (entryB.x > otherA.x) & (entryB.y > otherA.y) & (entryB.z > otherA.z) & (entryB.w > otherA.w);
 }
 
 // Cell index range of [min, max) on one axis; empty when first > last. Values beyond the int

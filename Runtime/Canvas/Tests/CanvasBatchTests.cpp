@@ -49,6 +49,27 @@ TEST_F(CanvasBatchTest, NonOverlappingElementsOfOneTextureShareASubBatchAcrossAn
     EXPECT_EQ(Indices(data, 12), (std::vector<uint16_t> {0, 1, 2, 2, 3, 0, 4, 5, 6, 6, 7, 4}));
 }
 
+// Made at run time, a material's instance id is negative; loaded, positive. At one depth the
+// order is by the signed id.
+TEST_F(CanvasBatchTest, MaterialsAtOneDepthAreOrderedByTheirSignedIds)
+{
+    Mesh& quad = MakeQuads(1);
+    const int32_t runtime = MakeMaterial().GetInstanceID();
+    ASSERT_LT(runtime, 0);
+    ::Object* loaded = Object::CreateByClassID(Radir::Material::kClassID, 424242, kMemBaseObject, kCreateObjectDefault);
+    m_Objects.push_back(loaded);
+    ASSERT_EQ(loaded->GetInstanceID(), 424242);
+    AddEntry(quad, loaded->GetInstanceID(), Placed(0, 0, 10, 10), 1);
+    AddEntry(quad, runtime, Placed(20, 0, 10, 10), 1);
+    AddEntry(quad, loaded->GetInstanceID(), Placed(40, 0, 10, 10), 1);
+    CanvasBatchData data;
+    Build(data);
+    ASSERT_EQ(data.GetDrawCommands().size(), 2u);
+    EXPECT_EQ(data.GetDrawCommands()[0].materialID, runtime);
+    EXPECT_EQ(data.GetDrawCommands()[1].materialID, 424242);
+    EXPECT_EQ(data.GetSubBatches()[1].range.vertexCount, 8) << "both loaded-material quads in one sub-batch";
+}
+
 TEST_F(CanvasBatchTest, AnOverlapDecidesWhetherAnElementMovesAcrossAnother)
 {
     Mesh& quad = MakeQuads(1);
