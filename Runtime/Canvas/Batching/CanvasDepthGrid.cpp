@@ -117,6 +117,18 @@ int32_t CanvasDepthGrid::PlaceEntry(const CanvasSortEntry* entries, int32_t entr
     int32_t firstX, lastX, firstY, lastY;
     CellRange(bounds.min.x, bounds.max.x, float(m_CellSize), firstX, lastX);
     CellRange(bounds.min.y, bounds.max.y, float(m_CellSize), firstY, lastY);
+    if (firstX > lastX || firstY > lastY)
+        return 0;
+    // The search runs on cells a quarter of the size: a cell of many small elements would
+    // otherwise compare each new one with all of them. Any two elements that overlap share a
+    // fine cell as they share a coarse one, so the depths are the same. A rectangle of no width
+    // or height that covers a coarse cell is given the fine cell it lies on (on a fine border,
+    // the one above it), which every rectangle it overlaps also covers.
+    const float fine = float(m_CellSize) / float(kFineCellsPerCell);
+    CellRange(bounds.min.x, bounds.max.x, fine, firstX, lastX);
+    CellRange(bounds.min.y, bounds.max.y, fine, firstY, lastY);
+    lastX = std::max(firstX, lastX);
+    lastY = std::max(firstY, lastY);
 
     int32_t depth = 0;
     for (int32_t x = firstX; x <= lastX; ++x)

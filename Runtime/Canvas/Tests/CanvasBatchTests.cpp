@@ -100,6 +100,31 @@ TEST_F(CanvasBatchTest, AnOverlapDecidesWhetherAnElementMovesAcrossAnother)
     }
 }
 
+// A line (no width) inside an element still overlaps it, wherever it lies in the cells of
+// the grid; a line on a cell's border too. Cells are 120 wide here.
+TEST_F(CanvasBatchTest, AnElementOfNoWidthInsideAnotherIsDrawnAfterIt)
+{
+    Mesh& quad = MakeQuads(1);
+    const int32_t material = MakeMaterial().GetInstanceID();
+    UI::CanvasBatchParams world;
+    world.screenSpaceCulling = false;
+    for (const float lineX : {13.0f, 30.0f, 60.0f, 90.0f})
+    {
+        for (UI::CanvasDrawEntry& entry : m_Entries)
+            entry.ReleaseMeshData();
+        m_Entries.clear();
+        // Texture 2 around the line of texture 1: at one depth the line would sort first.
+        AddEntry(quad, material, Placed(0, 0, 100, 10), 2);
+        AddEntry(quad, material, Placed(lineX, 2, 0, 5), 1);
+        AddEntry(quad, material, Placed(200, 0, 10, 10), 2);
+        CanvasBatchData data;
+        Build(data, 1.0f, world);
+        ASSERT_EQ(data.GetDrawCommands().size(), 1u) << lineX;
+        ASSERT_EQ(data.GetDrawCommands()[0].subBatchCount, 2) << lineX;
+        EXPECT_EQ(data.GetSubBatches()[0].range.vertexCount, 8) << lineX << ": the two of texture 2 first";
+    }
+}
+
 TEST_F(CanvasBatchTest, ARotatedElementIsABarrierNothingMovesAcross)
 {
     Mesh& quad = MakeQuads(1);
