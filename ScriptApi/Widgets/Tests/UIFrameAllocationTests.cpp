@@ -1,4 +1,6 @@
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "ScriptApi/Rendering/CanvasRenderer.h"
+#include "ScriptApi/Widgets/Graphics/Image.h"
 #include "ScriptApi/Widgets/Layout/HorizontalLayoutGroup.h"
 #include "ScriptApi/Widgets/Layout/LayoutElement.h"
 #include "ScriptApi/Widgets/Layout/VerticalLayout.h"
@@ -11,6 +13,7 @@
 namespace
 {
 using RadirEngine::UI::HorizontalLayoutGroup;
+using RadirEngine::UI::Image;
 using RadirEngine::UI::LayoutElement;
 using RadirEngine::UI::VerticalLayout;
 
@@ -59,5 +62,52 @@ TEST_F(UIFrameAllocations, ALaidOutCanvasChangingEveryFrameAllocatesNothingOnceW
         frame(index);
     EXPECT_EQ(MemoryManager::GetThreadHeapAllocationCount() - before, 0u);
     EXPECT_NE(Size(*rows[0], 1), Size(*rows[1], 1)) << "the rows were laid out";
+}
+
+// The graphic stages too: images laid out in rows whose sizes and colours change every frame are
+// rebuilt (their meshes, the canvas renderers' geometry) and batched again each frame, from
+// storage kept from the frames before.
+TEST_F(UIFrameAllocations, LaidOutImagesRebuiltEveryFrameAllocateNothingOnceWarm)
+{
+    Radir::GameObject& canvas = NewCanvas();
+    Radir::GameObject& column = NewRect("Column", &canvas, 300.0f, 280.0f);
+    Add<VerticalLayout>(column)->SetSpacing(2.0f);
+    RadirEngine::Sprite* sprite = NewSprite(NewTexture(8, 8), {0, 0, 8, 8}, 100.0f);
+    std::vector<Radir::GameObject*> cells;
+    std::vector<LayoutElement*> elements;
+    std::vector<Image*> images;
+    for (int r = 0; r < 4; ++r)
+    {
+        Radir::GameObject& row = NewRect("Row", &column, 100.0f, 10.0f);
+        Add<HorizontalLayoutGroup>(row);
+        for (int c = 0; c < 5; ++c)
+        {
+            Radir::GameObject& cell = NewDrawn("Cell", row, 10.0f, 10.0f);
+            cells.push_back(&cell);
+            Image* image = Add<Image>(cell);
+            if (c % 2 == 1)
+                image->SetSprite(sprite);
+            images.push_back(image);
+            elements.push_back(Add<LayoutElement>(cell));
+        }
+    }
+    auto frame = [&](int index) {
+        for (size_t i = 0; i < elements.size(); ++i)
+        {
+            elements[i]->set_preferredWidth(10.0f + float((index + int(i)) % 3));
+            elements[i]->set_preferredHeight(10.0f + float((index + int(i / 5)) % 4));
+            const float shade = float((index + int(i)) % 5) / 4.0f;
+            images[i]->SetColor({shade, 1.0f - shade, 0.5f, 1.0f});
+        }
+        Draw();
+    };
+    for (int warm = 0; warm < 5; ++warm)
+        frame(warm);
+    const uint64_t before = MemoryManager::GetThreadHeapAllocationCount();
+    for (int index = 5; index < 105; ++index)
+        frame(index);
+    EXPECT_EQ(MemoryManager::GetThreadHeapAllocationCount() - before, 0u);
+    EXPECT_GE(images[19]->GetCanvasRenderer()->get_absoluteDepth(), 0) << "the images were batched";
+    EXPECT_NE(Size(*cells[0], 0), Size(*cells[1], 0)) << "the cells were laid out";
 }
 } // namespace
