@@ -4,7 +4,9 @@
 #include "ScriptApi/Widgets/Layout/HorizontalLayoutGroup.h"
 #include "ScriptApi/Widgets/Layout/LayoutElement.h"
 #include "ScriptApi/Widgets/Layout/VerticalLayout.h"
+#include "ScriptApi/Widgets/Tests/FixedGlyphFonts.h"
 #include "ScriptApi/Widgets/Tests/GraphicTestSupport.h"
+#include "ScriptApi/Widgets/Text/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +17,31 @@ namespace
 using RadirEngine::UI::HorizontalLayoutGroup;
 using RadirEngine::UI::Image;
 using RadirEngine::UI::LayoutElement;
+using RadirEngine::UI::Text;
 using RadirEngine::UI::VerticalLayout;
 
 class UIFrameAllocations : public WidgetsTests::GraphicTest
 {
+protected:
+    // The engine heap's allocations over 100 frames that follow `warmFrames` frames; each frame
+    // is given its index.
+    template<class Frame> static uint64_t AllocationsOver100Frames(int warmFrames, Frame frame)
+    {
+        for (int warm = 0; warm < warmFrames; ++warm)
+            frame(warm);
+        const uint64_t before = MemoryManager::GetThreadHeapAllocationCount();
+        for (int index = warmFrames; index < warmFrames + 100; ++index)
+            frame(index);
+        return MemoryManager::GetThreadHeapAllocationCount() - before;
+    }
+
+    void TearDown() override
+    {
+        GraphicTest::TearDown();
+        m_Fonts.Clear();
+    }
+
+    WidgetsTests::FixedGlyphFonts m_Fonts;
 };
 
 // The per-frame layout paths borrow their temporary lists from pools: once warm, a laid-out
@@ -101,13 +124,42 @@ TEST_F(UIFrameAllocations, LaidOutImagesRebuiltEveryFrameAllocateNothingOnceWarm
         }
         Draw();
     };
-    for (int warm = 0; warm < 5; ++warm)
-        frame(warm);
-    const uint64_t before = MemoryManager::GetThreadHeapAllocationCount();
-    for (int index = 5; index < 105; ++index)
-        frame(index);
-    EXPECT_EQ(MemoryManager::GetThreadHeapAllocationCount() - before, 0u);
+    EXPECT_EQ(AllocationsOver100Frames(5, frame), 0u);
     EXPECT_GE(images[19]->GetCanvasRenderer()->get_absoluteDepth(), 0) << "the images were batched";
     EXPECT_NE(Size(*cells[0], 0), Size(*cells[1], 0)) << "the cells were laid out";
+}
+
+// Labels in a column whose texts change every frame: each is laid out again (text to UTF-8 and
+// UTF-16, glyph quads, lines) and the column with it, from memory kept from the frames before.
+// One text is longer than a short string's inline storage.
+TEST_F(UIFrameAllocations, LaidOutLabelsWhoseTextsChangeEveryFrameAllocateNothingOnceWarm)
+{
+    RadirEngine::Font* font = m_Fonts.New(10);
+    Radir::GameObject& canvas = NewCanvas();
+    Radir::GameObject& column = NewRect("Column", &canvas, 300.0f, 280.0f);
+    Add<VerticalLayout>(column);
+    // Rooted in a managed list: the collector does not see the vector below.
+    auto* words = managed::List<managed::String*>::New();
+    for (const char* word : {"12", "345", "a longer label of text", "ab\ncd"})
+        words->Add(managed::String::NewFromUTF8(word));
+    std::vector<Radir::GameObject*> rows;
+    std::vector<Text*> labels;
+    for (int i = 0; i < 8; ++i)
+    {
+        Radir::GameObject& row = NewDrawn("Label", column, 200.0f, 20.0f);
+        Text* label = Add<Text>(row);
+        label->SetFont(font);
+        rows.push_back(&row);
+        labels.push_back(label);
+    }
+    auto frame = [&](int index) {
+        for (size_t i = 0; i < labels.size(); ++i)
+            labels[i]->SetText(words->get_Item((index + int(i)) % words->get_Count()));
+        Draw();
+    };
+    // Until each record in the meshes' rotation has held the longest text, some still grow.
+    EXPECT_EQ(AllocationsOver100Frames(30, frame), 0u);
+    EXPECT_GT(labels[0]->GetCanvasRenderer()->get_absoluteDepth(), -1) << "the labels were batched";
+    EXPECT_NE(Size(*rows[0], 1), Size(*rows[3], 1)) << "one and two lines laid out";
 }
 } // namespace
