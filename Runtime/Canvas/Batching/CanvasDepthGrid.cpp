@@ -115,10 +115,14 @@ int32_t CanvasDepthGrid::PlaceEntry(const CanvasSortEntry* entries, int32_t entr
     const CanvasSortEntry& entry = entries[entryIndex];
     const CanvasBounds& bounds = entry.canvasBounds;
     int32_t firstX, lastX, firstY, lastY;
-    CellRange(bounds.min.x, bounds.max.x, float(m_CellSize), firstX, lastX);
-    CellRange(bounds.min.y, bounds.max.y, float(m_CellSize), firstY, lastY);
-    if (firstX > lastX || firstY > lastY)
-        return 0;
+    // A rectangle of some width and height always covers a cell; only the others are looked at.
+    if (!(bounds.min.x < bounds.max.x && bounds.min.y < bounds.max.y))
+    {
+        CellRange(bounds.min.x, bounds.max.x, float(m_CellSize), firstX, lastX);
+        CellRange(bounds.min.y, bounds.max.y, float(m_CellSize), firstY, lastY);
+        if (firstX > lastX || firstY > lastY)
+            return 0;
+    }
     // The search runs on cells a quarter of the size: a cell of many small elements would
     // otherwise compare each new one with all of them. Any two elements that overlap share a
     // fine cell as they share a coarse one, so the depths are the same. A rectangle of no width
