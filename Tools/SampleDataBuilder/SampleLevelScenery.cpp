@@ -88,10 +88,11 @@ Vector3f PartScale(const Json& part)
     return Vector3f(Number(part, "width", size), Number(part, "height", size), 1.0f);
 }
 
-// Reads the part's kind of motion and builds its component on the shape.
+// Builds a motion's component on the shape from the part's fields.
 class SceneryBuilder;
 using MotionMaker = void (SceneryBuilder::*)(const Json&, Radir::GameObject&);
 
+// Builds the scenery parts of a level description, passing over the geometry's.
 class SceneryBuilder
 {
 public:
