@@ -352,7 +352,7 @@ bool BuildGameScene(SampleDataSession& session, const std::string& name, Sprite&
     if (name == Game::kLevelListSceneName)
         return BuildSampleLevelSelectScene(session, sprite, *menuController, scene);
     if (name == Game::kResultsSceneName)
-        return BuildSampleResultsScene(session, circle, scene);
+        return BuildSampleResultsScene(session, circle, tones, scene);
     if (name == Game::kGoalIntroSceneName)
         return BuildSampleGoalIntroScene(session, scene);
     if (name == Game::kInterstitialSceneName)

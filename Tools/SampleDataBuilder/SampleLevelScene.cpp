@@ -40,6 +40,7 @@
 #include "Game/Play/Runner/SwitchBoost.h"
 #include "Game/Play/Runner/TouchGestures.h"
 #include "Game/Play/TimeControl.h"
+#include "Game/Services/Recording/LevelRecordingSession.h"
 #include "Platform/ScriptingRuntime/Runtime.h"
 #include "Runtime/Audio/clip/AudioClip.h"
 #include "Runtime/Audio/components/AudioListener.h"
@@ -264,8 +265,11 @@ void BuildSession(LevelSceneWriter& writer, LevelParts& parts)
     writer.Script<Game::LevelPlayRequest>(layoutObject);
     auto* wired = writer.Script<Game::LevelReferences>(references);
     parts.session = writer.Script<Game::GameSessionManager>(session);
+    // The run is recorded from the level's start to its results.
+    auto* recorder = writer.Script<Game::LevelRecordingSession>(session);
     if (!writer.ok())
         return;
+    recorder->session = parts.session;
     layout->startPoint = Wrapper<RadirEngine::Transform>(start->GetTransform());
     layout->finishTrigger = trigger;
     layout->startColourMode = parts.frame.startColourMode;

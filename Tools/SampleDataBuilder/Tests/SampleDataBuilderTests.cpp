@@ -705,12 +705,12 @@ TEST_F(SampleDataBuilderTest, SoundBanksHoldOneSecondOfTheSine)
     }
 }
 
-// The game's sounds are sines made here: the music, the jump cue and the ten UI tones, each a
-// mono PCM16 bank of its own length in the tone file.
+// The game's sounds are sines made here: the music, the jump cue, the ten UI tones, the menus'
+// music and the results' jingle, each a mono PCM16 bank of its own length in the tone file.
 TEST_F(SampleDataBuilderTest, ToneBanksHoldTheGamesSines)
 {
     const std::vector<SampleTone> tones = SampleGameTones();
-    ASSERT_EQ(tones.size(), size_t(kSampleToneMenuMusic + 1));
+    ASSERT_EQ(tones.size(), size_t(kSampleToneJingle + 1));
     std::vector<SampleSoundBankRange> ranges;
     const std::string path = Folder("tones.resource");
     ASSERT_TRUE(WriteSampleToneBanks(path, tones, ranges));
