@@ -115,6 +115,16 @@ int CountColour(const ScenePixels& image, const int (&colour)[3], int top = 0, i
     return count;
 }
 
+// Sky whitened by something pale over it (the sky's colour part of the way to white), not the
+// pale zone marker (the colour switch gate), which is of one colour.
+bool WhitenedSky(const uint8_t* pixel)
+{
+    if (std::abs(pixel[0] - 192) <= 3 && std::abs(pixel[1] - 220) <= 3 && std::abs(pixel[2] - 244) <= 3)
+        return false;
+    const double a = (pixel[0] - 115) / 140.0;
+    return a > 0.05 && a < 0.95 && std::abs(pixel[1] - (178 + 77 * a)) <= 3 && std::abs(pixel[2] - (230 + 25 * a)) <= 3;
+}
+
 // The box round the pixels of a colour (within 3 of each byte) from row `top` down, and their
 // number; right < left without any.
 struct ColourBox
@@ -714,19 +724,11 @@ TEST_F(LevelPlay, ARespawnAtTheCheckpointDrawsNoTrailAcrossTheMove)
             continue;
         }
         ++checked;
-        // Sky whitened by the strip (the sky's colour toward white), in the runner's band of rows
-        // ahead of it, past its ring; the pale zone marker there is of one colour and left out.
+        // Sky whitened by the strip, in the runner's band of rows ahead of it, past its ring.
         int strip = 0;
         for (int row = top - 10; row < bottom + 10; ++row)
             for (int column = right + 60; column < image.width; ++column)
-            {
-                const uint8_t* pixel = image.At(column, row);
-                if (std::abs(pixel[0] - 192) <= 3 && std::abs(pixel[1] - 220) <= 3 && std::abs(pixel[2] - 244) <= 3)
-                    continue;
-                const double a = (pixel[0] - 115) / 140.0;
-                strip += a > 0.05 && a < 0.95 && std::abs(pixel[1] - (178 + 77 * a)) <= 3
-                    && std::abs(pixel[2] - (230 + 25 * a)) <= 3;
-            }
+                strip += WhitenedSky(image.At(column, row));
         EXPECT_LT(strip, 400) << "frame " << frame;
     }
     EXPECT_GT(checked, 2) << "no frames after a respawn";
@@ -789,4 +791,85 @@ TEST_F(LevelPlay, ThePausePanelShowsTheRecordsGoalsInThePlayersLanguage)
         return pixels;
     };
     EXPECT_NE(title(fresh), title(german)) << "the German title";
+}
+
+// A collected pickup plays its collect motion and is gone: each pickup of level 0:1 is drawn whole
+// until the runner reaches it, the yellow one rises above where it rested, and no pixel of either
+// is left 0.4 s after the last frame that drew it whole (a collected pickup stayed 1.5 s, the
+// bonus pickup for good). The bonus pickup's burst is a ring that widens to eight units across
+// within its second: it reaches far above the level (the rows over the runner's jumps), higher the
+// older it is, and it is gone once its second is over.
+TEST_F(LevelPlay, ACollectedPickupPopsAndVanishesWhileItsRingWidensAndFades)
+{
+    const std::string shots = m_Bundle + "/pickups";
+    constexpr int kEvery = 2, kFrames = 260;
+    const ChildResult run = Play(Script("level-finish-touches.txt"), kFrames,
+        {"--screenshot-every", std::to_string(kEvery), "--screenshot-dir", shots});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<ScenePixels> frames;
+    for (int frame = kEvery; frame <= kFrames; frame += kEvery)
+        frames.push_back(Frame(shots, frame));
+    const auto frameOf = [&](size_t index) { return int(index + 1) * kEvery; };
+    // The indices of the first frame drawing the pickup whole, of the first after it that does not
+    // (the runner over it, or its collect motion), and of the first of those after that which draw
+    // none of it, as none after them do.
+    struct Seen
+    {
+        size_t first, touched, gone;
+    };
+    const auto seen = [&](const int(&colour)[3], int whole, const char* what)
+    {
+        size_t first = 0;
+        while (first < frames.size() && CountColour(frames[first], colour) < whole)
+            ++first;
+        size_t touched = first;
+        while (touched < frames.size() && CountColour(frames[touched], colour) >= whole)
+            ++touched;
+        size_t gone = frames.size();
+        for (size_t i = frames.size(); i-- > touched && CountColour(frames[i], colour) == 0;)
+            gone = i;
+        EXPECT_LT(touched, frames.size()) << what << " never reached";
+        EXPECT_LT(gone, frames.size()) << what << " still drawn at the end";
+        EXPECT_LE(frameOf(gone) - frameOf(touched), 24) << what << " drawn more than 0.4 s after its collection";
+        return Seen {first, touched, gone};
+    };
+    constexpr int kPickupA[3] = {255, 217, 26};
+    constexpr int kBonus[3] = {77, 230, 102};
+    // Half a unit square, about 2250 pixels; the bonus pickup 0.6 units, about 3000.
+    const Seen a = seen(kPickupA, 1800, "the yellow pickup");
+    ASSERT_LT(a.gone, frames.size());
+    const int restingTop = BoxOf(frames[a.first], kPickupA).top;
+    bool rose = false;
+    for (size_t i = a.first; i < a.gone; ++i)
+    {
+        const ColourBox box = BoxOf(frames[i], kPickupA);
+        rose = rose || (box.count > 0 && box.top < restingTop - 10);
+    }
+    EXPECT_TRUE(rose) << "the yellow pickup's collect motion";
+    const size_t touchedB = seen(kBonus, 2500, "the bonus pickup").touched;
+    ASSERT_LT(touchedB, frames.size());
+    // The whitened sky over the rows the runner's strip and trail reach, and its topmost row.
+    const auto high = [&](size_t index, int* topRow)
+    {
+        const ScenePixels& image = frames[std::min(index, frames.size() - 1)];
+        int count = 0;
+        *topRow = image.height;
+        for (int row = 90; row < 300; ++row)
+            for (int column = 0; column < image.width; ++column)
+                if (WhitenedSky(image.At(column, row)))
+                {
+                    ++count;
+                    *topRow = std::min(*topRow, row);
+                }
+        return count;
+    };
+    int youngTop = 0, oldTop = 0, afterTop = 0;
+    // A quarter and a half of its second after the collection.
+    const int young = high(touchedB + 14 / kEvery, &youngTop);
+    const int old = high(touchedB + 30 / kEvery, &oldTop);
+    EXPECT_GT(old, 10000) << "the bonus pickup's ring, frame " << frameOf(touchedB + 30 / kEvery);
+    EXPECT_LT(oldTop, youngTop) << "the ring widens: " << young << " pixels up to row " << youngTop << ", then " << old
+                                << " up to row " << oldTop;
+    EXPECT_LT(oldTop, 150) << "about four units out from the pickup";
+    EXPECT_LT(high(touchedB + 72 / kEvery, &afterTop), 2000) << "the ring is gone 1.2 s after the collection";
 }
