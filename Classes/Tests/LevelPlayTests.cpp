@@ -125,6 +125,33 @@ bool WhitenedSky(const uint8_t* pixel)
     return a > 0.05 && a < 0.95 && std::abs(pixel[1] - (178 + 77 * a)) <= 3 && std::abs(pixel[2] - (230 + 25 * a)) <= 3;
 }
 
+// The whitened sky of rows [top, bottom): how much, its topmost row, its leftmost and rightmost
+// columns and its mean column (the image's height, its width and -1 without any).
+struct Whitened
+{
+    int count = 0, top = 0, left = 0, right = -1;
+    double column = -1.0;
+};
+
+Whitened WhitenedIn(const ScenePixels& image, int top, int bottom)
+{
+    Whitened whitened {0, image.height, image.width, -1, -1.0};
+    double columns = 0.0;
+    for (int row = top; row < bottom; ++row)
+        for (int column = 0; column < image.width; ++column)
+            if (WhitenedSky(image.At(column, row)))
+            {
+                ++whitened.count;
+                whitened.top = std::min(whitened.top, row);
+                whitened.left = std::min(whitened.left, column);
+                whitened.right = std::max(whitened.right, column);
+                columns += column;
+            }
+    if (whitened.count > 0)
+        whitened.column = columns / whitened.count;
+    return whitened;
+}
+
 // The box round the pixels of a colour (within 3 of each byte) from row `top` down, and their
 // number; right < left without any.
 struct ColourBox
@@ -848,28 +875,45 @@ TEST_F(LevelPlay, ACollectedPickupPopsAndVanishesWhileItsRingWidensAndFades)
     EXPECT_TRUE(rose) << "the yellow pickup's collect motion";
     const size_t touchedB = seen(kBonus, 2500, "the bonus pickup").touched;
     ASSERT_LT(touchedB, frames.size());
-    // The whitened sky over the rows the runner's strip and trail reach, and its topmost row.
-    const auto high = [&](size_t index, int* topRow)
-    {
-        const ScenePixels& image = frames[std::min(index, frames.size() - 1)];
-        int count = 0;
-        *topRow = image.height;
-        for (int row = 90; row < 300; ++row)
-            for (int column = 0; column < image.width; ++column)
-                if (WhitenedSky(image.At(column, row)))
-                {
-                    ++count;
-                    *topRow = std::min(*topRow, row);
-                }
-        return count;
-    };
-    int youngTop = 0, oldTop = 0, afterTop = 0;
+    // The whitened sky over the rows the runner's strip and trail reach.
+    const auto high = [&](size_t index) { return WhitenedIn(frames[std::min(index, frames.size() - 1)], 90, 300); };
     // A quarter and a half of its second after the collection.
-    const int young = high(touchedB + 14 / kEvery, &youngTop);
-    const int old = high(touchedB + 30 / kEvery, &oldTop);
-    EXPECT_GT(old, 10000) << "the bonus pickup's ring, frame " << frameOf(touchedB + 30 / kEvery);
-    EXPECT_LT(oldTop, youngTop) << "the ring widens: " << young << " pixels up to row " << youngTop << ", then " << old
-                                << " up to row " << oldTop;
-    EXPECT_LT(oldTop, 150) << "about four units out from the pickup";
-    EXPECT_LT(high(touchedB + 72 / kEvery, &afterTop), 2000) << "the ring is gone 1.2 s after the collection";
+    const Whitened young = high(touchedB + 14 / kEvery);
+    const Whitened old = high(touchedB + 30 / kEvery);
+    EXPECT_GT(old.count, 10000) << "the bonus pickup's ring, frame " << frameOf(touchedB + 30 / kEvery);
+    EXPECT_LT(old.top, young.top) << "the ring widens: " << young.count << " pixels up to row " << young.top
+                                  << ", then " << old.count << " up to row " << old.top;
+    EXPECT_LT(old.top, 150) << "about four units out from the pickup";
+    EXPECT_LT(high(touchedB + 72 / kEvery).count, 2000) << "the ring is gone 1.2 s after the collection";
+}
+
+// The player's tap at 1.85 s turns the runner to its second colour in the air: from the frame it
+// shows that colour a ring widens round it, over its column, and half a second later (the switch
+// ring's lifetime) none of it is left.
+TEST_F(LevelPlay, APlayersColourSwitchWidensARingRoundTheRunnerForHalfASecond)
+{
+    const std::string shots = m_Bundle + "/switch";
+    constexpr int kEvery = 2;
+    const ChildResult run = Play(Script("level-finish-touches.txt"), 160,
+        {"--screenshot-every", std::to_string(kEvery), "--screenshot-dir", shots});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    constexpr int kMode2Runner[3] = {102, 77, 178};
+    int switched = 0;
+    for (int frame = 60; frame <= 160 && switched == 0; frame += kEvery)
+        if (BoxOf(Frame(shots, frame), kMode2Runner).count > 500)
+            switched = frame;
+    ASSERT_GT(switched, 0) << "no frame in the second colour";
+    int lastWidth = 0;
+    for (int frame = switched + 4; frame <= switched + 22; frame += 6)
+    {
+        const ScenePixels image = Frame(shots, frame);
+        const ColourBox runner = BoxOf(image, kMode2Runner);
+        // Above the runner, over the rows its strip and trail do not reach.
+        const Whitened ring = WhitenedIn(image, 90, 300);
+        ASSERT_GT(ring.count, 100) << "frame " << frame;
+        EXPECT_NEAR(ring.column, (runner.left + runner.right) / 2.0, 40.0) << "round the runner, frame " << frame;
+        EXPECT_GT(ring.right - ring.left, lastWidth + 20) << "wider, frame " << frame;
+        lastWidth = ring.right - ring.left;
+    }
+    EXPECT_EQ(WhitenedIn(Frame(shots, switched + 34), 90, 300).count, 0) << "gone after half a second";
 }

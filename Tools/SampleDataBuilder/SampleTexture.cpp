@@ -135,12 +135,15 @@ Sprite* CreateSampleMedalSprite(SampleDataSession& session, int count, Texture2D
 Texture2D* CreateSampleRingTexture(SampleDataSession& session)
 {
     constexpr int kSize = 64;
-    constexpr float kRadius = kSize / 2.0f;
+    constexpr float kCentre = kSize / 2.0f;
+    // Two texels clear of the edges, which a sampler filtering at the border would otherwise
+    // draw as straight cuts across the ring.
+    constexpr float kRadius = kCentre - 2.0f;
     return CreateFilledTexture(session, kSize, kSize, "Ring",
         [](int x, int y, uint8_t* rgba)
         {
             rgba[0] = rgba[1] = rgba[2] = 255;
-            rgba[3] = uint8_t(DiscAlpha(x, y, kRadius, kRadius, kRadius)
-                - DiscAlpha(x, y, kRadius, kRadius, kRadius - kSampleRingTexels));
+            rgba[3] = uint8_t(DiscAlpha(x, y, kCentre, kCentre, kRadius)
+                - DiscAlpha(x, y, kCentre, kCentre, kRadius - kSampleRingTexels));
         });
 }

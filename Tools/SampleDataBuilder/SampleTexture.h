@@ -31,8 +31,9 @@ inline constexpr int64_t kSampleCircleTexturePathID = 5;
 inline constexpr int64_t kSampleCircleSpritePathID = 6;
 Sprite* CreateSampleCircleSprite(SampleDataSession& session, Texture2D*& texture);
 
-// A white ring of that disc's size, kSampleRingTexels of its 64 wide (the rim's of both
-// edges fading over a texel): the pickups' bursts. A texture alone, for particles.
+// A white ring almost the size of that disc (two texels short of its 64-texel edges),
+// kSampleRingTexels wide (both rims fading over a texel): the bursts of pickups and switches. A
+// texture alone, for particles.
 inline constexpr float kSampleRingTexels = 5.0f;
 Texture2D* CreateSampleRingTexture(SampleDataSession& session);
 
