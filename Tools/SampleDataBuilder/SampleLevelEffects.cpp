@@ -4,6 +4,7 @@
 #include "Game/Play/Pickups/PickupEffects.h"
 #include "Game/Play/Runner/DeathBurst.h"
 #include "Runtime/CoreServices/Math/Curves/Gradient.h"
+#include "Runtime/MeshRendering/Sprite.h"
 #include "Runtime/Materials/Material.h"
 #include "Runtime/MeshRendering/SpriteRenderer.h"
 #include "Runtime/Particles/Modules/ColorModule.h"
@@ -98,6 +99,12 @@ Radir::Material* CreateSampleParticleMaterial(LevelSceneWriter& writer, Texture2
     FastPropertyName::Init(textureID, "_MainTex");
     material->SetTexture(textureID, &texture);
     return material;
+}
+
+Radir::Material* CreateSampleParticleMaterial(LevelSceneWriter& writer, Sprite& circle)
+{
+    Texture2D* disc = circle.GetRenderData().texture;
+    return disc != nullptr ? CreateSampleParticleMaterial(writer, *disc) : nullptr;
 }
 
 bool BuildSampleLevelEffects(

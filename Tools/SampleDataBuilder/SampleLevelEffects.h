@@ -6,6 +6,7 @@ class LevelSceneWriter;
 class ParticleSystem;
 
 class Rigidbody2D;
+class Sprite;
 class Texture2D;
 class Transform;
 
@@ -59,6 +60,8 @@ ParticleSystem* BuildSampleBurstSystem(
 // The sprite shader over a white texture (the disc's, a ring's): particles of their own colour.
 Radir::Material* CreateSampleParticleMaterial(
     LevelSceneWriter& writer, Texture2D& texture, const char* name = "Particle");
+// Over the white disc's texture: round particles.
+Radir::Material* CreateSampleParticleMaterial(LevelSceneWriter& writer, Sprite& circle);
 
 // The runner's colour trail (`ColourTrail` on the runner): particles behind it in its mode's
 // colour (from the two source materials), one kind on the ground and one in the air.
