@@ -26,6 +26,7 @@
 #include "Game/Play/Procedural/BezierSpline.h"
 #include "Game/Play/Procedural/SplineWalker.h"
 #include "Game/Play/Runner/RunnerColourMode.h"
+#include "Runtime/AnimationClips/Legacy/Animation.h"
 #include "Runtime/CoreServices/Math/FloatUtilities.h"
 #include "Runtime/CoreServices/Math/Quaternionf.h"
 #include "Runtime/MeshRendering/SpriteRenderer.h"
@@ -39,6 +40,7 @@
 #include "Tools/SampleDataBuilder/SampleLevelDescription.h"
 #include "Tools/SampleDataBuilder/SampleLevelScene.h"
 #include "Tools/SampleDataBuilder/SampleLevelScenery.h"
+#include "Tools/SampleDataBuilder/SamplePickupLook.h"
 #include "Tools/SampleDataBuilder/SampleStrings.h"
 
 #include <array>
@@ -262,8 +264,10 @@ private:
             m_Named[name] = block;
     }
 
-    // A trigger circle of the zone layer, drawn small in its colour.
-    Radir::GameObject* Marker(const char* name, const ColorRGBAf& colour, float x, float y, float size)
+    // A trigger circle of the zone layer, drawn small in its colour (or, not `drawn`, left to its
+    // children).
+    Radir::GameObject* Marker(
+        const char* name, const ColorRGBAf& colour, float x, float y, float size, bool drawn = true)
     {
         Radir::GameObject* marker = m_Writer.Object(name, x, y);
         if (marker == nullptr)
@@ -275,7 +279,8 @@ private:
             circle->m_Radius = 0.5f;
             circle->m_IsTrigger = 1;
         }
-        Draw(*marker, colour, 1);
+        if (drawn)
+            Draw(*marker, colour, 1);
         m_Writer.Activate(marker);
         return marker;
     }
@@ -283,23 +288,32 @@ private:
     Radir::GameObject* Pickup(const Json& part, float x, float y)
     {
         const std::string type = String(part, "type");
+        // Each drawn by a look of its own, which its collect motion moves.
         if (type == "a")
         {
-            Radir::GameObject* pickup = Marker("Pickup", kPickupAColour, x, y, 0.5f);
-            m_Writer.Script<Game::Collectible>(pickup);
+            Radir::GameObject* pickup = Marker("Pickup", kPickupAColour, x, y, 0.5f, false);
+            Animation* motion = pickup != nullptr
+                ? BuildSamplePickupCollectMotion(m_Writer, *pickup, m_Sprite, kPickupAColour)
+                : nullptr;
+            if (auto* collectible = motion != nullptr ? m_Writer.Script<Game::Collectible>(pickup) : nullptr)
+                collectible->collectAnimation = Wrapper<RadirEngine::Animation>(motion);
             return pickup;
         }
         if (type == "b")
         {
-            Radir::GameObject* pickup = Marker("Bonus pickup", kPickupBColour, x, y, 0.6f);
-            m_Writer.Script<Game::BonusCollectible>(pickup);
+            Radir::GameObject* pickup = Marker("Bonus pickup", kPickupBColour, x, y, 0.6f, false);
+            if (pickup != nullptr && BuildSampleBonusCollectMotion(m_Writer, *pickup, m_Sprite, kPickupBColour))
+                m_Writer.Script<Game::BonusCollectible>(pickup);
             return pickup;
         }
         if (type != "boost")
             throw DescriptionError {"no pickup type '" + type + "' (a, b, boost)"};
-        Radir::GameObject* pickup = Marker("Boost pickup", kBoostColour, x, y, 0.6f);
-        if (auto* boost = m_Writer.Script<Game::BoostPickup>(pickup))
+        Radir::GameObject* pickup = Marker("Boost pickup", kBoostColour, x, y, 0.6f, false);
+        Animation* motion
+            = pickup != nullptr ? BuildSamplePickupCollectMotion(m_Writer, *pickup, m_Sprite, kBoostColour) : nullptr;
+        if (auto* boost = motion != nullptr ? m_Writer.Script<Game::BoostPickup>(pickup) : nullptr)
         {
+            boost->collectAnimation = Wrapper<RadirEngine::Animation>(motion);
             boost->value = int32_t(Number(part, "value", 1.0f));
             boost->requiredLevel = int32_t(Number(part, "requiredLevel", 0.0f));
         }

@@ -56,6 +56,7 @@
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Texturing/Texture2D.h"
 #include "ScriptApi/Animation/AnimationCurve.h"
 #include "Tools/SampleDataBuilder/LevelSceneWriter.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
@@ -67,6 +68,7 @@
 #include "Tools/SampleDataBuilder/SampleRunnerEffects.h"
 #include "Tools/SampleDataBuilder/SampleRunnerLook.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
+#include "Tools/SampleDataBuilder/SampleTexture.h"
 
 #include <algorithm>
 #include <string>
@@ -107,15 +109,20 @@ struct LevelParts
     Game::SwitchBoost* switchBoost = nullptr;
     Game::SpeedBoost* speedBoost = nullptr;
     Radir::Material* particle = nullptr;
+    Radir::Material* ring = nullptr;
+    Game::DebrisSpawner* debris = nullptr;
 };
 
-// The runner's colour in a mode: the mode's colour dimmed by its tint.
-ColorRGBAf RunnerTint(const ColorRGBAf& mode)
+// The runner's colour in a mode: the mode's colour dimmed by its tint (or to `brightness`).
+ColorRGBAf RunnerTint(const ColorRGBAf& mode, float brightness = kSampleRunnerBrightness)
 {
-    const RadirEngine::Color tint
-        = Game::ModeTint::WithBrightness({mode.r, mode.g, mode.b, mode.a}, kSampleRunnerBrightness);
+    const RadirEngine::Color tint = Game::ModeTint::WithBrightness({mode.r, mode.g, mode.b, mode.a}, brightness);
     return ColorRGBAf(tint.r, tint.g, tint.b, tint.a);
 }
+
+// The debris: bits of the runner in its colours, a shade darker, so that the pieces a landing
+// throws beside it read as pieces, not as part of its disc.
+constexpr float kDebrisBrightness = 0.55f;
 
 void BuildRunner(LevelSceneWriter& writer, Sprite& square, Sprite& circle, LevelParts& parts)
 {
@@ -145,13 +152,19 @@ void BuildRunner(LevelSceneWriter& writer, Sprite& square, Sprite& circle, Level
     writer.Activate(burst);
 
     // A script component is stored after those it refers to: a reference resolves when the load
-    // has read its target already. The debris are bits of the runner: its own colours, which no
+    // has read its target already. The debris are bits of the runner: its own hues, which no
     // ground has.
-    Game::DebrisSpawner* debris
-        = BuildSampleDebris(writer, square, RunnerTint(kSampleMode1Colour), RunnerTint(kSampleMode2Colour), &parts.pools);
+    Game::DebrisSpawner* debris = BuildSampleDebris(writer, square, RunnerTint(kSampleMode1Colour, kDebrisBrightness),
+        RunnerTint(kSampleMode2Colour, kDebrisBrightness), &parts.pools);
     auto* deathBurst = debris != nullptr ? writer.Script<Game::DeathBurst>(burst) : nullptr;
+    Texture2D* ringTexture = CreateSampleRingTexture(writer.Session());
+    if (ringTexture != nullptr)
+        writer.Add(ringTexture);
     Radir::Material* particle = CreateSampleParticleMaterial(writer, circle);
-    if (deathBurst == nullptr || particle == nullptr || !BuildSampleLevelEffects(writer, *particle, *deathBurst))
+    Radir::Material* ring
+        = ringTexture != nullptr ? CreateSampleParticleMaterial(writer, *ringTexture, "Ring") : nullptr;
+    if (deathBurst == nullptr || particle == nullptr || ring == nullptr
+        || !BuildSampleLevelEffects(writer, *particle, *ring, *deathBurst))
         return;
     deathBurst->debris = debris;
     auto* colourMode = writer.Script<Game::RunnerColourMode>(runner);
@@ -181,11 +194,14 @@ void BuildRunner(LevelSceneWriter& writer, Sprite& square, Sprite& circle, Level
     parts.runner->deathBurst = deathBurst;
     // The trail last: it refers to the runner's parts made above.
     BuildSampleColourTrail(writer, *particle, *runner,
-        {parts.runnerBody, runner->GetTransform(), contacts, parts.jump, colourMode, modeMaterials[0], modeMaterials[1]});
+        {parts.runnerBody, runner->GetTransform(), contacts, parts.jump, colourMode, modeMaterials[0],
+            modeMaterials[1]});
     parts.runnerObject = runner;
     parts.runnerDisc = visible;
     parts.switchBoost = boost;
     parts.particle = particle;
+    parts.ring = ring;
+    parts.debris = debris;
     parts.contacts = contacts;
     parts.colourMode = colourMode;
     parts.runSpeed = runSpeed;
@@ -432,9 +448,9 @@ bool BuildSampleLevelScene(SampleDataSession& session, Sprite& sprite, Sprite& c
     }
     // Last: the effects refer to the runner's parts and to its speed boost, made with the sounds.
     if (writer.ok()
-        && !BuildSampleRunnerEffects(writer, *parts.particle, circle,
+        && !BuildSampleRunnerEffects(writer, *parts.particle, *parts.ring, circle,
             {parts.runnerObject, parts.runnerDisc, parts.runnerBody, parts.contacts, parts.jump, parts.colourMode,
-                parts.runner, parts.speedBoost, parts.switchBoost}))
+                parts.runner, parts.speedBoost, parts.switchBoost, parts.debris}))
         return false;
     if (!writer.ok())
         return false;
