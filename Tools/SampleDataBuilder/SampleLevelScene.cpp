@@ -11,6 +11,7 @@
 #include "Game/Flow/Sound/SoundBoard.h"
 #include "Game/GameNames.h"
 #include "Game/Play/Camera/FinishCameraSequence.h"
+#include "Game/Play/Camera/FovFromHorizontal.h"
 #include "Game/Play/Camera/SmoothFollow.h"
 #include "Game/Play/Character/ModeTint.h"
 #include "Game/Play/Effects/PositionTween.h"
@@ -39,6 +40,7 @@
 #include "Game/Play/Runner/SwitchBoost.h"
 #include "Game/Play/Runner/TouchGestures.h"
 #include "Game/Play/TimeControl.h"
+#include "Game/Services/Recording/LevelRecordingSession.h"
 #include "Platform/ScriptingRuntime/Runtime.h"
 #include "Runtime/Audio/clip/AudioClip.h"
 #include "Runtime/Audio/components/AudioListener.h"
@@ -60,6 +62,7 @@
 #include "Tools/SampleDataBuilder/SampleDefaultResources.h"
 #include "Tools/SampleDataBuilder/SampleLevelEffects.h"
 #include "Tools/SampleDataBuilder/SampleLevelGeometry.h"
+#include "Tools/SampleDataBuilder/SampleLevelScenery.h"
 #include "Tools/SampleDataBuilder/SampleLevelUi.h"
 #include "Tools/SampleDataBuilder/SampleRunnerEffects.h"
 #include "Tools/SampleDataBuilder/SampleRunnerLook.h"
@@ -93,6 +96,11 @@ struct LevelParts
     Game::CameraTargetFollower* follower = nullptr;
     Camera* camera = nullptr;
     Game::Shaker* shaker = nullptr;
+    Radir::GameObject* cameraRig = nullptr;
+    Radir::GameObject* cameraObject = nullptr;
+    // The scene's object pool and the level's music, for the scenery.
+    Game::ObjectPoolManager* pools = nullptr;
+    AudioClip* music = nullptr;
     SampleLevelUi ui;
     // The runner's drawn disc, its boosts and the particles' material, for its effects.
     Radir::GameObject* runnerDisc = nullptr;
@@ -140,7 +148,7 @@ void BuildRunner(LevelSceneWriter& writer, Sprite& square, Sprite& circle, Level
     // has read its target already. The debris are bits of the runner: its own colours, which no
     // ground has.
     Game::DebrisSpawner* debris
-        = BuildSampleDebris(writer, square, RunnerTint(kSampleMode1Colour), RunnerTint(kSampleMode2Colour));
+        = BuildSampleDebris(writer, square, RunnerTint(kSampleMode1Colour), RunnerTint(kSampleMode2Colour), &parts.pools);
     auto* deathBurst = debris != nullptr ? writer.Script<Game::DeathBurst>(burst) : nullptr;
     Radir::Material* particle = CreateSampleParticleMaterial(writer, circle);
     if (deathBurst == nullptr || particle == nullptr || !BuildSampleLevelEffects(writer, *particle, *deathBurst))
@@ -212,6 +220,9 @@ void BuildCamera(LevelSceneWriter& writer, LevelParts& parts)
         parts.camera->SetBackgroundColor(parts.frame.sky);
     }
     writer.Native<AudioListener>(*cameraObject);
+    // The view keeps its 60 degrees across whatever the screen's shape.
+    if (auto* fov = writer.Script<Game::FovFromHorizontal>(cameraObject))
+        fov->horizontalFov = 60.0f;
     for (Radir::GameObject* active : {rig, holder, cameraObject})
         writer.Activate(active);
     parts.follower = writer.Script<Game::CameraTargetFollower>(target);
@@ -228,6 +239,8 @@ void BuildCamera(LevelSceneWriter& writer, LevelParts& parts)
     // The fade's shake runs on real time, through the slow motion.
     parts.shaker->useUnscaledTime = true;
     parts.shaker->curve = Ease(1.0f, 0.0f);
+    parts.cameraRig = rig;
+    parts.cameraObject = cameraObject;
 }
 
 void BuildSession(LevelSceneWriter& writer, LevelParts& parts)
@@ -252,11 +265,15 @@ void BuildSession(LevelSceneWriter& writer, LevelParts& parts)
     writer.Script<Game::LevelPlayRequest>(layoutObject);
     auto* wired = writer.Script<Game::LevelReferences>(references);
     parts.session = writer.Script<Game::GameSessionManager>(session);
+    // The run is recorded from the level's start to its results.
+    auto* recorder = writer.Script<Game::LevelRecordingSession>(session);
     if (!writer.ok())
         return;
+    recorder->session = parts.session;
     layout->startPoint = Wrapper<RadirEngine::Transform>(start->GetTransform());
     layout->finishTrigger = trigger;
     layout->startColourMode = parts.frame.startColourMode;
+    layout->styleVariant = parts.frame.styleVariant;
     trigger->layerMask = Mask(kSampleRunnerLayer);
     wired->runner = parts.runner;
     wired->runnerBody = Wrapper<RadirEngine::Rigidbody2D>(parts.runnerBody);
@@ -367,18 +384,20 @@ void BuildSounds(LevelSceneWriter& writer, SampleDataSession& session, const std
     sounds->runner = parts.runner;
     sounds->speedBoost = speedBoost;
     parts.speedBoost = speedBoost;
+    parts.music = music;
 }
 } // namespace
 
 bool BuildSampleLevelScene(SampleDataSession& session, Sprite& sprite, Sprite& circle,
-    const std::vector<SampleSoundBankRange>& tones, const std::string& sceneName, std::vector<WriteObjectEntry>& entries)
+    const std::vector<SampleSoundBankRange>& tones, const std::string& sceneName, std::vector<WriteObjectEntry>& entries,
+    const std::string& levels)
 {
     if (GetMonoManagerPtr() == nullptr || !managed::Runtime::IsStarted() || tones.size() <= kSampleToneJump)
         return false;
     LevelSceneWriter writer(session, entries);
     LevelParts parts;
     std::string error;
-    if (!ReadSampleLevelFrame(sceneName, parts.frame, error))
+    if (!ReadSampleLevelFrame(sceneName, parts.frame, error, levels))
     {
         RADIR_LOG_ERROR(("Sample data: " + error).c_str());
         return false;
@@ -388,7 +407,7 @@ bool BuildSampleLevelScene(SampleDataSession& session, Sprite& sprite, Sprite& c
     writer.Activate(time);
     writer.Script<Game::TimeControl>(time);
     BuildRunner(writer, sprite, circle, parts);
-    if (writer.ok() && !BuildSampleLevelGeometry(writer, sprite, sceneName, parts.colourMode, parts.areas, error))
+    if (writer.ok() && !BuildSampleLevelGeometry(writer, sprite, sceneName, parts.colourMode, parts.areas, error, levels))
     {
         RADIR_LOG_ERROR(("Sample data: " + (error.empty() ? sceneName + ": an object could not be made" : error)).c_str());
         return false;
@@ -403,6 +422,14 @@ bool BuildSampleLevelScene(SampleDataSession& session, Sprite& sprite, Sprite& c
         BuildAreaTracker(writer, parts);
     if (writer.ok())
         BuildSounds(writer, session, tones, parts);
+    // The scenery after the camera and the music it refers to.
+    SampleSceneryContext scenery {&sprite, &circle, parts.runnerObject, parts.cameraRig, parts.cameraObject, parts.pools,
+        parts.music};
+    if (writer.ok() && !BuildSampleLevelScenery(writer, scenery, sceneName, error, levels))
+    {
+        RADIR_LOG_ERROR(("Sample data: " + error).c_str());
+        return false;
+    }
     // Last: the effects refer to the runner's parts and to its speed boost, made with the sounds.
     if (writer.ok()
         && !BuildSampleRunnerEffects(writer, *parts.particle, circle,

@@ -193,8 +193,8 @@ bool BuildTrail(LevelSceneWriter& writer, const SampleRunnerEffectParts& parts)
 }
 } // namespace
 
-Game::DebrisSpawner* BuildSampleDebris(
-    LevelSceneWriter& writer, Sprite& square, const ColorRGBAf& mode1, const ColorRGBAf& mode2)
+Game::DebrisSpawner* BuildSampleDebris(LevelSceneWriter& writer, Sprite& square, const ColorRGBAf& mode1,
+    const ColorRGBAf& mode2, Game::ObjectPoolManager** poolManager)
 {
     Radir::GameObject* piece1 = DebrisTemplate(writer, square, "Debris mode 1", mode1);
     Radir::GameObject* piece2 = DebrisTemplate(writer, square, "Debris mode 2", mode2);
@@ -215,6 +215,8 @@ Game::DebrisSpawner* BuildSampleDebris(
     pools->startupPools = managed::ArrayOf<Game::StartupPool*>::New(2);
     pools->startupPools->Data()[0] = PoolOf(piece1);
     pools->startupPools->Data()[1] = PoolOf(piece2);
+    if (poolManager != nullptr)
+        *poolManager = pools;
     return spawner;
 }
 

@@ -16,6 +16,7 @@ namespace Game
 struct ContactTracker;
 struct DebrisSpawner;
 struct JumpController;
+struct ObjectPoolManager;
 struct RunnerColourMode;
 struct RunnerController;
 struct SpeedBoost;
@@ -25,9 +26,10 @@ struct SwitchBoost;
 // The death's debris: a pooled template of small squares per colour mode (stored inactive, so
 // only their copies move and draw), the spawner that throws them and the scene's object pool,
 // which makes enough copies of each as the scene awakes for a death's burst. Call before the
-// death burst that refers to the spawner.
-Game::DebrisSpawner* BuildSampleDebris(
-    LevelSceneWriter& writer, Sprite& square, const ColorRGBAf& mode1, const ColorRGBAf& mode2);
+// death burst that refers to the spawner. `poolManager` (when given) receives the object pool, which
+// the level's pooled scenery adds its pools to.
+Game::DebrisSpawner* BuildSampleDebris(LevelSceneWriter& writer, Sprite& square, const ColorRGBAf& mode1,
+    const ColorRGBAf& mode2, Game::ObjectPoolManager** poolManager = nullptr);
 
 // What the runner's effects are wired to; every script among them is stored already.
 struct SampleRunnerEffectParts
