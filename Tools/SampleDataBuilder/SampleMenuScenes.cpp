@@ -3,6 +3,8 @@
 #include "Game/Flow/BootSequence.h"
 #include "Game/Flow/Panels/AnimatedPanel.h"
 #include "Game/Flow/Panels/PopupDialog.h"
+#include "Game/Flow/Screens/AutoScrollView.h"
+#include "Game/Flow/Screens/ComposedText.h"
 #include "Game/Flow/Screens/GoalCounter.h"
 #include "Game/Flow/Screens/LevelLeaderboardPanel.h"
 #include "Game/Flow/Screens/LevelSelectScreen.h"
@@ -18,15 +20,16 @@
 #include "Game/Flow/Screens/WorldButton.h"
 #include "Game/Flow/Screens/WorldSelectScreen.h"
 #include "Runtime/Animator/Component/Animator.h"
-#include "Runtime/Audio/components/AudioListener.h"
 #include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/Canvas/CanvasGroup.h"
 #include "Runtime/MeshRendering/SpriteRenderer.h"
 #include "ScriptApi/Events/PersistentEventCallGroup.h"
 #include "ScriptApi/Widgets/Controls/Button.h"
 #include "ScriptApi/Widgets/Graphics/Image.h"
+#include "ScriptApi/Widgets/Masking/RectClipMask.h"
 #include "ScriptApi/Widgets/Scrolling/ScrollRect.h"
 #include "ScriptApi/Widgets/Text/Text.h"
+#include "ScriptApi/Widgets/Text/TextFormat.h"
 #include "ScriptApi/Widgets/WidgetsNames.h"
 #include "Tools/SampleDataBuilder/LevelSceneWriter.h"
 #include "Tools/SampleDataBuilder/SampleAnimationClip.h"
@@ -45,21 +48,11 @@ namespace
 // hears the scene (the menus' sounds).
 Camera* MainCamera(LevelSceneWriter& writer, const float (&background)[4])
 {
-    Radir::GameObject* cameraObject = writer.Object("Main Camera", 0.0f, 0.0f);
-    if (cameraObject == nullptr)
+    Camera* camera = SampleUiBuilder(writer).ScreenCamera(background, true);
+    if (camera == nullptr)
         return nullptr;
-    cameraObject->SetTag(5);
-    cameraObject->GetTransform()->SetLocalPosition(Vector3f(0.0f, 0.0f, -10.0f));
-    Camera* camera = writer.Native<Camera>(*cameraObject);
-    if (camera != nullptr)
-    {
-        camera->SetOrthographic(true);
-        camera->SetOrthographicSize(5.0f);
-        camera->SetClearFlags(Camera::kClearSolidColor);
-        camera->SetBackgroundColor(ColorRGBAf(background[0], background[1], background[2], background[3]));
-    }
-    writer.Native<AudioListener>(*cameraObject);
-    writer.Activate(cameraObject);
+    camera->GetGameObject().GetTransform()->SetLocalPosition(Vector3f(0.0f, 0.0f, -10.0f));
+    camera->SetOrthographicSize(5.0f);
     return camera;
 }
 
@@ -607,5 +600,104 @@ bool BuildSampleLevelSelectScene(SampleDataSession& session, Sprite& sprite, Run
     ClickOn(ui, back, screen, "OnBackPressed");
     ClickOn(ui, previous, screen, "OnPreviousPressed");
     ClickOn(ui, next, screen, "OnNextPressed");
+    return Finish(session, writer, entries);
+}
+
+namespace
+{
+// The back button of the settings' pages, leaving through the screen's `animator`.
+void BackToSettings(SampleUiBuilder& ui, LevelSceneWriter& writer, Transform* canvas, RadirEngine::Animator* animator)
+{
+    Radir::GameObject* buttonObject = writer.Object("Back to settings", 0.0f, 0.0f);
+    writer.Activate(buttonObject);
+    auto* button = writer.Script<Game::SettingsSceneButton>(buttonObject);
+    if (button == nullptr)
+        return;
+    button->animator = animator;
+    ClickOn(ui,
+        KeyImage(ui, writer, "Back", canvas, Centred(kSampleBackX, kSampleBackY, 260.0f, 100.0f), "menu.back"),
+        button, "OnPressed");
+}
+} // namespace
+
+bool BuildSampleCreditsScene(SampleDataSession& session, Sprite& sprite, RuntimeAnimatorController& menuController,
+    std::vector<WriteObjectEntry>& entries)
+{
+    LevelSceneWriter writer(session, entries);
+    SampleUiBuilder ui(writer);
+    MainCamera(writer, kSampleCreditsBackground);
+    RadirEngine::Animator* animator = MenuAnimator(writer, sprite, menuController);
+    Transform* canvas = MenuCanvas(ui);
+    if (canvas == nullptr)
+        return false;
+    AddSampleMenuMusic(writer);
+    // The view catches the drags (a clear image) and clips the lines scrolled out of it.
+    RadirEngine::UI::Image* view = ui.Image("Credits", canvas,
+        Centred(0.0f, kSampleCreditsViewY, kSampleCreditsViewWidth, kSampleCreditsViewHeight),
+        RadirEngine::Color {1.0f, 1.0f, 1.0f, 0.0f});
+    Radir::GameObject* viewObject = SampleUiBuilder::ObjectOf(view);
+    SampleUiPlace top;
+    top.anchorMin = Vector2f(0.0f, 1.0f);
+    top.anchorMax = Vector2f(1.0f, 1.0f);
+    top.pivot = Vector2f(0.5f, 1.0f);
+    top.size = Vector2f(0.0f, kSampleCreditsContentHeight);
+    Radir::GameObject* content = ui.Group("Content", SampleUiBuilder::TransformOf(viewObject), top);
+    RadirEngine::UI::Text* lines
+        = ui.Label("Lines", SampleUiBuilder::TransformOf(content), SampleUiPlace::Fill(), "", 52, kWhite, 1);
+    auto* composed = writer.Script<Game::ComposedText>(SampleUiBuilder::ObjectOf(lines));
+    writer.Script<RadirEngine::UI::RectClipMask>(viewObject, RadirEngine::UI::kWidgetsImageName);
+    auto* scroll = writer.Script<RadirEngine::UI::ScrollRect>(viewObject, RadirEngine::UI::kWidgetsImageName);
+    if (composed == nullptr || scroll == nullptr || content == nullptr || lines == nullptr)
+        return false;
+    lines->m_FontData->m_RichText = true;
+    composed->label = lines;
+    scroll->m_Content = RectOf(content);
+    scroll->m_Viewport = RectOf(viewObject);
+    scroll->m_Horizontal = false;
+    scroll->m_Vertical = true;
+    if (writer.Script<Game::AutoScrollView>(viewObject) == nullptr)
+        return false;
+    BackToSettings(ui, writer, canvas, animator);
+    return Finish(session, writer, entries);
+}
+
+bool BuildSampleTutorialScene(SampleDataSession& session, Sprite& sprite, RuntimeAnimatorController& menuController,
+    std::vector<WriteObjectEntry>& entries)
+{
+    LevelSceneWriter writer(session, entries);
+    SampleUiBuilder ui(writer);
+    MainCamera(writer, kSampleTutorialBackground);
+    RadirEngine::Animator* animator = MenuAnimator(writer, sprite, menuController);
+    Transform* canvas = MenuCanvas(ui);
+    if (canvas == nullptr)
+        return false;
+    AddSampleMenuMusic(writer);
+    KeyLabel(ui, writer, "Title", canvas, Centred(0.0f, 300.0f, 900.0f, 100.0f), "tutorial.title", 64);
+    // Each half of the screen: what a tap there does.
+    const struct
+    {
+        const char* name;
+        const float (&colour)[4];
+        float x;
+        const char* side;
+        const char* action;
+    } halves[] = {
+        {"Left half", kSampleTutorialLeftColour, -320.0f, "tutorial.left", "tutorial.colour"},
+        {"Right half", kSampleTutorialRightColour, 320.0f, "tutorial.right", "tutorial.jump"},
+    };
+    for (const auto& half : halves)
+    {
+        RadirEngine::UI::Image* panel
+            = ui.Image(half.name, canvas, Centred(half.x, 40.0f, 600.0f, 340.0f), ColourOf(half.colour));
+        Transform* inside = SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(panel));
+        if (inside == nullptr)
+            return false;
+        panel->m_RaycastTarget = false;
+        KeyLabel(ui, writer, "Side", inside, Centred(0.0f, 110.0f, 560.0f, 80.0f), half.side, 48);
+        KeyLabel(ui, writer, "Action", inside, Centred(0.0f, -40.0f, 560.0f, 180.0f), half.action, 38);
+    }
+    KeyLabel(ui, writer, "Ground", canvas, Centred(0.0f, -180.0f, 1200.0f, 60.0f), "tutorial.ground", 40);
+    KeyLabel(ui, writer, "Swapped", canvas, Centred(130.0f, -250.0f, 1000.0f, 50.0f), "tutorial.swapped", 28);
+    BackToSettings(ui, writer, canvas, animator);
     return Finish(session, writer, entries);
 }

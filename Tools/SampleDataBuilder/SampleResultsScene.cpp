@@ -7,7 +7,6 @@
 #include "Game/Flow/Screens/LocalisedLabels.h"
 #include "Game/Flow/Screens/SpriteByIndex.h"
 #include "Runtime/Animator/Component/Animator.h"
-#include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/Canvas/CanvasGroup.h"
 #include "Runtime/MeshRendering/Sprite.h"
 #include "Runtime/Texturing/Texture2D.h"
@@ -298,19 +297,8 @@ bool BuildScreen(LevelSceneWriter& writer, Sprite& circle)
 
 bool AddSampleScreenCamera(LevelSceneWriter& writer)
 {
-    Radir::GameObject* cameraObject = writer.Object("Main Camera", 0.0f, 0.0f);
-    if (cameraObject == nullptr)
-        return false;
-    cameraObject->SetTag(5);
-    if (Camera* camera = writer.Native<Camera>(*cameraObject))
-    {
-        camera->SetOrthographic(true);
-        camera->SetClearFlags(Camera::kClearSolidColor);
-        const float(&colour)[4] = kSampleResultsBackground;
-        camera->SetBackgroundColor(ColorRGBAf(colour[0], colour[1], colour[2], colour[3]));
-    }
-    writer.Activate(cameraObject);
-    return writer.ok();
+    SampleUiBuilder ui(writer);
+    return ui.ScreenCamera(kSampleResultsBackground, false) != nullptr;
 }
 
 bool FinishSampleScreenScene(
