@@ -14,6 +14,8 @@
 #include "Game/Flow/Screens/LevelTileResult.h"
 #include "Game/Flow/Screens/LocalisedLabels.h"
 #include "Game/Flow/Screens/LockOverlay.h"
+#include "Game/Flow/Screens/MenuBlurEffect.h"
+#include "Game/Flow/Screens/MenuBlurPopups.h"
 #include "Game/Flow/Screens/MenuSceneButton.h"
 #include "Game/Flow/Screens/PageSnapper.h"
 #include "Game/Flow/Screens/SnapScroller.h"
@@ -34,6 +36,7 @@
 #include "Tools/SampleDataBuilder/LevelSceneWriter.h"
 #include "Tools/SampleDataBuilder/SampleAnimationClip.h"
 #include "Tools/SampleDataBuilder/SampleLevelCatalog.h"
+#include "Tools/SampleDataBuilder/SampleMenuBlur.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
 #include "Tools/SampleDataBuilder/SampleSettingsScene.h"
 #include "Tools/SampleDataBuilder/SampleToggleAnimator.h"
@@ -186,6 +189,25 @@ SampleUiPlace Centred(float x, float y, float width, float height)
 {
     return SampleUiPlace::At(Vector2f(0.5f, 0.5f), Vector2f(x, y), Vector2f(width, height));
 }
+
+// What every menu scene opens with: its camera clearing to `background`, the screens' animator and
+// the canvas with its event system (on the camera's plane with `onCameraPlane`).
+struct MenuScene
+{
+    Camera* camera = nullptr;
+    RadirEngine::Animator* animator = nullptr;
+    Transform* canvas = nullptr;
+};
+
+MenuScene OpenMenuScene(LevelSceneWriter& writer, SampleUiBuilder& ui, Sprite& sprite,
+    RuntimeAnimatorController& controller, const float (&background)[4], bool onCameraPlane = false)
+{
+    MenuScene scene;
+    scene.camera = MainCamera(writer, background);
+    scene.animator = MenuAnimator(writer, sprite, controller);
+    scene.canvas = MenuCanvas(ui, onCameraPlane ? scene.camera : nullptr);
+    return scene;
+}
 } // namespace
 
 bool BuildSampleMenuScene(SampleDataSession& session, Sprite& sprite, RuntimeAnimatorController& menuController,
@@ -193,9 +215,9 @@ bool BuildSampleMenuScene(SampleDataSession& session, Sprite& sprite, RuntimeAni
 {
     LevelSceneWriter writer(session, entries);
     SampleUiBuilder ui(writer);
-    MainCamera(writer, kSampleMenuBackground);
-    RadirEngine::Animator* animator = MenuAnimator(writer, sprite, menuController);
-    Transform* canvas = MenuCanvas(ui);
+    const MenuScene scene = OpenMenuScene(writer, ui, sprite, menuController, kSampleMenuBackground);
+    RadirEngine::Animator* animator = scene.animator;
+    Transform* canvas = scene.canvas;
     KeyLabel(ui, writer, "Title", canvas, Centred(0.0f, 180.0f, 900.0f, 160.0f), "menu.title", 120);
     AddSampleMenuMusic(writer);
     AddSampleSettingsButton(ui, writer, canvas, animator);
@@ -215,9 +237,9 @@ bool BuildSampleWorldSelectScene(SampleDataSession& session, Sprite& sprite, Run
 {
     LevelSceneWriter writer(session, entries);
     SampleUiBuilder ui(writer);
-    MainCamera(writer, kSampleWorldSelectBackground);
-    RadirEngine::Animator* animator = MenuAnimator(writer, sprite, menuController);
-    Transform* canvas = MenuCanvas(ui);
+    const MenuScene scene = OpenMenuScene(writer, ui, sprite, menuController, kSampleWorldSelectBackground);
+    RadirEngine::Animator* animator = scene.animator;
+    Transform* canvas = scene.canvas;
     if (canvas == nullptr)
         return false;
     KeyLabel(ui, writer, "Title", canvas, Centred(0.0f, 270.0f, 900.0f, 100.0f), "worlds.title", 64);
@@ -535,6 +557,28 @@ LevelStrip Strip(SampleUiBuilder& ui, LevelSceneWriter& writer, Transform* canva
 }
 } // namespace
 
+namespace
+{
+// The camera's blur and what turns it on while a popup is out.
+bool AddPopupBlur(LevelSceneWriter& writer, Camera& camera, std::initializer_list<Game::PopupDialog*> popups)
+{
+    Radir::Material* material = CreateSampleMenuBlurMaterial(writer);
+    auto* blur = writer.Script<Game::MenuBlurEffect>(&camera.GetGameObject());
+    if (material == nullptr || blur == nullptr)
+        return false;
+    blur->material = Wrapper<RadirEngine::Material>(material);
+    auto* follower = writer.Script<Game::MenuBlurPopups>(&camera.GetGameObject());
+    if (follower == nullptr)
+        return false;
+    follower->effect = blur;
+    follower->popups = managed::ArrayOf<Game::PopupDialog*>::New(int32_t(popups.size()));
+    int32_t at = 0;
+    for (Game::PopupDialog* popup : popups)
+        follower->popups->Data()[at++] = popup;
+    return true;
+}
+} // namespace
+
 bool BuildSampleLevelSelectScene(SampleDataSession& session, Sprite& sprite, RuntimeAnimatorController& menuController,
     std::vector<WriteObjectEntry>& entries)
 {
@@ -542,10 +586,11 @@ bool BuildSampleLevelSelectScene(SampleDataSession& session, Sprite& sprite, Run
     SampleUiBuilder ui(writer);
     // The tiles find their place in the view through the main camera: the canvas lies in front
     // of it.
-    Camera* camera = MainCamera(writer, kSampleLevelSelectBackground);
-    RadirEngine::Animator* animator = MenuAnimator(writer, sprite, menuController);
-    Transform* canvas = MenuCanvas(ui, camera);
-    if (canvas == nullptr)
+    const MenuScene scene = OpenMenuScene(writer, ui, sprite, menuController, kSampleLevelSelectBackground, true);
+    Camera* camera = scene.camera;
+    RadirEngine::Animator* animator = scene.animator;
+    Transform* canvas = scene.canvas;
+    if (canvas == nullptr || camera == nullptr)
         return false;
     Radir::GameObject* templates = ui.Group("Templates", canvas, SampleUiPlace::Fill(), false);
     Transform* templatesTransform = SampleUiBuilder::TransformOf(templates);
@@ -570,11 +615,14 @@ bool BuildSampleLevelSelectScene(SampleDataSession& session, Sprite& sprite, Run
         Centred(-600.0f, kSampleLevelStripY, 80.0f, 120.0f), ColourOf(kSampleButtonColour));
     RadirEngine::UI::Image* next = ui.Image(
         "Next", controlsTransform, Centred(600.0f, kSampleLevelStripY, 80.0f, 120.0f), ColourOf(kSampleButtonColour));
-    Game::PopupDialog* goals = Popup(ui, writer, "Goals popup", canvas, "levels.goals");
-    Game::PopupDialog* goalsNeeded = Popup(ui, writer, "Goals needed popup", canvas, "levels.goalsNeeded");
-    Game::PopupDialog* locked = Popup(ui, writer, "Locked popup", canvas, "levels.locked");
+    // The popups on a canvas of their own over the camera's image, which blurs behind them.
+    Transform* popupCanvas = SampleUiBuilder::TransformOf(ui.Canvas("Popup canvas", 1));
+    Game::PopupDialog* goals = Popup(ui, writer, "Goals popup", popupCanvas, "levels.goals");
+    Game::PopupDialog* goalsNeeded = Popup(ui, writer, "Goals needed popup", popupCanvas, "levels.goalsNeeded");
+    Game::PopupDialog* locked = Popup(ui, writer, "Locked popup", popupCanvas, "levels.locked");
     if (counter == nullptr || tilePrefab == nullptr || leaderboardPanel == nullptr || strip.pager == nullptr
-        || locked == nullptr)
+        || goals == nullptr || goalsNeeded == nullptr || locked == nullptr
+        || !AddPopupBlur(writer, *camera, {goals, goalsNeeded, locked}))
         return false;
     counter->label = count;
 
@@ -625,9 +673,9 @@ bool BuildSampleCreditsScene(SampleDataSession& session, Sprite& sprite, Runtime
 {
     LevelSceneWriter writer(session, entries);
     SampleUiBuilder ui(writer);
-    MainCamera(writer, kSampleCreditsBackground);
-    RadirEngine::Animator* animator = MenuAnimator(writer, sprite, menuController);
-    Transform* canvas = MenuCanvas(ui);
+    const MenuScene scene = OpenMenuScene(writer, ui, sprite, menuController, kSampleCreditsBackground);
+    RadirEngine::Animator* animator = scene.animator;
+    Transform* canvas = scene.canvas;
     if (canvas == nullptr)
         return false;
     AddSampleMenuMusic(writer);
@@ -666,9 +714,9 @@ bool BuildSampleTutorialScene(SampleDataSession& session, Sprite& sprite, Runtim
 {
     LevelSceneWriter writer(session, entries);
     SampleUiBuilder ui(writer);
-    MainCamera(writer, kSampleTutorialBackground);
-    RadirEngine::Animator* animator = MenuAnimator(writer, sprite, menuController);
-    Transform* canvas = MenuCanvas(ui);
+    const MenuScene scene = OpenMenuScene(writer, ui, sprite, menuController, kSampleTutorialBackground);
+    RadirEngine::Animator* animator = scene.animator;
+    Transform* canvas = scene.canvas;
     if (canvas == nullptr)
         return false;
     AddSampleMenuMusic(writer);
