@@ -1,5 +1,6 @@
 #include "Game/Flow/Screens/MenuBlurPopups.h"
 
+#include "Game/Flow/Panels/AnimatedPanel.h"
 #include "Game/GameNames.h"
 #include "Game/Play/SceneSetup.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
@@ -20,9 +21,11 @@ bool MenuBlurPopups::AnyPopupOut()
 {
     if (popups == nullptr)
         return false;
+    static const int32_t shown = RadirEngine::Animator::StringToHash(managed::String::NewFromUTF8(kPanelShownBool));
     for (PopupDialog* popup : *popups)
     {
-        if (SceneSetup::IsLive(popup) && popup->get_gameObject()->get_activeSelf())
+        if (SceneSetup::IsLive(popup) && popup->get_gameObject()->get_activeSelf()
+            && SceneSetup::IsLive(popup->animator) && popup->animator->GetBool(shown))
             return true;
     }
     return false;

@@ -8,8 +8,9 @@
 namespace Game
 {
 // Blurs the menu behind its popups: the blur's weight reaches the shaders only while one of the
-// popups is out (from its opening until its closing animation has ended), so the screen stays
-// sharp otherwise. The popups draw over the camera's finished image, themselves sharp.
+// popups is shown (active, its shown bool set: from the request to open until the request to
+// close), so the screen stays sharp otherwise. The popups draw over the camera's finished image,
+// themselves sharp.
 struct MenuBlurPopups : RadirEngine::MonoBehaviour
 {
     MenuBlurEffect* effect;
@@ -17,7 +18,7 @@ struct MenuBlurPopups : RadirEngine::MonoBehaviour
 
     void Start();
     void LateUpdate();
-    // A popup is out while its game object is active.
+    // A popup is out while it is active and its animator's shown bool is set.
     bool AnyPopupOut();
 };
 RADIR_MANAGED_TYPE(MenuBlurPopups);
