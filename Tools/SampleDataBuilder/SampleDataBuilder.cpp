@@ -84,6 +84,8 @@ std::vector<std::string> SampleGameSceneNames()
     names.emplace_back(Game::kGoalIntroSceneName);
     names.emplace_back(Game::kInterstitialSceneName);
     names.emplace_back(Game::kSettingsSceneName);
+    names.emplace_back(Game::kCreditsSceneName);
+    names.emplace_back(Game::kTutorialSceneName);
     return names;
 }
 
@@ -320,7 +322,8 @@ private:
 
 bool IsMenuScene(const std::string& name)
 {
-    return name == Game::kMenuSceneName || name == Game::kWorldSelectSceneName || name == Game::kLevelListSceneName;
+    return name == Game::kMenuSceneName || name == Game::kWorldSelectSceneName || name == Game::kLevelListSceneName
+        || name == Game::kCreditsSceneName || name == Game::kTutorialSceneName;
 }
 
 // A menu scene's controller (the sway clip with the menus' triggers), added to its shared assets.
@@ -359,6 +362,10 @@ bool BuildGameScene(SampleDataSession& session, const std::string& name, Sprite&
         return BuildSampleReviewPromptScene(session, scene);
     if (name == Game::kSettingsSceneName)
         return BuildSampleSettingsScene(session, scene);
+    if (name == Game::kCreditsSceneName)
+        return BuildSampleCreditsScene(session, sprite, *menuController, scene);
+    if (name == Game::kTutorialSceneName)
+        return BuildSampleTutorialScene(session, sprite, *menuController, scene);
     return BuildSampleLevelScene(session, sprite, circle, tones, name, scene, levels);
 }
 

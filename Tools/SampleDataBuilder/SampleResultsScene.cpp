@@ -12,7 +12,6 @@
 #include "Runtime/Animator/Component/Animator.h"
 #include "Runtime/Audio/clip/AudioClip.h"
 #include "Runtime/Audio/components/AudioSource.h"
-#include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/Canvas/CanvasGroup.h"
 #include "Runtime/MeshRendering/Sprite.h"
 #include "Runtime/Texturing/Texture2D.h"
@@ -371,19 +370,8 @@ bool BuildScreen(LevelSceneWriter& writer, Sprite& circle, const std::vector<Sam
 
 bool AddSampleScreenCamera(LevelSceneWriter& writer)
 {
-    Radir::GameObject* cameraObject = writer.Object("Main Camera", 0.0f, 0.0f);
-    if (cameraObject == nullptr)
-        return false;
-    cameraObject->SetTag(5);
-    if (Camera* camera = writer.Native<Camera>(*cameraObject))
-    {
-        camera->SetOrthographic(true);
-        camera->SetClearFlags(Camera::kClearSolidColor);
-        const float(&colour)[4] = kSampleResultsBackground;
-        camera->SetBackgroundColor(ColorRGBAf(colour[0], colour[1], colour[2], colour[3]));
-    }
-    writer.Activate(cameraObject);
-    return writer.ok();
+    SampleUiBuilder ui(writer);
+    return ui.ScreenCamera(kSampleResultsBackground, false) != nullptr;
 }
 
 bool FinishSampleScreenScene(
