@@ -128,6 +128,26 @@ void ContactTracker::OnCollisionEnter2D(RadirEngine::Collision2D* collision)
     CompareTags();
 }
 
+// A long floor gives one enter report where the runner lands; without this the point would stay
+// there while the runner rolls on, and what is drawn at the point (the slide sparks) with it.
+void ContactTracker::OnCollisionStay2D(RadirEngine::Collision2D* collision)
+{
+    if (collision == nullptr || records == nullptr)
+        return;
+    RadirEngine::GameObject* go = collision->get_gameObject();
+    managed::ArrayOf<RadirEngine::ContactPoint2D>* points = collision->get_contacts();
+    if (points == nullptr || points->GetLength() < 1)
+        return;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if ((*records)[size_t(i)]->gameObject == go)
+        {
+            (*records)[size_t(i)]->point = (*points)[0].m_Point;
+            return;
+        }
+    }
+}
+
 void ContactTracker::CompareTags()
 {
     if (count < 2)
@@ -198,6 +218,7 @@ RADIR_MANAGED_CLASS(ContactTracker, RadirEngine::MonoBehaviour, kGameNamespace, 
     RADIR_METHOD(Start).Private();
     RADIR_METHOD(FixedUpdate).Private();
     RADIR_METHOD(OnCollisionEnter2D).Private();
+    RADIR_METHOD(OnCollisionStay2D).Private();
     RADIR_METHOD(OnCollisionExit2D).Private();
 }
 } // namespace Game
