@@ -109,6 +109,9 @@ void TrailStrip::Reset()
     if (points == nullptr)
         return;
     std::fill_n(triangles->Data(), triangles->GetLength(), 0);
+    // Uploaded at the next frame's end: else the mesh would go on drawing the old strip (a
+    // respawn's quad across the move) until the first point after the quiet steps.
+    trianglesDirty = true;
     TrailPoint* point = points->Data();
     for (int64_t i = 0; i < points->GetLength(); ++i)
         point[i].life = point[i].prevLife = 0.0f;
