@@ -70,12 +70,19 @@ void ContactTracker::Start()
 }
 
 // The cast looks straight down whatever the gravity; the most upward normal wins, ties keep the
-// earlier hit.
+// earlier hit. A long floor gives one enter report, where the runner lands: each contact's point
+// follows the body from there (what is drawn at the point, the slide sparks, would else stay
+// behind), with no report to allocate each step.
 void ContactTracker::FixedUpdate()
 {
     if (!SceneSetup::IsLive(body2D))
         return;
     const Vector2 origin = body2D->get_position();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        ContactRecord* record = (*records)[size_t(i)];
+        record->point = Vector2 {origin.x + record->offset.x, origin.y + record->offset.y};
+    }
     const int32_t hits = RadirEngine::Physics2D::CircleCastNonAlloc(
         origin, castRadius, Vector2 {0.0f, -1.0f}, castHits, castDistance, castMask.m_Mask);
     hasCastNormal = hits > 0;
@@ -117,6 +124,8 @@ void ContactTracker::OnCollisionEnter2D(RadirEngine::Collision2D* collision)
     {
         record->point = (*points)[0].m_Point;
         record->normal = (*points)[0].m_Normal;
+        const Vector2 at = SceneSetup::IsLive(body2D) ? body2D->get_position() : record->point;
+        record->offset = Vector2 {record->point.x - at.x, record->point.y - at.y};
     }
     if (record->gameObject == nullptr)
     {
@@ -126,26 +135,6 @@ void ContactTracker::OnCollisionEnter2D(RadirEngine::Collision2D* collision)
             ContactAdded->Invoke(record, count, lastVelocity);
     }
     CompareTags();
-}
-
-// A long floor gives one enter report where the runner lands; without this the point would stay
-// there while the runner rolls on, and what is drawn at the point (the slide sparks) with it.
-void ContactTracker::OnCollisionStay2D(RadirEngine::Collision2D* collision)
-{
-    if (collision == nullptr || records == nullptr)
-        return;
-    RadirEngine::GameObject* go = collision->get_gameObject();
-    managed::ArrayOf<RadirEngine::ContactPoint2D>* points = collision->get_contacts();
-    if (points == nullptr || points->GetLength() < 1)
-        return;
-    for (int32_t i = 0; i < count; ++i)
-    {
-        if ((*records)[size_t(i)]->gameObject == go)
-        {
-            (*records)[size_t(i)]->point = (*points)[0].m_Point;
-            return;
-        }
-    }
 }
 
 void ContactTracker::CompareTags()
@@ -218,7 +207,6 @@ RADIR_MANAGED_CLASS(ContactTracker, RadirEngine::MonoBehaviour, kGameNamespace, 
     RADIR_METHOD(Start).Private();
     RADIR_METHOD(FixedUpdate).Private();
     RADIR_METHOD(OnCollisionEnter2D).Private();
-    RADIR_METHOD(OnCollisionStay2D).Private();
     RADIR_METHOD(OnCollisionExit2D).Private();
 }
 } // namespace Game

@@ -53,8 +53,6 @@ struct ContactTracker : RadirEngine::MonoBehaviour
     void Start();
     void FixedUpdate();
     void OnCollisionEnter2D(RadirEngine::Collision2D* collision);
-    // Moves a tracked contact's point along with the runner; its normal stays the enter report's.
-    void OnCollisionStay2D(RadirEngine::Collision2D* collision);
     void OnCollisionExit2D(RadirEngine::Collision2D* collision);
 
 private:
