@@ -13,7 +13,7 @@ namespace
 #define SCREEN_OVERLAY_GLSL                                                                                            \
     "#version 300 es\n" SAMPLE_BLIT_VERTEX_GLSL                                                                        \
     "#ifdef FRAGMENT\n"                                                                                                \
-    "precision highp float; uniform sampler2D _MainTex; in highp vec2 vs_TEXCOORD0; out vec4 color;\n"               \
+    "precision highp float; uniform sampler2D _MainTex; in highp vec2 vs_TEXCOORD0; out vec4 color;\n"                 \
     "void main() { color = texture(_MainTex, vs_TEXCOORD0); }\n"                                                       \
     "#endif\n"
 

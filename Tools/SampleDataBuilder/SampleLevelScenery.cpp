@@ -2,10 +2,10 @@
 
 #include "Game/Flow/Sound/AudioLevelMeter.h"
 #include "Game/Play/Camera/CopyRotation.h"
-#include "Game/Play/Character/ScreenBlit.h"
 #include "Game/Play/Camera/FollowTarget.h"
 #include "Game/Play/Camera/NoiseShake.h"
 #include "Game/Play/Camera/TapShake.h"
+#include "Game/Play/Character/ScreenBlit.h"
 #include "Game/Play/Decoration/ChainSpawner.h"
 #include "Game/Play/Decoration/CircularMotion.h"
 #include "Game/Play/Decoration/ColourByStyle.h"
@@ -51,10 +51,10 @@
 #include "ScriptApi/Rendering/Renderer.h"
 #include "Tools/SampleDataBuilder/LevelSceneWriter.h"
 #include "Tools/SampleDataBuilder/SampleBlitMaterial.h"
-#include "Tools/SampleDataBuilder/SampleTexture.h"
 #include "Tools/SampleDataBuilder/SampleLevelDescription.h"
 #include "Tools/SampleDataBuilder/SampleLevelEffects.h"
 #include "Tools/SampleDataBuilder/SampleRunnerLook.h"
+#include "Tools/SampleDataBuilder/SampleTexture.h"
 
 #include <map>
 #include <utility>
