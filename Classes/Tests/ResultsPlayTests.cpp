@@ -114,6 +114,9 @@ protected:
         options.landscape = true;
         BuildData(options);
         m_Saves = m_Bundle + "/saves";
+        const std::string service = m_Saves + "/Radir/Library/GameService";
+        std::filesystem::create_directories(service);
+        std::ofstream(service + "/players.txt") << SampleBoardFixtures();
     }
 
     static std::string Script(const char* name) { return std::string(RADIR_LEVEL_TOUCHES_DIR) + "/" + name; }
@@ -250,7 +253,8 @@ std::vector<std::vector<std::string>> StoreLines(const std::string& store, char 
 // marks, the challenge goal unlocked), goal C on the second; goals held before show dim. The first
 // run earns no achievement; the challenge run earns the first perfect level and the first gold
 // time, reported once each at 100 percent and kept in the achievement file, so the last run
-// reports nothing; the leaderboard stand-in holds each run's time in milliseconds.
+// reports nothing. Each run reports its time in milliseconds; the leaderboard stand-in, whose level
+// boards rank times lowest first, keeps the fastest.
 TEST_F(ResultsPlay, TheResultsShowTheRunsTimeMedalsGoalsAndANewBestOnlyWhenBetter)
 {
     const ResultsFrame first = Results(Script("level-finish-touches.txt"));
@@ -303,7 +307,7 @@ TEST_F(ResultsPlay, TheResultsShowTheRunsTimeMedalsGoalsAndANewBestOnlyWhenBette
         scores.push_back(line[1] + "=" + line[3]);
     auto score = [](const std::string& seconds)
     { return "radir.board.1_1=" + std::to_string(Game::AttemptRecorder::ScoreMilliseconds(std::stof(seconds))); };
-    EXPECT_EQ(scores, (std::vector<std::string> {score(firstTime), score(fastTime), score(slowTime)})) << store;
+    EXPECT_EQ(scores, std::vector<std::string> {score(fastTime)}) << store;
     EXPECT_EQ(SummaryField(worse.output, "scores"), score(slowTime));
 }
 
