@@ -228,8 +228,8 @@ TEST_F(HostStartupTests, HelpListsTheOptionsAndVerboseAddsTheDeveloperLines)
 {
     const ChildResult help = RunPlayer({"--help"});
     EXPECT_EQ(help.exitCode, 0) << help.output;
-    EXPECT_TRUE(
-        OccurInOrder(help.output, {"usage: RadirPlayer", "--frames N", "--touches FILE", "--verbose", "--help"}))
+    EXPECT_TRUE(OccurInOrder(
+        help.output, {"usage: RadirPlayer", "--frames N", "--touches FILE", "--sensors FILE", "--verbose", "--help"}))
         << help.output;
     EXPECT_EQ(CountOccurrences(help.output, "Initialize engine version:"), 0u) << help.output;
 

@@ -100,14 +100,18 @@ int ApplicationMain(int /*argc*/, char** /*argv*/, const char* delegateClassName
     // Touches are dispatched at each refresh, before the frame it drives.
     std::unique_ptr<TouchScriptPlayer> touchPlayer;
     double activeSince = 0.0;
+    bool active = false;
     loop.SetRefreshObserver(
-        [&app, &touchPlayer, &activeSince](double now)
+        [&app, &touchPlayer, &activeSince, &active, &options](double now)
         {
-            if (touchPlayer == nullptr)
-                return;
-            std::vector<PlatformTouchRef> touches, allTouches;
-            while (touchPlayer->NextDue(now - activeSince, touches, allTouches))
-                app.TouchesEvent(touches, allTouches);
+            if (touchPlayer != nullptr)
+            {
+                std::vector<PlatformTouchRef> touches, allTouches;
+                while (touchPlayer->NextDue(now - activeSince, touches, allTouches))
+                    app.TouchesEvent(touches, allTouches);
+            }
+            if (active && options.deviceInput)
+                options.deviceInput(now - activeSince);
         });
 
     int status = 0;
@@ -122,6 +126,7 @@ int ApplicationMain(int /*argc*/, char** /*argv*/, const char* delegateClassName
         app.DidBecomeActive();
         PostApplicationNotification(kApplicationDidBecomeActiveNotification, app);
         activeSince = loop.Now();
+        active = true;
         if (!options.touches.empty())
             touchPlayer = std::make_unique<TouchScriptPlayer>(options.touches, app.MainView());
         // A run that ends at tick 0 terminates before any tick.

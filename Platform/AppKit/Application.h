@@ -102,6 +102,9 @@ struct ApplicationRunOptions
     LaunchOptions launch;
     // Touches played on the main view, timed from the first activation.
     std::vector<ScriptedTouchEvent> touches;
+    // The device's other input (sensors, controllers), played at each refresh after the touches
+    // with the seconds since the first activation; none before it.
+    std::function<void(double sinceActive)> deviceInput;
 };
 
 // Creates the delegate of the named class, launches it (will- and did-finish-launching), makes

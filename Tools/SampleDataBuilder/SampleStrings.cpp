@@ -37,6 +37,7 @@ constexpr SampleString kStrings[] = {
     {"results.newbest", "New best!", "Neue Bestzeit!"},
     {"results.retry", "Retry", "Nochmal"},
     {"results.menu", "Menu", "Menü"},
+    {"results.replay", "Replay", "Ansehen"},
     {"results.leaderboard.all", "Everyone", "Alle"},
     {"results.leaderboard.friends", "Friends", "Freunde"},
     // The level's pause panel (its goal rows take the results screen's goal names).
