@@ -290,14 +290,16 @@ TEST_F(GameStart, TheFirstWorldListsItsLevelsStartsTheOpenOneAndRefusesALockedOn
 // (through --level) with a player signed in to the game service, whose board holds two more
 // players' scores. The first world's list jumps to the level (the first that changed since the
 // list last showed it: nothing shown yet, so it still shows locked), and 0.7 s later its board
-// comes from the service: the top list, three rows with the player's own. The friends tab shows
-// the rows among friends (Eve, not Bob) and is a saved setting.
+// comes from the service: the top list, three rows, the player's own (7.58 s) last as the board
+// ranks times, behind Eve's 7.3 s and Bob's 7.4 s. The friends tab shows the rows among friends
+// (Eve, not Bob) and is a saved setting.
 TEST_F(GameStart, ACompletedLevelsTileShowsItsLeaderboardOnceTheStripRestsOnIt)
 {
     const std::string service = m_Saves + "/Radir/Library/GameService";
     std::filesystem::create_directories(service);
-    std::ofstream(service + "/players.txt") << "local\tme\tMe\t\t0\nplayer\teve\tEve\t\t1\nplayer\tbob\tBob\t\t0\n";
-    std::ofstream(service + "/store.txt") << "S\tradir.board.1_1\teve\t7300\t1\nS\tradir.board.1_1\tbob\t7900\t1\n";
+    std::ofstream(service + "/players.txt") << "local\tme\tMe\t\t0\nplayer\teve\tEve\t\t1\nplayer\tbob\tBob\t\t0\n"
+                                            << SampleBoardFixtures();
+    std::ofstream(service + "/store.txt") << "S\tradir.board.1_1\teve\t7300\t1\nS\tradir.board.1_1\tbob\t7400\t1\n";
     ASSERT_EQ(Start("first").exitCode, 0);
     const ChildResult finish
         = Start("finish", 600, ReadWholeFile(std::string(RADIR_LEVEL_TOUCHES_DIR) + "/level-finish-touches.txt"),
@@ -324,9 +326,14 @@ TEST_F(GameStart, ACompletedLevelsTileShowsItsLeaderboardOnceTheStripRestsOnIt)
         EXPECT_TRUE(FrameBoxHolds(*shown, 0.0f, kSampleLevelStripY, kSampleLevelTileWidth, 100.0f, lockOverButton))
             << "the level as the list last showed it";
     EXPECT_FALSE(FrameBoxHolds(entered, boardX, boardY, 260.0f, 90.0f, board)) << "no board before the strip rests";
-    // The board's pixels (its canvas box: 270 x 96 round the board's centre), and how many of them
-    // are lit by the rows' small text.
-    auto rows = [&](const ScenePixels& image, int* lit)
+    // The board's pixels (its canvas box: 270 x 96 round the board's centre), how many of them
+    // are lit by the rows' small text, and how many are the local player's yellow (with the sum
+    // of their rows down the box).
+    struct Lit
+    {
+        int white = 0, yellow = 0, yellowRows = 0;
+    };
+    auto rows = [&](const ScenePixels& image, Lit* lit)
     {
         std::string pixels;
         const int left = image.width / 2 + int(boardX) - 135, top = image.height / 2 - int(boardY) - 48;
@@ -334,16 +341,26 @@ TEST_F(GameStart, ACompletedLevelsTileShowsItsLeaderboardOnceTheStripRestsOnIt)
         {
             pixels.append(reinterpret_cast<const char*>(image.At(left, row)), 270 * 4);
             for (int column = left; column < left + 270; ++column)
-                *lit += image.At(column, row)[0] > 180 && image.At(column, row)[2] > 180;
+            {
+                const uint8_t* pixel = image.At(column, row);
+                lit->white += pixel[0] > 180 && pixel[2] > 180;
+                const bool yellow = pixel[0] > 180 && pixel[2] < 120;
+                lit->yellow += yellow;
+                lit->yellowRows += yellow ? row - top : 0;
+            }
         }
         return pixels;
     };
-    int topLit = 0, friendsLit = 0;
+    Lit topLit, friendsLit;
     const std::string topRows = rows(top, &topLit), friendsRows = rows(friends, &friendsLit);
     for (const ScenePixels* shown : {&top, &friends})
         EXPECT_TRUE(FrameBoxHolds(*shown, boardX, boardY, 260.0f, 90.0f, board)) << "the board";
-    EXPECT_GT(topLit, 200) << "its rows";
-    EXPECT_GT(friendsLit, 100) << "its rows";
+    EXPECT_GT(topLit.white, 200) << "its rows";
+    EXPECT_GT(friendsLit.white, 100) << "its rows";
+    // The player's row in the top list's three, centred on the board: the last (its pixels some
+    // 72 rows down the box; the first row's some 25, the second's some 48).
+    EXPECT_GT(topLit.yellow, 20) << "the player's row";
+    EXPECT_GT(topLit.yellowRows / std::max(topLit.yellow, 1), 60) << "the player's row, last";
     EXPECT_NE(topRows, friendsRows) << "the friends' rows in place of everyone's";
     EXPECT_NE(ReadWholeFile(m_Saves + "/Radir/Preferences.txt").find("OptionChoice=1"), std::string::npos);
 }
