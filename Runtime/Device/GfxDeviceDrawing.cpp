@@ -41,8 +41,8 @@ void GfxDevice::WaitAllGeometryJobs()
 void GfxDevice::EndDynamicVBOFrame(uint32_t frameIndex)
 {
     // Every chunk handle of the frame that ended goes stale; its records may be reused.
-    DynamicVBO::AdvanceChunkGeneration();
-    GetDynamicVBO().NewFrame(frameIndex & 0xFFFFu);
+    DynamicVBO::AdvanceFrame();
+    GetDynamicVBO().ResetFrame(frameIndex & 0xFFFFu);
 }
 
 void GfxDevice::BeginDynamicBatching(const VertexChannelBinding& binding, uint32_t channelMask, uint32_t stride,
