@@ -130,7 +130,7 @@ void GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const BatchVertexSour
         std::memcpy(batch.planStrides, vertices.strides, sizeof(batch.planStrides));
         batch.hasPlan = true;
     }
-    TransformMeshVertices(batch.plan, vertices, firstVertex, vertexCount, matrix.GetPtr(), batch.vertexWrite);
+    TransformVerticesForBatch(batch.plan, vertices, firstVertex, vertexCount, matrix.GetPtr(), batch.vertexWrite);
     batch.vertexWrite += size_t(vertexCount) * batch.stride;
     batch.indicesWritten += uint32_t(out - batch.indexWrite);
     batch.indexWrite = out;
