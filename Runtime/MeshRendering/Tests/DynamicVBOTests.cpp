@@ -179,12 +179,14 @@ TEST_F(GenericDynamicVBOTest, OneOwnedByAWorkerThreadKeepsItsChunksAcrossFramesU
 
     for (int frame = 0; frame < 3; ++frame)
     {
-        OnDeviceWorker([&] {
-            vbo->ResetFrame(0);
-            EXPECT_EQ(vbo->GetChunkRecord(own), nullptr) << "the reset empties the worker's table";
-            own = Chunk(*vbo, 24, 4, 6);
-            Chunk(*vbo, 24, 4, 6);
-        });
+        OnDeviceWorker(
+            [&]
+            {
+                vbo->ResetFrame(0);
+                EXPECT_EQ(vbo->GetChunkRecord(own), nullptr) << "the reset empties the worker's table";
+                own = Chunk(*vbo, 24, 4, 6);
+                Chunk(*vbo, 24, 4, 6);
+            });
         EXPECT_EQ(own.id, 0u) << "ids restart each frame, so the table does not grow";
     }
     OnDeviceWorker([&] { vbo.reset(); });
