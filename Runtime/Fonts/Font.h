@@ -155,8 +155,22 @@ private:
     // went with it and are only forgotten.
     void ForgetFacesOfAnEarlierLibrary();
 
+    // A dynamic-table entry: the record's key and where the record is in m_DynamicRecords.
+    struct DynamicTableKey
+    {
+        uint32_t index;
+        int32_t size;
+        int32_t style;
+        uint32_t record;
+    };
+    static_assert(sizeof(DynamicTableKey) == 16);
+
     CharacterInfo m_DirectTable[256];
-    dynamic_array<CharacterInfo> m_DynamicTable; // sorted by (index, size, style)
+    // Sorted by (index, size, style). Glyphs usually come size by size while the keys sort by
+    // character first, so most inserts land mid-table: the keys move, the records stay in the
+    // order they were entered.
+    dynamic_array<DynamicTableKey> m_DynamicTable;
+    dynamic_array<CharacterInfo> m_DynamicRecords;
     uint32_t m_TexWidth = 256;
     uint32_t m_TexHeight = 256;
     uint32_t m_CellSize = 1;
