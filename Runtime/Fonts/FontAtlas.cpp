@@ -81,11 +81,9 @@ bool Font::ResetCachedTexture()
     Texture2D* texture = GetAtlasTexture();
     if (texture == nullptr)
         return false;
-    // The atlas is written on the device only: its own pixel copy goes once the empty image is up,
-    // and zeros go up over it at once, so it is not filled first.
-    if (!texture->InitTexture(
-            int(m_TexWidth), int(m_TexHeight), kTexFormatAlpha8, Texture2D::kNoFillFlag, 1, -1, nullptr))
+    if (!texture->InitTexture(int(m_TexWidth), int(m_TexHeight), kTexFormatAlpha8, 0, 1, -1, nullptr))
         return false;
+    // The atlas is written on the device only: its own pixel copy goes once the empty image is up.
     texture->Apply(false, true);
 
     const size_t bytes = size_t(m_TexWidth) * size_t(m_TexHeight);
