@@ -327,12 +327,19 @@ int32_t GetReflectionProbeTextureID(const ReflectionProbeRecord& probe)
     }
 }
 
+bool RendererTakesDefaultReflection(const BaseRenderer& renderer)
+{
+    const ReflectionProbes* probes = GetReflectionProbes();
+    return renderer.GetReflectionProbeUsage() == kReflectionProbesOff || probes == nullptr
+        || probes->GetProbeCount() == 0;
+}
+
 ReflectionData GetRendererReflectionData(BaseRenderer& renderer, const ReflectionData& defaultData)
 {
+    if (RendererTakesDefaultReflection(renderer))
+        return defaultData;
     const int usage = renderer.GetReflectionProbeUsage();
     ReflectionProbes* probes = GetReflectionProbes();
-    if (usage == kReflectionProbesOff || probes == nullptr || probes->GetProbeCount() == 0)
-        return defaultData;
     AABB box = renderer.GetWorldAABB();
     // No probe or terrain component exists, so an anchor only moves the query box.
     if (Transform* anchor = Object::DynamicCast<Transform>(Object::IDToPointer(renderer.GetProbeAnchorInstanceID())))
