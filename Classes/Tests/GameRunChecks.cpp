@@ -1,5 +1,7 @@
 #include "Classes/Tests/GameRunChecks.h"
 
+#include "Tools/SampleDataBuilder/SampleLevelCatalog.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +14,16 @@ std::string ReadWholeFile(const std::string& path)
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+std::string SampleBoardFixtures()
+{
+    std::string lines;
+    for (std::span<const SampleLevel> world : GetSampleCatalogWorlds())
+        for (const SampleLevel& level : world)
+            if (level.leaderboardId[0] != '\0')
+                lines += std::string("board\t") + level.leaderboardId + "\t" + level.sceneName + "\tlower-first\n";
+    return lines;
 }
 
 double WavPeakBetween(const std::string& path, double from, double to)

@@ -8,6 +8,9 @@
 
 // What the whole-program game tests read back from a run: its files, its sound mix and its frames.
 std::string ReadWholeFile(const std::string& path);
+// The game's leaderboards as the game service is configured for them, one "board" line of the
+// service's "players.txt" each: level times, the lowest ranked first.
+std::string SampleBoardFixtures();
 // The largest sample (of 1.0 full scale) of a 16-bit PCM WAV between two times; -1 when the file
 // cannot be read.
 double WavPeakBetween(const std::string& path, double from, double to);

@@ -1,6 +1,7 @@
 #include "Classes/Tests/GameRunChecks.h"
 #include "Classes/Tests/PlayerRunTest.h"
 #include "Tools/SampleDataBuilder/SampleMenuScenes.h"
+#include "Tools/SampleDataBuilder/SampleResultsScene.h"
 #include "Tools/SampleDataBuilder/SampleUiBuilder.h"
 
 #include <algorithm>
@@ -290,14 +291,16 @@ TEST_F(GameStart, TheFirstWorldListsItsLevelsStartsTheOpenOneAndRefusesALockedOn
 // (through --level) with a player signed in to the game service, whose board holds two more
 // players' scores. The first world's list jumps to the level (the first that changed since the
 // list last showed it: nothing shown yet, so it still shows locked), and 0.7 s later its board
-// comes from the service: the top list, three rows with the player's own. The friends tab shows
-// the rows among friends (Eve, not Bob) and is a saved setting.
+// comes from the service: the top list, three rows, the player's own (7.58 s) last as the board
+// ranks times, behind Eve's 7.3 s and Bob's 7.4 s. The friends tab shows the rows among friends
+// (Eve, not Bob) and is a saved setting.
 TEST_F(GameStart, ACompletedLevelsTileShowsItsLeaderboardOnceTheStripRestsOnIt)
 {
     const std::string service = m_Saves + "/Radir/Library/GameService";
     std::filesystem::create_directories(service);
-    std::ofstream(service + "/players.txt") << "local\tme\tMe\t\t0\nplayer\teve\tEve\t\t1\nplayer\tbob\tBob\t\t0\n";
-    std::ofstream(service + "/store.txt") << "S\tradir.board.1_1\teve\t7300\t1\nS\tradir.board.1_1\tbob\t7900\t1\n";
+    std::ofstream(service + "/players.txt") << "local\tme\tMe\t\t0\nplayer\teve\tEve\t\t1\nplayer\tbob\tBob\t\t0\n"
+                                            << SampleBoardFixtures();
+    std::ofstream(service + "/store.txt") << "S\tradir.board.1_1\teve\t7300\t1\nS\tradir.board.1_1\tbob\t7400\t1\n";
     ASSERT_EQ(Start("first").exitCode, 0);
     const ChildResult finish
         = Start("finish", 600, ReadWholeFile(std::string(RADIR_LEVEL_TOUCHES_DIR) + "/level-finish-touches.txt"),
@@ -324,9 +327,14 @@ TEST_F(GameStart, ACompletedLevelsTileShowsItsLeaderboardOnceTheStripRestsOnIt)
         EXPECT_TRUE(FrameBoxHolds(*shown, 0.0f, kSampleLevelStripY, kSampleLevelTileWidth, 100.0f, lockOverButton))
             << "the level as the list last showed it";
     EXPECT_FALSE(FrameBoxHolds(entered, boardX, boardY, 260.0f, 90.0f, board)) << "no board before the strip rests";
-    // The board's pixels (its canvas box: 270 x 96 round the board's centre), and how many of them
-    // are lit by the rows' small text.
-    auto rows = [&](const ScenePixels& image, int* lit)
+    // The board's pixels (its canvas box: 270 x 96 round the board's centre), how many of them
+    // are lit by the rows' small text, and how many are the local player's yellow (with the sum
+    // of their rows down the box).
+    struct Lit
+    {
+        int white = 0, yellow = 0, yellowRows = 0;
+    };
+    auto rows = [&](const ScenePixels& image, Lit* lit)
     {
         std::string pixels;
         const int left = image.width / 2 + int(boardX) - 135, top = image.height / 2 - int(boardY) - 48;
@@ -334,16 +342,26 @@ TEST_F(GameStart, ACompletedLevelsTileShowsItsLeaderboardOnceTheStripRestsOnIt)
         {
             pixels.append(reinterpret_cast<const char*>(image.At(left, row)), 270 * 4);
             for (int column = left; column < left + 270; ++column)
-                *lit += image.At(column, row)[0] > 180 && image.At(column, row)[2] > 180;
+            {
+                const uint8_t* pixel = image.At(column, row);
+                lit->white += pixel[0] > 180 && pixel[2] > 180;
+                const bool yellow = pixel[0] > 180 && pixel[2] < 120;
+                lit->yellow += yellow;
+                lit->yellowRows += yellow ? row - top : 0;
+            }
         }
         return pixels;
     };
-    int topLit = 0, friendsLit = 0;
+    Lit topLit, friendsLit;
     const std::string topRows = rows(top, &topLit), friendsRows = rows(friends, &friendsLit);
     for (const ScenePixels* shown : {&top, &friends})
         EXPECT_TRUE(FrameBoxHolds(*shown, boardX, boardY, 260.0f, 90.0f, board)) << "the board";
-    EXPECT_GT(topLit, 200) << "its rows";
-    EXPECT_GT(friendsLit, 100) << "its rows";
+    EXPECT_GT(topLit.white, 200) << "its rows";
+    EXPECT_GT(friendsLit.white, 100) << "its rows";
+    // The player's row in the top list's three, centred on the board: the last (its pixels some
+    // 72 rows down the box; the first row's some 25, the second's some 48).
+    EXPECT_GT(topLit.yellow, 20) << "the player's row";
+    EXPECT_GT(topLit.yellowRows / std::max(topLit.yellow, 1), 60) << "the player's row, last";
     EXPECT_NE(topRows, friendsRows) << "the friends' rows in place of everyone's";
     EXPECT_NE(ReadWholeFile(m_Saves + "/Radir/Preferences.txt").find("OptionChoice=1"), std::string::npos);
 }
@@ -472,4 +490,94 @@ TEST_F(GameStart, AListsPopupBlursTheListBehindIt)
     // The popup's own edge stays sharp.
     const float popupTop = kSamplePopupHeight / 2.0f;
     EXPECT_GT(LargestStepDown(popup, 0.0f, popupTop + 12.0f, popupTop - 12.0f), 30.0f) << "the popup's edge";
+}
+
+// A completed level's tile as the list reveals it and shows it later: after the first two levels'
+// first completions (the special first level, then 0:1 with goals A and B), one visit reveals the
+// first (its badge on its tile, on no other), the next the second's result: its plate first with
+// no goal, then goal A, then A and B, never C. The visit after shows both at once with the
+// medals, and as the next button pages on, the tiles fade and shrink away from the centre until
+// the next one rests there at full size.
+TEST_F(GameStart, ACompletedTileRevealsItsGoalsOneByOneAndShowsThemAtOnceLater)
+{
+    ASSERT_EQ(Start("first").exitCode, 0);
+    const ChildResult intro = Start("intro", 900,
+        ReadWholeFile(std::string(RADIR_LEVEL_TOUCHES_DIR) + "/Levels/Intro-finish.txt"), {"--level", "0:0", "--seed", "7"});
+    ASSERT_NE(intro.output.find("record completed"), std::string::npos) << intro.output;
+    const ChildResult meadow
+        = Start("meadow", 600, ReadWholeFile(std::string(RADIR_LEVEL_TOUCHES_DIR) + "/level-finish-touches.txt"),
+            {"--level", "0:1", "--seed", "7"});
+    ASSERT_NE(meadow.output.find("goals AB"), std::string::npos) << meadow.output;
+    const std::string paged = std::string(kToTheFirstWorld) + "4.6 0 began 633 182\n4.65 0 ended 633 182\n";
+    for (auto [visit, touches] : {std::pair {"special", kToTheFirstWorld}, {"goals", kToTheFirstWorld},
+             {"held", paged.c_str()}})
+    {
+        const ChildResult run = Start(visit, 480, touches);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(UnexpectedErrors(), "") << visit;
+        ExpectCleanLog(run);
+        EXPECT_EQ(run.output.find("LevelTile"), std::string::npos) << "no step started over another";
+    }
+    float held[3], badge[3], medal[3], plate[3], button[3];
+    ColourBytes(kSampleTileGoalHeld, held);
+    ColourBytes(kSampleTileBadgeColour, badge);
+    ColourBytes(kSampleResultsMedal, medal);
+    ColourBytes(kSampleButtonColour, button);
+    for (int c = 0; c < 3; ++c)
+        plate[c] = button[c] * (1.0f - kSampleTileResultPlate[3]) + kSampleTileResultPlate[c] * 255.0f * kSampleTileResultPlate[3];
+    const float rowY = kSampleLevelStripY - kSampleLevelStripHeight / 2.0f + kSampleTileResultBottom
+        + kSampleTileResultHeight / 2.0f;
+    // Which goals the centred tile shows held, as "ABC" with '-' for each one missing.
+    auto marks = [&](const ScenePixels& image)
+    {
+        std::string shown;
+        for (int goal = 0; goal < 3; ++goal)
+            shown += FrameBoxHolds(image, kSampleTileGoalMarkX[goal], rowY, 12.0f, 12.0f, held) ? char('A' + goal) : '-';
+        return shown;
+    };
+    auto frame = [&](const char* visit, int number)
+    {
+        ScenePixels image;
+        EXPECT_TRUE(DecodeScreenshot(FramePath(visit, number), image)) << visit << " " << number;
+        return image;
+    };
+    const auto hasBadge = [&](const ScenePixels& image)
+    { return FrameBoxHolds(image, kSampleTileBadgeX, kSampleLevelStripY + kSampleTileBadgeY, 20.0f, 20.0f, badge); };
+    // The list opens on the level last played, then jumps to the first one that changed.
+    EXPECT_TRUE(hasBadge(frame("special", 300))) << "the special level's badge";
+    EXPECT_FALSE(hasBadge(frame("special", 480))) << "the next level's tile has none";
+
+    // The reveal's steps in order, each frame's plate and marks.
+    std::string steps;
+    for (int number = 250; number <= 480; number += 10)
+    {
+        const ScenePixels image = frame("goals", number);
+        if (!FrameBoxHolds(image, kSampleTileTimeX, rowY, 20.0f, 20.0f, plate))
+            continue;
+        const std::string shown = marks(image);
+        if (steps.size() < 3 || steps.substr(steps.size() - 3) != shown)
+            steps += shown;
+    }
+    EXPECT_EQ(steps, "---A--AB-") << "no goal, then A, then A and B";
+
+    for (int number : {250, 270})
+    {
+        const ScenePixels image = frame("held", number);
+        EXPECT_EQ(marks(image), "AB-") << "frame " << number;
+        const float cell = kSampleTileMedalsWidth / 3.0f;
+        EXPECT_TRUE(FrameBoxHolds(image, kSampleTileMedalsX - cell, rowY, 8.0f, 8.0f, medal)) << "a medal";
+        EXPECT_FALSE(FrameBoxHolds(image, kSampleTileMedalsX + cell, rowY, 8.0f, 8.0f, medal)) << "not the third";
+    }
+    // The next button's release at 4.65 s (frame 279): 0.18 s into the glide both tiles are far
+    // enough from the centre to be faded; at rest the next one is whole again.
+    const float strip = 2.0f * 520.0f;
+    EXPECT_TRUE(FrameBoxHolds(frame("held", 270), 0.0f, kSampleLevelStripY, strip, kSampleLevelStripHeight, button));
+    EXPECT_FALSE(FrameBoxHolds(frame("held", 290), 0.0f, kSampleLevelStripY, strip, kSampleLevelStripHeight, button))
+        << "faded while away from the centre";
+    // Its corners where the whole tile puts them: not scaled down, not raised.
+    const ScenePixels rest = frame("held", 340);
+    const float halfWidth = kSampleLevelTileWidth / 2.0f - 2.0f, halfHeight = kSampleLevelStripHeight / 2.0f - 2.0f;
+    for (float x : {-halfWidth, halfWidth})
+        for (float y : {-halfHeight, halfHeight})
+            EXPECT_TRUE(FrameBoxHolds(rest, x, kSampleLevelStripY + y, 2.0f, 2.0f, button)) << x << ", " << y;
 }

@@ -135,6 +135,9 @@ protected:
         options.landscape = true;
         BuildData(options);
         m_Saves = m_Bundle + "/saves";
+        const std::string service = m_Saves + "/Radir/Library/GameService";
+        std::filesystem::create_directories(service);
+        std::ofstream(service + "/players.txt") << SampleBoardFixtures();
     }
 
     static std::string Script(const char* name) { return std::string(RADIR_LEVEL_TOUCHES_DIR) + "/" + name; }
@@ -245,12 +248,14 @@ protected:
         std::ofstream(m_Saves + "/Radir/Preferences.txt") << "RadirPreferences 1\nq RecordingEnabled=1\n";
     }
 
-    // The game service's local player, signed in at start, and a friend of theirs.
+    // The game service's local player, signed in at start, and a friend of theirs, beside the
+    // game's boards.
     void SignedInPlayer() const
     {
         const std::string service = m_Saves + "/Radir/Library/GameService";
         std::filesystem::create_directories(service);
-        std::ofstream(service + "/players.txt") << "local\tme\tMe\t\t0\nplayer\teve\tEve\t\t1\n";
+        std::ofstream(service + "/players.txt") << "local\tme\tMe\t\t0\nplayer\teve\tEve\t\t1\n"
+                                                << SampleBoardFixtures();
     }
 
     std::string m_Saves;
@@ -291,11 +296,11 @@ std::vector<std::vector<std::string>> StoreLines(const std::string& store, char 
 // marks, the challenge goal unlocked), goal C on the second; goals held before show dim. The first
 // run earns no achievement; the challenge run earns the first perfect level and the first gold
 // time, reported once each at 100 percent and kept in the achievement file, so the last run
-// reports nothing; the leaderboard stand-in holds each run's time in milliseconds. The new best
-// plays the jingle (the only sound of the results longer than a goal's); the last run, on a
-// level whose goals were all held before, shows the level's leaderboard with the signed-in
-// player's row, also though the run started in the level and no boot scene made the service's
-// manager.
+// reports nothing. Each run reports its time in milliseconds; the leaderboard stand-in, whose level
+// boards rank times lowest first, keeps the fastest. The new best plays the jingle (the only sound
+// of the results longer than a goal's); the last run, on a level whose goals were all held before,
+// shows the level's leaderboard with the signed-in player's row, also though the run started in
+// the level and no boot scene made the service's manager.
 TEST_F(ResultsPlay, TheResultsShowTheRunsTimeMedalsGoalsAndANewBestOnlyWhenBetter)
 {
     SignedInPlayer();
@@ -355,7 +360,7 @@ TEST_F(ResultsPlay, TheResultsShowTheRunsTimeMedalsGoalsAndANewBestOnlyWhenBette
         scores.push_back(line[1] + "=" + line[3]);
     auto score = [](const std::string& seconds)
     { return "radir.board.1_1=" + std::to_string(Game::AttemptRecorder::ScoreMilliseconds(std::stof(seconds))); };
-    EXPECT_EQ(scores, (std::vector<std::string> {score(firstTime), score(fastTime), score(slowTime)})) << store;
+    EXPECT_EQ(scores, std::vector<std::string> {score(fastTime)}) << store;
     EXPECT_EQ(SummaryField(worse.output, "scores"), score(slowTime));
 }
 

@@ -160,9 +160,9 @@ TEST_F(AreaTrackers, ATimerlessTrackerHidesTheTimerAndStillFollowsTheAreas)
 
 namespace
 {
-// The scene's references are stored as the parts' own classes, so a scene that wires another
-// component there loads none.
-TEST(LevelSceneReferences, FieldsAreTypedAsTheParts)
+// The scene's references are stored as the referenced components' own classes, so a scene that
+// wires another component there loads none.
+TEST(LevelSceneReferences, FieldsHoldTheReferencedComponentsClasses)
 {
     const std::pair<const char*, managed::Class*> references[] = {
         {"runner", managed::ClassOf<Game::RunnerController>()},
@@ -172,11 +172,11 @@ TEST(LevelSceneReferences, FieldsAreTypedAsTheParts)
         {"finishSequence", managed::ClassOf<Game::FinishCameraSequence>()},
         {"cameraShaker", managed::ClassOf<Game::Shaker>()},
     };
-    for (const auto& [name, part] : references)
+    for (const auto& [name, klass] : references)
     {
         const managed::Field* field = managed::ClassOf<Game::LevelReferences>()->FindField(name);
         ASSERT_NE(field, nullptr) << name;
-        EXPECT_EQ(field->GetType()->GetClass(), part) << name;
+        EXPECT_EQ(field->GetType()->GetClass(), klass) << name;
     }
     EXPECT_EQ(managed::ClassOf<Game::LevelUiRoot>()->FindField("pauseMenu")->GetType()->GetClass(),
         managed::ClassOf<Game::PauseMenu>());

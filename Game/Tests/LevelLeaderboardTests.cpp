@@ -120,11 +120,13 @@ protected:
         std::filesystem::remove_all(m_Folder);
         std::filesystem::create_directories(m_Folder);
         std::ofstream(m_Folder / "players.txt") << kPlayers;
-        // Higher is better on the stand-in's boards.
+        // Higher is better on the stand-in's boards unless a board says otherwise.
         std::ofstream(m_Folder / "store.txt") << "S\tboard.a\tme\t900\t1\n"
                                                  "S\tboard.a\teve\t800\t1\n"
                                                  "S\tboard.a\tlong\t700\t1\n"
-                                                 "S\tboard.b\teve\t50\t1\n";
+                                                 "S\tboard.b\teve\t50\t1\n"
+                                                 "S\tboard.time\teve\t7300\t1\n"
+                                                 "S\tboard.time\tlong\t7900\t1\n";
         m_Service.emplace(m_Folder.string());
         std::promise<void> signedIn;
         m_Service->Authenticate([&](bool, GameServiceError) { signedIn.set_value(); });
@@ -186,6 +188,27 @@ TEST_F(Boards, NamesFromOtherPlayersReachThePanelSafely)
     EXPECT_EQ(LoggedWith("bool:"), (std::vector<std::string> {"bool:Loading:1", "bool:Loading:0", "bool:Shown:1"}));
     EXPECT_EQ(LoggedWith("update:"), std::vector<std::string> {"update:0.01"});
     EXPECT_TRUE(Enabled(panel->animator));
+}
+
+// A level's board is a time board, lowest first, as the service is configured for the game: of
+// the player's three times the fastest is kept and shown at its rank, between the two others.
+TEST_F(Boards, ATimeBoardShowsThePlayersFastestTimeAtItsRank)
+{
+    m_Service->SetLeaderboardOrder("board.time", GameLeaderboardOrder::kLowerFirst);
+    for (int64_t milliseconds : {7580, 7500, 7560})
+    {
+        GameScore score;
+        score.leaderboardID = "board.time";
+        score.value = milliseconds;
+        m_Service->ReportScore(score, [](GameServiceError error) { EXPECT_FALSE(error); });
+    }
+    m_Service->WaitUntilIdle();
+    LevelLeaderboardPanel* panel = NewPanel();
+    Show(panel, "board.time", false);
+    m_Boards->Deliver("board.time");
+    EXPECT_EQ(TextOf(panel->namesText),
+        "<color=#ffffff>1. Eve</color>\n<color=#ffd24a>2. Me</color>\n3. abcdefghijklmnopqrstuv");
+    EXPECT_EQ(TextOf(panel->scoresText), "<color=#ffffff>7300</color>\n<color=#ffd24a>7500</color>\n7900");
 }
 
 // The tab choice is a saved setting: switching it on one panel switches every panel.

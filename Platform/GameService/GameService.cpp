@@ -94,6 +94,20 @@ void GameService::SetLeaderboardTitle(const std::string& leaderboardID, const st
     m_LeaderboardTitles[leaderboardID] = title;
 }
 
+void GameService::SetLeaderboardOrder(const std::string& leaderboardID, GameLeaderboardOrder order)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_LeaderboardOrders[leaderboardID] = order;
+}
+
+bool GameService::RanksBeforeLocked(const std::string& leaderboardID, int64_t a, int64_t b) const
+{
+    auto order = m_LeaderboardOrders.find(leaderboardID);
+    if (order != m_LeaderboardOrders.end() && order->second == GameLeaderboardOrder::kLowerFirst)
+        return a < b;
+    return a > b;
+}
+
 std::string GameService::GetStoreError() const
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
@@ -368,15 +382,23 @@ void GameService::ReportScore(const GameScore& score, std::function<void(GameSer
                 error = FailureLocked(GameServiceRequest::kReportScore);
                 if (!error && (!IsStorableText(score.leaderboardID) || score.leaderboardID.empty()))
                     error = std::string("Invalid leaderboard identifier.");
-                if (!error)
+                auto samePlayer = [&](const GameScore& kept)
+                { return kept.leaderboardID == score.leaderboardID && kept.playerID == m_LocalPlayer.playerID; };
+                // A score that does not rank before the player's kept one changes nothing.
+                const bool beaten = std::any_of(m_Scores.begin(), m_Scores.end(),
+                    [&](const GameScore& kept)
+                    { return samePlayer(kept) && !RanksBeforeLocked(score.leaderboardID, score.value, kept.value); });
+                if (!error && !beaten)
                 {
                     GameScore stored = score;
                     stored.playerID = m_LocalPlayer.playerID;
                     stored.date = int64_t(std::time(nullptr));
+                    const std::vector<GameScore> before = m_Scores;
+                    std::erase_if(m_Scores, samePlayer);
                     m_Scores.push_back(stored);
                     error = WriteStoreLocked();
                     if (error)
-                        m_Scores.pop_back();
+                        m_Scores = before;
                 }
             }
             done(error);
@@ -399,7 +421,8 @@ void GameService::LoadScores(
                     error = m_StoreError;
                 if (!error)
                 {
-                    // Each player's best score on the board, best first.
+                    // Each player's best score on the board by its order, best first (a store may
+                    // hold several of a player's scores from before the board kept one).
                     std::map<std::string, GameScore> best;
                     auto inScope = [&](const std::string& playerID)
                     {
@@ -413,14 +436,15 @@ void GameService::LoadScores(
                         if (score.leaderboardID != query.leaderboardID || !inScope(score.playerID))
                             continue;
                         auto [at, added] = best.emplace(score.playerID, score);
-                        if (!added && score.value > at->second.value)
+                        if (!added && RanksBeforeLocked(query.leaderboardID, score.value, at->second.value))
                             at->second = score;
                     }
                     std::vector<GameScore> ranked;
                     for (auto& [player, score] : best)
                         ranked.push_back(score);
                     std::stable_sort(ranked.begin(), ranked.end(),
-                        [](const GameScore& a, const GameScore& b) { return a.value > b.value; });
+                        [&](const GameScore& a, const GameScore& b)
+                        { return RanksBeforeLocked(query.leaderboardID, a.value, b.value); });
                     for (size_t i = 0; i < ranked.size(); ++i)
                     {
                         ranked[i].rank = int32_t(i + 1);
@@ -547,9 +571,14 @@ void GameService::ReadFixtures()
                 int32_t(std::strtol(fields[6].c_str(), nullptr, 10)), inFolder(fields[7])};
             AddAchievementDescription(description);
         }
-        else if (fields.size() == 3 && fields[0] == "board")
+        else if ((fields.size() == 3 || fields.size() == 4) && fields[0] == "board")
         {
+            const std::string order = fields.size() == 4 ? fields[3] : "higher-first";
+            if (order != "higher-first" && order != "lower-first")
+                continue;
             SetLeaderboardTitle(fields[1], fields[2]);
+            SetLeaderboardOrder(fields[1],
+                order == "lower-first" ? GameLeaderboardOrder::kLowerFirst : GameLeaderboardOrder::kHigherFirst);
         }
     }
 }

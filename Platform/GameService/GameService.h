@@ -25,8 +25,9 @@
 //     local  <id> <alias> <photo> <underage 0|1>
 //     player <id> <alias> <photo> <friend 0|1>
 //     achievement <id> <title> <achieved text> <unachieved text> <hidden 0|1> <points> <image>
-//     board <id> <title>
-// Photo and image paths are relative to the folder; lines of another shape are skipped.
+//     board <id> <title> [higher-first|lower-first]
+// A board ranks its highest scores first unless it says otherwise. Photo and image paths are
+// relative to the folder; lines of another shape are skipped.
 //
 // Lock: one mutex guards the fixtures, the store and the request queue; completions run on the
 // worker without it.
@@ -50,6 +51,9 @@ public:
     // Sign-in asks for the service's sign-in view first; the user signs in when it is dismissed.
     void SetSignInNeedsView(bool needsView);
     void SetLeaderboardTitle(const std::string& leaderboardID, const std::string& title);
+    // The board's own order, as the service is configured: it decides which of a player's scores
+    // is kept and how the players rank.
+    void SetLeaderboardOrder(const std::string& leaderboardID, GameLeaderboardOrder order);
     // Empty when the store read well.
     std::string GetStoreError() const;
 
@@ -75,6 +79,8 @@ public:
     void LoadAchievements(std::function<void(std::vector<GameAchievement>, GameServiceError)> done);
     void ReportAchievement(const GameAchievement& achievement, std::function<void(GameServiceError)> done);
     void ResetAchievements(std::function<void(GameServiceError)> done);
+    // The local player keeps one score a board: the one that ranks first by the board's order (of
+    // equal scores, the earlier).
     void ReportScore(const GameScore& score, std::function<void(GameServiceError)> done);
     // The friends scope ranks the local player among their friends only.
     void LoadScores(
@@ -123,6 +129,8 @@ private:
     std::string SavedGamePath(int64_t id) const;
     void PutSavedGameLocked(GameSavedGame game, const std::string& data, GameServiceError& error);
     std::string ReadPhotoLocked(const std::string& path, GameServiceError& error) const;
+    // Whether `a` ranks before `b` on the board.
+    bool RanksBeforeLocked(const std::string& leaderboardID, int64_t a, int64_t b) const;
 
     std::string m_Folder;
     mutable std::mutex m_Mutex;
@@ -144,6 +152,7 @@ private:
     std::vector<GamePlayer> m_Players;
     std::vector<GameAchievementDescription> m_Descriptions;
     std::map<std::string, std::string> m_LeaderboardTitles;
+    std::map<std::string, GameLeaderboardOrder> m_LeaderboardOrders;
     std::vector<GameAchievement> m_Achievements;
     std::vector<GameScore> m_Scores;
     std::vector<GameSavedGame> m_SavedGames;

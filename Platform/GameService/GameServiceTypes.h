@@ -47,6 +47,13 @@ struct GameScore
     std::string playerAlias = std::string(); // filled in by the leaderboard queries
 };
 
+// Which end of a board ranks first: the highest scores (points) or the lowest (times).
+enum class GameLeaderboardOrder : int
+{
+    kHigherFirst,
+    kLowerFirst,
+};
+
 struct GameLeaderboardQuery
 {
     std::string leaderboardID;

@@ -64,6 +64,12 @@ void ApplyGUIElementChanges()
         manager->ApplyPendingChanges();
 }
 
+void UpdateWithoutRenderingService()
+{
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->UpdateWithoutRendering();
+}
+
 void RenderOffscreenCamerasService()
 {
     ApplyGUIElementChanges();
@@ -210,6 +216,7 @@ void RegisterCamerasModule()
     PlayerLoopServices services = GetPlayerLoopServices();
     services.renderOffscreenCameras = &RenderOffscreenCamerasService;
     services.renderDisplayCameras = &RenderDisplayCamerasService;
+    services.updateWithoutRendering = &UpdateWithoutRenderingService;
     services.warmUpPreloadedShaders = &WarmUpPreloadedShadersAtGraphicsStart;
     SetPlayerLoopServices(services);
     RenderTextureHooks hooks = GetRenderTextureHooks();

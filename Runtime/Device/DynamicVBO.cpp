@@ -34,12 +34,12 @@ void DynamicVBO::DrawChunk(const DynamicVBOChunkHandle&, const VertexChannelBind
 {
 }
 
-void DynamicVBO::NewFrame(uint32_t)
+void DynamicVBO::ResetFrame(uint32_t)
 {
     m_OwnChunkCounter = 0;
 }
 
-bool DynamicVBO::IsChunkValid(const DynamicVBOChunkHandle& chunk) const
+bool DynamicVBO::IsValidChunk(const DynamicVBOChunkHandle& chunk) const
 {
     if (chunk.id == DynamicVBOChunkHandle::kNoChunkID)
         return false;
@@ -53,10 +53,10 @@ uint32_t DynamicVBO::GetChunkGeneration()
     return s_ChunkGeneration.load(std::memory_order_relaxed) & ~DynamicVBOChunkHandle::kAnyFrame;
 }
 
-void DynamicVBO::AdvanceChunkGeneration()
+uint32_t DynamicVBO::AdvanceFrame()
 {
-    s_ChunkGeneration.fetch_add(1, std::memory_order_relaxed);
     s_ChunkIDCounter.store(0, std::memory_order_relaxed);
+    return s_ChunkGeneration.fetch_add(1, std::memory_order_relaxed) & ~DynamicVBOChunkHandle::kAnyFrame;
 }
 
 DynamicVBOChunkHandle DynamicVBO::NewChunkHandle()
@@ -77,7 +77,7 @@ DynamicVBOChunkHandle DynamicVBO::NewChunkHandle()
 
 void DynamicVBO::AssignChunkID(DynamicVBOChunkHandle& chunk)
 {
-    if (chunk.id != DynamicVBOChunkHandle::kNoChunkID && (m_CreatedOffMainThread || IsChunkValid(chunk)))
+    if (chunk.id != DynamicVBOChunkHandle::kNoChunkID && (m_CreatedOffMainThread || IsValidChunk(chunk)))
         return;
     chunk = NewChunkHandle();
 }

@@ -60,16 +60,17 @@ public:
         uint32_t channelMask, VertexDeclaration* declaration, const DynamicVBODrawRange* ranges, int rangeCount);
     // A frame ended; frameIndex is cut to 16 bits by the device. The base part restarts the ids
     // of a dynamic VBO that lives off the main thread; overrides call it first.
-    virtual void NewFrame(uint32_t frameIndex);
+    virtual void ResetFrame(uint32_t frameIndex);
 
     // False for a record without an id; true on a dynamic VBO that lives off the main thread;
     // otherwise true only for a record of any frame or of the current chunk generation.
-    bool IsChunkValid(const DynamicVBOChunkHandle& chunk) const;
+    bool IsValidChunk(const DynamicVBOChunkHandle& chunk) const;
     bool IsCreatedOffMainThread() const { return m_CreatedOffMainThread; }
 
-    // The process-wide chunk generation; the per-frame reset advances it and restarts the ids.
+    // The process-wide chunk generation (the frame counter). The per-frame reset advances it,
+    // restarts the ids and answers the counter it had.
     static uint32_t GetChunkGeneration();
-    static void AdvanceChunkGeneration();
+    static uint32_t AdvanceFrame();
 
     // A fresh record without memory. Ids count from 0: off the main thread this VBO's own count
     // (frame word kAnyFrame); otherwise the process-wide count of the generation, which job

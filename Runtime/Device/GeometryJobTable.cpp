@@ -175,7 +175,7 @@ void GeometryJobTable::FinishJob(GfxDevice& device, uint32_t index)
         if (!entry.fence.IsEmpty())
             WaitForJobHandle(entry.fence);
         DynamicVBO& dynamicVBO = device.GetDynamicVBO();
-        if (dynamicVBO.IsChunkValid(m_DynamicChunk))
+        if (dynamicVBO.IsValidChunk(m_DynamicChunk))
         {
             dynamicVBO.ReleaseChunk(m_DynamicChunk, entry.vertexCount, entry.indexCount);
             m_DynamicChunk = DynamicVBOChunkHandle();

@@ -41,8 +41,8 @@ void GfxDevice::WaitAllGeometryJobs()
 void GfxDevice::EndDynamicVBOFrame(uint32_t frameIndex)
 {
     // Every chunk handle of the frame that ended goes stale; its records may be reused.
-    DynamicVBO::AdvanceChunkGeneration();
-    GetDynamicVBO().NewFrame(frameIndex & 0xFFFFu);
+    DynamicVBO::AdvanceFrame();
+    GetDynamicVBO().ResetFrame(frameIndex & 0xFFFFu);
 }
 
 void GfxDevice::BeginDynamicBatching(const VertexChannelBinding& binding, uint32_t channelMask, uint32_t stride,
@@ -130,7 +130,7 @@ void GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const BatchVertexSour
         std::memcpy(batch.planStrides, vertices.strides, sizeof(batch.planStrides));
         batch.hasPlan = true;
     }
-    TransformMeshVertices(batch.plan, vertices, firstVertex, vertexCount, matrix.GetPtr(), batch.vertexWrite);
+    TransformVerticesForBatch(batch.plan, vertices, firstVertex, vertexCount, matrix.GetPtr(), batch.vertexWrite);
     batch.vertexWrite += size_t(vertexCount) * batch.stride;
     batch.indicesWritten += uint32_t(out - batch.indexWrite);
     batch.indexWrite = out;

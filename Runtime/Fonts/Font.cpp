@@ -37,6 +37,7 @@ Font::Font(MemoryLabel label, ObjectCreationMode mode)
     , m_FontNames(kMemFont)
     , m_FallbackFonts(kMemFont)
     , m_DynamicTable(kMemFont)
+    , m_DynamicRecords(kMemFont)
     , m_FaceGeneration(GetFreeTypeGeneration())
     , m_SortedKerning(kMemFont)
 {

@@ -101,8 +101,9 @@ public:
 
     // Faces and glyph drawing (FontFaces.cpp).
     const uint8_t* RenderGlyph(uint32_t character, int size, float scale, uint32_t style, GlyphBitmap& glyph);
-    FT_FaceRec_* FindFace(uint32_t character, uint32_t style);
-    FT_FaceRec_* FindFaceForStyle(const CoreString& name, uint32_t style, uint32_t character);
+    // The first face that holds the character, with the character's index in it when asked.
+    FT_FaceRec_* FindFace(uint32_t character, uint32_t style, uint32_t* glyphIndex = nullptr);
+    FT_FaceRec_* FindFaceForStyle(const CoreString& name, uint32_t style, uint32_t character, uint32_t& glyphIndex);
     void LoadMemoryFace();
     const FontFaceCache& GetFaceCache() const { return m_FaceCache; }
 
@@ -138,6 +139,7 @@ private:
     template<class TransferFunction> void TransferKerningValues(TransferFunction& transfer);
     void ConvertGridFont(TypeTreeReadTransfer& transfer);
 
+    FT_FaceRec_* FindFaceAndIndex(uint32_t character, uint32_t style, uint32_t& glyphIndex);
     uint32_t ToTableIndex(uint32_t character) const;
     // Normalises the size and refuses overrides on fonts that are not dynamic.
     void CheckSizeAndStyle(int& size, uint32_t& style) const;
@@ -155,8 +157,22 @@ private:
     // went with it and are only forgotten.
     void ForgetFacesOfAnEarlierLibrary();
 
+    // A dynamic-table entry: the record's key and where the record is in m_DynamicRecords.
+    struct DynamicTableKey
+    {
+        uint32_t index;
+        int32_t size;
+        int32_t style;
+        uint32_t record;
+    };
+    static_assert(sizeof(DynamicTableKey) == 16);
+
     CharacterInfo m_DirectTable[256];
-    dynamic_array<CharacterInfo> m_DynamicTable; // sorted by (index, size, style)
+    // Sorted by (index, size, style). Glyphs usually come size by size while the keys sort by
+    // character first, so most inserts land mid-table: the keys move, the records stay in the
+    // order they were entered.
+    dynamic_array<DynamicTableKey> m_DynamicTable;
+    dynamic_array<CharacterInfo> m_DynamicRecords;
     uint32_t m_TexWidth = 256;
     uint32_t m_TexHeight = 256;
     uint32_t m_CellSize = 1;

@@ -258,8 +258,8 @@ bool Font::RequestCharacters(
             };
             for (const CharacterInfo& record : m_DirectTable)
                 keepUsedThisFrame(record);
-            for (const CharacterInfo& record : m_DynamicTable)
-                keepUsedThisFrame(record);
+            for (const DynamicTableKey& key : m_DynamicTable)
+                keepUsedThisFrame(m_DynamicRecords[key.record]);
             if (float(replacements.size()) > 0.8f * float(m_CharacterRects.size()))
                 GrowTexture(largestSize);
             rebuilt = true;

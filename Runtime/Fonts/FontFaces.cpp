@@ -116,22 +116,31 @@ FT_Face Font::OpenSystemFace(const FontFaceKey& key)
     return face;
 }
 
-FT_Face Font::FindFaceForStyle(const CoreString& name, uint32_t style, uint32_t character)
+FT_Face Font::FindFaceForStyle(const CoreString& name, uint32_t style, uint32_t character, uint32_t& glyphIndex)
 {
     FT_Face face = GetCachedFace(FontFaceKey {name, int32_t(style)});
-    if (face != nullptr && FT_Get_Char_Index(face, character) != 0)
+    if (face != nullptr && (glyphIndex = FT_Get_Char_Index(face, character)) != 0)
         return face;
     if (style == 0)
         return nullptr;
     face = GetCachedFace(FontFaceKey {name, 0});
-    return face != nullptr && FT_Get_Char_Index(face, character) != 0 ? face : nullptr;
+    return face != nullptr && (glyphIndex = FT_Get_Char_Index(face, character)) != 0 ? face : nullptr;
 }
 
-FT_Face Font::FindFace(uint32_t character, uint32_t style)
+FT_Face Font::FindFace(uint32_t character, uint32_t style, uint32_t* glyphIndex)
+{
+    uint32_t found = 0;
+    FT_Face face = FindFaceAndIndex(character, style, found);
+    if (glyphIndex != nullptr)
+        *glyphIndex = found;
+    return face;
+}
+
+FT_Face Font::FindFaceAndIndex(uint32_t character, uint32_t style, uint32_t& glyphIndex)
 {
     for (const CoreString& name : m_FontNames)
     {
-        if (FT_Face face = FindFaceForStyle(name, style, character))
+        if (FT_Face face = FindFaceForStyle(name, style, character, glyphIndex))
             return face;
         CoreString shortName = name;
         uint32_t shortStyle = style;
@@ -139,12 +148,12 @@ FT_Face Font::FindFace(uint32_t character, uint32_t style)
             shortStyle |= 1;
         if (StripStyleWord(shortName, " Italic"))
             shortStyle |= 2;
-        if (FT_Face face = FindFaceForStyle(shortName, shortStyle, character))
+        if (FT_Face face = FindFaceForStyle(shortName, shortStyle, character, glyphIndex))
             return face;
     }
     for (const CoreString& name : GetFallbackFontNames())
     {
-        if (FT_Face face = FindFaceForStyle(name, style, character))
+        if (FT_Face face = FindFaceForStyle(name, style, character, glyphIndex))
             return face;
     }
     return nullptr;
@@ -202,12 +211,14 @@ const uint8_t* Font::RenderGlyph(uint32_t character, int size, float scale, uint
     glyph = GlyphBitmap();
     if (size == 0)
         size = m_FontSize;
-    FT_Face face = FindFace(character, style);
+    // The face's index of the character comes with it: the face was chosen for having one.
+    uint32_t glyphIndex = 0;
+    FT_Face face = FindFace(character, style, &glyphIndex);
     if (face == nullptr)
     {
         Font* builtin = GetBuiltinDefaultFont();
         if (builtin != nullptr && builtin != this)
-            face = builtin->FindFace(character, style);
+            face = builtin->FindFace(character, style, &glyphIndex);
     }
     if (face == nullptr)
         return nullptr;
@@ -225,9 +236,6 @@ const uint8_t* Font::RenderGlyph(uint32_t character, int size, float scale, uint
         return nullptr;
     FT_Set_Char_Size(face, 0, FT_F26Dot6(height), 72, 72);
 
-    const FT_UInt glyphIndex = FT_Get_Char_Index(face, character);
-    if (glyphIndex == 0)
-        return nullptr;
     const int32_t loadFlags = LoadFlagsForRenderingMode(m_FontRenderingMode);
     if (FT_Load_Glyph(face, glyphIndex, loadFlags) != 0)
         return nullptr;

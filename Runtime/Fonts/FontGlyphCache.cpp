@@ -8,7 +8,8 @@ namespace TextRenderingPrivate
 {
 namespace
 {
-bool RecordKeyLess(const CharacterInfo& a, const CharacterInfo& b)
+// A template only because the key type is private to the Font.
+template<class Key> bool KeyLess(const Key& a, const Key& b)
 {
     if (a.index != b.index)
         return a.index < b.index;
@@ -51,23 +52,24 @@ CharacterInfo* Font::FindRecord(uint32_t index, int size, uint32_t style)
 {
     if (index <= 255 && size == 0 && style == 0)
         return &m_DirectTable[index];
-    CharacterInfo key;
-    key.index = index;
-    key.size = size;
-    key.style = int32_t(style);
-    const auto found = std::lower_bound(m_DynamicTable.begin(), m_DynamicTable.end(), key, &RecordKeyLess);
-    if (found == m_DynamicTable.end() || RecordKeyLess(key, *found))
+    const DynamicTableKey key {index, size, int32_t(style), 0};
+    const auto found = std::lower_bound(m_DynamicTable.begin(), m_DynamicTable.end(), key, &KeyLess<DynamicTableKey>);
+    if (found == m_DynamicTable.end() || KeyLess(key, *found))
         return nullptr;
-    return &*found;
+    return &m_DynamicRecords[found->record];
 }
 
 void Font::EnterIntoTables(const CharacterInfo& record)
 {
     if (record.index >= 256 || record.size != 0 || record.style != 0)
     {
-        const auto at = std::lower_bound(m_DynamicTable.begin(), m_DynamicTable.end(), record, &RecordKeyLess);
-        if (at == m_DynamicTable.end() || RecordKeyLess(record, *at))
-            m_DynamicTable.insert(at, record);
+        const DynamicTableKey key {record.index, record.size, record.style, uint32_t(m_DynamicRecords.size())};
+        const auto at = std::lower_bound(m_DynamicTable.begin(), m_DynamicTable.end(), key, &KeyLess<DynamicTableKey>);
+        if (at == m_DynamicTable.end() || KeyLess(key, *at))
+        {
+            m_DynamicTable.insert(at, key);
+            m_DynamicRecords.push_back(record);
+        }
     }
     else
         m_DirectTable[record.index] = record;
@@ -77,6 +79,7 @@ void Font::RebuildLookupTables()
 {
     std::fill(std::begin(m_DirectTable), std::end(m_DirectTable), CharacterInfo());
     m_DynamicTable.clear();
+    m_DynamicRecords.clear();
     for (size_t i = 0; i < m_CharacterRects.size(); ++i)
     {
         CharacterInfo& record = m_CharacterRects[i];

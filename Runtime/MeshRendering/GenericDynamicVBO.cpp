@@ -69,7 +69,7 @@ DynamicVBO* GenericDynamicVBO::Create(GfxDevice& device, int bufferMode, uint32_
 
 DynamicVBOChunk* GenericDynamicVBO::FindRecord(const DynamicVBOChunkHandle& chunk, bool create)
 {
-    if (!IsChunkValid(chunk))
+    if (!IsValidChunk(chunk))
         return nullptr;
     // Off the main thread its own ids and those of chunks queued by the main thread come from two
     // counters that both start at 0: the frame word (any-frame for its own) keeps them apart.
@@ -301,9 +301,9 @@ void GenericDynamicVBO::DrawChunk(const DynamicVBOChunkHandle& chunk, const Vert
         buffers.indexBuffer, buffers.streams, buffers.streamCount, converted, rangeCount, declaration, binding);
 }
 
-void GenericDynamicVBO::NewFrame(uint32_t frameIndex)
+void GenericDynamicVBO::ResetFrame(uint32_t frameIndex)
 {
-    DynamicVBO::NewFrame(frameIndex);
+    DynamicVBO::ResetFrame(frameIndex);
     // The generation has already advanced: the table of the one that ended is emptied, and the
     // new one's was emptied a frame ago.
     m_Records[(GetChunkGeneration() + 1) & 1].resize_initialized(0);

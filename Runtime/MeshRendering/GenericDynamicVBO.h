@@ -47,7 +47,7 @@ public:
     // indices, baseVertex (indexed) or firstVertex (not indexed) in vertices.
     void DrawChunk(const DynamicVBOChunkHandle& chunk, const VertexChannelBinding& binding, uint32_t channelMask,
         VertexDeclaration* declaration, const DynamicVBODrawRange* ranges, int rangeCount) override;
-    void NewFrame(uint32_t frameIndex) override;
+    void ResetFrame(uint32_t frameIndex) override;
 
     // The record of a chunk of this frame, null for an unknown or stale handle.
     const DynamicVBOChunk* GetChunkRecord(const DynamicVBOChunkHandle& chunk) const;

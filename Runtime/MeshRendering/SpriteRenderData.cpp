@@ -101,13 +101,19 @@ void SpriteRenderData::RefreshUVs(bool force, const Vector2f& pivot, const Rectf
     const float height = float(resolved->GetGLHeight());
     if (width <= 0.0f || height <= 0.0f)
         return;
+    ComputeSpriteVertexUVs(AcquireUniqueData(), width, height, pivot, rect);
+    m_UVRefreshPending = false;
+}
+
+void SpriteRenderData::ComputeSpriteVertexUVs(
+    SharedSpriteRenderData& shared, float width, float height, const Vector2f& pivot, const Rectf& rect) const
+{
     const Vector4f& t = uvTransform;
     const float left = t.y - rect.width * pivot.x + textureRectOffset.x;
     const float right = left + textureRect.width;
     const float bottom = t.w - rect.height * pivot.y + textureRectOffset.y;
     const float top = bottom + textureRect.height;
     const uint32_t rotation = (settingsRaw & kSpriteRotationMask) >> kSpriteRotationShift;
-    SharedSpriteRenderData& shared = AcquireUniqueData();
     for (SpriteVertex& vertex : shared.vertices)
     {
         const float x = vertex.pos.x;
@@ -124,7 +130,6 @@ void SpriteRenderData::RefreshUVs(bool force, const Vector2f& pivot, const Rectf
             default: break;
         }
     }
-    m_UVRefreshPending = false;
 }
 
 bool SpriteRenderData::ValidateTriangles()

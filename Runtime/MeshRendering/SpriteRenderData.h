@@ -104,6 +104,11 @@ public:
     Vector4f uvTransform {1.0f, 0.0f, 1.0f, 0.0f};
 
 private:
+    // Each vertex's UV from its position over the texture's device size, mirrored or swapped by
+    // the rotation code of "settingsRaw".
+    void ComputeSpriteVertexUVs(
+        SharedSpriteRenderData& shared, float width, float height, const Vector2f& pivot, const Rectf& rect) const;
+
     bool m_UVRefreshPending = true;
     SharedSpriteRenderData* m_Shared = nullptr;
 };

@@ -204,18 +204,20 @@ private:
     void StoreWorldMatrix(const Matrix4x4f& localToFather, int bits) const;
     void JoinSceneRootList(bool preferLoadingScene);
 
+    // What an animated write and its change notification touch sits together, ahead of the
+    // matrix cache, so that a frame writing many Transforms loads few cache lines per Transform.
     Quaternionf m_LocalRotation;
     Vector3f m_LocalPosition;
     Vector3f m_LocalScale {1.0f, 1.0f, 1.0f};
     uint8_t m_HasTransformChangedListener = 0;
-    // The cache is filled by const matrix queries.
-    mutable Matrix4x4f m_CachedLocalToWorld;
     mutable uint8_t m_CachedWorldType = 0;
     mutable bool m_CachedMatrixValid = false;
     uint8_t m_PendingChanges = kScaleChangeMask;
     uint8_t m_LocalTransformType = kNoScaleTransform;
     TransformComponentArray m_Children;
     Transform* m_Father = nullptr;
+    // The cache is filled by const matrix queries.
+    mutable Matrix4x4f m_CachedLocalToWorld;
     ListNode<Transform> m_SceneRootNode;
     RuntimeScene* m_Scene = nullptr;
 };

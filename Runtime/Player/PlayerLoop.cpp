@@ -337,6 +337,8 @@ void RunFrame(bool batchMode, bool rendering, PlayerLoopWorker* worker)
 
     if (rendering)
         RenderFrame(batchMode, deviceAnswer);
+    else
+        CallService(services.updateWithoutRendering);
     EndFrame();
     if (deviceAnswer == 1)
         ResetDeviceFrameStats();

@@ -46,6 +46,7 @@ struct PlayerLoopServices
     void (*renderOffscreenCameras)() = nullptr;
     void (*renderDisplayCameras)(int displayIndex) = nullptr;
     void (*renderCamerasBatchMode)() = nullptr;
+    void (*updateWithoutRendering)() = nullptr; // in place of the render step of a frame that draws nothing
     void (*clearIntermediateRenderers)() = nullptr;
     void (*updatePendingRenderers)() = nullptr;
     void (*updateSkinnedMeshes)() = nullptr;

@@ -53,7 +53,7 @@ void DeferredObjectDrawer::BindObjectValues(const RenderObject& object, BaseRend
         m_SHBinder.Bind(sh);
     }
     if (m_ReflectionsPerObject)
-        m_ReflectionBinder.Bind(GetRendererReflectionData(renderer, m_DefaultReflection));
+        m_ReflectionBinder.BindRenderer(renderer, m_DefaultReflection);
 }
 
 void DeferredObjectDrawer::BeginObject(const RenderObject& object, ShaderPassContext& globals)

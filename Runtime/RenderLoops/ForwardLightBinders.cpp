@@ -119,12 +119,21 @@ void LightProbeSHBinder::Bind(const SphericalHarmonicsL2& sh)
         return;
     FlushPendingDraws(m_Batcher);
     m_Bound = sh;
+    m_BoundSource = nullptr;
     m_HasBound = true;
     Vector4f vectors[7];
     ComputeVectors(sh, vectors);
     const PerDrawValueIndices& indices = GetPerDrawValueIndices();
     for (int i = 0; i < 7; ++i)
         SetPerDrawVector(m_Batcher, indices.sh[i], vectors[i]);
+}
+
+void LightProbeSHBinder::BindUnchanging(const SphericalHarmonicsL2& sh)
+{
+    if (m_HasBound && m_BoundSource == &sh)
+        return;
+    Bind(sh);
+    m_BoundSource = &sh;
 }
 
 void LightmapScaleOffsetBinder::Set(const Vector4f& lightmapST, const Vector4f& dynamicST)
@@ -179,6 +188,7 @@ void BindReflectionProbes(RenderNodeBatcher& batcher, const ReflectionData& data
 void ReflectionProbeBinder::Init()
 {
     std::memset(static_cast<void*>(&m_Bound), 0, sizeof(m_Bound));
+    m_BoundSource = nullptr;
     BindReflectionProbes(m_Batcher, m_Bound);
 }
 
@@ -187,5 +197,16 @@ void ReflectionProbeBinder::Bind(const ReflectionData& data)
     if (std::memcmp(&m_Bound, &data, sizeof(data)) == 0)
         return;
     m_Bound = data;
+    m_BoundSource = nullptr;
     BindReflectionProbes(m_Batcher, data);
+}
+
+void ReflectionProbeBinder::BindRenderer(BaseRenderer& renderer, const ReflectionData& defaultData)
+{
+    if (!RendererTakesDefaultReflection(renderer))
+        return Bind(GetRendererReflectionData(renderer, defaultData));
+    if (m_BoundSource == &defaultData)
+        return;
+    Bind(defaultData);
+    m_BoundSource = &defaultData;
 }

@@ -21,12 +21,17 @@ class LightProbeSHBinder
 public:
     explicit LightProbeSHBinder(RenderNodeBatcher& batcher) : m_Batcher(batcher) { }
     void Bind(const SphericalHarmonicsL2& sh);
+    // As Bind, for coefficients that stay unchanged at their address while this binder lives (the
+    // loop's ambient probe, its light blocks): the same address again is known bound without a
+    // compare.
+    void BindUnchanging(const SphericalHarmonicsL2& sh);
     // The seven vectors of `sh`: SHAr, SHAg, SHAb, SHBr, SHBg, SHBb, SHC.
     static void ComputeVectors(const SphericalHarmonicsL2& sh, Vector4f (&out)[7]);
 
 private:
     RenderNodeBatcher& m_Batcher;
     SphericalHarmonicsL2 m_Bound;
+    const SphericalHarmonicsL2* m_BoundSource = nullptr;
     bool m_HasBound = false;
 };
 
@@ -58,10 +63,15 @@ public:
     // Empties the bound data and binds it once.
     void Init();
     void Bind(const ReflectionData& data);
+    // The renderer's reflection, `defaultData` when it uses no probes. `defaultData` stays
+    // unchanged while this binder lives, so renderers that take it rebind nothing and compare
+    // nothing once it is bound.
+    void BindRenderer(BaseRenderer& renderer, const ReflectionData& defaultData);
 
 private:
     RenderNodeBatcher& m_Batcher;
     ReflectionData m_Bound;
+    const ReflectionData* m_BoundSource = nullptr;
 };
 
 // Binds both slots of `data`, flushing pending draws first.

@@ -394,8 +394,8 @@ void RenderForwardPasses(RenderLoopContext& context, dynamic_array<RenderObject>
         }
 
         lightmapBinder.Apply(renderer, object.staticBatchIndex);
-        shBinder.Bind(lightMode == ShaderDef::kLightModeForwardBase ? block.sh : ambientProbe);
-        reflectionBinder.Bind(GetRendererReflectionData(renderer, defaultReflection));
+        shBinder.BindUnchanging(lightMode == ShaderDef::kLightModeForwardBase ? block.sh : ambientProbe);
+        reflectionBinder.BindRenderer(renderer, defaultReflection);
 
         if (lightMode == ShaderDef::kLightModeForwardAdd)
         {

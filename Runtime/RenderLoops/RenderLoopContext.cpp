@@ -161,7 +161,9 @@ void BuildRenderObjects(RenderLoopContext& context, const CullingOutput& output)
             if (material->GetCustomRenderQueue() >= 0)
                 queue = material->GetCustomRenderQueue();
 
-            RenderObject object;
+            // Filled where it stays: a record assembled on the stack in narrow stores and then
+            // copied in wide loads stalls on every object.
+            RenderObject& object = (queue > 2500 ? context.transparentObjects : context.opaqueObjects).emplace_back();
             object.material = material;
             object.shader = shader;
             object.node = &node;
@@ -179,7 +181,6 @@ void BuildRenderObjects(RenderLoopContext& context, const CullingOutput& output)
             object.materialIndex = int16_t(slot);
             object.subshader = uint16_t(subshader | oddNegative);
             object.sortingFudge = renderer->GetSortingFudge();
-            (queue > 2500 ? context.transparentObjects : context.opaqueObjects).push_back(object);
         }
     }
 }

@@ -56,12 +56,12 @@ void RenderNodeBatcher::AddRenderer(BaseRenderer& renderer, const RendererDrawDa
     BeginDraw(pass, channels, renderer.GetRendererType(), false, batchable);
     if (batchable)
     {
-        BatchInstance instance;
+        // Filled in place, as a copy from the stack would stall on every renderer.
+        BatchInstance& instance = m_Pending.emplace_back();
         instance.matrix = data.matrix;
         instance.renderer = &renderer;
         instance.subsetIndex = subsetIndex;
         instance.transformType = data.transformType;
-        m_Pending.push_back(instance);
         m_PendingDraws.push_back({subsetIndex, data.transformType, -1});
         return;
     }

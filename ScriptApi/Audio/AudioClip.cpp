@@ -10,13 +10,13 @@ float AudioClip::get_length()
     return RADIR_INTERNAL_CALL(float (*)(AudioClip*), "RadirEngine.AudioClip::get_length()")(this);
 }
 
-void AudioClip::InvokeReaderCallback(managed::ArrayOf<float>* data)
+void AudioClip::InvokePCMReaderCallback_Internal(managed::ArrayOf<float>* data)
 {
     if (m_PCMReaderCallback != nullptr)
         m_PCMReaderCallback->Invoke(data);
 }
 
-void AudioClip::InvokeSetPositionCallback(int32_t position)
+void AudioClip::InvokePCMSetPositionCallback_Internal(int32_t position)
 {
     if (m_PCMSetPositionCallback != nullptr)
         m_PCMSetPositionCallback->Invoke(position);
@@ -44,7 +44,7 @@ RADIR_MANAGED_CLASS(AudioClip, Object, "RadirEngine", "AudioClip")
     RADIR_FIELD(m_PCMReaderCallback).Private();
     RADIR_FIELD(m_PCMSetPositionCallback).Private();
     RADIR_METHOD(get_length);
-    RADIR_METHOD(InvokeReaderCallback).Private();
-    RADIR_METHOD(InvokeSetPositionCallback).Private();
+    RADIR_METHOD(InvokePCMReaderCallback_Internal).Private();
+    RADIR_METHOD(InvokePCMSetPositionCallback_Internal).Private();
 }
 } // namespace RadirEngine

@@ -36,8 +36,8 @@ struct AudioClip : Object
 
     float get_length();
     // Called by the audio module, on the thread the kit asks for samples on.
-    void InvokeReaderCallback(managed::ArrayOf<float>* data);
-    void InvokeSetPositionCallback(int32_t position);
+    void InvokePCMReaderCallback_Internal(managed::ArrayOf<float>* data);
+    void InvokePCMSetPositionCallback_Internal(int32_t position);
 };
 RADIR_MANAGED_TYPE(AudioClip);
 } // namespace RadirEngine

@@ -353,7 +353,7 @@ bool BuildGameScene(SampleDataSession& session, const std::string& name, Sprite&
     if (name == Game::kWorldSelectSceneName)
         return BuildSampleWorldSelectScene(session, sprite, *menuController, scene);
     if (name == Game::kLevelListSceneName)
-        return BuildSampleLevelSelectScene(session, sprite, *menuController, scene);
+        return BuildSampleLevelSelectScene(session, sprite, circle, *menuController, scene);
     if (name == Game::kResultsSceneName)
         return BuildSampleResultsScene(session, circle, tones, scene);
     if (name == Game::kGoalIntroSceneName)

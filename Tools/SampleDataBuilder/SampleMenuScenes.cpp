@@ -19,6 +19,7 @@
 #include "Game/Flow/Screens/MenuSceneButton.h"
 #include "Game/Flow/Screens/PageSnapper.h"
 #include "Game/Flow/Screens/SnapScroller.h"
+#include "Game/Flow/Screens/SpriteByIndex.h"
 #include "Game/Flow/Screens/WorldButton.h"
 #include "Game/Flow/Screens/WorldSelectScreen.h"
 #include "Runtime/Animator/Component/Animator.h"
@@ -37,6 +38,7 @@
 #include "Tools/SampleDataBuilder/SampleAnimationClip.h"
 #include "Tools/SampleDataBuilder/SampleLevelCatalog.h"
 #include "Tools/SampleDataBuilder/SampleMenuBlur.h"
+#include "Tools/SampleDataBuilder/SampleResultsScene.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
 #include "Tools/SampleDataBuilder/SampleSettingsScene.h"
 #include "Tools/SampleDataBuilder/SampleToggleAnimator.h"
@@ -309,6 +311,7 @@ constexpr const char* kPopupContent = "Content";
 constexpr const char* kRevealFinishedEvent = "OnAnimationFinished";
 constexpr const char* kLockOverlay = "Lock";
 constexpr const char* kProgressOverlay = "Progress";
+constexpr const char* kTileGoalMarks[3] = {"Goal A", "Goal B", "Goal C"};
 
 RadirEngine::RectTransform* RectOf(Radir::GameObject* gameObject)
 {
@@ -396,35 +399,55 @@ RadirEngine::GameObject* ProgressOverlayTemplate(
     return Wrapper<RadirEngine::GameObject>(backObject);
 }
 
-// A completed level: its best time (the result) or a plain mark (a special level).
-RadirEngine::GameObject* ResultOverlayTemplate(SampleUiBuilder& ui, LevelSceneWriter& writer, Transform* holder)
+// A completed level's result along the tile's foot, on a dark plate: its best time, its medals
+// and the three goal marks, each a dim slot under the mark that its own layer of the result's
+// animator shows while the goal is held, or from the goal's reveal on (whose clip ends the step).
+RadirEngine::GameObject* ResultOverlayTemplate(
+    SampleUiBuilder& ui, LevelSceneWriter& writer, Sprite& circle, Transform* holder)
 {
-    const SampleUiPlace strip = SampleUiPlace::At(Vector2f(0.5f, 0.0f), Vector2f(0.0f, 8.0f), Vector2f(340.0f, 70.0f));
-    Radir::GameObject* resultObject = ui.Group("Result", holder, strip);
+    const SampleUiPlace strip = SampleUiPlace::At(Vector2f(0.5f, 0.0f), Vector2f(0.0f, kSampleTileResultBottom),
+        Vector2f(kSampleTileResultWidth, kSampleTileResultHeight));
+    RadirEngine::UI::Image* plate = ui.Image("Result", holder, strip, ColourOf(kSampleTileResultPlate));
+    Radir::GameObject* resultObject = SampleUiBuilder::ObjectOf(plate);
+    if (resultObject == nullptr)
+        return nullptr;
+    plate->m_RaycastTarget = false;
+    Transform* inside = resultObject->GetTransform();
     RadirEngine::UI::Text* time
-        = ui.Label("Time", SampleUiBuilder::TransformOf(resultObject), SampleUiPlace::Fill(), "", 44, kWhite);
-    // Each goal's reveal ends on its clip's closing event.
+        = ui.Label("Time", inside, Centred(kSampleTileTimeX, 0.0f, 180.0f, kSampleTileResultHeight), "", 36, kWhite);
+    Game::SpriteByIndex* medals = AddSampleMedals(writer, ui, "Medals", inside,
+        Centred(kSampleTileMedalsX, 0.0f, kSampleTileMedalsWidth, kSampleTileMedalsWidth / 3.0f));
     using Result = Game::LevelTileResult;
-    Animator* animator = resultObject != nullptr ? BuildSampleTriggerAnimator(writer, *resultObject, {"Time"},
-                             {{nullptr, {true}}, {Result::kGoalTriggers[0], {true}}, {Result::kGoalTriggers[1], {true}},
-                                 {Result::kGoalTriggers[2], {true}}},
-                             {Result::kGoalMissingBools[0], Result::kGoalMissingBools[1], Result::kGoalMissingBools[2]},
-                             kRevealFinishedEvent)
-                                                 : nullptr;
+    std::vector<SampleFlagLayer> layers;
+    for (int goal = 0; goal < 3; ++goal)
+    {
+        const SampleUiPlace place
+            = Centred(kSampleTileGoalMarkX[goal], 0.0f, kSampleTileGoalMarkSize, kSampleTileGoalMarkSize);
+        RadirEngine::UI::Image* slot = ui.Image("Goal slot", inside, place, ColourOf(kSampleTileGoalSlot), &circle);
+        RadirEngine::UI::Image* mark
+            = ui.Image(kTileGoalMarks[goal], inside, place, ColourOf(kSampleTileGoalHeld), &circle, false);
+        if (slot == nullptr || mark == nullptr)
+            return nullptr;
+        slot->m_RaycastTarget = mark->m_RaycastTarget = false;
+        layers.push_back({kTileGoalMarks[goal], Result::kGoalMissingBools[goal], Result::kGoalTriggers[goal]});
+    }
+    Animator* animator = BuildSampleFlagLayersAnimator(writer, *resultObject, layers, kRevealFinishedEvent);
     auto* result = writer.Script<Game::LevelTileResult>(resultObject);
-    if (result == nullptr || animator == nullptr)
+    if (result == nullptr || animator == nullptr || medals == nullptr)
         return nullptr;
     result->timeText = time;
+    result->medals = medals;
     result->animator = Wrapper<RadirEngine::Animator>(animator);
     return Wrapper<RadirEngine::GameObject>(resultObject);
 }
 
-TileOverlays OverlayTemplates(SampleUiBuilder& ui, LevelSceneWriter& writer, Sprite& sprite, Transform* holder)
+TileOverlays OverlayTemplates(
+    SampleUiBuilder& ui, LevelSceneWriter& writer, Sprite& sprite, Sprite& circle, Transform* holder)
 {
     TileOverlays overlays;
     overlays.lock = LockOverlayTemplate(ui, writer, holder);
     overlays.progress = ProgressOverlayTemplate(ui, writer, sprite, holder);
-    overlays.result = ResultOverlayTemplate(ui, writer, holder);
+    overlays.result = ResultOverlayTemplate(ui, writer, circle, holder);
     const SampleUiPlace mark = SampleUiPlace::At(Vector2f(0.5f, 0.0f), Vector2f(0.0f, 70.0f), Vector2f(60.0f, 60.0f));
     overlays.specialCompleted
         = Wrapper<RadirEngine::GameObject>(SampleUiBuilder::ObjectOf(ui.Image("Completed", holder, mark, kWhite)));
@@ -479,8 +502,8 @@ RadirEngine::GameObject* LeaderboardPanelTemplate(SampleUiBuilder& ui, LevelScen
 
 // The tile the screen copies once a level: stretched over the strip's height (the screen sets its
 // horizontal offsets), its name and number, and a click that the tile reports to the screen.
-RadirEngine::GameObject* TileTemplate(SampleUiBuilder& ui, LevelSceneWriter& writer, Transform* holder,
-    const TileOverlays& overlays, RadirEngine::GameObject* leaderboardPanel)
+RadirEngine::GameObject* TileTemplate(SampleUiBuilder& ui, LevelSceneWriter& writer, Sprite& circle,
+    Transform* holder, const TileOverlays& overlays, RadirEngine::GameObject* leaderboardPanel)
 {
     SampleUiPlace place;
     place.anchorMin = Vector2f(0.0f, 0.0f);
@@ -493,6 +516,10 @@ RadirEngine::GameObject* TileTemplate(SampleUiBuilder& ui, LevelSceneWriter& wri
     Transform* inside = tileObject->GetTransform();
     RadirEngine::UI::Text* number = ui.Label("Number", inside, Centred(0.0f, 120.0f, 360.0f, 80.0f), "", 60, kWhite);
     RadirEngine::UI::Text* name = ui.Label("Name", inside, Centred(0.0f, 10.0f, 380.0f, 80.0f), "", 44, kWhite);
+    // The special level's badge in the upper left corner; the other tiles drop it.
+    RadirEngine::UI::Image* badge = ui.Image("Special badge", inside,
+        Centred(kSampleTileBadgeX, kSampleTileBadgeY, kSampleTileBadgeSize, kSampleTileBadgeSize),
+        ColourOf(kSampleTileBadgeColour), &circle);
     UI::CanvasGroup* group = writer.Native<UI::CanvasGroup>(*tileObject);
     // The reveals of an unlock (the lock goes) and of a result or a special level's completion
     // (the progress bar goes), each ended by its clip's closing event. The overlays are children
@@ -503,8 +530,10 @@ RadirEngine::GameObject* TileTemplate(SampleUiBuilder& ui, LevelSceneWriter& wri
             {Tile::kResultTrigger, {true, true, false}}, {Tile::kSpecialCompletedTrigger, {true, true, false}}},
         {}, kRevealFinishedEvent);
     auto* tile = writer.Script<Game::LevelTile>(tileObject);
-    if (tile == nullptr || group == nullptr || animator == nullptr)
+    if (tile == nullptr || group == nullptr || animator == nullptr || badge == nullptr)
         return nullptr;
+    badge->m_RaycastTarget = false;
+    tile->specialBadge = Wrapper<RadirEngine::GameObject>(SampleUiBuilder::ObjectOf(badge));
     tile->animator = Wrapper<RadirEngine::Animator>(animator);
     tile->canvasGroup = Wrapper<RadirEngine::CanvasGroup>(group);
     tile->nameText = name;
@@ -579,8 +608,8 @@ bool AddPopupBlur(LevelSceneWriter& writer, Camera& camera, std::initializer_lis
 }
 } // namespace
 
-bool BuildSampleLevelSelectScene(SampleDataSession& session, Sprite& sprite, RuntimeAnimatorController& menuController,
-    std::vector<WriteObjectEntry>& entries)
+bool BuildSampleLevelSelectScene(SampleDataSession& session, Sprite& sprite, Sprite& circle,
+    RuntimeAnimatorController& menuController, std::vector<WriteObjectEntry>& entries)
 {
     LevelSceneWriter writer(session, entries);
     SampleUiBuilder ui(writer);
@@ -594,9 +623,9 @@ bool BuildSampleLevelSelectScene(SampleDataSession& session, Sprite& sprite, Run
         return false;
     Radir::GameObject* templates = ui.Group("Templates", canvas, SampleUiPlace::Fill(), false);
     Transform* templatesTransform = SampleUiBuilder::TransformOf(templates);
-    const TileOverlays overlays = OverlayTemplates(ui, writer, sprite, templatesTransform);
+    const TileOverlays overlays = OverlayTemplates(ui, writer, sprite, circle, templatesTransform);
     RadirEngine::GameObject* leaderboardPanel = LeaderboardPanelTemplate(ui, writer, templatesTransform);
-    RadirEngine::GameObject* tilePrefab = TileTemplate(ui, writer, templatesTransform, overlays, leaderboardPanel);
+    RadirEngine::GameObject* tilePrefab = TileTemplate(ui, writer, circle, templatesTransform, overlays, leaderboardPanel);
     const LevelStrip strip = Strip(ui, writer, canvas);
 
     // The goal count at the top right, the buttons (hidden while the screen enters) and the

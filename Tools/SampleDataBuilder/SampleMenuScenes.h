@@ -51,6 +51,25 @@ inline constexpr float kSampleLevelSpacing = 480.0f;
 inline constexpr float kSampleLevelTileWidth = 400.0f;
 inline constexpr float kSampleLevelStripHeight = 440.0f;
 inline constexpr float kSampleLevelStripY = 10.0f;
+// A completed level's result: a plate along the tile's foot (its bottom this far above the tile's)
+// with the best time, the medals and the three goal marks (a dim slot each, the bright mark over
+// it while the goal is held), x from the tile's centre.
+inline constexpr float kSampleTileResultBottom = 8.0f;
+inline constexpr float kSampleTileResultWidth = 380.0f;
+inline constexpr float kSampleTileResultHeight = 64.0f;
+inline constexpr float kSampleTileResultPlate[4] = {0.1f, 0.08f, 0.2f, 0.6f};
+inline constexpr float kSampleTileTimeX = -95.0f;
+inline constexpr float kSampleTileMedalsX = 42.0f;
+inline constexpr float kSampleTileMedalsWidth = 72.0f;
+inline constexpr float kSampleTileGoalMarkX[3] = {112.0f, 142.0f, 172.0f};
+inline constexpr float kSampleTileGoalMarkSize = 26.0f;
+inline constexpr float kSampleTileGoalSlot[4] = {0.0f, 0.0f, 0.0f, 0.45f};
+inline constexpr float kSampleTileGoalHeld[4] = {0.55f, 0.95f, 0.6f, 1.0f};
+// The special level's badge, from the tile's centre.
+inline constexpr float kSampleTileBadgeX = -160.0f;
+inline constexpr float kSampleTileBadgeY = 180.0f;
+inline constexpr float kSampleTileBadgeSize = 44.0f;
+inline constexpr float kSampleTileBadgeColour[4] = {0.35f, 0.8f, 0.95f, 1.0f};
 // The leaderboard under a completed level's name: its board and tabs, and the child its animator
 // shows.
 inline constexpr float kSampleLeaderboardBoardColour[4] = {0.2f, 0.12f, 0.3f, 1.0f};
@@ -68,8 +87,9 @@ bool BuildSampleMenuScene(SampleDataSession& session, Sprite& sprite, RuntimeAni
     std::vector<WriteObjectEntry>& entries);
 bool BuildSampleWorldSelectScene(SampleDataSession& session, Sprite& sprite, RuntimeAnimatorController& menuController,
     std::vector<WriteObjectEntry>& entries);
-bool BuildSampleLevelSelectScene(SampleDataSession& session, Sprite& sprite, RuntimeAnimatorController& menuController,
-    std::vector<WriteObjectEntry>& entries);
+// `circle` is the white disc of the scene's shared assets (the goal marks, the special badge).
+bool BuildSampleLevelSelectScene(SampleDataSession& session, Sprite& sprite, Sprite& circle,
+    RuntimeAnimatorController& menuController, std::vector<WriteObjectEntry>& entries);
 
 // "Credits": the credits composed from their localised lines in a clipped view that drifts them
 // up and down by itself (a drag pushes them the other way), and the back button to the settings.

@@ -77,30 +77,6 @@ Text* Localised(ResultsBuild& build, const char* name, Transform* parent, const 
     return LocaliseSampleLabel(build.writer, label, key) ? label : nullptr;
 }
 
-// An image showing one to three medal discs by its index.
-Game::SpriteByIndex* Medals(ResultsBuild& build, const char* name, Transform* parent, const Place& place)
-{
-    RadirEngine::UI::Image* image = build.ui.Image(name, parent, place, ColourOf(kSampleResultsMedal));
-    auto* display = build.writer.Script<Game::SpriteByIndex>(SampleUiBuilder::ObjectOf(image));
-    if (display == nullptr)
-        return nullptr;
-    image->m_RaycastTarget = false;
-    image->m_PreserveAspect = true;
-    display->image = image;
-    display->sprites = managed::ArrayOf<RadirEngine::Sprite*>::New(kSampleMedalSlots);
-    for (int count = 1; count <= kSampleMedalSlots; ++count)
-    {
-        Texture2D* texture = nullptr;
-        ::Sprite* sprite = CreateSampleMedalSprite(build.writer.Session(), count, texture);
-        if (sprite == nullptr)
-            return nullptr;
-        build.writer.Add(texture);
-        build.writer.Add(sprite);
-        display->sprites->Data()[count - 1] = Wrapper<RadirEngine::Sprite>(sprite);
-    }
-    return display;
-}
-
 // The time column: its header, this run's time, the difference to the best before and the medals.
 void BuildTimeColumn(ResultsBuild& build, ResultsParts& screen)
 {
@@ -108,7 +84,7 @@ void BuildTimeColumn(ResultsBuild& build, ResultsParts& screen)
     screen.timeText = build.ui.Label("Time", build.screen, Centre(-330.0f, 90.0f, 360.0f, 100.0f), "", 64, kInk);
     screen.differenceText
         = build.ui.Label("Difference", build.screen, Centre(-330.0f, 35.0f, 340.0f, 44.0f), "", 32, kDim);
-    screen.runMedals = Medals(build, "Run medals", build.screen, Centre(-330.0f, -20.0f, 180.0f, 60.0f));
+    screen.runMedals = AddSampleMedals(build.writer, build.ui, "Run medals", build.screen, Centre(-330.0f, -20.0f, 180.0f, 60.0f));
 }
 
 // The best time with its medals, and the panel of the next medal's target time.
@@ -116,12 +92,12 @@ void BuildBestColumn(ResultsBuild& build, ResultsParts& screen)
 {
     Localised(build, "Best title", build.screen, Centre(0.0f, 150.0f, 260.0f, 44.0f), "results.best", 36, kDim);
     screen.bestTimeText = build.ui.Label("Best time", build.screen, Centre(0.0f, 100.0f, 260.0f, 56.0f), "", 44, kInk);
-    screen.bestMedals = Medals(build, "Best medals", build.screen, Centre(0.0f, 50.0f, 150.0f, 50.0f));
+    screen.bestMedals = AddSampleMedals(build.writer, build.ui, "Best medals", build.screen, Centre(0.0f, 50.0f, 150.0f, 50.0f));
     Radir::GameObject* target = build.ui.Group("Target", build.screen, Centre(0.0f, -55.0f, 260.0f, 140.0f));
     Transform* panel = SampleUiBuilder::TransformOf(target);
     Localised(build, "Target title", panel, Centre(0.0f, 45.0f, 260.0f, 40.0f), "results.target", 30, kDim);
     screen.targetTimeText = build.ui.Label("Target time", panel, Centre(0.0f, 0.0f, 260.0f, 48.0f), "", 36, kInk);
-    screen.targetMedals = Medals(build, "Target medals", panel, Centre(0.0f, -45.0f, 120.0f, 40.0f));
+    screen.targetMedals = AddSampleMedals(build.writer, build.ui, "Target medals", panel, Centre(0.0f, -45.0f, 120.0f, 40.0f));
     screen.targetPanel = Wrapper<RadirEngine::GameObject>(target);
 }
 
@@ -388,6 +364,30 @@ Radir::GameObject* AddSampleScreenRoot(SampleUiBuilder& ui, const char* canvas, 
 {
     ui.EventSystem();
     return ui.Group(name, SampleUiBuilder::TransformOf(ui.Canvas(canvas)), Place::Fill());
+}
+
+Game::SpriteByIndex* AddSampleMedals(
+    LevelSceneWriter& writer, SampleUiBuilder& ui, const char* name, Transform* parent, const SampleUiPlace& place)
+{
+    RadirEngine::UI::Image* image = ui.Image(name, parent, place, ColourOf(kSampleResultsMedal));
+    auto* display = writer.Script<Game::SpriteByIndex>(SampleUiBuilder::ObjectOf(image));
+    if (display == nullptr)
+        return nullptr;
+    image->m_RaycastTarget = false;
+    image->m_PreserveAspect = true;
+    display->image = image;
+    display->sprites = managed::ArrayOf<RadirEngine::Sprite*>::New(kSampleMedalSlots);
+    for (int count = 1; count <= kSampleMedalSlots; ++count)
+    {
+        Texture2D* texture = nullptr;
+        ::Sprite* sprite = CreateSampleMedalSprite(writer.Session(), count, texture);
+        if (sprite == nullptr)
+            return nullptr;
+        writer.Add(texture);
+        writer.Add(sprite);
+        display->sprites->Data()[count - 1] = Wrapper<RadirEngine::Sprite>(sprite);
+    }
+    return display;
 }
 
 bool LocaliseSampleLabel(LevelSceneWriter& writer, RadirEngine::UI::Text* label, const char* key)

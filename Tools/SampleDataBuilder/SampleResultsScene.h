@@ -9,6 +9,12 @@ struct SampleSoundBankRange;
 class SampleDataSession;
 class SampleUiBuilder;
 class Sprite;
+class Transform;
+struct SampleUiPlace;
+namespace Game
+{
+struct SpriteByIndex;
+}
 namespace Radir
 {
 class GameObject;
@@ -42,6 +48,9 @@ bool FinishSampleScreenScene(
 Radir::GameObject* AddSampleScreenRoot(SampleUiBuilder& ui, const char* canvas, const char* name);
 // The label shows the localised text of the key once it starts; false when it cannot be made.
 bool LocaliseSampleLabel(LevelSceneWriter& writer, RadirEngine::UI::Text* label, const char* key);
+// An image of the medals' colour showing one to three medal discs by its index (none at 0).
+Game::SpriteByIndex* AddSampleMedals(
+    LevelSceneWriter& writer, SampleUiBuilder& ui, const char* name, Transform* parent, const SampleUiPlace& place);
 
 // Where the screen's parts are, in pixels of the landscape screen (1334 x 750, rows from the top),
 // and their colours, for the tests that read the frames.

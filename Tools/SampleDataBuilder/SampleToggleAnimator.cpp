@@ -12,6 +12,7 @@
 #include "Tools/SampleDataBuilder/SampleAnimationClip.h"
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -158,16 +159,34 @@ StateMachineConstant* NewStateMachine(animrt::memory::ChainedAllocator& allocato
     return constant.m_StateMachineArray[0].Get();
 }
 
+// A transition of no duration, taken as soon as the parameter reads `value` (a trigger: is set).
+struct SampleTransition
+{
+    uint32_t destination;
+    uint32_t parameter;
+    bool value;
+};
+
+void TransitionsTo(
+    StateConstant& state, animrt::memory::Allocator& allocator, const std::vector<SampleTransition>& transitions)
+{
+    NewRecords(state.m_TransitionConstantArray, allocator, uint32_t(transitions.size()));
+    for (uint32_t i = 0; i < transitions.size(); ++i)
+    {
+        TransitionConstant& transition = *state.m_TransitionConstantArray[i];
+        transition.m_DestinationState = transitions[i].destination;
+        transition.m_TransitionDuration = 0.0f;
+        ConditionConstant* condition = NewRecords(transition.m_ConditionConstantArray, allocator, 1);
+        condition->m_ConditionMode = transitions[i].value ? 1 : 2; // if, if not
+        condition->m_EventID = transitions[i].parameter;
+    }
+}
+
 // To the other state as soon as the bool reads `value`.
 void TransitionTo(
     StateConstant& state, animrt::memory::Allocator& allocator, uint32_t destination, uint32_t parameter, bool value)
 {
-    TransitionConstant* transition = NewRecords(state.m_TransitionConstantArray, allocator, 1);
-    transition->m_DestinationState = destination;
-    transition->m_TransitionDuration = 0.0f;
-    ConditionConstant* condition = NewRecords(transition->m_ConditionConstantArray, allocator, 1);
-    condition->m_ConditionMode = value ? 1 : 2; // if, if not
-    condition->m_EventID = parameter;
+    TransitionsTo(state, allocator, {{destination, parameter, value}});
 }
 
 ControllerConstant* ToggleConstant(animrt::memory::ChainedAllocator& allocator, AnimatorController& controller,
@@ -298,6 +317,60 @@ Animator* BuildSampleTriggerAnimator(LevelSceneWriter& writer, Radir::GameObject
     }
     animrt::memory::ChainedAllocator& allocator = controller->GetAllocator();
     ControllerConstant* constant = TriggerConstant(allocator, *controller, states, others, closingEvent != nullptr);
+    controller->SetControllerConstant(constant, UsedAllocatorBytes(allocator));
+    return AttachController(writer, gameObject, *controller);
+}
+
+Animator* BuildSampleFlagLayersAnimator(LevelSceneWriter& writer, Radir::GameObject& gameObject,
+    const std::vector<SampleFlagLayer>& layers, const char* closingEvent)
+{
+    AnimatorController* controller = writer.Create<AnimatorController>();
+    if (controller == nullptr || layers.empty())
+        return nullptr;
+    controller->SetName((std::string(gameObject.GetName()) + " flags").c_str());
+    // Clip 3l + s plays state s of layer l.
+    for (const SampleFlagLayer& layer : layers)
+        for (const auto& [name, shown, event] : {std::tuple {"Hidden", false, (const char*)nullptr},
+                 {"Shown", true, nullptr}, {"Reveal", true, closingEvent}})
+        {
+            AnimationClip* clip = ActiveClip(writer, name, {{layer.child, shown}}, event);
+            if (clip == nullptr)
+                return nullptr;
+            controller->m_AnimationClips.push_back(PPtr<AnimationClip>(clip));
+        }
+    animrt::memory::ChainedAllocator& allocator = controller->GetAllocator();
+    ControllerConstant* constant = blob::NewRecord<ControllerConstant>(allocator);
+    const uint32_t count = uint32_t(layers.size());
+    // Bool 2l hides layer l's child, trigger 2l + 1 reveals it; bools and triggers are one kind.
+    ValueArrayConstant* values = CreateValueArrayConstant(kLastType, 2 * count, allocator);
+    for (uint32_t l = 0; l < count; ++l)
+    {
+        values->m_ValueArray[2 * l] = ValueConstant {AnimationNameHash(layers[l].hiddenWhile), 0, kBoolType, 2 * l};
+        values->m_ValueArray[2 * l + 1]
+            = ValueConstant {AnimationNameHash(layers[l].reveal), 0, kTriggerType, 2 * l + 1};
+        controller->m_TOS[AnimationNameHash(layers[l].hiddenWhile)] = layers[l].hiddenWhile;
+        controller->m_TOS[AnimationNameHash(layers[l].reveal)] = layers[l].reveal;
+    }
+    constant->m_Values.Set(values);
+    ValueArray* defaults = CreateValueArray(*values, allocator);
+    for (uint32_t l = 0; l < count; ++l)
+        defaults->m_BoolValues[2 * l] = true;
+    constant->m_DefaultValues.Set(defaults);
+    std::vector<std::string> names;
+    for (const SampleFlagLayer& layer : layers)
+        names.push_back(std::string(layer.child) + " layer");
+    std::vector<SampleLayer> layerList;
+    for (uint32_t l = 0; l < count; ++l)
+        layerList.push_back({names[l].c_str(), 1.0f, 0, {"Hidden", "Shown", "Reveal"}, {3 * l, 3 * l + 1, 3 * l + 2},
+            true});
+    FillLayers(allocator, *controller, *constant, layerList);
+    for (uint32_t l = 0; l < count; ++l)
+    {
+        StateMachineConstant& machine = *constant->m_StateMachineArray[l];
+        const uint32_t hidden = AnimationNameHash(layers[l].hiddenWhile), reveal = AnimationNameHash(layers[l].reveal);
+        TransitionsTo(*machine.m_StateConstantArray[0], allocator, {{1, hidden, false}, {2, reveal, true}});
+        TransitionsTo(*machine.m_StateConstantArray[1], allocator, {{0, hidden, true}, {2, reveal, true}});
+    }
     controller->SetControllerConstant(constant, UsedAllocatorBytes(allocator));
     return AttachController(writer, gameObject, *controller);
 }

@@ -41,6 +41,23 @@ Animator* BuildSampleTriggerAnimator(LevelSceneWriter& writer, Radir::GameObject
     const std::vector<const char*>& children, const std::vector<SampleTriggerState>& states,
     const std::vector<const char*>& others = {}, const char* closingEvent = nullptr);
 
+// One layer of a flag-layers animator: its child, the bool that hides it while true and the
+// trigger that reveals it.
+struct SampleFlagLayer
+{
+    const char* child;
+    const char* hiddenWhile;
+    const char* reveal;
+};
+
+// An Animator of one layer per flag, each of whose states sets only its own child's active flag,
+// so that the layers never undo each other: "Hidden" first (the bools start true), "Shown" while
+// the bool reads false, and "Reveal", entered from either by the trigger, which plays its clip
+// once, half a second in calls `closingEvent` (no argument) of the object's scripts, and then
+// holds the child shown. On unscaled time.
+Animator* BuildSampleFlagLayersAnimator(LevelSceneWriter& writer, Radir::GameObject& gameObject,
+    const std::vector<SampleFlagLayer>& layers, const char* closingEvent);
+
 // The running character's Animator: the controller declares `parameters` (floats, bools and
 // triggers, numbered by kind in the order given) and has two layers. The base layer's "Air"
 // state, entered while the bool `groundBool` is false, shows `child`; its "Ground" state hides

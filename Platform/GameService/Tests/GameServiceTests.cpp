@@ -8,9 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -206,4 +210,152 @@ TEST_F(GameServiceFolder, OneKindOfRequestFailsAloneAndSavedGamesNeedASignedInPl
     EXPECT_TRUE(friendsError.has_value());
     EXPECT_FALSE(everyoneError.has_value());
     EXPECT_EQ(service.GetRequestCount(GameServiceRequest::kLoadScores), 1);
+}
+
+namespace
+{
+constexpr const char* kBoardPlayers = "local\tme\tMe\t\t0\nplayer\teve\tEve\t\t1\nplayer\tbob\tBob\t\t0\n";
+
+// The board as LoadScores ranks it ("rank alias value" lines), the local player's rank and the
+// board's title.
+struct Ranking
+{
+    std::string rows;
+    int32_t localRank = 0;
+    int64_t localValue = 0;
+    std::string title;
+};
+
+Ranking RankBoard(GameService& service, const std::string& leaderboardID)
+{
+    GameLeaderboardQuery query;
+    query.leaderboardID = leaderboardID;
+    Ranking ranking;
+    service.LoadScores(query,
+        [&](GameLeaderboardResult result, GameServiceError error)
+        {
+            EXPECT_FALSE(error);
+            for (const GameScore& score : result.scores)
+                ranking.rows
+                    += std::to_string(score.rank) + " " + score.playerAlias + " " + score.formattedValue + "\n";
+            if (result.localPlayerScore)
+            {
+                ranking.localRank = result.localPlayerScore->rank;
+                ranking.localValue = result.localPlayerScore->value;
+            }
+            ranking.title = result.title;
+        });
+    service.WaitUntilIdle();
+    return ranking;
+}
+
+int CountStoreLines(const std::string& folder, const std::string& prefix)
+{
+    std::ifstream store(folder + "/store.txt");
+    int count = 0;
+    for (std::string line; std::getline(store, line);)
+        count += line.rfind(prefix, 0) == 0;
+    return count;
+}
+
+std::unique_ptr<GameService> SignedIn(const std::string& folder)
+{
+    auto service = std::make_unique<GameService>(folder);
+    service->Authenticate([](bool, GameServiceError error) { EXPECT_FALSE(error); });
+    service->WaitUntilIdle();
+    return service;
+}
+} // namespace
+
+// Each board ranks by its own order, from the fixture's board line or the setter; the player keeps
+// the one score that ranks first (of equal ones the earlier, whose context stays), and the store
+// read back ranks the same. Eve and Bob hold 7300 and 7900.
+TEST_F(GameServiceFolder, EachBoardsOrderDecidesWhichScoreIsKeptAndHowPlayersRank)
+{
+    struct Case
+    {
+        const char* name;
+        const char* boardLine; // after "board\tt\t"
+        std::optional<GameLeaderboardOrder> setter;
+        std::vector<int64_t> reports;
+        int64_t kept;
+        uint64_t keptContext; // the report's place, from 1
+        const char* rows;
+        int32_t localRank;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"no order field", "Times", std::nullopt, {7580, 7500, 7560}, 7580, 1, "1 Bob 7900\n2 Me 7580\n3 Eve 7300\n", 2,
+            "Times"},
+        {"higher-first", "Times\thigher-first", std::nullopt, {7500, 7580}, 7580, 2,
+            "1 Bob 7900\n2 Me 7580\n3 Eve 7300\n", 2, "Times"},
+        {"lower-first", "Times\tlower-first", std::nullopt, {7580, 7500, 7560}, 7500, 2,
+            "1 Eve 7300\n2 Me 7500\n3 Bob 7900\n", 2, "Times"},
+        {"lower-first, fastest of all", "Times\tlower-first", std::nullopt, {7200, 8000}, 7200, 1,
+            "1 Me 7200\n2 Eve 7300\n3 Bob 7900\n", 1, "Times"},
+        {"lower-first, equal times", "Times\tlower-first", std::nullopt, {7500, 7500}, 7500, 1,
+            "1 Eve 7300\n2 Me 7500\n3 Bob 7900\n", 2, "Times"},
+        {"lower-first from the setter", "Times", GameLeaderboardOrder::kLowerFirst, {7580, 7500}, 7500, 2,
+            "1 Eve 7300\n2 Me 7500\n3 Bob 7900\n", 2, "Times"},
+        {"unknown order: the line is skipped", "Times\tfastest", std::nullopt, {7500, 7580}, 7580, 2,
+            "1 Bob 7900\n2 Me 7580\n3 Eve 7300\n", 2, ""},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        const std::string folder = m_Folder + "/" + std::to_string(&test - cases);
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/players.txt") << kBoardPlayers << "board\tt\t" << test.boardLine << "\n";
+        std::ofstream(folder + "/store.txt") << "S\tt\teve\t7300\t1\nS\tt\tbob\t7900\t1\n";
+        for (int reopened = 0; reopened < 2; ++reopened)
+        {
+            std::unique_ptr<GameService> service = SignedIn(folder);
+            if (test.setter)
+                service->SetLeaderboardOrder("t", *test.setter);
+            for (size_t i = 0; reopened == 0 && i < test.reports.size(); ++i)
+            {
+                GameScore score;
+                score.leaderboardID = "t";
+                score.value = test.reports[i];
+                score.context = i + 1;
+                service->ReportScore(score, [](GameServiceError error) { EXPECT_FALSE(error); });
+            }
+            service->WaitUntilIdle();
+            const Ranking ranking = RankBoard(*service, "t");
+            EXPECT_EQ(ranking.rows, test.rows) << (reopened ? "read back" : "as reported");
+            EXPECT_EQ(ranking.localRank, test.localRank);
+            EXPECT_EQ(ranking.localValue, test.kept);
+            EXPECT_EQ(ranking.title, test.title);
+        }
+        EXPECT_EQ(CountStoreLines(folder, "S\tt\tme\t"), 1) << "one score kept";
+        std::ifstream store(folder + "/store.txt");
+        std::string text((std::istreambuf_iterator<char>(store)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("S\tt\tme\t" + std::to_string(test.kept) + "\t"), std::string::npos) << text;
+        EXPECT_NE(text.find("\t" + std::to_string(test.keptContext) + "\n", text.find("S\tt\tme\t")), std::string::npos)
+            << text;
+    }
+}
+
+// A store written when every report was kept holds several scores of the player: a lower-first
+// board ranks the fastest of them, a slower report leaves them as they are, a faster one replaces
+// them all. Another board keeps its own order.
+TEST_F(GameServiceFolder, AStoreOfEveryReportRanksByTheBoardsOrderUntilABetterScoreReplacesIt)
+{
+    std::ofstream(m_Folder + "/players.txt") << kBoardPlayers << "board\tt\tTimes\tlower-first\n";
+    std::ofstream(m_Folder + "/store.txt") << "S\tt\tme\t7580\t1\nS\tt\tme\t7500\t2\nS\tt\tme\t7560\t3\n"
+                                              "S\tt\teve\t7300\t1\nS\tpoints\tme\t10\t1\nS\tpoints\tme\t30\t2\n";
+    std::unique_ptr<GameService> service = SignedIn(m_Folder);
+    EXPECT_EQ(RankBoard(*service, "t").rows, "1 Eve 7300\n2 Me 7500\n");
+    EXPECT_EQ(RankBoard(*service, "points").rows, "1 Me 30\n");
+
+    service->ReportScore(GameScore {"t", "", 7520, 0, "", 0}, [](GameServiceError error) { EXPECT_FALSE(error); });
+    service->WaitUntilIdle();
+    EXPECT_EQ(CountStoreLines(m_Folder, "S\tt\tme\t"), 3) << "a slower time changes nothing";
+    EXPECT_EQ(RankBoard(*service, "t").localValue, 7500);
+
+    service->ReportScore(GameScore {"t", "", 7400, 0, "", 0}, [](GameServiceError error) { EXPECT_FALSE(error); });
+    service->WaitUntilIdle();
+    EXPECT_EQ(CountStoreLines(m_Folder, "S\tt\tme\t"), 1);
+    EXPECT_EQ(CountStoreLines(m_Folder, "S\tpoints\tme\t"), 2) << "another board's scores stay";
+    EXPECT_EQ(RankBoard(*service, "t").rows, "1 Eve 7300\n2 Me 7400\n");
 }

@@ -41,8 +41,8 @@ void AnimatorComponentAdded(Object* receiver, int, MessageArgument& argument)
 
 Animator::Animator(MemoryLabel label, ObjectCreationMode mode)
     : DirectorPlayer(label, mode)
-    , m_Recorder(label)
     , m_PendingAnimationEvents(kMemTempJobAlloc)
+    , m_Recorder(label)
 {
 }
 

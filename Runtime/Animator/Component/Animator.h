@@ -202,57 +202,60 @@ private:
     static void IKJob(void* animator);
     static void WritePoseJob(void* animator);
 
-    PlayableEvaluationContext m_EvaluationContext {};
+    // What the stage passes read for every Animator sits together: a pass over many Animators
+    // loads few cache lines of each (the order only matters for that).
+    ControllerBindings* m_ControllerBindings = nullptr;
+    uint8_t m_Bound = 0;
     uint8_t m_Visible = 0;
+    uint8_t m_OwnsAvatarConstant = 0;
+    uint8_t m_FireEvents = 1;
+    bool m_ApplyRootMotion = false;
+    bool m_LinearVelocityBlending = false;
+    bool m_HasTransformHierarchy = true;
     int32_t m_CullingMode = kCullAlwaysAnimate;
     int32_t m_UpdateMode = kUpdateNormal;
+    int32_t m_RecorderMode = 0;
     uint32_t m_PhaseFlags = 0;
-    PPtr<Avatar> m_Avatar;
+    float m_Speed = 1.0f;
     PPtr<RuntimeAnimatorController> m_Controller;
-    animrt::memory::AnimRuntimeAllocator m_Allocator {kMemAnimation};
-
-    // Avatar binding set.
-    animrt::memory::AnimRuntimeAllocator m_AvatarAllocator {kMemAnimation};
     AvatarConstant* m_AvatarConstant = nullptr;
     AvatarFrameInput* m_AvatarFrameInput = nullptr;
     AvatarFrameOutput* m_AvatarFrameOutput = nullptr;
     AvatarState* m_AvatarState = nullptr;
     AvatarScratch* m_AvatarScratch = nullptr;
     AvatarTransformBindings* m_AvatarTransformBindings = nullptr;
-    uint8_t m_OwnsAvatarConstant = 0;
-    uint8_t m_Bound = 0;
-    const AvatarConstant* m_AvatarSource = nullptr;
-
-    // Controller binding set.
-    animrt::memory::AnimRuntimeAllocator m_BindingAllocator {kMemAnimation};
-    ControllerBindings* m_ControllerBindings = nullptr;
-    AnimationSetBindings* m_AnimationSetBindings = nullptr;
-    uint8_t m_OwnsAnimationSetBindings = 0; // built here from the graph's clips
-    AnimationSetClipMemory* m_AnimationSetClipMemory = nullptr;
-
+    AnimatorControllerPlayable* m_OwnControllerPlayable = nullptr;
+    AnimationPlayable* m_RootPlayable = nullptr;
+    dynamic_array<AnimatorControllerPlayable*> m_ControllerPlayables {kMemAnimation};
+    dynamic_array<AnimationClipEventRange> m_PendingAnimationEvents;
     JobWaitHandle m_SkinningFence;
     Vector3f m_DeltaPosition {0, 0, 0};
     Vector3f m_Velocity {0, 0, 0};
     Vector3f m_AngularVelocity {0, 0, 0};
-    bool m_ApplyRootMotion = false;
-    bool m_LinearVelocityBlending = false;
-    float m_Speed = 1.0f;
-    uint8_t m_FireEvents = 1;
+    PlayableEvaluationContext m_EvaluationContext {};
+
+    PPtr<Avatar> m_Avatar;
+    animrt::memory::AnimRuntimeAllocator m_Allocator {kMemAnimation};
+
+    // Avatar binding set (its frame records above).
+    animrt::memory::AnimRuntimeAllocator m_AvatarAllocator {kMemAnimation};
+    const AvatarConstant* m_AvatarSource = nullptr;
+
+    // Controller binding set (its bindings above).
+    animrt::memory::AnimRuntimeAllocator m_BindingAllocator {kMemAnimation};
+    AnimationSetBindings* m_AnimationSetBindings = nullptr;
+    uint8_t m_OwnsAnimationSetBindings = 0; // built here from the graph's clips
+    AnimationSetClipMemory* m_AnimationSetClipMemory = nullptr;
+
     dynamic_array<int32_t> m_CullingRenderers = dynamic_array<int32_t>(kMemDynamicArray);
     dynamic_array<int32_t> m_RendererTargets = dynamic_array<int32_t>(kMemDynamicArray);
     ObjectSingleLink m_AvatarLink;
     ObjectLinkList m_DependencyLinks {this};
     AvatarPlayback m_Recorder;
-    int32_t m_RecorderMode = 0;
     float m_PlaybackRemainder = 0.0f;
     float m_PlaybackTime = 0.0f;
     bool m_AllowConstantClipSamplingOptimization = true;
-    bool m_HasTransformHierarchy = true;
-    dynamic_array<AnimationClipEventRange> m_PendingAnimationEvents;
-    dynamic_array<AnimatorControllerPlayable*> m_ControllerPlayables {kMemAnimation};
     dynamic_array<AnimationClip*> m_ControllerClips {kMemDynamicArray};
-    AnimatorControllerPlayable* m_OwnControllerPlayable = nullptr;
-    AnimationPlayable* m_RootPlayable = nullptr;
 };
 
 template<class TransferFunction> void Animator::Transfer(TransferFunction& transfer)

@@ -200,11 +200,12 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
             if (!(animator->GetEnabled() || manual) || !animator->EnsureBindings() || !animator->m_Visible)
                 continue;
             selected.push_back(animator);
-            for (AnimatorControllerPlayable* playable : animator->m_ControllerPlayables)
-                maxLayers = std::max(maxLayers, playable->GetLayerCount());
             AvatarScratch& scratch = *animator->m_AvatarScratch;
             if (animator->IsHumanoid())
             {
+                // Only the humanoids' IK passes run per layer.
+                for (AnimatorControllerPlayable* playable : animator->m_ControllerPlayables)
+                    maxLayers = std::max(maxLayers, playable->GetLayerCount());
                 humanoids.push_back(animator);
                 scratch.m_FirstPass = 1;
                 scratch.m_RunIK = 1;

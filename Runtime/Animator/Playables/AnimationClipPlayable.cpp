@@ -54,7 +54,9 @@ void AnimationClipPlayable::SetTime(double time)
 void AnimationClipPlayable::FreeBoundMemory()
 {
     DestroyClipMemory(m_Memory.clipMemory, m_Allocator);
+    DestroyClipOutput(m_Memory.clipOutput, m_Allocator);
     m_Memory.clipMemory = nullptr;
+    m_Memory.clipOutput = nullptr;
     m_Memory.clipConstant = nullptr;
     m_Memory.clipBinding = nullptr;
 }
@@ -96,6 +98,7 @@ void AnimationClipPlayable::Bind(const PlayableEvaluationContext& context)
         m_Memory.clipBinding = &entry;
         m_Memory.clipConstant = constant;
         m_Memory.clipMemory = CreateClipMemory(*constant->m_Clip, curveCount, m_Allocator);
+        m_Memory.clipOutput = CreateClipOutput(*constant->m_Clip, m_Allocator);
         return;
     }
 }
@@ -210,7 +213,7 @@ void AnimationClipPlayable::Evaluate(const PlayableEvaluationContext& context, c
             constant->m_StartTime, constant->m_StopTime, constant->m_CycleOffset + m_CycleOffset, m_TimeScale);
 
     animrt::memory::AnimRuntimeAllocator temporary(kMemTempAlloc);
-    ClipOutput* curves = CreateClipOutput(clip, temporary);
+    ClipOutput* curves = m_Memory.clipOutput;
     const uint32_t curveCount = GetClipCurveCount(clip);
     if (curves != nullptr)
         EvaluateClip(clip, clipTime, memory, *curves);
@@ -277,7 +280,6 @@ void AnimationClipPlayable::Evaluate(const PlayableEvaluationContext& context, c
         ValueArraySubtractReference(*deltas.reference, *output.values, *output.valuesMask);
     if (loopBlend)
         ValueArrayApplyLoopDelta(*deltas.start, *deltas.stop, *output.values, *output.valuesMask, normalized);
-    DestroyClipOutput(curves, temporary);
 }
 
 void AnimationClipPlayable::CollectAnimationEvents(dynamic_array<AnimationClipEventRange>& events, float weight)

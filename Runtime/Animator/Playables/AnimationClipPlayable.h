@@ -5,6 +5,7 @@
 
 struct AnimationSetClip;
 struct ClipMemory;
+struct ClipOutput;
 struct ClipMuscleConstant;
 struct StateMachineState;
 
@@ -33,6 +34,9 @@ public:
         const ClipMuscleConstant* clipConstant = nullptr; // null unbound or without compiled clip
         const AnimationSetClip* clipBinding = nullptr;
         ClipMemory* clipMemory = nullptr;
+        // The sampled curves of one evaluation, kept with the clip memory so that a frame
+        // allocates none.
+        ClipOutput* clipOutput = nullptr;
     };
 
     // Bit 7 of the event flags: the state machine has not set them yet.

@@ -3,6 +3,7 @@
 #include "Platform/AudioKit/Sound.h"
 #include "Platform/ScriptingRuntime/Exception.h"
 #include "Platform/ScriptingRuntime/Objects.h"
+#include "Runtime/Mono/ScriptingClassLookup.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "ScriptApi/Audio/AudioClip.h"
 
@@ -49,6 +50,12 @@ protected:
         return *wrapper;
     }
 };
+
+TEST_F(AudioClipScriptFeedTest, TheFeedMethodsGoByTheNamesTheManagedClipDeclares)
+{
+    for (const char* name : {"InvokePCMReaderCallback_Internal", "InvokePCMSetPositionCallback_Internal"})
+        EXPECT_NE(FindScriptingMethodByNames("RadirEngine.dll", "RadirEngine", "AudioClip", name), nullptr) << name;
+}
 
 TEST_F(AudioClipScriptFeedTest, ReaderFillsTheKitBufferButNeverReadsPastItsFloats)
 {

@@ -21,9 +21,10 @@ void BuildAudioManagedCallbacks()
         gAudioManagedCallbacks = new (memory) AudioManagedCallbacks();
     }
     AudioManagedCallbacks& table = *gAudioManagedCallbacks;
-    table.pcmReaderCallback = RequireScriptingMethod("RadirEngine.dll", "RadirEngine", "AudioClip", "InvokeReaderCallback");
-    table.pcmSetPositionCallback
-        = RequireScriptingMethod("RadirEngine.dll", "RadirEngine", "AudioClip", "InvokeSetPositionCallback");
+    table.pcmReaderCallback
+        = RequireScriptingMethod("RadirEngine.dll", "RadirEngine", "AudioClip", "InvokePCMReaderCallback_Internal");
+    table.pcmSetPositionCallback = RequireScriptingMethod(
+        "RadirEngine.dll", "RadirEngine", "AudioClip", "InvokePCMSetPositionCallback_Internal");
     table.configurationChanged
         = RequireScriptingMethod("RadirEngine.dll", "RadirEngine", "AudioSettings", "InvokeOnAudioConfigurationChanged");
     // No script class of this build uses the camera; its absence is not worth a message.

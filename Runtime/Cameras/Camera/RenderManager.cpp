@@ -247,15 +247,25 @@ RenderManager* GetRenderManagerPtr()
     return gRenderManager;
 }
 
+void RenderManager::ClearCameraIntermediateRenderers()
+{
+    for (const CameraList* cameras : {&m_OffscreenCameras, &m_Cameras})
+        for (int32_t id : *cameras)
+            if (Camera* camera = ResolveCamera(id))
+                camera->GetIntermediateRenderers().Clear(0);
+}
+
+void RenderManager::UpdateWithoutRendering()
+{
+    if (RendererScene* scene = GetRendererScenePtr())
+        scene->UpdateDirtyBounds();
+    ClearCameraIntermediateRenderers();
+}
+
 void ClearAllIntermediateRenderers()
 {
     if (RendererScene* scene = GetRendererScenePtr())
         scene->ClearIntermediateRenderers();
-    if (gRenderManager == nullptr)
-        return;
-    for (const RenderManager::CameraList* cameras :
-        {&gRenderManager->GetOffscreenCameras(), &gRenderManager->GetOnscreenCameras()})
-        for (int32_t id : *cameras)
-            if (Camera* camera = ResolveCamera(id))
-                camera->GetIntermediateRenderers().Clear(0);
+    if (gRenderManager != nullptr)
+        gRenderManager->ClearCameraIntermediateRenderers();
 }

@@ -54,6 +54,10 @@ public:
     void InvokeOnRenderObjectCallbacks();
 
     void UpdateCameraAspects();
+    // A frame that draws nothing still settles the scene's moved bounds and drops the cameras'
+    // one-frame renderers, so neither piles up until the next drawn frame.
+    void UpdateWithoutRendering();
+    void ClearCameraIntermediateRenderers(); // off-screen cameras, then on-screen
     void OnRenderTextureReleased(RenderSurfaceBase* surface, RenderTexture* texture);
 
     Camera* GetCurrentCamera() const;

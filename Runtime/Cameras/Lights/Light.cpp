@@ -122,7 +122,7 @@ void Light::CheckConsistency()
 {
     Super::CheckConsistency();
     MakeDataUnique();
-    m_Data->Validate();
+    m_Data->ValidateLightData();
 }
 
 void Light::OnAfterLoad(AwakeFromLoadMode mode)
@@ -134,7 +134,7 @@ void Light::OnAfterLoad(AwakeFromLoadMode mode)
     if ((static_cast<int>(mode) & 1) == 0 && GetEnabled() && gameObject != nullptr && gameObject->IsActiveInHierarchy())
     {
         if (Transform* transform = LightTransform(*this))
-            m_Data->SetMatricesFromTransform(*transform);
+            m_Data->SetLightTransform(*transform);
     }
     RefreshDerivedState();
 }
@@ -143,7 +143,7 @@ void Light::AddToManager()
 {
     MakeDataUnique();
     if (Transform* transform = LightTransform(*this))
-        m_Data->SetMatricesFromTransform(*transform);
+        m_Data->SetLightTransform(*transform);
     if (SceneLightList* lights = GetSceneLightListPtr())
         lights->push_back(m_ListNode);
     RefreshHalo();
@@ -244,14 +244,14 @@ void Light::OnTransformChanged()
         return;
     MakeDataUnique();
     if (Transform* transform = LightTransform(*this))
-        m_Data->SetMatricesFromTransform(*transform);
+        m_Data->SetLightTransform(*transform);
     RefreshDerivedState();
 }
 
 void Light::RefreshDerivedState()
 {
     MakeDataUnique();
-    m_Data->ComputeDerived();
+    m_Data->PrecalcLightData();
     if (IsAddedToManager())
     {
         RefreshHalo();

@@ -58,7 +58,7 @@ void SharedLightData::SetDefaults()
     m_Shadows = ShadowSettings();
 }
 
-void SharedLightData::Validate()
+void SharedLightData::ValidateLightData()
 {
     if (Texture* cookie = m_Cookie)
     {
@@ -82,7 +82,7 @@ void SharedLightData::Validate()
     m_Shadows.m_NearPlane = std::clamp(m_Shadows.m_NearPlane, std::min(m_Range * 0.01f, 0.1f), 10.0f);
 }
 
-void SharedLightData::ComputeDerived()
+void SharedLightData::PrecalcLightData()
 {
     m_HasCookie = static_cast<Texture*>(m_Cookie) != nullptr;
     const float i = m_Intensity;
@@ -137,13 +137,13 @@ void SharedLightData::FillShadingRecord()
     p.range = m_Range;
 }
 
-void SharedLightData::SetMatricesFromTransform(const Transform& transform)
+void SharedLightData::SetLightTransform(const Transform& transform)
 {
     m_LocalToWorld = transform.GetLocalToWorldMatrixNoScale();
     m_WorldToLocal = transform.GetWorldToLocalMatrixNoScale();
 }
 
-int SharedLightData::GetShadowResolution() const
+int SharedLightData::GetLightShadowResolution() const
 {
     if (m_Shadows.m_Resolution != -1)
         return m_Shadows.m_Resolution;

@@ -73,12 +73,12 @@ public:
     void SetDefaults();
     // Clamps stored values and drops cookies of the wrong kind (a non-square spot cookie with an
     // error naming the owner).
-    void Validate();
-    void ComputeDerived();
+    void ValidateLightData();
+    void PrecalcLightData();
     void FillShadingRecord();
-    void SetMatricesFromTransform(const Transform& transform);
+    void SetLightTransform(const Transform& transform);
     // "m_Resolution" of the shadows, or the current quality level's when it is -1.
-    int GetShadowResolution() const;
+    int GetLightShadowResolution() const;
 
     // The label the record was allocated with; every Release names it. Not copied.
     MemoryLabel m_MemoryLabel = kMemBaseObject;

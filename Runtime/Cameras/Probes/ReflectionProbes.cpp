@@ -76,6 +76,19 @@ struct ReflectionCandidate
     int32_t importance = 0;
 };
 
+// Higher importance first, then the clearly larger overlap, then the box whose centre is nearer
+// the renderer's.
+bool CompareReflectionProbeCandidates(
+    const ReflectionCandidate& a, const ReflectionCandidate& b, const AABB* probeBounds, const Vector3f& centre)
+{
+    if (a.importance != b.importance)
+        return a.importance > b.importance;
+    const float difference = a.weight - b.weight;
+    if (difference * difference > 1e-5f)
+        return a.weight > b.weight;
+    return SqrMagnitude(probeBounds[a.index].m_Center - centre) < SqrMagnitude(probeBounds[b.index].m_Center - centre);
+}
+
 Vector4f ReflectionDecodeValues(const Texture* texture, float intensity)
 {
     const int linear = GetActiveColorSpace() == 1 && texture != nullptr ? texture->GetStoredColorSpace() : 0;
@@ -206,18 +219,9 @@ ReflectionData ReflectionProbes::BlendReflectionData(const AABB& box, int probeI
     int found = 0;
     auto consider = [&](const ReflectionCandidate& c)
     {
-        // Keep the best two in order: higher importance, then clearly larger overlap, then the
-        // box whose centre is nearer the renderer's.
+        // Keeps the best two in order.
         auto before = [&](const ReflectionCandidate& a, const ReflectionCandidate& b)
-        {
-            if (a.importance != b.importance)
-                return a.importance > b.importance;
-            const float difference = a.weight - b.weight;
-            if (difference * difference > 1e-5f)
-                return a.weight > b.weight;
-            return SqrMagnitude(m_CubeBounds[size_t(a.index)].m_Center - box.m_Center)
-                < SqrMagnitude(m_CubeBounds[size_t(b.index)].m_Center - box.m_Center);
-        };
+        { return CompareReflectionProbeCandidates(a, b, m_CubeBounds.data(), box.m_Center); };
         if (found < 2)
             candidates[found++] = c;
         else if (before(c, candidates[1]))
@@ -323,12 +327,19 @@ int32_t GetReflectionProbeTextureID(const ReflectionProbeRecord& probe)
     }
 }
 
+bool RendererTakesDefaultReflection(const BaseRenderer& renderer)
+{
+    const ReflectionProbes* probes = GetReflectionProbes();
+    return renderer.GetReflectionProbeUsage() == kReflectionProbesOff || probes == nullptr
+        || probes->GetProbeCount() == 0;
+}
+
 ReflectionData GetRendererReflectionData(BaseRenderer& renderer, const ReflectionData& defaultData)
 {
+    if (RendererTakesDefaultReflection(renderer))
+        return defaultData;
     const int usage = renderer.GetReflectionProbeUsage();
     ReflectionProbes* probes = GetReflectionProbes();
-    if (usage == kReflectionProbesOff || probes == nullptr || probes->GetProbeCount() == 0)
-        return defaultData;
     AABB box = renderer.GetWorldAABB();
     // No probe or terrain component exists, so an anchor only moves the query box.
     if (Transform* anchor = Object::DynamicCast<Transform>(Object::IDToPointer(renderer.GetProbeAnchorInstanceID())))

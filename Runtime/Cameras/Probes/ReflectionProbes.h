@@ -197,6 +197,8 @@ int32_t GetReflectionProbeTextureID(const ReflectionProbeRecord& probe);
 
 // A renderer's reflection: `defaultData` when it does not use probes.
 ReflectionData GetRendererReflectionData(BaseRenderer& renderer, const ReflectionData& defaultData);
+// Whether GetRendererReflectionData gives the renderer the default data, without blending.
+bool RendererTakesDefaultReflection(const BaseRenderer& renderer);
 
 // Whether a renderer takes its ambient light from light probes in a pass of `passMode`.
 bool RendererUsesLightProbes(const BaseRenderer& renderer, int passMode, uint32_t flags);

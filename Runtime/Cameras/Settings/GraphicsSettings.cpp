@@ -21,7 +21,7 @@ namespace
 constexpr int kUtilityMaterialHideFlags = 61;
 
 // One-frame renderers hold device buffers: none may outlive a device event.
-void ClearIntermediateRenderersOnDeviceEvent(int /*eventType*/, int /*deviceType*/)
+void ClearIntermediateRenderersCallback(int /*eventType*/, int /*deviceType*/)
 {
     ClearAllIntermediateRenderers();
 }
@@ -38,13 +38,13 @@ void GraphicsSettings::InitializeClass()
 {
     InitializeRenderManager();
     CallbackArray<void(int, int)>& deviceEvents = GetGlobalCallbacks().graphicsDeviceEvent;
-    if (!deviceEvents.IsRegistered(&ClearIntermediateRenderersOnDeviceEvent))
-        deviceEvents.Register(&ClearIntermediateRenderersOnDeviceEvent);
+    if (!deviceEvents.IsRegistered(&ClearIntermediateRenderersCallback))
+        deviceEvents.Register(&ClearIntermediateRenderersCallback);
 }
 
 void GraphicsSettings::CleanupClass()
 {
-    GetGlobalCallbacks().graphicsDeviceEvent.Unregister(&ClearIntermediateRenderersOnDeviceEvent);
+    GetGlobalCallbacks().graphicsDeviceEvent.Unregister(&ClearIntermediateRenderersCallback);
     CleanupRenderManager();
 }
 

@@ -1,7 +1,9 @@
 #include "Runtime/Cameras/Camera/CameraRenderLoop.h"
 #include "Runtime/Cameras/Camera/RenderManager.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
+#include "Runtime/Cameras/Renderers/BaseRenderer.h"
 #include "Runtime/Cameras/Renderers/CanvasBatchIntermediateRenderer.h"
+#include "Runtime/Cameras/Renderers/RendererScene.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
@@ -32,6 +34,31 @@ Vector4f BuiltinVectorValue(const char* name)
     FindBuiltinVector(name, index);
     return GetCamerasTestDevice().GetBuiltinParams().vectors[index];
 }
+
+// A scene renderer whose world bounds sit where a test puts them.
+class MovableRenderer : public BaseRenderer
+{
+public:
+    MovableRenderer()
+        : BaseRenderer(kRendererTypeMesh)
+    {
+    }
+    void Render(int, const VertexChannelBinding&) override { }
+    int GetLayer() const override { return 0; }
+    int GetMaterialCount() const override { return 1; }
+    InstanceID GetMaterialInstanceID(int) const override { return 0; }
+    void UpdateTransformInfo() override { m_WorldAABB = AABB(m_Center, Vector3f(1, 1, 1)); }
+    void SetSceneHandle(int handle) override { m_Handle = handle; }
+    int GetSceneHandle() const override { return m_Handle; }
+    void MoveTo(const Vector3f& center)
+    {
+        m_Center = center;
+        m_BoundsDirty = true;
+    }
+
+    Vector3f m_Center = Vector3f(0, 0, 0);
+    int m_Handle = -1;
+};
 
 using CameraCullRenderTest = CameraTest;
 } // namespace
@@ -246,6 +273,27 @@ void CountGIUpdate(Camera&)
     ++gGIUpdates;
 }
 } // namespace
+
+TEST_F(CameraCullRenderTest, AFrameThatDrawsNothingSettlesMovedBoundsAndDropsTheCamerasOneFrameRenderers)
+{
+    Camera& camera = MakeCamera("camera");
+    List<IntermediateRenderer> batches;
+    CanvasBatchIntermediateRenderer::Create(batches, nullptr, nullptr, 24, nullptr, Matrix4x4f::identity, 1,
+        AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)), 0, 0, 0, false, &camera.GetIntermediateRenderers());
+    RendererScene& scene = GetRendererScene();
+    MovableRenderer renderer;
+    renderer.m_Handle = scene.AddRenderer(renderer);
+    scene.UpdateDirtyBounds();
+    renderer.MoveTo(Vector3f(5, 0, 0));
+    scene.MarkNodeBoundsDirty(renderer.m_Handle);
+
+    GetRenderManager().UpdateWithoutRendering();
+    EXPECT_TRUE(scene.GetDirtyBounds().empty());
+    EXPECT_EQ(scene.GetBounds()[renderer.m_Handle].m_Center, Vector3f(5, 0, 0)) << "the moved bounds are in the scene";
+    EXPECT_EQ(camera.GetIntermediateRenderers().GetCount(), 0u);
+    EXPECT_TRUE(batches.empty());
+    scene.RemoveRenderer(renderer.m_Handle);
+}
 
 TEST_F(CameraCullRenderTest, TheGIUpdateRunsAfterEnabledAndStandaloneRendersOnly)
 {

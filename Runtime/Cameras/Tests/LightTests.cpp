@@ -231,10 +231,10 @@ TEST(SharedLightDataTest, ShadowResolutionFallsBackToTheQualityLevel)
 {
     SharedLightData data;
     data.m_Shadows.m_Resolution = 2;
-    EXPECT_EQ(data.GetShadowResolution(), 2);
+    EXPECT_EQ(data.GetLightShadowResolution(), 2);
     data.m_Shadows.m_Resolution = -1;
     const QualitySettings* quality = GetQualitySettingsPtr();
-    EXPECT_EQ(data.GetShadowResolution(), quality != nullptr ? quality->GetCurrent().shadowResolution : 0);
+    EXPECT_EQ(data.GetLightShadowResolution(), quality != nullptr ? quality->GetCurrent().shadowResolution : 0);
 }
 
 TEST(SharedLightDataTest, DefaultsIncludeTheirDerivedValues)
@@ -242,7 +242,7 @@ TEST(SharedLightDataTest, DefaultsIncludeTheirDerivedValues)
     SharedLightData data;
     data.m_SpotAngle = 90.0f;
     data.m_Intensity = 3.0f;
-    data.ComputeDerived();
+    data.PrecalcLightData();
     data.m_HasCookie = true;
     data.SetDefaults();
     EXPECT_FLOAT_EQ(data.m_SpotCotangent, 3.7320507f);
@@ -250,7 +250,7 @@ TEST(SharedLightDataTest, DefaultsIncludeTheirDerivedValues)
     EXPECT_FALSE(data.m_HasCookie);
     EXPECT_EQ(data.m_LinearColor, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
     // They are what the precalc makes of the defaults.
-    data.ComputeDerived();
+    data.PrecalcLightData();
     EXPECT_NEAR(data.m_SpotCotangent, 3.7320507f, 1e-5f);
     EXPECT_NEAR(data.m_SpotInverseCosine, 1.0352762f, 1e-6f);
 }

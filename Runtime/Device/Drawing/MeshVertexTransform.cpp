@@ -166,13 +166,11 @@ MeshVertexTransformPlan PlanMeshVertexTransform(
     return plan;
 }
 
-void TransformMeshVertices(const MeshVertexTransformPlan& plan, const BatchVertexSource& source,
+void TransformVerticesForBatch(const MeshVertexTransformPlan& plan, const BatchVertexSource& source,
     uint32_t firstVertex, uint32_t vertexCount, const float* matrix, uint8_t* destination)
 {
     if (vertexCount == 0)
         return;
-    const uint32_t channelMask = plan.channelMask;
-    const uint32_t transformFlags = plan.transformFlags;
     if (plan.kernel.row >= 0)
     {
         const ChannelInfo& position = source.channels.channels[kChannelPosition];
@@ -184,7 +182,14 @@ void TransformMeshVertices(const MeshVertexTransformPlan& plan, const BatchVerte
             in, in + size_t(vertexCount) * stride, extra, matrix, destination, int(stride), tangent);
         return;
     }
+    TransformVerticesGeneric(plan, source, firstVertex, vertexCount, matrix, destination);
+}
 
+void TransformVerticesGeneric(const MeshVertexTransformPlan& plan, const BatchVertexSource& source,
+    uint32_t firstVertex, uint32_t vertexCount, const float* matrix, uint8_t* destination)
+{
+    const uint32_t channelMask = plan.channelMask;
+    const uint32_t transformFlags = plan.transformFlags;
     // Directions go through the 3x3 part, or its inverse transpose under non-uniform scale.
     Matrix3x3f directions;
     for (int column = 0; column < 3; ++column)

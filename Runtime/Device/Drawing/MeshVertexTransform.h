@@ -63,6 +63,9 @@ MeshVertexTransformPlan PlanMeshVertexTransform(
 
 // Writes vertices [firstVertex, firstVertex + vertexCount) of the plan's channels in the packed
 // layout to `destination`: positions as points, normals and tangents as directions through
-// `matrix` (16 column-major floats), other channels copied, added channels as constants.
-void TransformMeshVertices(const MeshVertexTransformPlan& plan, const BatchVertexSource& source,
+// `matrix` (16 column-major floats), other channels copied, added channels as constants. The
+// plan's vector kernel when it has one, else the scalar loop, which defines the results.
+void TransformVerticesForBatch(const MeshVertexTransformPlan& plan, const BatchVertexSource& source,
+    uint32_t firstVertex, uint32_t vertexCount, const float* matrix, uint8_t* destination);
+void TransformVerticesGeneric(const MeshVertexTransformPlan& plan, const BatchVertexSource& source,
     uint32_t firstVertex, uint32_t vertexCount, const float* matrix, uint8_t* destination);

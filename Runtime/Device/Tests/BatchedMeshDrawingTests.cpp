@@ -423,7 +423,10 @@ TEST(MeshVertexTransform, TheKernelAndTheScalarLoopWriteTheSameLayout)
         const MeshVertexTransformPlan plan = PlanMeshVertexTransform(source, channels, c.flags);
         EXPECT_EQ(plan.kernel.row >= 0, c.kernel);
         std::vector<uint8_t> out(2 * 44 + 8, 0xEE);
-        TransformMeshVertices(plan, source, 0, 2, scale.GetPtr(), out.data());
+        TransformVerticesForBatch(plan, source, 0, 2, scale.GetPtr(), out.data());
+        std::vector<uint8_t> generic(out.size(), 0xEE);
+        TransformVerticesGeneric(plan, source, 0, 2, scale.GetPtr(), generic.data());
+        EXPECT_EQ(generic, out) << "the vector kernel writes what the scalar loop does";
         for (int v = 0; v < 2; ++v)
         {
             float f[11];
@@ -446,7 +449,7 @@ TEST(MeshVertexTransform, TheKernelAndTheScalarLoopWriteTheSameLayout)
     for (uint32_t flags : {0u, uint32_t(kMeshTransformNormalize)})
     {
         std::vector<uint8_t> out(44);
-        TransformMeshVertices(PlanMeshVertexTransform(source, channels, flags | kMeshTransformColor), source, 0, 1,
+        TransformVerticesForBatch(PlanMeshVertexTransform(source, channels, flags | kMeshTransformColor), source, 0, 1,
             scale.GetPtr(), out.data());
         float normal[3];
         std::memcpy(normal, out.data() + 12, 12);
@@ -478,7 +481,7 @@ TEST(MeshVertexTransform, FlaggedChannelsTheSourceLacksAreAdded)
     const MeshVertexTransformPlan plan = PlanMeshVertexTransform(source, 1u, flags);
     EXPECT_LT(plan.kernel.row, 0) << "adding channels takes the scalar loop";
     std::vector<uint8_t> out(2 * stride);
-    TransformMeshVertices(plan, source, 0, 2, matrix.GetPtr(), out.data());
+    TransformVerticesForBatch(plan, source, 0, 2, matrix.GetPtr(), out.data());
     for (int v = 0; v < 2; ++v)
     {
         const uint8_t* vertex = out.data() + v * stride;

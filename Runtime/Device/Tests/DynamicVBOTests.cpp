@@ -24,12 +24,12 @@ TEST(DynamicVBOBase, ChunkIdsLastForTheirGeneration)
     ASSERT_FALSE(vbo.IsCreatedOffMainThread());
 
     DynamicVBOChunkHandle chunk;
-    EXPECT_FALSE(vbo.IsChunkValid(chunk)) << "a record without an id";
+    EXPECT_FALSE(vbo.IsValidChunk(chunk)) << "a record without an id";
     vbo.Assign(chunk);
     const uint32_t id = chunk.id;
     EXPECT_NE(id, DynamicVBOChunkHandle::kNoChunkID);
     EXPECT_EQ(chunk.frame, DynamicVBO::GetChunkGeneration());
-    EXPECT_TRUE(vbo.IsChunkValid(chunk));
+    EXPECT_TRUE(vbo.IsValidChunk(chunk));
 
     int marker = 0;
     chunk.vertexData = &marker;
@@ -37,17 +37,19 @@ TEST(DynamicVBOBase, ChunkIdsLastForTheirGeneration)
     EXPECT_EQ(chunk.id, id) << "a valid record keeps its id";
     EXPECT_EQ(chunk.vertexData, &marker);
 
-    DynamicVBO::AdvanceChunkGeneration();
-    EXPECT_FALSE(vbo.IsChunkValid(chunk)) << "a record of an earlier generation";
+    const uint32_t generation = DynamicVBO::GetChunkGeneration();
+    EXPECT_EQ(DynamicVBO::AdvanceFrame(), generation) << "the counter it had";
+    EXPECT_EQ(DynamicVBO::GetChunkGeneration(), generation + 1);
+    EXPECT_FALSE(vbo.IsValidChunk(chunk)) << "a record of an earlier generation";
     vbo.Assign(chunk);
-    EXPECT_TRUE(vbo.IsChunkValid(chunk));
+    EXPECT_TRUE(vbo.IsValidChunk(chunk));
     EXPECT_EQ(chunk.id, 0u) << "the new generation counts ids from the start";
     EXPECT_EQ(chunk.vertexData, nullptr);
 
     DynamicVBOChunkHandle anyFrame;
     anyFrame.id = 5;
     anyFrame.frame = DynamicVBOChunkHandle::kAnyFrame | 3;
-    EXPECT_TRUE(vbo.IsChunkValid(anyFrame));
+    EXPECT_TRUE(vbo.IsValidChunk(anyFrame));
 }
 
 TEST(DynamicVBOBase, OneMadeOffTheMainThreadCountsItsOwnIds)
@@ -62,14 +64,14 @@ TEST(DynamicVBOBase, OneMadeOffTheMainThreadCountsItsOwnIds)
     EXPECT_EQ(first.id, 0u);
     EXPECT_EQ(second.id, 1u);
     EXPECT_EQ(first.frame, DynamicVBOChunkHandle::kAnyFrame);
-    DynamicVBO::AdvanceChunkGeneration();
-    EXPECT_TRUE(vbo->IsChunkValid(first)) << "valid in any frame";
+    DynamicVBO::AdvanceFrame();
+    EXPECT_TRUE(vbo->IsValidChunk(first)) << "valid in any frame";
     DynamicVBOChunkHandle queued;
     queued.id = 7;
     queued.frame = DynamicVBO::GetChunkGeneration() + 1;
     vbo->Assign(queued);
     EXPECT_EQ(queued.id, 7u) << "a chunk named by the thread that queued it keeps its id";
-    vbo->NewFrame(0);
+    vbo->ResetFrame(0);
     EXPECT_EQ(vbo->NewChunkHandle().id, 0u) << "the frame reset restarts its own ids";
 }
 
@@ -77,7 +79,7 @@ TEST(DynamicVBOBase, JobThreadsTakeDistinctIdsOfOneGeneration)
 {
     Thread::InitializeMainThreadID();
     IdOnlyDynamicVBO vbo;
-    DynamicVBO::AdvanceChunkGeneration();
+    DynamicVBO::AdvanceFrame();
     constexpr int kThreads = 4;
     constexpr int kPerThread = 200;
     std::vector<DynamicVBOChunkHandle> handles(kThreads * kPerThread);

@@ -153,7 +153,7 @@ TEST_F(GfxDeviceCreation, TheInstalledDeviceServesThePlayerLoopAndTheTextureMap)
     EXPECT_EQ(static_cast<RecordingGfxDevice*>(device)->Count("PresentFrame"), 1);
     services.setDynamicVertexBufferFrame(0x12345); // the dynamic VBO is made on first use
     EXPECT_EQ(RecordingGfxDevice::s_DynamicVBOCount, 1);
-    EXPECT_EQ(static_cast<RecordingGfxDevice*>(device)->Recorder().m_NewFrames, std::vector<uint32_t> {0x2345})
+    EXPECT_EQ(static_cast<RecordingGfxDevice*>(device)->Recorder().m_ResetFrames, std::vector<uint32_t> {0x2345})
         << "the frame index cut to 16 bits";
     EXPECT_EQ(services.applyAsyncUploadSettings, &ProcessAsyncUploadsFromQualitySettings);
     services.applyAsyncUploadSettings(2, 4); // nothing submitted: the queue stays idle

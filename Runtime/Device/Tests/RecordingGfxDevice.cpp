@@ -85,7 +85,7 @@ void RecordingDynamicVBO::RecycleChunks()
     m_Chunks.clear();
     m_DrawnChunks.clear();
     m_DrawnChannelMasks.clear();
-    m_NewFrames.clear();
+    m_ResetFrames.clear();
     m_PoolNext = 0;
 }
 
@@ -108,10 +108,10 @@ void RecordingDynamicVBO::DrawChunk(const DynamicVBOChunkHandle& chunk, const Ve
     m_DrawnChannelMasks.push_back(channelMask);
 }
 
-void RecordingDynamicVBO::NewFrame(uint32_t frameIndex)
+void RecordingDynamicVBO::ResetFrame(uint32_t frameIndex)
 {
-    DynamicVBO::NewFrame(frameIndex);
-    m_NewFrames.push_back(frameIndex);
+    DynamicVBO::ResetFrame(frameIndex);
+    m_ResetFrames.push_back(frameIndex);
 }
 
 RecordingDynamicVBO::ChunkRecord* RecordingDynamicVBO::Find(uint32_t id)

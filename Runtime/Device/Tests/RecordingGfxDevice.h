@@ -38,7 +38,7 @@ public:
     void ReleaseChunk(DynamicVBOChunkHandle& chunk, uint32_t vertexCount, uint32_t indexCount) override;
     void DrawChunk(const DynamicVBOChunkHandle& chunk, const VertexChannelBinding& binding, uint32_t channelMask,
         VertexDeclaration* declaration, const DynamicVBODrawRange* ranges, int rangeCount) override;
-    void NewFrame(uint32_t frameIndex) override;
+    void ResetFrame(uint32_t frameIndex) override;
 
     // The record of a chunk id (null when unknown).
     ChunkRecord* Find(uint32_t id);
@@ -52,7 +52,7 @@ public:
     std::map<uint32_t, std::unique_ptr<ChunkRecord>> m_Chunks;
     std::vector<uint32_t> m_DrawnChunks; // chunk ids in draw order
     std::vector<uint32_t> m_DrawnChannelMasks;
-    std::vector<uint32_t> m_NewFrames;
+    std::vector<uint32_t> m_ResetFrames;
 
 private:
     std::vector<std::unique_ptr<uint8_t[]>> m_Pool;

@@ -241,6 +241,36 @@ TEST(FontGlyphCache, FontsThatAreNotDynamicAnswerOnlyTheirOwnSize)
     EXPECT_TRUE(font->RequestCharacters(nullptr, 0, 20, 0, TextRenderingPrivate::RichTextTags(), 1.0f));
     EXPECT_FALSE(font->HasCharacter('B', 0, 0));
 }
+
+// Glyphs come size by size, so most keys enter the dynamic table between earlier ones; each key
+// must still answer with its own record, the first one entered for a key.
+TEST(FontGlyphCache, EveryKeyAnswersItsOwnRecordWhateverOrderTheyCameIn)
+{
+    ScopedManager<Font> font;
+    font->m_ConvertCase = Font::kDynamicFont;
+    const struct
+    {
+        uint32_t character;
+        int size;
+        uint32_t style;
+        float advance;
+    } glyphs[] = {
+        {'B', 20, 0, 1.0f}, {'A', 20, 0, 2.0f}, {'C', 20, 0, 3.0f}, {'C', 12, 0, 4.0f}, {'A', 12, 0, 5.0f},
+        {'B', 12, 1, 6.0f}, {0x4E2D, 0, 0, 7.0f}, {'A', 12, 2, 8.0f}, {'A', 0, 0, 9.0f},
+    };
+    for (const auto& glyph : glyphs)
+        font->AddCharacterInfo(glyph.character, Rectf(), Rectf(), false, glyph.size, glyph.style, glyph.advance);
+    font->AddCharacterInfo('A', Rectf(), Rectf(), false, 12, 0, 99.0f); // a key already entered
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        EXPECT_EQ(font->GetDynamicTableSize(), 8u) << "the direct table holds 'A' at size 0";
+        for (const auto& glyph : glyphs)
+            EXPECT_EQ(font->GetAdvance(glyph.character, glyph.size, glyph.style), glyph.advance)
+                << glyph.character << " at " << glyph.size << " style " << glyph.style << ", pass " << pass;
+        EXPECT_EQ(font->GetAdvance('B', 20, 1), 0.0f) << "no such key";
+        font->RebuildLookupTables();
+    }
+}
 } // namespace
 
 namespace

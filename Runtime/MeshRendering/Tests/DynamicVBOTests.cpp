@@ -111,8 +111,8 @@ TEST_F(GenericDynamicVBOTest, HandlesLastOneFrameAndBuffersAreReused)
     GenericDynamicVBO vbo(Device(), 1, 0, 0);
     DynamicVBOChunkHandle kept = Chunk(vbo, 24, 4, 6);
     GfxBuffer* firstFrameBuffer = vbo.GetChunkRecord(kept)->vertexBuffer;
-    DynamicVBO::AdvanceChunkGeneration();
-    vbo.NewFrame(0);
+    DynamicVBO::AdvanceFrame();
+    vbo.ResetFrame(0);
     EXPECT_EQ(vbo.GetChunkRecord(kept), nullptr) << "a handle of the last frame is stale";
     const uint32_t staleID = kept.id;
     EXPECT_TRUE(vbo.GetChunk(24, 4, 6, kPrimitiveTriangles, kept));
@@ -122,8 +122,8 @@ TEST_F(GenericDynamicVBOTest, HandlesLastOneFrameAndBuffersAreReused)
     // Mode 1: after a reset the first chunk takes buffer 1; buffer 0 served only the first frame.
     EXPECT_NE(vbo.GetChunkRecord(kept)->vertexBuffer, firstFrameBuffer);
     const int updates = Device().Count("UpdateBuffer");
-    DynamicVBO::AdvanceChunkGeneration();
-    vbo.NewFrame(0);
+    DynamicVBO::AdvanceFrame();
+    vbo.ResetFrame(0);
     Chunk(vbo, 24, 4, 6);
     EXPECT_EQ(Device().Count("UpdateBuffer"), updates) << "same size at the same position: the storage is kept";
 }
@@ -169,7 +169,7 @@ TEST_F(GenericDynamicVBOTest, OneOwnedByAWorkerThreadKeepsItsChunksAcrossFramesU
     EXPECT_EQ(own.frame, DynamicVBOChunkHandle::kAnyFrame);
     EXPECT_EQ(queued.id, 5u) << "the queued chunk keeps the id its draw will name";
 
-    DynamicVBO::AdvanceChunkGeneration(); // the main thread's frame moves on
+    DynamicVBO::AdvanceFrame(); // the main thread's frame moves on
     OnDeviceWorker([&] {
         vbo->DrawChunk(queued, m_Binding, 0x0D, nullptr, nullptr, 0);
         vbo->DrawChunk(own, m_Binding, 0x0D, nullptr, nullptr, 0);
@@ -179,12 +179,14 @@ TEST_F(GenericDynamicVBOTest, OneOwnedByAWorkerThreadKeepsItsChunksAcrossFramesU
 
     for (int frame = 0; frame < 3; ++frame)
     {
-        OnDeviceWorker([&] {
-            vbo->NewFrame(0);
-            EXPECT_EQ(vbo->GetChunkRecord(own), nullptr) << "the reset empties the worker's table";
-            own = Chunk(*vbo, 24, 4, 6);
-            Chunk(*vbo, 24, 4, 6);
-        });
+        OnDeviceWorker(
+            [&]
+            {
+                vbo->ResetFrame(0);
+                EXPECT_EQ(vbo->GetChunkRecord(own), nullptr) << "the reset empties the worker's table";
+                own = Chunk(*vbo, 24, 4, 6);
+                Chunk(*vbo, 24, 4, 6);
+            });
         EXPECT_EQ(own.id, 0u) << "ids restart each frame, so the table does not grow";
     }
     OnDeviceWorker([&] { vbo.reset(); });

@@ -9,7 +9,7 @@
 
 void UVModule::CheckConsistency()
 {
-    animationType = std::clamp<int32_t>(animationType, 0, 1);
+    animationType = std::clamp<int32_t>(animationType, WholeSheet, SingleRow);
     tilesX = tilesX < 2 ? 1 : tilesX;
     tilesY = tilesY < 2 ? 1 : tilesY;
     // Whole cycles only; the integer part of a huge or non-finite value is not representable.
@@ -29,7 +29,7 @@ void UVModule::ComputeSheetPositions(const ParticleStore& store, float* out, siz
         const float f = frameOverTime.Evaluate(store.agePercent[i] * 0.01f, r);
         const float u = cycles * f - std::floor(cycles * f);
         float value = u;
-        if (animationType == 1)
+        if (animationType == SingleRow)
         {
             if (randomRow)
             {

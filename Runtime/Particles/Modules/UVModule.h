@@ -11,6 +11,13 @@ class ParticleStore;
 class UVModule : public ParticleSystemModule
 {
 public:
+    // Stored as "animationType".
+    enum AnimationType : int32_t
+    {
+        WholeSheet = 0,
+        SingleRow = 1, // one row of the sheet, fixed by "rowIndex" or picked per particle
+    };
+
     UVModule()
         : ParticleSystemModule(false)
     {
@@ -37,7 +44,7 @@ public:
     MinMaxCurve frameOverTime;
     int32_t tilesX = 1;
     int32_t tilesY = 1;
-    int32_t animationType = 0; // 0 whole sheet, 1 single row
+    int32_t animationType = WholeSheet;
     int32_t rowIndex = 0;
     float cycles = 1.0f;
     bool randomRow = true;

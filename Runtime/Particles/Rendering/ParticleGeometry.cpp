@@ -537,7 +537,7 @@ void PrepareParticleGeometry(ParticleSystemRenderer* const* renderers, int count
             system = static_cast<ParticleSystem*>(gameObject->GetComponentExactClass(ParticleSystem::kClassID));
         // A dynamic VBO of the device's own thread keeps chunks valid across frames; the frame
         // is compared as well so that such a chunk is not reused in the next frame.
-        if (vbo.IsChunkValid(renderer.geometryChunk) && renderer.hasPreparedMatrix
+        if (vbo.IsValidChunk(renderer.geometryChunk) && renderer.hasPreparedMatrix
             && renderer.preparedGeneration == DynamicVBO::GetChunkGeneration()
             && std::memcmp(&renderer.preparedCameraMatrix, &cameraMatrix, sizeof(Matrix4x4f)) == 0)
             continue;
@@ -638,7 +638,7 @@ void DrawParticleRenderers(const BatchInstance* instances, int count, const Vert
         auto* renderer = static_cast<ParticleSystemRenderer*>(instances[i].renderer);
         if (renderer == nullptr || renderer->GetParameters().m_RenderMode != ParticleRenderParameters::kMesh
             || renderer->particleCount == 0 || renderer->meshBatch.meshCount == 0
-            || !vbo.IsChunkValid(renderer->geometryChunk))
+            || !vbo.IsValidChunk(renderer->geometryChunk))
             continue;
         device.SetWorldMatrix(renderer->drawMatrix);
         if (ShaderPropertySheet* properties = renderer->GetCustomProperties())
@@ -704,7 +704,7 @@ void DrawParticleRenderers(const BatchInstance* instances, int count, const Vert
                 left -= n;
             }
         }
-        if (!ranges.empty() && vbo.IsChunkValid(chunk))
+        if (!ranges.empty() && vbo.IsValidChunk(chunk))
             vbo.DrawChunk(chunk, channels, kParticleVertexChannels, declaration, ranges.data(), int(ranges.size()));
     }
 }

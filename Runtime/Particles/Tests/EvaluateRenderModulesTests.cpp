@@ -126,7 +126,7 @@ TEST_F(EvaluateRenderModulesTests, SheetPositionsPerAnimationType)
     for (float frame : frames)
         EXPECT_EQ(frame, 0.0f);
 
-    uv.animationType = 1;
+    uv.animationType = UVModule::SingleRow;
     uv.tilesX = 2;
     uv.tilesY = 4;
     uv.rowIndex = 2;
@@ -157,7 +157,7 @@ TEST_F(EvaluateRenderModulesTests, ARandomRowOfValueOneStaysOnTheSheet)
 {
     UVModule& uv = m_System->GetUVModule();
     uv.enabled = true;
-    uv.animationType = 1;
+    uv.animationType = UVModule::SingleRow;
     uv.tilesX = 2;
     uv.tilesY = 4;
     uv.randomRow = true;

@@ -147,6 +147,7 @@ PlayerLoopServices RecordingServices()
     s.renderOffscreenCameras = [] { Note("renderOffscreenCameras"); };
     s.renderDisplayCameras = [](int display) { Note("renderDisplayCameras:" + std::to_string(display)); };
     s.renderCamerasBatchMode = [] { Note("renderCamerasBatchMode"); };
+    s.updateWithoutRendering = [] { Note("updateWithoutRendering"); };
     s.clearIntermediateRenderers = [] { Note("clearIntermediateRenderers"); };
     s.updatePendingRenderers = [] { Note("updatePendingRenderers"); };
     s.updateSkinnedMeshes = [] { Note("updateSkinnedMeshes"); };
@@ -414,6 +415,23 @@ TEST_F(PlayerLoopTest, AFrameRunsEveryStageAndHookInItsPlace)
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(gTrace[i], expected[i]) << "at stage " << i;
     EXPECT_EQ(Count("AnimationSpare"), 0) << "the spare animation slot is never called";
+}
+
+TEST_F(PlayerLoopTest, AFrameThatDrawsNothingUpdatesTheRenderersInPlaceOfTheRenderStep)
+{
+    SetPlayerLoopServices(RecordingServices());
+    PlayerLoop(false, false, nullptr);
+    EXPECT_EQ(Count("renderOffscreenCameras"), 0);
+    const auto update = std::find(gTrace.begin(), gTrace.end(), "updateWithoutRendering");
+    ASSERT_NE(update, gTrace.end());
+    EXPECT_EQ(Count("updateWithoutRendering"), 1);
+    EXPECT_LT(
+        update - gTrace.begin(), std::find(gTrace.begin(), gTrace.end(), "clearIntermediateRenderers") - gTrace.begin())
+        << "before the end of the frame";
+
+    gTrace.clear();
+    PlayerLoop(false, true, nullptr);
+    EXPECT_EQ(Count("updateWithoutRendering"), 0) << "a drawn frame renders instead";
 }
 
 TEST_F(PlayerLoopTest, HookNumbersAreTheirDeclarationOrder)

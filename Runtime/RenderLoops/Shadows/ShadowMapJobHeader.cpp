@@ -56,7 +56,7 @@ void ReleaseShadowMapJob(ShadowMapJobHeader*& job)
 
 int GetLightShadowResolution(const VisibleLight& light)
 {
-    return light.data != nullptr ? light.data->GetShadowResolution() : 0;
+    return light.data != nullptr ? light.data->GetLightShadowResolution() : 0;
 }
 
 namespace

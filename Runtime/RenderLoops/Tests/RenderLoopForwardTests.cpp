@@ -4,6 +4,7 @@
 #include "Runtime/Cameras/Culling/CullingOutput.h"
 #include "Runtime/Cameras/Lights/LightSelection.h"
 #include "Runtime/Cameras/Lights/SharedLightData.h"
+#include "Runtime/Cameras/Probes/ReflectionProbes.h"
 #include "Runtime/Cameras/Renderers/BaseRenderer.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/Device/GfxDevice.h"
@@ -472,6 +473,55 @@ TEST(ForwardLightBinders, ValuesReachTheNextDrawThroughThePerDrawSheetAfterPendi
     const std::vector<std::string> expected = {"SHAr.x=2", "Mab", "SHAr.x=5", "c:0"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(ForwardBuiltinVector("radir_SHAr").x, 5.0f) << "kept for passes applied later";
+}
+
+// The loop's ambient probe and default reflection are known bound by their address alone; a
+// different value bound in between must not leave that address taken for bound.
+TEST(ForwardLightBinders, AnUnchangingSourceBindsAgainAfterAnotherValueWasBound)
+{
+    RenderNodeBatcher batcher;
+    LightProbeSHBinder shBinder(batcher);
+    SphericalHarmonicsL2 ambient, block;
+    ambient.sh[3] = 2.0f;
+    block.sh[3] = 5.0f;
+    shBinder.BindUnchanging(ambient);
+    EXPECT_EQ(ForwardBuiltinVector("radir_SHAr").x, 2.0f);
+    shBinder.Bind(block);
+    EXPECT_EQ(ForwardBuiltinVector("radir_SHAr").x, 5.0f);
+    shBinder.BindUnchanging(ambient);
+    EXPECT_EQ(ForwardBuiltinVector("radir_SHAr").x, 2.0f) << "the ambient probe again after a light block";
+
+    std::vector<std::string> log;
+    ForwardLogRenderer renderer("r", 0, log);
+    ASSERT_TRUE(RendererTakesDefaultReflection(renderer)) << "a renderer that uses no probes";
+    ReflectionProbeBinder reflectionBinder(batcher);
+    reflectionBinder.Init();
+    ReflectionData fallback, probe;
+    fallback.slots[0].decodeValues = Vector4f(2, 1, 0, 0);
+    probe.slots[0].decodeValues = Vector4f(5, 1, 0, 0);
+    const struct
+    {
+        const char* step;
+        const ReflectionData* bound; // null: the renderer's, which is the fallback
+        float expected;
+    } steps[] = {
+        {"the renderer's default", nullptr, 2.0f},
+        {"a probe's data", &probe, 5.0f},
+        {"the renderer's default again", nullptr, 2.0f},
+        {"the same again", nullptr, 2.0f},
+        {"emptied", nullptr, 0.0f},
+        {"the default after emptying", nullptr, 2.0f},
+    };
+    for (const auto& step : steps)
+    {
+        if (step.expected == 0.0f)
+            reflectionBinder.Init();
+        else if (step.bound != nullptr)
+            reflectionBinder.Bind(*step.bound);
+        else
+            reflectionBinder.BindRenderer(renderer, fallback);
+        EXPECT_EQ(ForwardBuiltinVector("radir_SpecCube0_HDR").x, step.expected) << step.step;
+    }
 }
 
 TEST(ForwardLightBinders, LightmapScaleOffsetsFollowTheRendererOnlyWithALightmapAndNoStaticBatch)

@@ -369,7 +369,7 @@ TEST_F(ClientTest, QueuedChunksDrawOnTheWorkersDynamicVBOWithTheirIds)
 {
     GfxDeviceClient& client = NewClient(kGfxCreateThreaded);
     DynamicVBO& vbo = client.GetDynamicVBO();
-    DynamicVBO::AdvanceChunkGeneration();
+    DynamicVBO::AdvanceFrame();
     std::vector<uint32_t> ids;
     for (uint8_t fill : {uint8_t(0x11), uint8_t(0x22)})
     {
