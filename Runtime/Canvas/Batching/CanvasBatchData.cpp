@@ -52,7 +52,8 @@ int32_t* SnapshotLiveMaterials(int32_t entryCount, const CanvasDrawEntry* entrie
 
 ShaderPropertySheet* NewSubBatchSheet()
 {
-    void* memory = AllocateForNew(sizeof(ShaderPropertySheet), kMemShader, alignof(ShaderPropertySheet), __FILE__, __LINE__);
+    void* memory
+        = AllocateForNew(sizeof(ShaderPropertySheet), kMemShader, alignof(ShaderPropertySheet), __FILE__, __LINE__);
     return new (memory) ShaderPropertySheet(kMemShader);
 }
 } // namespace
@@ -112,8 +113,8 @@ void CanvasBatchData::EnsureBuffers(int32_t vertexTotal, int32_t indexTotal)
     }
 }
 
-void CanvasBatchData::Build(int32_t entryCount, const CanvasDrawEntry* entries, int32_t vertexTotal,
-    int32_t indexTotal, const CanvasBatchParams& params, float canvasAlpha)
+void CanvasBatchData::Build(int32_t entryCount, const CanvasDrawEntry* entries, int32_t vertexTotal, int32_t indexTotal,
+    const CanvasBatchParams& params, float canvasAlpha)
 {
     Sync();
     m_DrawCommands.clear();
@@ -124,17 +125,28 @@ void CanvasBatchData::Build(int32_t entryCount, const CanvasDrawEntry* entries, 
         return;
     InitializeCanvasBatchPropertyNames();
 
+    auto* context = new (AllocateTempJob<CanvasGatherContext>(1)) CanvasGatherContext();
+    context->entries = entries;
+    context->liveMaterials = SnapshotLiveMaterials(entryCount, entries, context->liveMaterialCount);
+    context->jobCount = SplitIndicesIntoJobRanges(context->ranges, uint64_t(entryCount), kMinEntriesPerGatherJob);
+    int32_t slots = 0;
+    for (int32_t job = 0; job < context->jobCount; ++job)
+    {
+        context->firstSlot[job] = slots;
+        const JobRange& range = context->ranges[job];
+        for (uint64_t e = range.start; e < range.start + range.count; ++e)
+            slots += int32_t(SortSlotsOf(entries[e]));
+    }
+
+    if (m_Scratch == nullptr)
+        m_Scratch = new (AllocateForNew(sizeof(CanvasBatchScratch), kMemRenderer, alignof(CanvasBatchScratch), __FILE__,
+            __LINE__)) CanvasBatchScratch();
     auto* state = new (AllocateTempJob<CanvasBatchBuildState>(1)) CanvasBatchBuildState();
-    state->sortEntries = AllocateTempJob<CanvasSortEntry>(size_t(entryCount) * kCanvasMaxSubMeshes);
+    state->sortEntries = m_Scratch->sortEntries.Take<CanvasSortEntry>(size_t(slots));
     state->batchData = this;
     state->params = params;
     state->alphaByte = uint8_t(int32_t(std::clamp(canvasAlpha, 0.0f, 1.0f) * 255.0f + 0.5f));
-
-    auto* context = new (AllocateTempJob<CanvasGatherContext>(1)) CanvasGatherContext();
-    context->entries = entries;
     context->state = state;
-    context->liveMaterials = SnapshotLiveMaterials(entryCount, entries, context->liveMaterialCount);
-    context->jobCount = SplitIndicesIntoJobRanges(context->ranges, uint64_t(entryCount), kMinEntriesPerGatherJob);
 
     JobWaitHandle gatherFence;
     JobWaitHandle sortFence;
@@ -190,7 +202,7 @@ void CanvasBatchData::Sync()
     if (const int32_t oversized = m_OversizedSubMeshes.exchange(0, std::memory_order_relaxed); oversized != 0)
         RADIR_LOG_WARNING(FormatString(
             "A canvas element's submesh has more than 65535 vertices and is not drawn (%d skipped).", oversized)
-                .c_str());
+                              .c_str());
     if (m_GeometryUnmapped.exchange(false, std::memory_order_relaxed))
     {
         // Drawing would read buffers the build never wrote.
@@ -228,5 +240,16 @@ void CanvasBatchData::Release()
     m_SubBatches.clear_dealloc();
     m_SubBatchesUsed = 0;
     m_Bounds = CanvasBounds();
+    if (m_Scratch != nullptr)
+    {
+        m_Scratch->~CanvasBatchScratch();
+        FreeLabeled(m_Scratch, kMemRenderer);
+        m_Scratch = nullptr;
+    }
+}
+
+CanvasBatchScratch& CanvasBatchData::ScratchForJobs()
+{
+    return *m_Scratch;
 }
 } // namespace UI

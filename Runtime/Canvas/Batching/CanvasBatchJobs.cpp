@@ -109,8 +109,8 @@ Vector4f ItemColor(const CanvasSortEntry& entry, uint8_t alphaByte, bool linear)
         color.y = GammaToLinearSpace(color.y);
         color.z = GammaToLinearSpace(color.z);
     }
-    return Vector4f(canvasRGB * color.x, canvasRGB * color.y, canvasRGB * color.z,
-        canvasAlpha * entry.color.w * entry.groupAlpha);
+    return Vector4f(
+        canvasRGB * color.x, canvasRGB * color.y, canvasRGB * color.z, canvasAlpha * entry.color.w * entry.groupAlpha);
 }
 } // namespace
 
@@ -156,13 +156,13 @@ bool CanShareBatch(const CanvasSortEntry& a, const CanvasSortEntry& b)
 
 // ---- Gather ---------------------------------------------------------------------------------------
 
-// Each job fills the part of the sort-entry area that starts at 8 x its first entry; an invisible
-// sort entry is overwritten by the next one.
+// Each job fills the part of the sort-entry area that starts at its first slot; an invisible sort
+// entry is overwritten by the next one.
 void CanvasGatherJob(void* userData, unsigned jobIndex)
 {
     CanvasGatherContext& context = *static_cast<CanvasGatherContext*>(userData);
     const JobRange& range = context.ranges[jobIndex];
-    CanvasSortEntry* out = context.state->sortEntries + range.start * kCanvasMaxSubMeshes;
+    CanvasSortEntry* out = context.state->sortEntries + context.firstSlot[jobIndex];
     int32_t count = 0;
     int32_t vertices = 0;
     int32_t indices = 0;
@@ -170,7 +170,7 @@ void CanvasGatherJob(void* userData, unsigned jobIndex)
     for (uint64_t e = range.start; e < range.start + range.count; ++e)
     {
         const CanvasDrawEntry& entry = context.entries[e];
-        const uint32_t submeshes = std::max(entry.drawCount, 1u);
+        const uint32_t submeshes = SortSlotsOf(entry);
         for (uint32_t k = 0; k < submeshes; ++k)
         {
             CanvasSortEntry& sort = out[count];
@@ -204,7 +204,7 @@ void CanvasCombineJob(void* userData)
     int32_t total = 0;
     for (int32_t job = 0; job < context.jobCount; ++job)
     {
-        const CanvasSortEntry* from = state.sortEntries + context.ranges[job].start * kCanvasMaxSubMeshes;
+        const CanvasSortEntry* from = state.sortEntries + context.firstSlot[job];
         if (from != state.sortEntries + total)
             std::memmove(static_cast<void*>(state.sortEntries + total), from,
                 sizeof(CanvasSortEntry) * size_t(context.visibleCount[job]));
@@ -237,7 +237,7 @@ void CanvasSortJob(void* userData)
     // At least 1: a canvas and content both tiny would otherwise divide by 0.
     const int32_t cellSize = std::max({state.params.rectCellSize, int32_t(gridCell), 1});
 
-    CanvasSortKey* keys = AllocateTempJob<CanvasSortKey>(size_t(std::max(count, 1)));
+    CanvasSortKey* keys = state.batchData->ScratchForJobs().sortKeys.Take<CanvasSortKey>(size_t(count));
     // One grid per thread, kept from build to build with its storage.
     thread_local CanvasDepthGrid grid(1);
     grid.Reset(cellSize);
@@ -272,23 +272,19 @@ void CanvasSortJob(void* userData)
     }
     // Depth, then material (signed), then texture, then index, as two unsigned words: the
     // sign bits flipped so that unsigned order is the signed one.
-    auto high = [](const CanvasSortKey& key) {
-        return (uint64_t(uint32_t(key.depth) ^ 0x80000000u) << 32) | (uint32_t(key.materialID) ^ 0x80000000u);
-    };
-    auto low = [](const CanvasSortKey& key) {
-        return (uint64_t(key.textureID) << 32) | (uint32_t(key.index) ^ 0x80000000u);
-    };
-    std::sort(keys, keys + count, [&](const CanvasSortKey& a, const CanvasSortKey& b) {
-        const uint64_t ha = high(a);
-        const uint64_t hb = high(b);
-        return ha != hb ? ha < hb : low(a) < low(b);
-    });
-    state.sortedEntries = AllocateTempJob<CanvasSortEntry>(size_t(std::max(count, 1)));
-    for (int32_t j = 0; j < count; ++j)
-        std::memcpy(static_cast<void*>(&state.sortedEntries[j]), &entries[keys[j].index], sizeof(CanvasSortEntry));
-    FreeTempJob(keys);
-    FreeTempJob(state.sortEntries);
-    state.sortEntries = nullptr;
+    auto high = [](const CanvasSortKey& key)
+    { return (uint64_t(uint32_t(key.depth) ^ 0x80000000u) << 32) | (uint32_t(key.materialID) ^ 0x80000000u); };
+    auto low = [](const CanvasSortKey& key)
+    { return (uint64_t(key.textureID) << 32) | (uint32_t(key.index) ^ 0x80000000u); };
+    std::sort(keys, keys + count,
+        [&](const CanvasSortKey& a, const CanvasSortKey& b)
+        {
+            const uint64_t ha = high(a);
+            const uint64_t hb = high(b);
+            return ha != hb ? ha < hb : low(a) < low(b);
+        });
+    // The entries stay where they are: the batch job reads them in key order.
+    state.sortKeys = keys;
 }
 
 // ---- Batch ----------------------------------------------------------------------------------------
@@ -298,14 +294,17 @@ void CanvasBatchJob(void* userData)
     CanvasBatchBuildState& state = *static_cast<CanvasBatchBuildState*>(userData);
     CanvasBatchData& batchData = *state.batchData;
     dynamic_array<CanvasDrawCommand>& commands = batchData.DrawCommandsForJobs();
-    const CanvasSortEntry* sorted = state.sortedEntries;
+    const CanvasSortEntry* entries = state.sortEntries;
+    const CanvasSortKey* order = state.sortKeys;
+    auto sorted = [entries, order](int32_t j) -> const CanvasSortEntry& { return entries[order[j].index]; };
     const int32_t count = state.entryCount;
-    state.items = AllocateTempJob<CanvasBatchItem>(size_t(std::max(count, 1)));
+    state.items = batchData.ScratchForJobs().items.Take<CanvasBatchItem>(size_t(count));
     int32_t vertices = 0;
     int32_t indices = 0;
     CanvasBounds merged;
 
-    auto appendItem = [&](const CanvasSortEntry& entry, int32_t baseVertex, bool hasGeometry) {
+    auto appendItem = [&](const CanvasSortEntry& entry, int32_t baseVertex, bool hasGeometry)
+    {
         CanvasBatchItem& item = state.items[state.itemCount++];
         item.meshData = hasGeometry ? entry.meshData : nullptr;
         item.firstVertex = int32_t(entry.subMesh.firstVertex);
@@ -326,7 +325,7 @@ void CanvasBatchJob(void* userData)
         CanvasDrawCommand& command = commands.emplace_back();
         // Padding too: a build's output is the same bytes however it was split.
         std::memset(static_cast<void*>(&command), 0, sizeof(command));
-        const CanvasSortEntry& head = sorted[i];
+        const CanvasSortEntry& head = sorted(i);
         if (head.nestedCanvas)
         {
             command.nestedCanvas = 1;
@@ -338,7 +337,7 @@ void CanvasBatchJob(void* userData)
         command.firstSubBatch = batchData.GetSubBatchesUsed();
         do
         {
-            const CanvasSortEntry& first = sorted[i];
+            const CanvasSortEntry& first = sorted(i);
             CanvasSubBatch& subBatch = batchData.NextSubBatchForJobs();
             SetSubBatchProperties(*subBatch.properties, first);
             subBatch.range = DrawBuffersRange();
@@ -349,7 +348,7 @@ void CanvasBatchJob(void* userData)
             const int32_t baseVertex = vertices;
             while (i < count)
             {
-                const CanvasSortEntry& entry = sorted[i];
+                const CanvasSortEntry& entry = sorted(i);
                 if (&entry != &first && (entry.nestedCanvas || !CanShareBatch(first, entry)))
                     break;
                 // Past 65535 vertices the 16-bit indices of the sub-batch would wrap.
@@ -362,10 +361,8 @@ void CanvasBatchJob(void* userData)
             subBatch.range.vertexCount = vertices - baseVertex;
             subBatch.range.indexCount = indices - subBatch.range.firstIndexByte / 2;
             ++command.subBatchCount;
-        } while (i < count && !sorted[i].nestedCanvas && sorted[i].materialID == command.materialID);
+        } while (i < count && !sorted(i).nestedCanvas && sorted(i).materialID == command.materialID);
     }
     batchData.SetBoundsForJobs(merged);
-    FreeTempJob(state.sortedEntries);
-    state.sortedEntries = nullptr;
 }
 } // namespace UI

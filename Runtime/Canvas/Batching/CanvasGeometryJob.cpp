@@ -52,7 +52,9 @@ struct ChannelReader
         const int n = dimension < 4 ? dimension : 4;
         if (format == kVertexFormatFloat)
         {
-            std::memcpy(out, at, sizeof(float) * size_t(n));
+            // One float at a time: a copy of a variable length would be a library call per vertex.
+            for (int c = 0; c < n; ++c)
+                std::memcpy(&out[c], at + sizeof(float) * size_t(c), sizeof(float));
             return;
         }
         for (int c = 0; c < n; ++c)
@@ -67,6 +69,47 @@ Vector3f Rotate(const Matrix4x4f& m, float scale, const float* v)
         (m.Get(2, 0) * v[0] + m.Get(2, 1) * v[1] + m.Get(2, 2) * v[2]) * scale);
 }
 
+constexpr float kDefaultNormal[4] = {0, 0, -1, 0};
+constexpr float kDefaultColor[4] = {1, 1, 1, 1};
+constexpr float kDefaultTangent[4] = {1, 0, 0, -1};
+
+void WriteColor(CanvasVertex& v, float* c, const Vector4f& tint, bool linear)
+{
+    if (linear)
+    {
+        c[0] = GammaToLinearSpace(c[0]);
+        c[1] = GammaToLinearSpace(c[1]);
+        c[2] = GammaToLinearSpace(c[2]);
+    }
+    v.color[0] = UnitFloatToByte(c[0] * tint.x);
+    v.color[1] = UnitFloatToByte(c[1] * tint.y);
+    v.color[2] = UnitFloatToByte(c[2] * tint.z);
+    v.color[3] = UnitFloatToByte(c[3] * tint.w);
+}
+
+// A vertex whose channels are all defaults: what a channel the mesh lacks reads as, and every
+// vertex past the mesh's own count.
+CanvasVertex DefaultVertex(const Matrix4x4f& m, float normalScale, const Vector4f& tint, bool linear)
+{
+    CanvasVertex v {};
+    const Vector3f position = m.MultiplyPoint3(Vector3f(0, 0, 0));
+    v.position[0] = position.x;
+    v.position[1] = position.y;
+    v.position[2] = position.z;
+    const Vector3f normal = Rotate(m, normalScale, kDefaultNormal);
+    v.normal[0] = normal.x;
+    v.normal[1] = normal.y;
+    v.normal[2] = normal.z;
+    float c[4] = {kDefaultColor[0], kDefaultColor[1], kDefaultColor[2], kDefaultColor[3]};
+    WriteColor(v, c, tint, linear);
+    const Vector3f tangent = Rotate(m, normalScale, kDefaultTangent);
+    v.tangent[0] = tangent.x;
+    v.tangent[1] = tangent.y;
+    v.tangent[2] = tangent.z;
+    v.tangent[3] = kDefaultTangent[3];
+    return v;
+}
+
 void WriteItemVertices(const CanvasBatchItem& item, CanvasVertex* out, bool linear)
 {
     const VertexData& data = item.meshData->m_VertexData;
@@ -79,63 +122,69 @@ void WriteItemVertices(const CanvasBatchItem& item, CanvasVertex* out, bool line
     const ChannelReader tangents(data, kShaderChannelTangent, first);
     // Vertices past the mesh's own count read as defaults rather than past its memory.
     const uint32_t available = first < data.GetVertexCount() ? data.GetVertexCount() - first : 0;
+    const uint32_t count = uint32_t(item.vertexCount);
+    const uint32_t inside = count < available ? count : available;
 
     const Matrix4x4f& m = item.matrix;
     const float axisLength = Magnitude(m.GetAxisX());
     const float normalScale = axisLength > 1e-6f ? 1.0f / axisLength : 1.0f;
-    for (uint32_t i = 0; i < uint32_t(item.vertexCount); ++i)
+    // The channels the mesh lacks are the same for every vertex: worked out once.
+    const CanvasVertex defaults = DefaultVertex(m, normalScale, item.color, linear);
+    for (uint32_t i = 0; i < inside; ++i)
     {
-        const bool inside = i < available;
-        float p[4] = {0, 0, 0, 0};
-        float n[4] = {0, 0, -1, 0};
-        float c[4] = {1, 1, 1, 1};
-        float uv0[4] = {0, 0, 0, 0};
-        float uv1[4] = {0, 0, 0, 0};
-        float t[4] = {1, 0, 0, -1};
-        if (inside)
-        {
-            if (positions.Present())
-                positions.Read(i, p);
-            if (normals.Present())
-                normals.Read(i, n);
-            if (colors.Present())
-                colors.Read(i, c);
-            if (uv0s.Present())
-                uv0s.Read(i, uv0);
-            if (uv1s.Present())
-                uv1s.Read(i, uv1);
-            if (tangents.Present())
-                tangents.Read(i, t);
-        }
         CanvasVertex& v = out[i];
-        const Vector3f position = m.MultiplyPoint3(Vector3f(p[0], p[1], p[2]));
-        v.position[0] = position.x;
-        v.position[1] = position.y;
-        v.position[2] = position.z;
-        const Vector3f normal = Rotate(m, normalScale, n);
-        v.normal[0] = normal.x;
-        v.normal[1] = normal.y;
-        v.normal[2] = normal.z;
-        if (linear)
+        v = defaults;
+        if (positions.Present())
         {
-            c[0] = GammaToLinearSpace(c[0]);
-            c[1] = GammaToLinearSpace(c[1]);
-            c[2] = GammaToLinearSpace(c[2]);
+            float p[4] = {0, 0, 0, 0};
+            positions.Read(i, p);
+            const Vector3f position = m.MultiplyPoint3(Vector3f(p[0], p[1], p[2]));
+            v.position[0] = position.x;
+            v.position[1] = position.y;
+            v.position[2] = position.z;
         }
-        v.color[0] = UnitFloatToByte(c[0] * item.color.x);
-        v.color[1] = UnitFloatToByte(c[1] * item.color.y);
-        v.color[2] = UnitFloatToByte(c[2] * item.color.z);
-        v.color[3] = UnitFloatToByte(c[3] * item.color.w);
-        v.uv0[0] = uv0[0];
-        v.uv0[1] = uv0[1];
-        v.uv1[0] = uv1[0];
-        v.uv1[1] = uv1[1];
-        const Vector3f tangent = Rotate(m, normalScale, t);
-        v.tangent[0] = tangent.x;
-        v.tangent[1] = tangent.y;
-        v.tangent[2] = tangent.z;
-        v.tangent[3] = t[3];
+        if (normals.Present())
+        {
+            float n[4] = {kDefaultNormal[0], kDefaultNormal[1], kDefaultNormal[2], kDefaultNormal[3]};
+            normals.Read(i, n);
+            const Vector3f normal = Rotate(m, normalScale, n);
+            v.normal[0] = normal.x;
+            v.normal[1] = normal.y;
+            v.normal[2] = normal.z;
+        }
+        if (colors.Present())
+        {
+            float c[4] = {kDefaultColor[0], kDefaultColor[1], kDefaultColor[2], kDefaultColor[3]};
+            colors.Read(i, c);
+            WriteColor(v, c, item.color, linear);
+        }
+        if (uv0s.Present())
+        {
+            float uv[4] = {0, 0, 0, 0};
+            uv0s.Read(i, uv);
+            v.uv0[0] = uv[0];
+            v.uv0[1] = uv[1];
+        }
+        if (uv1s.Present())
+        {
+            float uv[4] = {0, 0, 0, 0};
+            uv1s.Read(i, uv);
+            v.uv1[0] = uv[0];
+            v.uv1[1] = uv[1];
+        }
+        if (tangents.Present())
+        {
+            float t[4] = {kDefaultTangent[0], kDefaultTangent[1], kDefaultTangent[2], kDefaultTangent[3]};
+            tangents.Read(i, t);
+            const Vector3f tangent = Rotate(m, normalScale, t);
+            v.tangent[0] = tangent.x;
+            v.tangent[1] = tangent.y;
+            v.tangent[2] = tangent.z;
+            v.tangent[3] = t[3];
+        }
     }
+    for (uint32_t i = inside; i < count; ++i)
+        out[i] = defaults;
 }
 
 // Indices rebased so each sub-batch counts from 0 at its base vertex; an index the mesh does
@@ -175,7 +224,8 @@ void CanvasGeometryJob(void* userData)
             const CanvasBatchItem& item = state->items[n];
             if (!item.hasGeometry)
                 continue;
-            if (mapped && size_t(v + item.vertexCount) <= vertexCapacity && size_t(i + item.indexCount) <= indexCapacity)
+            if (mapped && size_t(v + item.vertexCount) <= vertexCapacity
+                && size_t(i + item.indexCount) <= indexCapacity)
             {
                 WriteItemVertices(item, vertexOut + v, state->params.linearColorSpace);
                 WriteItemIndices(item, v, indexOut + i);
@@ -189,7 +239,6 @@ void CanvasGeometryJob(void* userData)
         if (!wroteAll)
             state->batchData->ReportUnmappedGeometry();
     }
-    FreeTempJob(state->items);
     state->~CanvasBatchBuildState();
     FreeTempJob(state);
     record->~CanvasGeometryJobData();
