@@ -167,6 +167,9 @@ void CanvasGatherJob(void* userData, unsigned jobIndex)
     int32_t vertices = 0;
     int32_t indices = 0;
     CanvasBounds bounds;
+    // Holds are taken per run of one mesh: the jobs would otherwise fight over a shared count.
+    SharedMeshData* held = nullptr;
+    int32_t holds = 0;
     for (uint64_t e = range.start; e < range.start + range.count; ++e)
     {
         const CanvasDrawEntry& entry = context.entries[e];
@@ -180,7 +183,16 @@ void CanvasGatherJob(void* userData, unsigned jobIndex)
             if (!sort.visible)
                 continue;
             if (sort.meshData != nullptr && !sort.nestedCanvas)
-                sort.meshData->AddRef();
+            {
+                if (sort.meshData != held)
+                {
+                    if (held != nullptr)
+                        held->AddRefs(holds);
+                    held = sort.meshData;
+                    holds = 0;
+                }
+                ++holds;
+            }
             else
                 sort.meshData = nullptr;
             vertices += int32_t(sort.subMesh.vertexCount);
@@ -191,6 +203,8 @@ void CanvasGatherJob(void* userData, unsigned jobIndex)
                 break;
         }
     }
+    if (held != nullptr)
+        held->AddRefs(holds);
     context.visibleCount[jobIndex] = count;
     context.vertexSum[jobIndex] = vertices;
     context.indexSum[jobIndex] = indices;
@@ -314,6 +328,8 @@ void CanvasBatchJob(void* userData)
         item.matrix = entry.matrix;
         item.color = ItemColor(entry, state.alphaByte, state.params.linearColorSpace);
         item.baseVertex = baseVertex;
+        item.outputVertex = vertices;
+        item.outputIndex = indices;
         item.hasGeometry = hasGeometry;
         vertices += item.vertexCount;
         indices += item.indexCount;

@@ -54,6 +54,9 @@ struct CanvasBatchItem
     Matrix4x4f matrix;
     Vector4f color;
     int32_t baseVertex;
+    // Where its vertices and indices go in the build's buffers.
+    int32_t outputVertex;
+    int32_t outputIndex;
     bool hasGeometry;
 };
 

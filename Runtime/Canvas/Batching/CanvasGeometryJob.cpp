@@ -1,8 +1,10 @@
 #include "Runtime/Canvas/Batching/CanvasBatchJobs.h"
 
+#include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Math/Vector3f.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -203,6 +205,47 @@ void WriteItemIndices(const CanvasBatchItem& item, int32_t vertexPosition, uint1
         out[i] = uint16_t(offset + index);
     }
 }
+
+constexpr int kMinItemsPerWriteJob = 512;
+
+// The write of one build cut into ranges of items; each range writes its own part of the buffers.
+struct GeometryWriteContext
+{
+    const CanvasGeometryJobData* record = nullptr;
+    JobRange ranges[kMaxJobRanges];
+    std::atomic<bool> missed {false};
+};
+
+void WriteItemRange(void* userData, unsigned jobIndex)
+{
+    auto& context = *static_cast<GeometryWriteContext*>(userData);
+    const CanvasGeometryJobData& record = *context.record;
+    const CanvasBatchBuildState& state = *record.state;
+    auto* vertexOut = static_cast<CanvasVertex*>(record.output.vertexData);
+    auto* indexOut = static_cast<uint16_t*>(record.output.indexData);
+    const bool mapped = vertexOut != nullptr && indexOut != nullptr;
+    const size_t vertexCapacity = size_t(record.output.vertexAmount) / sizeof(CanvasVertex);
+    const size_t indexCapacity = size_t(record.output.indexAmount) / sizeof(uint16_t);
+    const JobRange& range = context.ranges[jobIndex];
+    bool wroteAll = true;
+    for (uint64_t n = range.start; n < range.start + range.count; ++n)
+    {
+        const CanvasBatchItem& item = state.items[n];
+        if (!item.hasGeometry)
+            continue;
+        const int32_t v = item.outputVertex;
+        const int32_t i = item.outputIndex;
+        if (mapped && size_t(v + item.vertexCount) <= vertexCapacity && size_t(i + item.indexCount) <= indexCapacity)
+        {
+            WriteItemVertices(item, vertexOut + v, state.params.linearColorSpace);
+            WriteItemIndices(item, v, indexOut + i);
+        }
+        else
+            wroteAll = false;
+    }
+    if (!wroteAll)
+        context.missed.store(true, std::memory_order_relaxed);
+}
 } // namespace
 
 void CanvasGeometryJob(void* userData)
@@ -211,33 +254,26 @@ void CanvasGeometryJob(void* userData)
     CanvasBatchBuildState* state = record->state;
     if (state->itemCount > 0)
     {
-        auto* vertexOut = static_cast<CanvasVertex*>(record->output.vertexData);
-        auto* indexOut = static_cast<uint16_t*>(record->output.indexData);
-        const bool mapped = vertexOut != nullptr && indexOut != nullptr;
-        const size_t vertexCapacity = size_t(record->output.vertexAmount) / sizeof(CanvasVertex);
-        const size_t indexCapacity = size_t(record->output.indexAmount) / sizeof(uint16_t);
-        int32_t v = 0;
-        int32_t i = 0;
-        bool wroteAll = true;
+        GeometryWriteContext context;
+        context.record = record;
+        const int jobs = SplitIndicesIntoJobRanges(context.ranges, uint64_t(state->itemCount), kMinItemsPerWriteJob);
+        if (jobs > 1)
+        {
+            // The items write disjoint parts of the buffers; this job helps while it waits.
+            JobWaitHandle written;
+            ScheduleParallelJob(written, &WriteItemRange, &context, uint32_t(jobs), nullptr);
+            WaitForJobHandle(written);
+        }
+        else
+            WriteItemRange(&context, 0);
+        if (context.missed.load(std::memory_order_relaxed))
+            state->batchData->ReportUnmappedGeometry();
+        // Released here, on one thread: items of one mesh would fight over its count.
         for (int32_t n = 0; n < state->itemCount; ++n)
         {
-            const CanvasBatchItem& item = state->items[n];
-            if (!item.hasGeometry)
-                continue;
-            if (mapped && size_t(v + item.vertexCount) <= vertexCapacity
-                && size_t(i + item.indexCount) <= indexCapacity)
-            {
-                WriteItemVertices(item, vertexOut + v, state->params.linearColorSpace);
-                WriteItemIndices(item, v, indexOut + i);
-            }
-            else
-                wroteAll = false;
-            v += item.vertexCount;
-            i += item.indexCount;
-            item.meshData->Release(kMemVertexData);
+            if (state->items[n].hasGeometry)
+                state->items[n].meshData->Release(kMemVertexData);
         }
-        if (!wroteAll)
-            state->batchData->ReportUnmappedGeometry();
     }
     state->~CanvasBatchBuildState();
     FreeTempJob(state);
