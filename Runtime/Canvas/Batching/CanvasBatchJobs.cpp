@@ -130,12 +130,6 @@ void InitializeCanvasBatchPropertyNames()
     FastPropertyName::Init(gSubBatchNames.mainTex, "_MainTex");
 }
 
-uint8_t UnitFloatToByte(float value)
-{
-    const float clamped = std::clamp(value, 0.0f, 1.0f);
-    return uint8_t(int32_t(clamped * 255.0f + 0.5f));
-}
-
 bool CanShareBatch(const CanvasSortEntry& a, const CanvasSortEntry& b)
 {
     if (&a == &b)

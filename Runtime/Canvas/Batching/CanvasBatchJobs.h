@@ -153,8 +153,13 @@ inline uint32_t SortSlotsOf(const CanvasDrawEntry& entry)
 
 // Whether two sort entries may share one draw call.
 bool CanShareBatch(const CanvasSortEntry& a, const CanvasSortEntry& b);
-// Clamped to 0..1, times 255, plus 0.5, truncated.
-uint8_t UnitFloatToByte(float value);
+// Clamped to 0..1, times 255, plus 0.5, truncated. Inline and in the min/max form of the clamp
+// (NaN passes through both, as through std::clamp): four per vertex, without a call or branch.
+inline uint8_t UnitFloatToByte(float value)
+{
+    const float clamped = std::min(std::max(value, 0.0f), 1.0f);
+    return uint8_t(int32_t(clamped * 255.0f + 0.5f));
+}
 
 // The geometry job's record: the device fills the output before the job runs.
 struct CanvasGeometryJobData

@@ -370,7 +370,8 @@ TEST_F(CanvasBatchTest, BatchesAreByteIdenticalWithZeroOneAndSevenWorkers)
         GTEST_SKIP() << "a job system of the program's own runs";
     DestroyJobSystem();
     Mesh& quad = MakeQuads(1);
-    const int32_t materials[3] = {MakeMaterial().GetInstanceID(), MakeMaterial().GetInstanceID(), MakeMaterial().GetInstanceID()};
+    const int32_t materials[3]
+        = {MakeMaterial().GetInstanceID(), MakeMaterial().GetInstanceID(), MakeMaterial().GetInstanceID()};
     for (int i = 0; i < 5000; ++i)
     {
         AddEntry(quad, materials[i % 3], Placed(float(i % 70) * 7.0f, float(i / 70) * 5.0f, 9, 6), i % 5);
@@ -416,6 +417,40 @@ TEST_F(CanvasBatchTest, BatchesAreByteIdenticalWithZeroOneAndSevenWorkers)
             0)
             << r;
     }
+}
+
+// The workers take their holds on a shared mesh per run of it, and the write gives them back on
+// one thread: after each build the mesh is held by its entries alone, however the work was cut.
+TEST_F(CanvasBatchTest, AMeshSharedByManyEntriesIsHeldByThemAloneAfterEachBuild)
+{
+    if (!m_CreatedJobs)
+        GTEST_SKIP() << "a job system of the program's own runs";
+    Mesh& quad = MakeQuads(1);
+    Mesh& other = MakeQuads(1);
+    const int32_t material = MakeMaterial().GetInstanceID();
+    // Runs of one mesh broken by the other, across every gather range.
+    for (int i = 0; i < 3000; ++i)
+        AddEntry(i % 7 == 0 ? other : quad, material, Placed(float(i % 60) * 7.0f, float(i / 60) * 5.0f, 6, 4));
+    SharedMeshData* shared = m_Entries[1].meshData;
+    SharedMeshData* broken = m_Entries[0].meshData;
+    const int heldBefore = shared->GetRefCount();
+    const int brokenBefore = broken->GetRefCount();
+    for (int workers : {0, 7})
+    {
+        DestroyJobSystem();
+        CreateJobSystem(workers);
+        CanvasBatchData data;
+        for (int build = 0; build < 2; ++build)
+        {
+            Build(data);
+            EXPECT_EQ(shared->GetRefCount(), heldBefore) << workers;
+            EXPECT_EQ(broken->GetRefCount(), brokenBefore) << workers;
+        }
+        EXPECT_EQ(VertexBytes(data).size(), size_t(3000 * 4 * CanvasBatchData::kVertexStride)) << workers;
+        data.Release();
+    }
+    DestroyJobSystem();
+    CreateJobSystem(2);
 }
 
 TEST_F(CanvasBatchTest, AFailedBufferMapDropsTheBuildsCommandsAndSaysSo)
