@@ -74,6 +74,14 @@ Vector3f Rotate(const Matrix4x4f& m, float scale, const float* v)
 constexpr float kDefaultNormal[4] = {0, 0, -1, 0};
 constexpr float kDefaultColor[4] = {1, 1, 1, 1};
 constexpr float kDefaultTangent[4] = {1, 0, 0, -1};
+constexpr float kDefaultZero[4] = {0, 0, 0, 0};
+
+void Store3(float* out, const Vector3f& value)
+{
+    out[0] = value.x;
+    out[1] = value.y;
+    out[2] = value.z;
+}
 
 void WriteColor(CanvasVertex& v, float* c, const Vector4f& tint, bool linear)
 {
@@ -89,28 +97,33 @@ void WriteColor(CanvasVertex& v, float* c, const Vector4f& tint, bool linear)
     v.color[3] = UnitFloatToByte(c[3] * tint.w);
 }
 
-// A vertex whose channels are all defaults: what a channel the mesh lacks reads as, and every
-// vertex past the mesh's own count.
-CanvasVertex DefaultVertex(const Matrix4x4f& m, float normalScale, const Vector4f& tint, bool linear)
+// One vertex of the item from its channel values (each four floats, defaults where absent).
+void WriteVertex(CanvasVertex& v, const Matrix4x4f& m, float normalScale, const float* p, const float* n, float* c,
+    const float* uv0, const float* uv1, const float* t, const Vector4f& tint, bool linear)
 {
-    CanvasVertex v {};
-    const Vector3f position = m.MultiplyPoint3(Vector3f(0, 0, 0));
-    v.position[0] = position.x;
-    v.position[1] = position.y;
-    v.position[2] = position.z;
-    const Vector3f normal = Rotate(m, normalScale, kDefaultNormal);
-    v.normal[0] = normal.x;
-    v.normal[1] = normal.y;
-    v.normal[2] = normal.z;
-    float c[4] = {kDefaultColor[0], kDefaultColor[1], kDefaultColor[2], kDefaultColor[3]};
+    Store3(v.position, m.MultiplyPoint3(Vector3f(p[0], p[1], p[2])));
+    Store3(v.normal, Rotate(m, normalScale, n));
     WriteColor(v, c, tint, linear);
-    const Vector3f tangent = Rotate(m, normalScale, kDefaultTangent);
-    v.tangent[0] = tangent.x;
-    v.tangent[1] = tangent.y;
-    v.tangent[2] = tangent.z;
-    v.tangent[3] = kDefaultTangent[3];
-    return v;
+    v.uv0[0] = uv0[0];
+    v.uv0[1] = uv0[1];
+    v.uv1[0] = uv1[0];
+    v.uv1[1] = uv1[1];
+    Store3(v.tangent, Rotate(m, normalScale, t));
+    v.tangent[3] = t[3];
 }
+
+// Four floats of the reader's vertex i, or the channel's defaults when the mesh lacks it.
+struct ChannelValue
+{
+    float value[4];
+
+    ChannelValue(const ChannelReader& reader, uint32_t i, const float* defaults)
+    {
+        std::memcpy(value, defaults, sizeof(value));
+        if (reader.Present())
+            reader.Read(i, value);
+    }
+};
 
 void WriteItemVertices(const CanvasBatchItem& item, CanvasVertex* out, bool linear)
 {
@@ -130,59 +143,32 @@ void WriteItemVertices(const CanvasBatchItem& item, CanvasVertex* out, bool line
     const Matrix4x4f& m = item.matrix;
     const float axisLength = Magnitude(m.GetAxisX());
     const float normalScale = axisLength > 1e-6f ? 1.0f / axisLength : 1.0f;
-    // The channels the mesh lacks are the same for every vertex: worked out once.
-    const CanvasVertex defaults = DefaultVertex(m, normalScale, item.color, linear);
+    // A vertex of defaults only: what a channel the mesh lacks reads as, and every vertex past
+    // the mesh's own count. Worked out once, so that a vertex rotates and converts only the
+    // channels its mesh has.
+    CanvasVertex defaults;
+    float defaultColor[4] = {kDefaultColor[0], kDefaultColor[1], kDefaultColor[2], kDefaultColor[3]};
+    WriteVertex(defaults, m, normalScale, kDefaultZero, kDefaultNormal, defaultColor, kDefaultZero, kDefaultZero,
+        kDefaultTangent, item.color, linear);
     for (uint32_t i = 0; i < inside; ++i)
     {
         CanvasVertex& v = out[i];
         v = defaults;
         if (positions.Present())
-        {
-            float p[4] = {0, 0, 0, 0};
-            positions.Read(i, p);
-            const Vector3f position = m.MultiplyPoint3(Vector3f(p[0], p[1], p[2]));
-            v.position[0] = position.x;
-            v.position[1] = position.y;
-            v.position[2] = position.z;
-        }
+            Store3(v.position, m.MultiplyPoint3(Vector3f(ChannelValue(positions, i, kDefaultZero).value)));
         if (normals.Present())
-        {
-            float n[4] = {kDefaultNormal[0], kDefaultNormal[1], kDefaultNormal[2], kDefaultNormal[3]};
-            normals.Read(i, n);
-            const Vector3f normal = Rotate(m, normalScale, n);
-            v.normal[0] = normal.x;
-            v.normal[1] = normal.y;
-            v.normal[2] = normal.z;
-        }
+            Store3(v.normal, Rotate(m, normalScale, ChannelValue(normals, i, kDefaultNormal).value));
         if (colors.Present())
-        {
-            float c[4] = {kDefaultColor[0], kDefaultColor[1], kDefaultColor[2], kDefaultColor[3]};
-            colors.Read(i, c);
-            WriteColor(v, c, item.color, linear);
-        }
+            WriteColor(v, ChannelValue(colors, i, kDefaultColor).value, item.color, linear);
         if (uv0s.Present())
-        {
-            float uv[4] = {0, 0, 0, 0};
-            uv0s.Read(i, uv);
-            v.uv0[0] = uv[0];
-            v.uv0[1] = uv[1];
-        }
+            std::memcpy(v.uv0, ChannelValue(uv0s, i, kDefaultZero).value, sizeof(v.uv0));
         if (uv1s.Present())
-        {
-            float uv[4] = {0, 0, 0, 0};
-            uv1s.Read(i, uv);
-            v.uv1[0] = uv[0];
-            v.uv1[1] = uv[1];
-        }
+            std::memcpy(v.uv1, ChannelValue(uv1s, i, kDefaultZero).value, sizeof(v.uv1));
         if (tangents.Present())
         {
-            float t[4] = {kDefaultTangent[0], kDefaultTangent[1], kDefaultTangent[2], kDefaultTangent[3]};
-            tangents.Read(i, t);
-            const Vector3f tangent = Rotate(m, normalScale, t);
-            v.tangent[0] = tangent.x;
-            v.tangent[1] = tangent.y;
-            v.tangent[2] = tangent.z;
-            v.tangent[3] = t[3];
+            const ChannelValue t(tangents, i, kDefaultTangent);
+            Store3(v.tangent, Rotate(m, normalScale, t.value));
+            v.tangent[3] = t.value[3];
         }
     }
     for (uint32_t i = inside; i < count; ++i)
