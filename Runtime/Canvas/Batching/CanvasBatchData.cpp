@@ -27,15 +27,21 @@ int32_t* SnapshotLiveMaterials(int32_t entryCount, const CanvasDrawEntry* entrie
         candidates += std::min<uint32_t>(entries[e].drawCount, kCanvasMaxSubMeshes);
     int32_t* ids = AllocateTempJob<int32_t>(std::max<size_t>(candidates, 1));
     size_t n = 0;
-    int32_t last = 0;
+    // The few ids met last are not taken again: a canvas cycles through a handful of materials,
+    // and the sort below would otherwise order one id per submesh.
+    constexpr int kRecent = 4;
+    int32_t recent[kRecent] = {};
+    int next = 0;
     for (int32_t e = 0; e < entryCount; ++e)
     {
         const uint32_t drawn = std::min<uint32_t>(entries[e].drawCount, kCanvasMaxSubMeshes);
         for (uint32_t k = 0; k < drawn; ++k)
         {
             const int32_t id = entries[e].materialIDs[k];
-            if (id != 0 && id != last)
-                ids[n++] = last = id;
+            if (id == 0 || std::find(recent, recent + kRecent, id) != recent + kRecent)
+                continue;
+            ids[n++] = recent[next] = id;
+            next = (next + 1) % kRecent;
         }
     }
     std::sort(ids, ids + n);

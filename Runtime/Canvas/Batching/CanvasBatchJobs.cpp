@@ -233,6 +233,56 @@ void CanvasCombineJob(void* userData)
 
 // ---- Sort -----------------------------------------------------------------------------------------
 
+namespace
+{
+// The order's words, least significant first: texture, material, depth; the sign bits flipped so
+// that unsigned order is the signed one.
+uint32_t SortWord(const CanvasSortKey& key, int word)
+{
+    if (word == 0)
+        return key.textureID;
+    return (word == 1 ? uint32_t(key.materialID) : uint32_t(key.depth)) ^ 0x80000000u;
+}
+} // namespace
+
+// Depth, then material, then texture, then index. The keys come in index order, so a stable sort
+// by the first three gives it: a byte-wise radix sort, least significant byte first, in which a
+// byte that all keys share is passed over. Returns the buffer that holds the result.
+CanvasSortKey* SortKeysInDrawOrder(CanvasSortKey* keys, CanvasSortKey* spare, int32_t count)
+{
+    constexpr int kPasses = 12;
+    static_assert(kPasses == 3 * sizeof(uint32_t), "three words of four bytes");
+    uint32_t counts[kPasses][256] = {};
+    for (int32_t i = 0; i < count; ++i)
+    {
+        for (int word = 0; word < 3; ++word)
+        {
+            const uint32_t value = SortWord(keys[i], word);
+            for (int byte = 0; byte < 4; ++byte)
+                ++counts[word * 4 + byte][(value >> (8 * byte)) & 0xFFu];
+        }
+    }
+    for (int pass = 0; pass < kPasses && count > 0; ++pass)
+    {
+        const int word = pass / 4;
+        const int shift = 8 * (pass % 4);
+        uint32_t* offsets = counts[pass];
+        if (offsets[(SortWord(keys[0], word) >> shift) & 0xFFu] == uint32_t(count))
+            continue;
+        uint32_t sum = 0;
+        for (uint32_t& slot : counts[pass])
+        {
+            const uint32_t n = slot;
+            slot = sum;
+            sum += n;
+        }
+        for (int32_t i = 0; i < count; ++i)
+            spare[offsets[(SortWord(keys[i], word) >> shift) & 0xFFu]++] = keys[i];
+        std::swap(keys, spare);
+    }
+    return keys;
+}
+
 void CanvasSortJob(void* userData)
 {
     CanvasBatchBuildState& state = *static_cast<CanvasBatchBuildState*>(userData);
@@ -278,19 +328,8 @@ void CanvasSortJob(void* userData)
             key.textureID = 0;
         }
     }
-    // Depth, then material (signed), then texture, then index, as two unsigned words: the
-    // sign bits flipped so that unsigned order is the signed one.
-    auto high = [](const CanvasSortKey& key)
-    { return (uint64_t(uint32_t(key.depth) ^ 0x80000000u) << 32) | (uint32_t(key.materialID) ^ 0x80000000u); };
-    auto low = [](const CanvasSortKey& key)
-    { return (uint64_t(key.textureID) << 32) | (uint32_t(key.index) ^ 0x80000000u); };
-    std::sort(keys, keys + count,
-        [&](const CanvasSortKey& a, const CanvasSortKey& b)
-        {
-            const uint64_t ha = high(a);
-            const uint64_t hb = high(b);
-            return ha != hb ? ha < hb : low(a) < low(b);
-        });
+    CanvasSortKey* spare = state.batchData->ScratchForJobs().spareSortKeys.Take<CanvasSortKey>(size_t(count));
+    keys = SortKeysInDrawOrder(keys, spare, count);
     // The entries stay where they are: the batch job reads them in key order.
     state.sortKeys = keys;
 }

@@ -93,6 +93,7 @@ struct CanvasBatchScratch
 
     Room sortEntries; // one slot per drawable submesh
     Room sortKeys; // the draw order, by sort entry
+    Room spareSortKeys; // the sort's other buffer
     Room items;
 };
 
@@ -150,6 +151,10 @@ inline uint32_t SortSlotsOf(const CanvasDrawEntry& entry)
         ? 1u
         : (entry.drawCount < uint32_t(kCanvasMaxSubMeshes) ? entry.drawCount : uint32_t(kCanvasMaxSubMeshes));
 }
+
+// The keys in draw order (depth, material, texture, index); `keys` come in index order. The
+// result is in one of the two buffers, which is returned.
+CanvasSortKey* SortKeysInDrawOrder(CanvasSortKey* keys, CanvasSortKey* spare, int32_t count);
 
 // Whether two sort entries may share one draw call.
 bool CanShareBatch(const CanvasSortEntry& a, const CanvasSortEntry& b);

@@ -4,10 +4,12 @@
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -416,6 +418,47 @@ TEST_F(CanvasBatchTest, BatchesAreByteIdenticalWithZeroOneAndSevenWorkers)
                       results[0].ranges.size() * sizeof(DrawBuffersRange)),
             0)
             << r;
+    }
+}
+
+// The sort passes over the bytes every key shares; keys that differ in any byte of any word, signs
+// included, must still come out as a comparison sort orders them.
+TEST(CanvasSortKeys, ComeOutInTheOrderOfDepthMaterialTextureAndIndex)
+{
+    struct Spread
+    {
+        int32_t depths;
+        int32_t materialStep;
+        uint32_t textureStep;
+    };
+    const Spread spreads[] = {
+        {1, 0, 0}, // all alike: nothing moves
+        {3, 1, 1}, // low bytes only
+        {700, -40001, 0x01010101u}, // every byte of every word, negative materials
+        {2, int32_t(0x80000000u), 0x80000000u}, // only the top bytes
+    };
+    for (const Spread& spread : spreads)
+    {
+        std::vector<UI::CanvasSortKey> keys;
+        uint32_t state = 12345;
+        for (int32_t i = 0; i < 3000; ++i)
+        {
+            state = state * 1664525u + 1013904223u;
+            const uint32_t pick = state >> 8;
+            keys.push_back({i, int32_t(pick % uint32_t(spread.depths)),
+                int32_t((pick % 5) * uint32_t(spread.materialStep)), (pick % 7) * spread.textureStep});
+        }
+        std::vector<UI::CanvasSortKey> expected = keys;
+        std::sort(expected.begin(), expected.end(),
+            [](const UI::CanvasSortKey& a, const UI::CanvasSortKey& b)
+            {
+                return std::tie(a.depth, a.materialID, a.textureID, a.index)
+                    < std::tie(b.depth, b.materialID, b.textureID, b.index);
+            });
+        std::vector<UI::CanvasSortKey> spare(keys.size());
+        const UI::CanvasSortKey* sorted = UI::SortKeysInDrawOrder(keys.data(), spare.data(), int32_t(keys.size()));
+        for (size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(sorted[i].index, expected[i].index) << spread.depths << " at " << i;
     }
 }
 
