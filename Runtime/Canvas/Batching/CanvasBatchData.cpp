@@ -58,8 +58,7 @@ int32_t* SnapshotLiveMaterials(int32_t entryCount, const CanvasDrawEntry* entrie
 
 ShaderPropertySheet* NewSubBatchSheet()
 {
-    void* memory
-        = AllocateForNew(sizeof(ShaderPropertySheet), kMemShader, alignof(ShaderPropertySheet), __FILE__, __LINE__);
+    void* memory = AllocateForNew(sizeof(ShaderPropertySheet), kMemShader, alignof(ShaderPropertySheet), __FILE__, __LINE__);
     return new (memory) ShaderPropertySheet(kMemShader);
 }
 } // namespace
@@ -119,8 +118,8 @@ void CanvasBatchData::EnsureBuffers(int32_t vertexTotal, int32_t indexTotal)
     }
 }
 
-void CanvasBatchData::Build(int32_t entryCount, const CanvasDrawEntry* entries, int32_t vertexTotal, int32_t indexTotal,
-    const CanvasBatchParams& params, float canvasAlpha)
+void CanvasBatchData::Build(int32_t entryCount, const CanvasDrawEntry* entries, int32_t vertexTotal,
+    int32_t indexTotal, const CanvasBatchParams& params, float canvasAlpha)
 {
     Sync();
     m_DrawCommands.clear();
@@ -208,7 +207,7 @@ void CanvasBatchData::Sync()
     if (const int32_t oversized = m_OversizedSubMeshes.exchange(0, std::memory_order_relaxed); oversized != 0)
         RADIR_LOG_WARNING(FormatString(
             "A canvas element's submesh has more than 65535 vertices and is not drawn (%d skipped).", oversized)
-                              .c_str());
+                .c_str());
     if (m_GeometryUnmapped.exchange(false, std::memory_order_relaxed))
     {
         // Drawing would read buffers the build never wrote.

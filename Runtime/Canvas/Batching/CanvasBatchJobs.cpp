@@ -109,8 +109,8 @@ Vector4f ItemColor(const CanvasSortEntry& entry, uint8_t alphaByte, bool linear)
         color.y = GammaToLinearSpace(color.y);
         color.z = GammaToLinearSpace(color.z);
     }
-    return Vector4f(
-        canvasRGB * color.x, canvasRGB * color.y, canvasRGB * color.z, canvasAlpha * entry.color.w * entry.groupAlpha);
+    return Vector4f(canvasRGB * color.x, canvasRGB * color.y, canvasRGB * color.z,
+        canvasAlpha * entry.color.w * entry.groupAlpha);
 }
 } // namespace
 
@@ -350,8 +350,7 @@ void CanvasBatchJob(void* userData)
     int32_t indices = 0;
     CanvasBounds merged;
 
-    auto appendItem = [&](const CanvasSortEntry& entry, int32_t baseVertex, bool hasGeometry)
-    {
+    auto appendItem = [&](const CanvasSortEntry& entry, int32_t baseVertex, bool hasGeometry) {
         CanvasBatchItem& item = state.items[state.itemCount++];
         item.meshData = hasGeometry ? entry.meshData : nullptr;
         item.firstVertex = int32_t(entry.subMesh.firstVertex);
