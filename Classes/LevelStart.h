@@ -24,5 +24,6 @@ bool HasRequestedLevel();
 // Before the first scene loads: the requested level's scene becomes the first scene, or the run
 // stops with one line on the error output and status 1 or 2 (no frame has run then).
 void ApplyRequestedLevel();
-// At exit, after a --level run: "RadirPlayer: level W:L: <the play summary>".
+// At exit, after a --level run: "RadirPlayer: level W:L: <the play summary>"; after a run from
+// the first scene that played a level: "RadirPlayer: play: <the play summary>".
 void PrintLevelSummary();

@@ -123,6 +123,7 @@ int RunRadirPlayer(const PlayerOptions& options, int argc, char** argv)
     run.displayLinkTicks = options.frames;
     run.events = options.events;
     run.touches = touches;
+    run.outlastTouches = !options.framesGiven;
     // Termination ends the process inside ApplicationMain.
     std::atexit(&PrintRunSummary);
     return ApplicationMain(argc, argv, "RadirAppController", run);

@@ -102,7 +102,12 @@ struct ApplicationRunOptions
     LaunchOptions launch;
     // Touches played on the main view, timed from the first activation.
     std::vector<ScriptedTouchEvent> touches;
+    // The termination waits past displayLinkTicks until the touches have all played and
+    // kTouchScriptTail more seconds have passed, so a script alone says how long its play lasts.
+    bool outlastTouches = false;
 };
+
+inline constexpr double kTouchScriptTail = 1.0;
 
 // Creates the delegate of the named class, launches it (will- and did-finish-launching), makes
 // the application active and runs the main run loop. Termination ends the process with status 0
