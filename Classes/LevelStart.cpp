@@ -1,16 +1,19 @@
 #include "Classes/LevelStart.h"
 
+#include "Game/Flow/BootSequence.h"
 #include "Game/Flow/LevelPlayRequest.h"
 #include "Game/Flow/PlaySummary.h"
 #include "Game/Flow/Progress/LevelCatalog.h"
 #include "Game/Flow/Progress/ProgressStore.h"
 #include "Platform/AppKit/PlatformConsole.h"
+#include "Platform/Recording/RecordingClient.h"
 #include "Platform/ScriptingRuntime/Objects.h"
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "ScriptApi/Assets/Resources.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -73,6 +76,21 @@ std::optional<RequestedLevel>& Requested()
     static std::optional<RequestedLevel> requested;
     return requested;
 }
+
+// The recorder's last recording with its metadata ("-" before the first), and how often it was
+// played back.
+std::string RecordingSummary()
+{
+    std::string text = "recording";
+    if (!RecordingClient::HasLastRecording())
+        text += " -";
+    else if (RecordingClient::LastRecordingMetadata().empty())
+        text += " bare";
+    for (const auto& [key, value] : RecordingClient::LastRecordingMetadata())
+        text += " " + key + "=" + value;
+    const auto& log = RecordingClient::Log();
+    return text + ", replays " + std::to_string(std::count(log.begin(), log.end(), "play last recording"));
+}
 } // namespace
 
 void SetRequestedLevel(const RequestedLevel* level)
@@ -102,12 +120,21 @@ void ApplyRequestedLevel()
     SetStartupSceneIndex(buildIndex);
 }
 
+void StartRequestedLevelServices()
+{
+    // No boot scene ran before the level: its long-lived managers are made here, once the level's
+    // scene has replaced the empty start (which would have taken them along), so the service has
+    // signed in by the time the results ask for the level's leaderboard.
+    if (Requested().has_value())
+        Game::BootSequence::EnsureServices();
+}
+
 void PrintLevelSummary()
 {
     if (Requested().has_value())
-        PrintToConsole("RadirPlayer: level %d:%d: %s\n", int(Requested()->world), int(Requested()->level),
-            Game::PlaySummary::Format().c_str());
+        PrintToConsole("RadirPlayer: level %d:%d: %s, %s\n", int(Requested()->world), int(Requested()->level),
+            Game::PlaySummary::Format().c_str(), RecordingSummary().c_str());
     // A game started from its first scene tells the same of the levels it reached from the menus.
     else if (!Game::PlaySummary::States().empty())
-        PrintToConsole("RadirPlayer: play: %s\n", Game::PlaySummary::Format().c_str());
+        PrintToConsole("RadirPlayer: play: %s, %s\n", Game::PlaySummary::Format().c_str(), RecordingSummary().c_str());
 }

@@ -24,6 +24,10 @@ bool HasRequestedLevel();
 // Before the first scene loads: the requested level's scene becomes the first scene, or the run
 // stops with one line on the error output and status 1 or 2 (no frame has run then).
 void ApplyRequestedLevel();
-// At exit, after a --level run: "RadirPlayer: level W:L: <the play summary>"; after a run from
-// the first scene that played a level: "RadirPlayer: play: <the play summary>".
+// After the first scene loaded, in a --level run: the managers the boot scene would have made (the
+// game service's, the recorder's).
+void StartRequestedLevelServices();
+// At exit, after a --level run: "RadirPlayer: level W:L: <the play summary>, recording <the
+// recorder's last recording and its metadata>, replays <its playbacks>"; after a run from the
+// first scene that played a level: "RadirPlayer: play: " and the same.
 void PrintLevelSummary();

@@ -13,7 +13,7 @@ namespace
 bool TakesValue(const char* argument)
 {
     for (const char* option : {"--frames", "--screenshot-every", "--seed", "--level", "--screenshot-dir", "--data",
-             "--touches", "--audio-wav"})
+             "--touches", "--sensors", "--audio-wav"})
     {
         if (std::strcmp(argument, option) == 0)
             return true;
@@ -86,6 +86,8 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
             options.dataFolder = argv[++i];
         else if (std::strcmp(argument, "--touches") == 0 && hasValue)
             options.touchScript = argv[++i];
+        else if (std::strcmp(argument, "--sensors") == 0 && hasValue)
+            options.sensorScript = argv[++i];
         else if (std::strcmp(argument, "--audio-wav") == 0 && hasValue)
             options.audioWav = argv[++i];
         else if (std::strcmp(argument, "--real-time") == 0)
@@ -117,6 +119,8 @@ const char* PlayerUsage()
            "  --data FOLDER          the player data folder, named Data (./Data)\n"
            "  --real-time            pace the frames by the display (every second 60 Hz refresh: 30/s)\n"
            "  --touches FILE         play a touch script: <seconds> <finger> <phase> <x> <y> per line\n"
+           "  --sensors FILE         play a sensor script: accelerometer, gyroscope and device-motion\n"
+           "                         readings and game controllers, <seconds> <source> ... per line\n"
            "  --audio-wav FILE       write the audio mix as 16-bit PCM\n"
            "  --screenshot-every N   with --screenshot-dir: every N frames, the frame as a PNG\n"
            "  --screenshot-dir DIR   the folder of those PNG files (made when missing)\n"
@@ -164,27 +168,54 @@ bool CheckOutputFile(const std::string& path, std::string& error)
     return true;
 }
 
-bool LoadTouchScript(const std::string& path, std::vector<ScriptedTouchEvent>& events, std::string& error)
+namespace
+{
+// The text of a script file; false with the reason, which names the script as `what`.
+bool ReadScriptFile(const std::string& path, const char* what, std::string& text, std::string& error)
 {
     // A folder opens as a stream here and reads as an empty script.
     std::error_code code;
     if (std::filesystem::is_directory(path, code))
     {
-        error = "the touch script '" + path + "' is a folder";
+        error = std::string("the ") + what + " '" + path + "' is a folder";
         return false;
     }
     std::ifstream file(path, std::ios::binary);
     if (!file)
     {
-        error = "cannot read the touch script '" + path + "'";
+        error = std::string("cannot read the ") + what + " '" + path + "'";
         return false;
     }
-    std::stringstream text;
-    text << file.rdbuf();
+    std::stringstream read;
+    read << file.rdbuf();
+    text = read.str();
+    return true;
+}
+} // namespace
+
+bool LoadTouchScript(const std::string& path, std::vector<ScriptedTouchEvent>& events, std::string& error)
+{
+    std::string text;
+    if (!ReadScriptFile(path, "touch script", text, error))
+        return false;
     std::string reason;
-    if (!ParseTouchScript(text.str(), events, reason))
+    if (!ParseTouchScript(text, events, reason))
     {
         error = "touch script '" + path + "': " + reason;
+        return false;
+    }
+    return true;
+}
+
+bool LoadSensorScript(const std::string& path, std::vector<ScriptedSensorEvent>& events, std::string& error)
+{
+    std::string text;
+    if (!ReadScriptFile(path, "sensor script", text, error))
+        return false;
+    std::string reason;
+    if (!ParseSensorScript(text, events, reason))
+    {
+        error = "sensor script '" + path + "': " + reason;
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/AppKit/Application.h"
+#include "Platform/Sensors/SensorScript.h"
 
 #include <cstdint>
 #include <optional>
@@ -8,7 +9,7 @@
 #include <vector>
 
 // How the player program runs on this machine: RadirPlayer [--frames N] [--data FOLDER]
-// [--real-time] [--touches FILE] [--audio-wav FILE] [--screenshot-every N --screenshot-dir FOLDER]
+// [--real-time] [--touches FILE] [--sensors FILE] [--audio-wav FILE] [--screenshot-every N --screenshot-dir FOLDER]
 // [--seed N] [--level W:L].
 struct PlayerOptions
 {
@@ -24,6 +25,9 @@ struct PlayerOptions
     bool realTime = false;
     // A touch script played on the main view (see TouchScript.h); empty for none.
     std::string touchScript;
+    // Motion readings and game controllers played on the device (see SensorScript.h); empty for
+    // none, and the device has no motion sensor and no controller.
+    std::string sensorScript;
     // The audio mix as a 16-bit WAV file, paced like the frames; empty for none.
     std::string audioWav;
     // A screenshot every this many frames (0 none), written as PNG into the screenshot folder,
@@ -50,6 +54,8 @@ const char* PlayerUsage();
 bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& options, std::string& error);
 // Reads and checks the touch script; false with "<file>: line <n>: <reason>" in `error`.
 bool LoadTouchScript(const std::string& path, std::vector<ScriptedTouchEvent>& events, std::string& error);
+// Reads and checks the sensor script; false with "sensor script '<file>': line <n>: <reason>".
+bool LoadSensorScript(const std::string& path, std::vector<ScriptedSensorEvent>& events, std::string& error);
 // Whether a file can be written at `path` (its folder exists and takes a new file); an existing
 // file is left as it is, a file made for the check is removed. False with the reason in `error`.
 bool CheckOutputFile(const std::string& path, std::string& error);

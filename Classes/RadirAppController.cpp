@@ -271,6 +271,7 @@ void RadirAppController::StartRadir()
     HostApiUpdateDisplayList();
     ApplyRequestedLevel();
     HostApiLoadFirstScene();
+    StartRequestedLevelServices();
     ShowGameUI();
     CreateDisplayLink();
     HostApiSetFocus(true);

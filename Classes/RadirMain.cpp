@@ -3,6 +3,7 @@
 #include "Classes/HostEnvironment.h"
 #include "Classes/HostMemoryReport.h"
 #include "Classes/HostScreenshots.h"
+#include "Classes/HostState.h"
 #include "Classes/LevelStart.h"
 #include "Classes/RadirAppController.h"
 #include "Platform/AppKit/PlatformConsole.h"
@@ -72,6 +73,12 @@ int RunRadirPlayer(const PlayerOptions& options, int argc, char** argv)
         std::fprintf(stderr, "RadirPlayer: %s\n", error.c_str());
         return 2;
     }
+    std::vector<ScriptedSensorEvent> sensors;
+    if (!options.sensorScript.empty() && !LoadSensorScript(options.sensorScript, sensors, error))
+    {
+        std::fprintf(stderr, "RadirPlayer: %s\n", error.c_str());
+        return 2;
+    }
     // The mix is written from the first frame on: a file that cannot be made stops the run now
     // rather than leaving it to go on without one.
     if (!options.audioWav.empty() && !CheckOutputFile(options.audioWav, error))
@@ -110,6 +117,10 @@ int RunRadirPlayer(const PlayerOptions& options, int argc, char** argv)
     if (options.verbose)
         SystemLog("-> registered mono modules %p\n", static_cast<const void*>(kScriptingModulesMarker));
     SetHostFeatureFlags();
+    // A device whose script gives it a gyroscope or device motion is one the host turns the
+    // feature on for: otherwise its readings would never be started.
+    const SensorHardware hardware = SensorHardwareOf(sensors);
+    GetHostState().gyroscopeFeature = hardware.gyroscope || hardware.deviceMotion;
     RegisterProgramModules();
     // The mix keeps pace with the frames: with the run loop's refresh clock when the frames run
     // fast-forwarded, with real time otherwise.
@@ -124,6 +135,9 @@ int RunRadirPlayer(const PlayerOptions& options, int argc, char** argv)
     run.events = options.events;
     run.touches = touches;
     run.outlastTouches = !options.framesGiven;
+    // The device's sensors are the script's from launch on; its events play from activation.
+    auto sensorPlayer = std::make_shared<SensorScriptPlayer>(std::move(sensors));
+    run.deviceInput = [sensorPlayer](double sinceActive) { sensorPlayer->Play(sinceActive); };
     // Termination ends the process inside ApplicationMain.
     std::atexit(&PrintRunSummary);
     return ApplicationMain(argc, argv, "RadirAppController", run);

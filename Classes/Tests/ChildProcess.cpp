@@ -101,10 +101,13 @@ ChildResult RunChildOnce(const std::function<int()>& body, std::chrono::seconds 
 
 // On a loaded machine the leak checker's thread tracer now and then crashes as a child exits,
 // after the child's own work ended; that fails the exit code but says nothing about the code.
+// A child may have sent its standard error into its output, so both are read.
 bool OnlyTheLeakTracerFailed(const ChildResult& result, const std::string& errors)
 {
-    return result.exitCode != 0 && errors.find("LeakSanitizer has encountered a fatal error") != std::string::npos
-        && errors.find("detected memory leaks") == std::string::npos;
+    const auto says = [&](const char* text)
+    { return errors.find(text) != std::string::npos || result.output.find(text) != std::string::npos; };
+    return result.exitCode != 0 && says("LeakSanitizer has encountered a fatal error")
+        && !says("detected memory leaks");
 }
 } // namespace
 

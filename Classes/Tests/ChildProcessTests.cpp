@@ -12,8 +12,9 @@
 
 namespace
 {
-// A child that fails the first time with the given text on its standard error and passes after.
-ChildResult FailOnceWith(const char* errorText, int& runs)
+// A child that fails the first time with the given text on its standard error (or, as a player run
+// that merges the two streams writes it, on its output) and passes after.
+ChildResult FailOnceWith(const char* errorText, int& runs, bool onOutput = false)
 {
     const std::string marker = (std::filesystem::temp_directory_path() / "radir-child-ran-once").string();
     std::filesystem::remove(marker);
@@ -25,7 +26,8 @@ ChildResult FailOnceWith(const char* errorText, int& runs)
             std::FILE* file = std::fopen(marker.c_str(), "w");
             if (file != nullptr)
                 std::fclose(file);
-            std::fputs(errorText, stderr);
+            std::fputs(errorText, onOutput ? stdout : stderr);
+            std::fflush(stdout);
             return 1;
         });
     runs = std::filesystem::exists(marker) ? 1 : 0;
@@ -40,6 +42,12 @@ TEST(ChildProcess, OnlyAChildWhoseLeakTracerAloneFailedRunsAgain)
     EXPECT_EQ(FailOnceWith("Tracer caught signal 11: addr=0xa20\n"
                            "==1==LeakSanitizer has encountered a fatal error.\n",
                   runs)
+                  .exitCode,
+        0);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(FailOnceWith("Tracer caught signal 11: addr=0xbe18\n"
+                           "==1==LeakSanitizer has encountered a fatal error.\n",
+                  runs, true)
                   .exitCode,
         0);
     EXPECT_EQ(runs, 1);

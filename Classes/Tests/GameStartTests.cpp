@@ -1,11 +1,13 @@
 #include "Classes/Tests/GameRunChecks.h"
 #include "Classes/Tests/PlayerRunTest.h"
 #include "Tools/SampleDataBuilder/SampleMenuScenes.h"
+#include "Tools/SampleDataBuilder/SampleUiBuilder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 #include <unistd.h>
 
 // The game's data started as a device starts it, with no option but the frames: the boot
@@ -411,4 +413,63 @@ TEST_F(GameStart, TheListRevealsAFirstCompletionOnceAndThenShowsItAtOnce)
         EXPECT_TRUE(FrameBoxHolds(image, 0.0f, markY, 40.0f, 40.0f, white)) << "frame " << frame;
         EXPECT_FALSE(FrameBoxHolds(image, -100.0f, barY, 60.0f, 20.0f, white)) << "frame " << frame;
     }
+}
+
+namespace
+{
+// The largest step between two neighbouring pixels of a column of the frame, from `top` down to
+// `bottom` (canvas units from the centre, as FrameBoxHolds counts them), over the three colours.
+float LargestStepDown(const ScenePixels& image, float x, float top, float bottom)
+{
+    const int column = int(image.width / 2 + x);
+    float largest = 0.0f;
+    for (int row = int(image.height / 2 - top); row + 1 <= int(image.height / 2 - bottom); ++row)
+        for (int c = 0; c < 3; ++c)
+        {
+            const size_t at = (size_t(row) * size_t(image.width) + size_t(column)) * 4 + size_t(c);
+            largest = std::max(largest, std::fabs(float(image.rgba[at]) - float(image.rgba[at + size_t(image.width) * 4])));
+        }
+    return largest;
+}
+} // namespace
+
+// From a save whose first level is completed: the list plays its reveal, the next button pages
+// twice to the level behind the goal lock, whose tap (8.8 s) brings its popup: behind the popup the
+// list is blurred (the sharp top edge of the tile and the edge of the back button are gone), the
+// popup itself sharp.
+TEST_F(GameStart, AListsPopupBlursTheListBehindIt)
+{
+    ASSERT_EQ(Start("first").exitCode, 0);
+    const ChildResult finish = Start("finish", 900,
+        ReadWholeFile(std::string(RADIR_LEVEL_TOUCHES_DIR) + "/Levels/Intro-finish.txt"), {"--level", "0:0", "--seed", "7"});
+    ASSERT_NE(finish.output.find("record completed"), std::string::npos) << finish.output;
+    const std::string touches = std::string(kToTheFirstWorld)
+        + "7.0 0 began 633 182\n7.05 0 ended 633 182\n"
+          "7.8 0 began 633 182\n7.85 0 ended 633 182\n"
+          "8.8 0 began 333 182\n8.85 0 ended 333 182\n";
+    const ChildResult run = Start("blur", 620, touches);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(UnexpectedErrors(), "");
+    ExpectCleanLog(run);
+
+    ScenePixels before, popup;
+    ASSERT_TRUE(DecodeScreenshot(FramePath("blur", 510), before));
+    ASSERT_TRUE(DecodeScreenshot(FramePath("blur", 600), popup));
+    float box[3];
+    ColourBytes(kSamplePopupColour, box);
+    EXPECT_FALSE(FrameBoxHolds(before, 0.0f, 0.0f, kSamplePopupWidth, kSamplePopupHeight, box)) << "no popup yet";
+    EXPECT_TRUE(FrameBoxHolds(popup, 0.0f, 0.0f, kSamplePopupWidth - 20.0f, kSamplePopupHeight - 20.0f, box))
+        << "the popup";
+    // The tile's top edge above the popup, and the back button's top edge at the lower left.
+    const float tileTop = kSampleLevelStripY + kSampleLevelStripHeight / 2.0f;
+    const float backTop = 140.0f - SampleUiBuilder::kReferenceHeight / 2.0f;
+    const float backX = 170.0f - SampleUiBuilder::kReferenceWidth / 2.0f;
+    for (auto [x, y, what] : {std::tuple {0.0f, tileTop, "the tile's top edge"}, {backX, backTop, "the back button's"}})
+    {
+        EXPECT_GT(LargestStepDown(before, x, y + 12.0f, y - 12.0f), 30.0f) << what << ": sharp without the popup";
+        EXPECT_LT(LargestStepDown(popup, x, y + 12.0f, y - 12.0f), 12.0f) << what << ": blurred behind it";
+    }
+    // The popup's own edge stays sharp.
+    const float popupTop = kSamplePopupHeight / 2.0f;
+    EXPECT_GT(LargestStepDown(popup, 0.0f, popupTop + 12.0f, popupTop - 12.0f), 30.0f) << "the popup's edge";
 }

@@ -224,7 +224,6 @@ TEST_F(HostStartupTests, LaunchRunsTheLifeCycleInOrderAndEndsWithStatusZero)
     EXPECT_EQ(CountOccurrences(run.output, "GL_EXT_"), 0u) << run.output;
 }
 
-
 // A touch script alone says how long its run lasts: without --frames the run goes on past the 300
 // frames until a second after its last line (at 12 s: more than 300 frames at either rate the
 // sample data runs at); --frames still ends it where it says.
@@ -246,12 +245,13 @@ TEST_F(HostStartupTests, ATouchScriptRunWithoutFramesLastsUntilItsLastLine)
     const ChildResult counted = RunPlayer({"--touches", script, "--frames", "6"});
     EXPECT_NE(counted.output.find(" 6 frames (+2 start-up) in "), std::string::npos) << counted.output;
 }
+
 TEST_F(HostStartupTests, HelpListsTheOptionsAndVerboseAddsTheDeveloperLines)
 {
     const ChildResult help = RunPlayer({"--help"});
     EXPECT_EQ(help.exitCode, 0) << help.output;
-    EXPECT_TRUE(
-        OccurInOrder(help.output, {"usage: RadirPlayer", "--frames N", "--touches FILE", "--verbose", "--help"}))
+    EXPECT_TRUE(OccurInOrder(
+        help.output, {"usage: RadirPlayer", "--frames N", "--touches FILE", "--sensors FILE", "--verbose", "--help"}))
         << help.output;
     EXPECT_EQ(CountOccurrences(help.output, "Initialize engine version:"), 0u) << help.output;
 

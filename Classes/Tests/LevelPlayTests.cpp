@@ -115,6 +115,43 @@ int CountColour(const ScenePixels& image, const int (&colour)[3], int top = 0, i
     return count;
 }
 
+// Sky whitened by something pale over it (the sky's colour part of the way to white), not the
+// pale zone marker (the colour switch gate), which is of one colour.
+bool WhitenedSky(const uint8_t* pixel)
+{
+    if (std::abs(pixel[0] - 192) <= 3 && std::abs(pixel[1] - 220) <= 3 && std::abs(pixel[2] - 244) <= 3)
+        return false;
+    const double a = (pixel[0] - 115) / 140.0;
+    return a > 0.05 && a < 0.95 && std::abs(pixel[1] - (178 + 77 * a)) <= 3 && std::abs(pixel[2] - (230 + 25 * a)) <= 3;
+}
+
+// The whitened sky of rows [top, bottom): how much, its topmost row, its leftmost and rightmost
+// columns and its mean column (the image's height, its width and -1 without any).
+struct Whitened
+{
+    int count = 0, top = 0, left = 0, right = -1;
+    double column = -1.0;
+};
+
+Whitened WhitenedIn(const ScenePixels& image, int top, int bottom)
+{
+    Whitened whitened {0, image.height, image.width, -1, -1.0};
+    double columns = 0.0;
+    for (int row = top; row < bottom; ++row)
+        for (int column = 0; column < image.width; ++column)
+            if (WhitenedSky(image.At(column, row)))
+            {
+                ++whitened.count;
+                whitened.top = std::min(whitened.top, row);
+                whitened.left = std::min(whitened.left, column);
+                whitened.right = std::max(whitened.right, column);
+                columns += column;
+            }
+    if (whitened.count > 0)
+        whitened.column = columns / whitened.count;
+    return whitened;
+}
+
 // The box round the pixels of a colour (within 3 of each byte) from row `top` down, and their
 // number; right < left without any.
 struct ColourBox
@@ -714,19 +751,11 @@ TEST_F(LevelPlay, ARespawnAtTheCheckpointDrawsNoTrailAcrossTheMove)
             continue;
         }
         ++checked;
-        // Sky whitened by the strip (the sky's colour toward white), in the runner's band of rows
-        // ahead of it, past its ring; the pale zone marker there is of one colour and left out.
+        // Sky whitened by the strip, in the runner's band of rows ahead of it, past its ring.
         int strip = 0;
         for (int row = top - 10; row < bottom + 10; ++row)
             for (int column = right + 60; column < image.width; ++column)
-            {
-                const uint8_t* pixel = image.At(column, row);
-                if (std::abs(pixel[0] - 192) <= 3 && std::abs(pixel[1] - 220) <= 3 && std::abs(pixel[2] - 244) <= 3)
-                    continue;
-                const double a = (pixel[0] - 115) / 140.0;
-                strip += a > 0.05 && a < 0.95 && std::abs(pixel[1] - (178 + 77 * a)) <= 3
-                    && std::abs(pixel[2] - (230 + 25 * a)) <= 3;
-            }
+                strip += WhitenedSky(image.At(column, row));
         EXPECT_LT(strip, 400) << "frame " << frame;
     }
     EXPECT_GT(checked, 2) << "no frames after a respawn";
@@ -789,4 +818,102 @@ TEST_F(LevelPlay, ThePausePanelShowsTheRecordsGoalsInThePlayersLanguage)
         return pixels;
     };
     EXPECT_NE(title(fresh), title(german)) << "the German title";
+}
+
+// A collected pickup plays its collect motion and is gone: each pickup of level 0:1 is drawn whole
+// until the runner reaches it, the yellow one rises above where it rested, and no pixel of either
+// is left 0.4 s after the last frame that drew it whole (a collected pickup stayed 1.5 s, the
+// bonus pickup for good). The bonus pickup's burst is a ring that widens to eight units across
+// within its second: it reaches far above the level (the rows over the runner's jumps), higher the
+// older it is, and it is gone once its second is over.
+TEST_F(LevelPlay, ACollectedPickupPopsAndVanishesWhileItsRingWidensAndFades)
+{
+    const std::string shots = m_Bundle + "/pickups";
+    constexpr int kEvery = 2, kFrames = 260;
+    const ChildResult run = Play(Script("level-finish-touches.txt"), kFrames,
+        {"--screenshot-every", std::to_string(kEvery), "--screenshot-dir", shots});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<ScenePixels> frames;
+    for (int frame = kEvery; frame <= kFrames; frame += kEvery)
+        frames.push_back(Frame(shots, frame));
+    const auto frameOf = [&](size_t index) { return int(index + 1) * kEvery; };
+    // The indices of the first frame drawing the pickup whole, of the first after it that does not
+    // (the runner over it, or its collect motion), and of the first of those after that which draw
+    // none of it, as none after them do.
+    struct Seen
+    {
+        size_t first, touched, gone;
+    };
+    const auto seen = [&](const int(&colour)[3], int whole, const char* what)
+    {
+        size_t first = 0;
+        while (first < frames.size() && CountColour(frames[first], colour) < whole)
+            ++first;
+        size_t touched = first;
+        while (touched < frames.size() && CountColour(frames[touched], colour) >= whole)
+            ++touched;
+        size_t gone = frames.size();
+        for (size_t i = frames.size(); i-- > touched && CountColour(frames[i], colour) == 0;)
+            gone = i;
+        EXPECT_LT(touched, frames.size()) << what << " never reached";
+        EXPECT_LT(gone, frames.size()) << what << " still drawn at the end";
+        EXPECT_LE(frameOf(gone) - frameOf(touched), 24) << what << " drawn more than 0.4 s after its collection";
+        return Seen {first, touched, gone};
+    };
+    constexpr int kPickupA[3] = {255, 217, 26};
+    constexpr int kBonus[3] = {77, 230, 102};
+    // Half a unit square, about 2250 pixels; the bonus pickup 0.6 units, about 3000.
+    const Seen a = seen(kPickupA, 1800, "the yellow pickup");
+    ASSERT_LT(a.gone, frames.size());
+    const int restingTop = BoxOf(frames[a.first], kPickupA).top;
+    bool rose = false;
+    for (size_t i = a.first; i < a.gone; ++i)
+    {
+        const ColourBox box = BoxOf(frames[i], kPickupA);
+        rose = rose || (box.count > 0 && box.top < restingTop - 10);
+    }
+    EXPECT_TRUE(rose) << "the yellow pickup's collect motion";
+    const size_t touchedB = seen(kBonus, 2500, "the bonus pickup").touched;
+    ASSERT_LT(touchedB, frames.size());
+    // The whitened sky over the rows the runner's strip and trail reach.
+    const auto high = [&](size_t index) { return WhitenedIn(frames[std::min(index, frames.size() - 1)], 90, 300); };
+    // A quarter and a half of its second after the collection.
+    const Whitened young = high(touchedB + 14 / kEvery);
+    const Whitened old = high(touchedB + 30 / kEvery);
+    EXPECT_GT(old.count, 10000) << "the bonus pickup's ring, frame " << frameOf(touchedB + 30 / kEvery);
+    EXPECT_LT(old.top, young.top) << "the ring widens: " << young.count << " pixels up to row " << young.top
+                                  << ", then " << old.count << " up to row " << old.top;
+    EXPECT_LT(old.top, 150) << "about four units out from the pickup";
+    EXPECT_LT(high(touchedB + 72 / kEvery).count, 2000) << "the ring is gone 1.2 s after the collection";
+}
+
+// The player's tap at 1.85 s turns the runner to its second colour in the air: from the frame it
+// shows that colour a ring widens round it, over its column, and half a second later (the switch
+// ring's lifetime) none of it is left.
+TEST_F(LevelPlay, APlayersColourSwitchWidensARingRoundTheRunnerForHalfASecond)
+{
+    const std::string shots = m_Bundle + "/switch";
+    constexpr int kEvery = 2;
+    const ChildResult run = Play(Script("level-finish-touches.txt"), 160,
+        {"--screenshot-every", std::to_string(kEvery), "--screenshot-dir", shots});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    constexpr int kMode2Runner[3] = {102, 77, 178};
+    int switched = 0;
+    for (int frame = 60; frame <= 160 && switched == 0; frame += kEvery)
+        if (BoxOf(Frame(shots, frame), kMode2Runner).count > 500)
+            switched = frame;
+    ASSERT_GT(switched, 0) << "no frame in the second colour";
+    int lastWidth = 0;
+    for (int frame = switched + 4; frame <= switched + 22; frame += 6)
+    {
+        const ScenePixels image = Frame(shots, frame);
+        const ColourBox runner = BoxOf(image, kMode2Runner);
+        // Above the runner, over the rows its strip and trail do not reach.
+        const Whitened ring = WhitenedIn(image, 90, 300);
+        ASSERT_GT(ring.count, 100) << "frame " << frame;
+        EXPECT_NEAR(ring.column, (runner.left + runner.right) / 2.0, 40.0) << "round the runner, frame " << frame;
+        EXPECT_GT(ring.right - ring.left, lastWidth + 20) << "wider, frame " << frame;
+        lastWidth = ring.right - ring.left;
+    }
+    EXPECT_EQ(WhitenedIn(Frame(shots, switched + 34), 90, 300).count, 0) << "gone after half a second";
 }

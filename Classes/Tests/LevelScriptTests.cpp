@@ -394,6 +394,50 @@ TEST_F(LevelScriptPlay, TheWheelTurnsWithTheLevelTimeWhileOnScreen)
     EXPECT_NEAR(turn, 30.0, 3.0) << before.SquareTurn() << " then " << after.SquareTurn();
 }
 
+namespace
+{
+// The scenery's own colours (Level1_2's mast and chain).
+constexpr uint8_t kLampBytes[3] = {217, 204, 140};    // the mast's lamp, the chain's lamp
+constexpr uint8_t kPennantBytes[3] = {158, 107, 128}; // the pennants the mast hangs out
+constexpr uint8_t kLinkBytes[3] = {77, 84, 102};      // the mast, the chain's links
+} // namespace
+
+// Level1_2's mast answers the first tap (1.55 s): a pennant taken from the scene's object pool
+// hangs at its top and goes back to the pool 0.6 s later (the mast still on screen), and the
+// lamp on top grows to one and a half times its size (its area 2.25 times) and stays so.
+TEST_F(LevelScriptPlay, AMastsTapHangsAPooledPennantThatGoesBackAfterItsDelay)
+{
+    const std::string shots = FinishFrames(0, 2, 150, 5);
+    EXPECT_EQ(PatchOf(Frame(shots, 90), kPennantBytes).count, 0) << "before the tap";
+    EXPECT_GT(PatchOf(Frame(shots, 100), kPennantBytes).count, 1000) << "hung out at the tap";
+    EXPECT_GT(PatchOf(Frame(shots, 130), kPennantBytes).count, 1000) << "within its 0.6 s";
+    EXPECT_EQ(PatchOf(Frame(shots, 140), kPennantBytes).count, 0) << "back in the pool";
+    const ColourPatch lamp = PatchOf(Frame(shots, 90), kLampBytes);
+    ASSERT_GT(lamp.count, 200);
+    EXPECT_NEAR(double(PatchOf(Frame(shots, 100), kLampBytes).count) / lamp.count, 2.25, 0.3) << "enlarged";
+    EXPECT_NEAR(double(PatchOf(Frame(shots, 140), kLampBytes).count) / lamp.count, 2.25, 0.3) << "still enlarged";
+}
+
+// Level1_2's lamp over the spring board hangs on a chain from a fixed point and sways with the
+// runner's x: between two frames a third of a second apart it moves across under the chain's top.
+TEST_F(LevelScriptPlay, TheChainedLampSwaysUnderItsFixedTop)
+{
+    const std::string shots = FinishFrames(0, 2, 240, 20);
+    const auto lampFromTop = [&](int frame)
+    {
+        const ScenePixels image = Frame(shots, frame);
+        const ColourPatch lamp = PatchOf(image, kLampBytes);
+        const ColourPatch chain = PatchOf(image, kLinkBytes);
+        EXPECT_GT(lamp.count, 500) << frame;
+        EXPECT_GT(chain.count, 300) << frame;
+        EXPECT_LT(chain.top, lamp.top) << "the chain above the lamp, frame " << frame;
+        return (lamp.left + lamp.right) / 2.0 - chain.topMiddle;
+    };
+    const double before = lampFromTop(220);
+    const double after = lampFromTop(240);
+    EXPECT_GT(std::fabs(after - before), 30.0) << before << " then " << after;
+}
+
 // Level2_1's swinging platform sleeps where it was built (two units past the Light ground's edge)
 // until the runner comes within four units of it; awake, it swings with the level time.
 TEST_F(LevelScriptPlay, TheSwingSleepsUntilTheRunnerNearsIt)

@@ -88,21 +88,42 @@ std::string BoxPixels(const ScenePixels& image, const int (&box)[4], int* lit = 
     return pixels;
 }
 
-// What the last frame of a results run shows.
+// What the last frame of a results run shows, and what its sound mix played.
 struct ResultsFrame
 {
     std::string output;
     std::string time;
     int timeLit = 0;
     int differenceLit = 0;
+    int leaderboardLit = 0;
     int medals = 0;
     bool banner = false;
     // Per goal row: 'e' earned now, 'h' held before, 'l' locked, '-' nothing.
     std::string marks;
+    // The longest sound after the level's own had ended, in seconds.
+    double longestSound = 0.0;
 };
 
-// The difference text under the time.
+// The difference text under the time; the leaderboard's names under the goals.
 constexpr int kDifferenceBox[4] = {167, 320, 507, 362};
+constexpr int kLeaderboardNamesBox[4] = {787, 440, 1087, 550};
+
+// The longest stretch of the mix between two times whose tenths of a second all sound; -1 when
+// the file cannot be read. The results' goal and unlock sounds are a fifth of a second each, the
+// new-best jingle a second and a half.
+double LongestSoundBetween(const std::string& wav, double from, double to)
+{
+    if (WavPeakBetween(wav, 0.0, 0.1) < 0.0)
+        return -1.0;
+    int longest = 0;
+    int current = 0;
+    for (int tenth = int(from * 10.0); tenth < int(to * 10.0); ++tenth)
+    {
+        current = WavPeakBetween(wav, tenth / 10.0, (tenth + 1) / 10.0) > 0.02 ? current + 1 : 0;
+        longest = std::max(longest, current);
+    }
+    return longest / 10.0;
+}
 
 class ResultsPlay : public PlayerRunTest
 {
@@ -156,22 +177,23 @@ protected:
     }
 
     // The player in the level with the touches for `frames` frames, in the shared save folder; frame
-    // `shot` (the last unless given) decoded into `frame`.
+    // `shot` (the last unless given) decoded into `frame`, the sound mix in `Mix()`.
     ChildResult Play(
         const std::string& touches, int frames, ScenePixels* frame = nullptr, const char* level = "0:1", int shot = 0)
     {
         shot = shot > 0 ? shot : frames;
-        const std::string shots = m_Bundle + "/shots-" + std::to_string(m_Runs++);
+        const std::string shots = m_Bundle + "/shots-" + std::to_string(m_Runs);
+        m_Mix = m_Bundle + "/mix-" + std::to_string(m_Runs++) + ".wav";
         const std::string saves = m_Saves;
-        const ChildResult run
-            = RunPlayer({"--level", level, "--frames", std::to_string(frames), "--seed", "7", "--touches", touches,
-                            "--screenshot-every", std::to_string(shot), "--screenshot-dir", shots},
-                nullptr,
-                [saves]
-                {
-                    setenv("XDG_DATA_HOME", saves.c_str(), 1);
-                    dup2(STDOUT_FILENO, STDERR_FILENO);
-                });
+        const ChildResult run = RunPlayer(
+            {"--level", level, "--frames", std::to_string(frames), "--seed", "7", "--touches", touches,
+                "--screenshot-every", std::to_string(shot), "--screenshot-dir", shots, "--audio-wav", m_Mix},
+            nullptr,
+            [saves]
+            {
+                setenv("XDG_DATA_HOME", saves.c_str(), 1);
+                dup2(STDOUT_FILENO, STDERR_FILENO);
+            });
         char name[32];
         std::snprintf(name, sizeof name, "/frame-%06d.png", shot);
         if (frame != nullptr)
@@ -189,10 +211,13 @@ protected:
         const ChildResult run = Play(touches, 1000, &image);
         EXPECT_TRUE(ExitedCleanly(run)) << run.output;
         result.output = run.output;
+        // The level's music has ended by 8.5 s (its finish comes before 8 s).
+        result.longestSound = LongestSoundBetween(m_Mix, 8.5, 16.5);
         if (image.width != 1334)
             return result;
         result.time = BoxPixels(image, kSampleResultsTimeBox, &result.timeLit);
         BoxPixels(image, kDifferenceBox, &result.differenceLit);
+        BoxPixels(image, kLeaderboardNamesBox, &result.leaderboardLit);
         for (int slot = 0; slot < 3; ++slot)
         {
             const int column = kSampleResultsMedalLeft + kSampleResultsMedalSlot * slot + kSampleResultsMedalSlot / 2;
@@ -213,7 +238,16 @@ protected:
 
     std::string Store() const { return ReadText(m_Saves + "/Radir/Library/GameService/store.txt"); }
 
+    // The game service's local player, signed in at start, and a friend of theirs.
+    void SignedInPlayer() const
+    {
+        const std::string service = m_Saves + "/Radir/Library/GameService";
+        std::filesystem::create_directories(service);
+        std::ofstream(service + "/players.txt") << "local\tme\tMe\t\t0\nplayer\teve\tEve\t\t1\n";
+    }
+
     std::string m_Saves;
+    std::string m_Mix;
     int m_Runs = 0;
 };
 
@@ -250,9 +284,14 @@ std::vector<std::vector<std::string>> StoreLines(const std::string& store, char 
 // marks, the challenge goal unlocked), goal C on the second; goals held before show dim. The first
 // run earns no achievement; the challenge run earns the first perfect level and the first gold
 // time, reported once each at 100 percent and kept in the achievement file, so the last run
-// reports nothing; the leaderboard stand-in holds each run's time in milliseconds.
+// reports nothing; the leaderboard stand-in holds each run's time in milliseconds. The new best
+// plays the jingle (the only sound of the results longer than a goal's); the last run, on a
+// level whose goals were all held before, shows the level's leaderboard with the signed-in
+// player's row, also though the run started in the level and no boot scene made the service's
+// manager.
 TEST_F(ResultsPlay, TheResultsShowTheRunsTimeMedalsGoalsAndANewBestOnlyWhenBetter)
 {
+    SignedInPlayer();
     const ResultsFrame first = Results(Script("level-finish-touches.txt"));
     EXPECT_EQ(SummaryField(first.output, "states"), "1 4") << first.output;
     const std::string firstTime = SummaryField(first.output, "level time");
@@ -261,6 +300,8 @@ TEST_F(ResultsPlay, TheResultsShowTheRunsTimeMedalsGoalsAndANewBestOnlyWhenBette
     EXPECT_EQ(first.differenceLit, 0) << "no best before";
     EXPECT_TRUE(first.banner) << "a first completion is a new best";
     EXPECT_EQ(first.marks, "ee-");
+    EXPECT_GE(first.longestSound, 1.2) << "the jingle";
+    EXPECT_EQ(first.leaderboardLit, 0) << "no leaderboard before all goals were held";
     EXPECT_EQ(SummaryField(first.output, "achievements"), "-");
     EXPECT_TRUE(StoreLines(Store(), 'A').empty()) << "nothing earned yet";
 
@@ -273,6 +314,8 @@ TEST_F(ResultsPlay, TheResultsShowTheRunsTimeMedalsGoalsAndANewBestOnlyWhenBette
     EXPECT_GT(better.differenceLit, 50) << "the difference to the best before";
     EXPECT_TRUE(better.banner) << "a better time";
     EXPECT_EQ(better.marks, "hhe");
+    EXPECT_GE(better.longestSound, 1.2) << "the jingle";
+    EXPECT_EQ(better.leaderboardLit, 0);
     EXPECT_EQ(SummaryField(better.output, "achievements"), "radir.first.perfect radir.first.gold");
     EXPECT_TRUE(std::filesystem::exists(m_Saves + "/Radir/Documents/achievements.dat"));
 
@@ -286,6 +329,8 @@ TEST_F(ResultsPlay, TheResultsShowTheRunsTimeMedalsGoalsAndANewBestOnlyWhenBette
     EXPECT_GT(worse.differenceLit, 50);
     EXPECT_FALSE(worse.banner) << "a worse time";
     EXPECT_EQ(worse.marks, "hhh");
+    EXPECT_EQ(worse.longestSound, 0.0) << "no new best, no goal: silence";
+    EXPECT_GT(worse.leaderboardLit, 100) << "the player's row on the leaderboard";
     EXPECT_EQ(SummaryField(worse.output, "achievements"), "-");
 
     const std::string store = Store();
@@ -369,4 +414,73 @@ TEST_F(ResultsPlay, TheMenuButtonPassesTheReviewPromptOnceADayPastTheFirstLevels
         EXPECT_EQ(later[2] > 150 && later[0] < 100, asked) << (asked ? "the prompt" : "no prompt");
         EXPECT_EQ(CountOccurrences(run.output, "couldn't be loaded"), 0u) << run.output;
     }
+}
+
+// The results screen and the recorder, with recording on in the settings. A run started in a level
+// begins before the recorder has told it is ready, so its first attempt goes unrecorded; the
+// attempt that retry starts is recorded from its start, the recording ends as its results show,
+// which name the run on it (its time, the level's name key, level and world), and the replay
+// button plays it back.
+TEST_F(ResultsPlay, ARetriedRunIsRecordedNamedByItsResultsAndPlayedBackByReplay)
+{
+    std::filesystem::create_directories(m_Saves + "/Radir");
+    std::ofstream(m_Saves + "/Radir/Preferences.txt") << "RadirPreferences 1\nq RecordingEnabled=1\n";
+    // The second attempt's level draws its first frame at frame 956, the first attempt's at frame 1:
+    // its challenge script comes 955 frames later.
+    std::ostringstream second;
+    std::istringstream challenge(ReadText(Challenge()));
+    for (std::string line; std::getline(challenge, line);)
+        if (!line.empty())
+        {
+            std::istringstream fields(line);
+            double seconds = 0.0;
+            std::string rest;
+            fields >> seconds;
+            std::getline(fields, rest);
+            second << seconds + 955.0 / 60.0 << rest << "\n";
+        }
+    ScenePixels frame;
+    const ChildResult run = Play(Finish(Tap(13.9, kSampleResultsRetryPoint) + Tap(15.4, kSampleGoalIntroContinuePoint)
+                                     + second.str() + Tap(28.0, kSampleResultsReplayPoint)),
+        1740, &frame);
+    ASSERT_TRUE(ExitedCleanly(run)) << run.output;
+    ASSERT_EQ(SummaryField(run.output, "states"), "1 4 1 4") << run.output;
+    const std::string time = SummaryField(run.output, "level time");
+    const std::string recording = SummaryField(run.output, "recording");
+    EXPECT_EQ(recording.rfind("level=1 level_name=1_1 time=" + time.substr(0, 4), 0), 0u) << run.output;
+    EXPECT_EQ(recording.substr(recording.size() - 8), " world=0") << run.output;
+    EXPECT_EQ(SummaryField(run.output, "replays"), "1") << run.output;
+    // The buttons as the player sees them: retry and menu where they were, replay right of them,
+    // the record and face-camera discs left of them.
+    ASSERT_EQ(frame.width, 1334);
+    const auto pixelAt = [&frame](const float(&point)[2], float dx)
+    { return frame.At(int((point[0] + dx) * 2.0f), int(point[1] * 2.0f)); };
+    EXPECT_TRUE(Near(pixelAt(kSampleResultsRetryPoint, -50.0f), kSampleResultsRetry));
+    EXPECT_TRUE(Near(pixelAt(kSampleResultsMenuPoint, -50.0f), kSampleResultsMenu));
+    EXPECT_TRUE(Near(pixelAt(kSampleResultsReplayPoint, -50.0f), kSampleResultsReplay));
+    EXPECT_TRUE(Near(pixelAt(kSampleResultsRecordPoint, 0.0f), kSampleResultsRecord));
+    EXPECT_TRUE(Near(pixelAt(kSampleResultsRecordPoint, 50.0f), kSampleResultsFaceCam));
+}
+
+// The record button starts a recording of the results screen and shows it running (its disc
+// turns square); a replay while it runs plays nothing back. The second run is the challenge, which
+// finishes on the first one's record.
+TEST_F(ResultsPlay, TheRecordButtonStartsARecordingAndShowsItRunning)
+{
+    ScenePixels before, running;
+    const ChildResult idle = Play(Script("level-finish-touches.txt"), 720, &before);
+    ASSERT_TRUE(ExitedCleanly(idle)) << idle.output;
+    const ChildResult run = Play(
+        With(Challenge(), Tap(12.0, kSampleResultsRecordPoint) + Tap(12.5, kSampleResultsReplayPoint)), 780, &running);
+    ASSERT_TRUE(ExitedCleanly(run)) << run.output;
+    EXPECT_EQ(SummaryField(idle.output, "recording"), "-") << idle.output;
+    EXPECT_EQ(SummaryField(run.output, "recording"), "bare") << run.output;
+    EXPECT_EQ(SummaryField(run.output, "replays"), "0") << run.output;
+    ASSERT_EQ(before.width, 1334);
+    ASSERT_EQ(running.width, 1334);
+    // The corner of the record button's box: the disc leaves it dark, the square fills it.
+    const int corner[2]
+        = {int(kSampleResultsRecordPoint[0] * 2.0f) - 30, int(kSampleResultsRecordPoint[1] * 2.0f) - 30};
+    EXPECT_TRUE(Near(before.At(corner[0], corner[1]), kSampleResultsBackground));
+    EXPECT_TRUE(Near(running.At(corner[0], corner[1]), kSampleResultsRecord));
 }

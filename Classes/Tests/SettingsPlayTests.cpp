@@ -4,9 +4,11 @@
 #include "Tools/SampleDataBuilder/SampleSettingsScene.h"
 #include "Tools/SampleDataBuilder/SampleUiBuilder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 // The settings scene as a player reaches it: from the menu, its switches, the language, the reset
 // behind its confirmation and the way back, each checked in the frames, the sound mix and the
@@ -24,7 +26,8 @@ protected:
     }
 
     // The player with a frame every 10 and the sound mix, on the same save folder every run.
-    ChildResult Start(const std::string& name, int frames, const std::string& touches = "")
+    ChildResult Start(const std::string& name, int frames, const std::string& touches = "",
+        const std::vector<std::string>& extra = {})
     {
         const std::string shots = m_Bundle + "/shots-" + name;
         const std::string saves = m_Saves;
@@ -35,6 +38,7 @@ protected:
             std::ofstream(m_Bundle + "/" + name + ".txt") << touches;
             arguments.insert(arguments.end(), {"--touches", m_Bundle + "/" + name + ".txt"});
         }
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
         ChildResult run = RunPlayer(arguments, nullptr,
             [saves]
             {
@@ -182,4 +186,75 @@ TEST_F(SettingsPlay, TheSettingsSwitchTheMusicTheSidesAndTheLanguageResetProgres
     EXPECT_TRUE(FrameBoxHolds(reopened, kSwitch, kSampleSettingsRowY[1], 30.0f, 30.0f, on)) << "effects on";
     EXPECT_TRUE(FrameBoxHolds(reopened, kSwitch, kSampleSettingsRowY[2], 30.0f, 30.0f, on)) << "sides swapped";
     EXPECT_TRUE(FrameBoxHolds(reopened, -220.0f, 290.0f, 60.0f, 100.0f, kWhite)) << "German";
+}
+
+namespace
+{
+// The bytes of a box of the frame (canvas units from the centre), row by row.
+std::vector<uint8_t> BoxBytes(const ScenePixels& image, float x, float y, float width, float height)
+{
+    std::vector<uint8_t> bytes;
+    const int left = int(image.width / 2 + x - width / 2), top = int(image.height / 2 - y - height / 2);
+    for (int row = std::max(top, 0); row < std::min(top + int(height), image.height); ++row)
+        for (int column = std::max(left, 0); column < std::min(left + int(width), image.width); ++column)
+            for (int c = 0; c < 4; ++c)
+                bytes.push_back(image.rgba[(size_t(row) * size_t(image.width) + size_t(column)) * 4 + size_t(c)]);
+    return bytes;
+}
+} // namespace
+
+// From a save whose first level is completed: the settings' credits button opens the credits 0.4 s
+// after its tap (4.0 s), which drift by themselves inside their view, and the back button (6.5 s)
+// returns to the settings; there the language changes (7.2 s) and the how-to-play button (7.8 s)
+// opens the two halves of the screen in German, whose back button (9.2 s) returns again.
+TEST_F(SettingsPlay, TheCreditsAndHowToPlayOpenFromTheSettingsAndLeadBack)
+{
+    ASSERT_EQ(Start("first", 160).exitCode, 0);
+    const ChildResult intro = Start("intro", 900,
+        ReadWholeFile(std::string(RADIR_LEVEL_TOUCHES_DIR) + "/Levels/Intro-finish.txt"), {"--level", "0:0", "--seed", "7"});
+    ASSERT_NE(intro.output.find("record completed"), std::string::npos) << intro.output;
+    const std::string touches = Tap(2.6, kSampleSettingsButtonX, kSampleSettingsButtonY)
+        + Tap(4.0, kSampleSettingsPageX, kSampleSettingsCreditsY) + Tap(6.5, kSampleBackX, kSampleBackY)
+        + Tap(7.2, kSwitch + 140.0f, kSampleSettingsRowY[3]) + Tap(7.8, kSampleSettingsPageX, kSampleSettingsTutorialY)
+        + Tap(9.2, kSampleBackX, kSampleBackY);
+    const ChildResult run = Start("pages", 640, touches);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    const ScenePixels settings = Frame("pages", 230);
+    EXPECT_TRUE(Shows(settings, kSampleSettingsBackground));
+    for (float y : {kSampleSettingsCreditsY, kSampleSettingsTutorialY})
+        EXPECT_TRUE(FrameBoxHolds(
+            settings, kSampleSettingsPageX, y, kSampleSettingsPageWidth, kSampleSettingsPageHeight, kWhite))
+            << "the page button's label at " << y;
+
+    const ScenePixels early = Frame("pages", 300), later = Frame("pages", 400);
+    for (const ScenePixels* credits : {&early, &later})
+    {
+        EXPECT_TRUE(Shows(*credits, kSampleCreditsBackground)) << "the credits";
+        EXPECT_TRUE(FrameBoxHolds(*credits, 0.0f, kSampleCreditsViewY, kSampleCreditsViewWidth,
+            kSampleCreditsViewHeight, kWhite))
+            << "their lines";
+        EXPECT_TRUE(FrameBoxHolds(*credits, kSampleBackX, kSampleBackY, 200.0f, 60.0f, kWhite)) << "the back label";
+        // Nothing of the lines outside the view's clip, above it or below it.
+        for (float y : {kSampleCreditsViewY + kSampleCreditsViewHeight / 2.0f + 20.0f,
+                 kSampleCreditsViewY - kSampleCreditsViewHeight / 2.0f - 20.0f})
+            EXPECT_FALSE(FrameBoxHolds(*credits, 0.0f, y, kSampleCreditsViewWidth, 20.0f, kWhite)) << "clipped at " << y;
+    }
+    const auto view = [](const ScenePixels& image)
+    { return BoxBytes(image, 0.0f, kSampleCreditsViewY, kSampleCreditsViewWidth, kSampleCreditsViewHeight); };
+    EXPECT_NE(view(early), view(later)) << "the lines drift";
+    EXPECT_TRUE(Shows(Frame("pages", 430), kSampleSettingsBackground)) << "back in the settings";
+
+    float left[3], right[3];
+    ColourBytes(kSampleTutorialLeftColour, left);
+    ColourBytes(kSampleTutorialRightColour, right);
+    const ScenePixels tutorial = Frame("pages", 540);
+    EXPECT_TRUE(Shows(tutorial, kSampleTutorialBackground)) << "how to play";
+    EXPECT_TRUE(FrameBoxHolds(tutorial, -320.0f, 40.0f, 600.0f, 340.0f, left)) << "the left half";
+    EXPECT_TRUE(FrameBoxHolds(tutorial, 320.0f, 40.0f, 600.0f, 340.0f, right)) << "the right half";
+    for (float x : {-320.0f, 320.0f})
+        EXPECT_TRUE(FrameBoxHolds(tutorial, x, -40.0f + 40.0f, 560.0f, 180.0f, kWhite)) << "what a tap does at " << x;
+    // "LINKE HÄLFTE" reaches further left than "LEFT HALF".
+    EXPECT_TRUE(FrameBoxHolds(tutorial, -470.0f, 150.0f, 24.0f, 60.0f, kWhite)) << "German";
+    EXPECT_TRUE(Shows(Frame("pages", 630), kSampleSettingsBackground)) << "back in the settings again";
 }

@@ -47,13 +47,17 @@ void BootSequence::Start()
     StartCoroutine(reinterpret_cast<managed::IEnumerator*>(run));
 }
 
+void BootSequence::EnsureServices()
+{
+    Kit::GameCenterManager::get_Instance();
+    RecordingThumbnails::get_Instance();
+}
+
 float BootSequence::Prepare()
 {
     RadirEngine::Application::set_targetFrameRate(60);
-    // Made here, kept across scenes: the service answers and the recorder's stills need them
-    // before any screen asks, and another device's progress is taken in from the start.
-    Kit::GameCenterManager::get_Instance();
-    RecordingThumbnails::get_Instance();
+    EnsureServices();
+    // Another device's progress is taken in from the start.
     CloudProgressSync::get_Instance();
     const bool firstRun = IsFirstRun();
     // A boot scene without a splash animator still starts.

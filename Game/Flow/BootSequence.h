@@ -26,6 +26,10 @@ struct BootSequence : RadirEngine::MonoBehaviour
 
     // The sequence's two steps: before the splash wait (its seconds), and after it.
     float Prepare();
+    // The managers that live across scenes and must be there before any screen asks: the game
+    // service signs in and the recorder learns its readiness while the first scene plays. A run
+    // started in a level (no boot scene) makes them too.
+    static void EnsureServices();
     void LoadFirstScene();
 };
 RADIR_MANAGED_TYPE(BootSequence);

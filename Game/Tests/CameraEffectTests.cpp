@@ -319,6 +319,8 @@ TEST_F(CameraEffects, TheMenuBlurSizesItsTexturesByTheGraphicsLevelAndTheScreen)
         ASSERT_TRUE(IsLive(effect->renderTarget));
         EXPECT_EQ(effect->renderTarget->get_width(), c.width);
         EXPECT_EQ(effect->renderTarget->get_height(), c.height);
+        EXPECT_EQ(camera->get_targetTexture(), nullptr) << "the composition goes to the screen";
+        effect->AttachTarget();
         EXPECT_EQ(camera->get_targetTexture(), effect->renderTarget);
         Rendering().calls.clear();
         effect->OnRenderImage(effect->renderTarget, nullptr);

@@ -248,6 +248,37 @@ TEST_F(JsonNodes, ObjectsKeepInsertionOrderForPositionAndRemoval)
         "{\n\t\"a\":[\n\t\t\"1\",\n\t\t{\n\t\t\t\"b\":\"x\\\"y\"\n\t\t}\n\t]\n}");
 }
 
+// Printed text is gathered in pieces: every unit must land once and in order, whether a text
+// ends a piece, straddles two or is longer than any piece.
+TEST_F(JsonNodes, LongDocumentsPrintWholeAndInOrder)
+{
+    Game::JsonArray* array = Game::JsonArray::New();
+    std::string expected = "[";
+    for (int i = 0; i < 400; ++i)
+    {
+        // Lengths from 0 to well past a piece, quotes (escaped on output) at uneven places.
+        const size_t length = i == 200 ? 100000 : size_t(i * 37 % 1501);
+        std::string text;
+        std::string escaped;
+        for (size_t n = 0; n < length; ++n)
+        {
+            const char unit = n % 97 == 13 ? '"' : char('a' + (n + size_t(i)) % 26);
+            text += unit;
+            escaped += unit == '"' ? "\\\"" : std::string(1, unit);
+        }
+        array->Add(JsonNode::op_Implicit(S(text.c_str())));
+        expected += (i > 0 ? ",\"" : "\"") + escaped + "\"";
+    }
+    expected += "]";
+    EXPECT_EQ(Text(array), expected);
+    EXPECT_EQ(JsonNode::EscapeText(S(std::string(70000, '"').c_str()))->ToUTF8(), [] {
+        std::string quotes;
+        for (int n = 0; n < 70000; ++n)
+            quotes += "\\\"";
+        return quotes;
+    }());
+}
+
 TEST_F(JsonNodes, BinaryFormPicksTheNarrowestTagAndReadsBackTheSameTexts)
 {
     struct Case

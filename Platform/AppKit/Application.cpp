@@ -88,6 +88,7 @@ int ApplicationMain(int /*argc*/, char** /*argv*/, const char* delegateClassName
         events.push_back({uint64_t(options.displayLinkTicks), ApplicationEventKind::kTerminate});
     std::unique_ptr<TouchScriptPlayer> touchPlayer;
     double activeSince = 0.0;
+    bool active = false;
     const double touchesEnd = outlast ? options.touches.back().time + kTouchScriptTail : 0.0;
     loop.SetTickObserver(
         [&app, &events, &loop, &touchPlayer, &activeSince, outlast, touchesEnd, &options](uint64_t ticks)
@@ -106,13 +107,16 @@ int ApplicationMain(int /*argc*/, char** /*argv*/, const char* delegateClassName
 
     // Touches are dispatched at each refresh, before the frame it drives.
     loop.SetRefreshObserver(
-        [&app, &touchPlayer, &activeSince](double now)
+        [&app, &touchPlayer, &activeSince, &active, &options](double now)
         {
-            if (touchPlayer == nullptr)
-                return;
-            std::vector<PlatformTouchRef> touches, allTouches;
-            while (touchPlayer->NextDue(now - activeSince, touches, allTouches))
-                app.TouchesEvent(touches, allTouches);
+            if (touchPlayer != nullptr)
+            {
+                std::vector<PlatformTouchRef> touches, allTouches;
+                while (touchPlayer->NextDue(now - activeSince, touches, allTouches))
+                    app.TouchesEvent(touches, allTouches);
+            }
+            if (active && options.deviceInput)
+                options.deviceInput(now - activeSince);
         });
 
     int status = 0;
@@ -127,6 +131,7 @@ int ApplicationMain(int /*argc*/, char** /*argv*/, const char* delegateClassName
         app.DidBecomeActive();
         PostApplicationNotification(kApplicationDidBecomeActiveNotification, app);
         activeSince = loop.Now();
+        active = true;
         if (!options.touches.empty())
             touchPlayer = std::make_unique<TouchScriptPlayer>(options.touches, app.MainView());
         // A run that ends at tick 0 terminates before any tick.

@@ -105,6 +105,9 @@ struct ApplicationRunOptions
     // The termination waits past displayLinkTicks until the touches have all played and
     // kTouchScriptTail more seconds have passed, so a script alone says how long its play lasts.
     bool outlastTouches = false;
+    // The device's other input (sensors, controllers), played at each refresh after the touches
+    // with the seconds since the first activation; none before it.
+    std::function<void(double sinceActive)> deviceInput;
 };
 
 inline constexpr double kTouchScriptTail = 1.0;

@@ -30,7 +30,17 @@ template<auto F, class... Arguments> decltype(auto) CallVirtual(Object* self, Ar
     }
     if (self == nullptr)
         RaiseNullReference();
-    const Method* implementation = self->klass->GetVirtualImplementation(method);
+    // A call site mostly meets one class: its answer is kept per thread. A class's method tables
+    // are fixed once it is complete, so the kept answer stays right.
+    thread_local const Class* lastClass = nullptr;
+    thread_local const Method* lastImplementation = nullptr;
+    const Method* implementation = lastImplementation;
+    if (self->klass != lastClass)
+    {
+        implementation = self->klass->GetVirtualImplementation(method);
+        lastClass = self->klass;
+        lastImplementation = implementation;
+    }
     if (implementation == nullptr || implementation->GetDirect() == nullptr)
         RaiseMissingMethod(method->GetName());
     assert(*implementation->GetDirectSignature() == typeid(typename Thunk::Direct));

@@ -52,7 +52,12 @@ void AssignSerializedValues(ShaderPropertySheet& sheet, const RadirPropertySheet
 
 void Material::EnsureBuilt()
 {
-    if (!ArePropertiesBuilt())
+    // Built while its own shader, stored in the same file, was not loaded yet: the error shader
+    // stood in, and its sheet lacks the shader's properties. Built again once the shader is there.
+    const bool builtForStandIn = ArePropertiesBuilt() && !m_Shader.IsNull()
+        && m_SharedData->shader == Shader::GetErrorShader() && static_cast<Shader*>(m_Shader) != nullptr
+        && static_cast<Shader*>(m_Shader) != m_SharedData->shader;
+    if (!ArePropertiesBuilt() || builtForStandIn)
         BuildProperties();
 }
 

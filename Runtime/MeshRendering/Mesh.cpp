@@ -566,6 +566,7 @@ void Mesh::Clear(bool keepVertexLayout)
 {
     // While another holds the geometry, the mesh starts a record of its own without copying the
     // bytes it is about to drop (a UI graphic clears its shared mesh on every rebuild).
+    const bool hadVertices = m_Shared->m_VertexData.GetVertexCount() != 0;
     if (m_Shared->GetRefCount() != 1)
     {
         SharedMeshData* emptied = SharedMeshData::CreateForClearing(*m_Shared);
@@ -578,13 +579,14 @@ void Mesh::Clear(bool keepVertexLayout)
     m_Shapes.Clear();
     m_Shared->m_IndexBuffer.clear();
     VertexData& data = m_Shared->m_VertexData;
-    if (data.GetVertexCount() != 0)
+    if (hadVertices)
     {
+        // The block stays for the vertices that usually follow.
         if (keepVertexLayout)
         {
             VertexStreamsLayout layout;
             GetStreamLayout(layout);
-            data.Resize(0, 0, 0, layout, kDefaultChannelFormats);
+            data.Empty(layout, kDefaultChannelFormats);
         }
         else
         {

@@ -112,7 +112,10 @@ public:
     // A new record with memory label 14; `source` null gives an empty one.
     static SharedMeshData* Create(MemoryLabel label, const SharedMeshData* source = nullptr);
     // A copy for a mesh that clears its geometry while others still hold the source: the vertex
-    // layout, bind poses and skin as they are, no vertex bytes, indices or submeshes.
+    // layout, bind poses and skin as they are, no vertex bytes, indices or submeshes. Such
+    // records are kept for reuse when the last holder lets go (with their storage, up to a
+    // budget), so that a mesh refilled every frame while its old geometry is held elsewhere (a
+    // UI graphic's) settles on records it has had before.
     static SharedMeshData* CreateForClearing(const SharedMeshData& source);
 
     uint32_t GetIndexCount() const { return uint32_t(m_IndexBuffer.size() / 2); }
@@ -126,4 +129,10 @@ public:
     dynamic_array<BoneInfluence> m_Skin;
     dynamic_array<BoneInfluence2> m_Skin2;
     dynamic_array<int32_t> m_Skin1;
+
+protected:
+    void Destroy(MemoryLabel label) override;
+
+private:
+    bool m_Reusable = false;
 };

@@ -49,6 +49,7 @@ VertexData::VertexData(const VertexData& source, uint32_t channels)
     if (source.m_Data == nullptr)
         return;
     m_Data = AllocateVertexData(m_DataSize);
+    m_BlockSize = m_DataSize;
     if (m_DataSize == source.m_DataSize)
         std::memcpy(m_Data, source.m_Data, m_DataSize);
     else
@@ -80,7 +81,26 @@ void VertexData::Deallocate()
     if (m_OwnsData)
         FreeVertexData(m_Data);
     m_Data = nullptr;
+    m_BlockSize = 0;
     m_OwnsData = true;
+}
+
+void VertexData::Empty(const VertexStreamsLayout& streams, const ChannelFormatTable& formats)
+{
+    LayOutStreams(0, 0, 0, streams, formats);
+    if (!m_OwnsData)
+        Deallocate();
+}
+
+void VertexData::EmptyInLayoutOf(const VertexData& source)
+{
+    VertexStreamsLayout streams;
+    source.GetStreamChannelMasks(streams);
+    ChannelFormatTable formats;
+    source.GetChannelFormats(formats);
+    LayOutStreams(0, source.m_CurrentChannels, ~source.m_CurrentChannels, streams, formats);
+    if (!m_OwnsData)
+        Deallocate();
 }
 
 VertexLayoutView VertexData::GetLayoutView(uint32_t* offsets, uint8_t* strides) const
@@ -158,15 +178,26 @@ void VertexData::Resize(uint32_t vertexCount, uint32_t addChannels, uint32_t rem
     }
     const bool sameLayout = std::memcmp(oldChannels, m_Channels, sizeof(oldChannels)) == 0
         && std::equal(oldStreams, oldStreams + kMaxVertexStreams, m_Streams);
+    // A block kept from an emptied layout, or one of the same layout, that is large enough is
+    // written in place; what no vertex survives in reads as zero.
+    if (oldData != nullptr && ownedOld && (sameLayout || oldCount == 0) && m_DataSize <= m_BlockSize)
+    {
+        const uint32_t kept = sameLayout ? oldSize : 0;
+        if (m_DataSize + kVertexDataPadding > kept)
+            std::memset(m_Data + kept, 0, m_DataSize + kVertexDataPadding - kept);
+        return;
+    }
     if (oldData != nullptr && sameLayout && ownedOld)
     {
         m_Data = static_cast<uint8_t*>(ReallocLabeled(
             oldData, m_DataSize + kVertexDataPadding, kVertexDataAlignment, kMemVertexData, 0, __FILE__, __LINE__));
+        m_BlockSize = m_DataSize;
         if (m_DataSize + kVertexDataPadding > oldSize)
             std::memset(m_Data + oldSize, 0, m_DataSize + kVertexDataPadding - oldSize);
         return;
     }
     m_Data = AllocateVertexData(m_DataSize);
+    m_BlockSize = m_DataSize;
     m_OwnsData = true;
     if (oldData != nullptr)
     {
@@ -194,6 +225,7 @@ void VertexData::Swap(VertexData& other)
     std::swap(m_CurrentChannels, other.m_CurrentChannels);
     std::swap(m_VertexCount, other.m_VertexCount);
     std::swap(m_DataSize, other.m_DataSize);
+    std::swap(m_BlockSize, other.m_BlockSize);
     std::swap(m_OwnsData, other.m_OwnsData);
 }
 
@@ -343,6 +375,7 @@ void VertexData::ReplaceData(uint32_t size)
     Deallocate();
     m_Data = AllocateVertexData(size);
     m_DataSize = size;
+    m_BlockSize = size;
 }
 
 uint64_t VertexData::GetLayoutSize() const

@@ -52,6 +52,13 @@ public:
     void Resize(uint32_t vertexCount, uint32_t addChannels, uint32_t removeChannels,
         const VertexStreamsLayout& streams, const ChannelFormatTable& formats);
     void Deallocate();
+    // Count 0 in the same channels; an owned block is kept, and a Resize that fits it writes
+    // there (a mesh cleared to be filled again).
+    void Empty(const VertexStreamsLayout& streams, const ChannelFormatTable& formats);
+    // The channels, formats and streams of `source` at count 0, keeping this one's own block.
+    void EmptyInLayoutOf(const VertexData& source);
+    // The bytes of the owned block, padding excluded (0 without one).
+    uint32_t GetBlockSize() const { return m_OwnsData ? m_BlockSize : 0; }
     void Swap(VertexData& other);
     void SwapComponentBytes();
     void FillChannelDefaults(uint32_t firstVertex, uint32_t vertexCount, uint32_t channels);
@@ -104,6 +111,7 @@ private:
     uint32_t m_CurrentChannels = 0;
     uint32_t m_VertexCount = 0;
     uint32_t m_DataSize = 0;
+    uint32_t m_BlockSize = 0;
     bool m_OwnsData = true;
 };
 

@@ -11,6 +11,7 @@
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/Transform.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -22,11 +23,36 @@ enum class ComponentSearchKind
     Interface,
 };
 
+// A kind's subclass answers for the component classes it met last. Classes live as long as the
+// program and their hierarchy never changes, so an answer kept here never goes stale.
+struct SubclassAnswers
+{
+    static constexpr int kSlots = 4;
+    ScriptingClassPtr tested[kSlots] = {};
+    bool answer[kSlots] = {};
+    int next = 0;
+
+    template<class Test> bool Ask(ScriptingClassPtr managedClass, Test test)
+    {
+        for (int i = 0; i < kSlots; ++i)
+        {
+            if (tested[i] == managedClass)
+                return answer[i];
+        }
+        const bool result = test(managedClass);
+        tested[next] = managedClass;
+        answer[next] = result;
+        next = (next + 1) % kSlots;
+        return result;
+    }
+};
+
 struct ComponentMatcher
 {
     ComponentSearchKind kind;
     ScriptingClassPtr klass;
     int classID;
+    SubclassAnswers* answers;
 
     bool Matches(const Radir::GameObject& gameObject, int index) const
     {
@@ -40,7 +66,8 @@ struct ComponentMatcher
                 return false;
             ScriptingObjectPtr instance = component->GetManagedWrapper();
             return instance != nullptr
-                && ScriptingClassIsSubclassOfNoInterfaces(ScriptingObjectGetClass(instance), klass);
+                && answers->Ask(ScriptingObjectGetClass(instance), [this](ScriptingClassPtr managedClass)
+                    { return ScriptingClassIsSubclassOfNoInterfaces(managedClass, klass); });
         }
         ScriptingClassPtr managedClass = nullptr;
         if (componentClassID == kMonoBehaviourClassID)
@@ -50,19 +77,46 @@ struct ComponentMatcher
         }
         else
             managedClass = ClassIDToScriptingClass(componentClassID);
-        return managedClass != nullptr && ScriptingClassIsSubclassOf(managedClass, klass);
+        return managedClass != nullptr
+            && answers->Ask(managedClass, [this](ScriptingClassPtr tested) { return ScriptingClassIsSubclassOf(tested, klass); });
     }
 };
 
-ComponentMatcher MakeComponentMatcher(ScriptingClassPtr klass)
+ComponentMatcher MakeComponentMatcher(ScriptingClassPtr klass, SubclassAnswers* answers)
 {
     ScriptingManager* manager = GetScriptingManagerPtr();
     const int classID = manager != nullptr ? manager->LookupClassID(klass) : -1;
     if (classID >= 0)
-        return {ComponentSearchKind::EngineClass, klass, classID};
+        return {ComponentSearchKind::EngineClass, klass, classID, answers};
     if (ScriptingClassIsInterface(klass) || ScriptingClassIsGeneric(klass))
-        return {ComponentSearchKind::Interface, klass, -1};
-    return {ComponentSearchKind::ScriptClass, klass, -1};
+        return {ComponentSearchKind::Interface, klass, -1, answers};
+    return {ComponentSearchKind::ScriptClass, klass, -1, answers};
+}
+
+// Layout passes ask the same few kinds several times per child: each kind's matcher is kept per
+// thread (direct-mapped by the class) until the class-id table changes.
+struct KeptMatcher
+{
+    ScriptingClassPtr klass = nullptr;
+    uint32_t mappingVersion = 0;
+    ComponentMatcher matcher {};
+    SubclassAnswers answers;
+};
+
+const ComponentMatcher& MatcherFor(ScriptingClassPtr klass)
+{
+    static thread_local KeptMatcher kept[16];
+    KeptMatcher& entry = kept[(reinterpret_cast<uintptr_t>(klass) >> 4) % 16];
+    const uint32_t version = ScriptingManager::GetClassMappingVersion();
+    if (entry.klass != klass || entry.mappingVersion != version)
+    {
+        if (entry.klass != klass)
+            entry.answers = SubclassAnswers {};
+        entry.klass = klass;
+        entry.mappingVersion = version;
+        entry.matcher = MakeComponentMatcher(klass, &entry.answers);
+    }
+    return entry.matcher;
 }
 
 // Collects matches; with a single result the walk stops at the first.
@@ -116,7 +170,7 @@ ScriptingObjectPtr FindComponentsOfType(const ComponentSearchQuery& query)
     ScriptingClassPtr klass = query.systemType != nullptr ? ScriptingClassFromSystemType(query.systemType) : nullptr;
     if (klass == nullptr)
         RaiseArgumentException("%s", "Type cannot be null.");
-    const ComponentMatcher matcher = MakeComponentMatcher(klass);
+    const ComponentMatcher& matcher = MatcherFor(klass);
     // Queries run every layout pass, several per child: their buffer keeps its storage.
     ScratchVector<void*> found;
     ComponentCollector collector {matcher, query.singleResult != 0, found.Items()};

@@ -316,7 +316,7 @@ void ComponentBinding_GetComponentsForListInternal(
 }
 
 // A null name and a name the tag manager does not know raise; the script gets no false answer.
-int TagIndexFromScriptString(ScriptingStringPtr name)
+int ScriptStringToTag(ScriptingStringPtr name)
 {
     if (name == nullptr)
         RaiseNullReferenceException("%s", "Tag: tag name is null.");
@@ -331,7 +331,7 @@ int TagIndexFromScriptString(ScriptingStringPtr name)
 bool ComponentBinding_CompareTag(ScriptingObjectPtr wrapper, ScriptingStringPtr tag)
 {
     Radir::Component& component = ComponentOf(wrapper);
-    const int index = TagIndexFromScriptString(tag);
+    const int index = ScriptStringToTag(tag);
     Radir::GameObject* gameObject = component.GetGameObjectPtr();
     return gameObject != nullptr && gameObject->GetTag() == index;
 }
@@ -441,11 +441,11 @@ ScriptingStringPtr GameObjectBinding_GetTag(ScriptingObjectPtr wrapper)
 void GameObjectBinding_SetTag(ScriptingObjectPtr wrapper, ScriptingStringPtr tag)
 {
     Radir::GameObject& gameObject = GameObjectOf(wrapper);
-    gameObject.SetTag(uint16_t(TagIndexFromScriptString(tag)));
+    gameObject.SetTag(uint16_t(ScriptStringToTag(tag)));
 }
 
 // An engine type is added by its class id, a script class as a script component.
-ScriptingObjectPtr GameObjectBinding_AddComponentWithType(ScriptingObjectPtr wrapper, ScriptingObjectPtr type)
+ScriptingObjectPtr AddComponentForScript(ScriptingObjectPtr wrapper, ScriptingObjectPtr type)
 {
     Radir::GameObject& gameObject = GameObjectOf(wrapper);
     const InstanceID gameObjectID = gameObject.GetInstanceID();
@@ -524,7 +524,7 @@ void RegisterObjectBindingCalls()
         RADIR_ENGINE_CALL("GameObject::GetComponentInChildren", GameObjectBinding_GetComponentInChildren),
         RADIR_ENGINE_CALL("GameObject::GetComponentInParent", GameObjectBinding_GetComponentInParent),
         RADIR_ENGINE_CALL("GameObject::GetComponentsInternal", GameObjectBinding_GetComponentsInternal),
-        RADIR_ENGINE_CALL("GameObject::Internal_AddComponentWithType", GameObjectBinding_AddComponentWithType),
+        RADIR_ENGINE_CALL("GameObject::Internal_AddComponentWithType", AddComponentForScript),
         RADIR_ENGINE_CALL("GameObject::Internal_CreateGameObject", GameObjectBinding_CreateGameObject),
         RADIR_ENGINE_CALL("GameObject::set_layer", GameObjectBinding_SetLayer),
         RADIR_ENGINE_CALL("GameObject::set_tag", GameObjectBinding_SetTag),

@@ -494,6 +494,18 @@ CoreString ScriptingStringToUTF8(ScriptingStringPtr string)
     return CoreString(buffer.As<char>(), written);
 }
 
+std::string_view ScriptingStringToUTF8(ScriptingStringPtr string, std::vector<char>& buffer)
+{
+    if (string == nullptr)
+        return std::string_view();
+    const size_t length = size_t(string->GetLength());
+    if (buffer.size() < length * 4 + 1)
+        buffer.resize(length * 4 + 1);
+    size_t written = 0;
+    ConvertUTF16ToUTF8(reinterpret_cast<const uint16_t*>(string->GetChars()), length, buffer.data(), written);
+    return std::string_view(buffer.data(), written);
+}
+
 ScriptingArrayPtr ScriptingArrayNew(ScriptingClassPtr elementClass, int, uint32_t length)
 {
     return managed::Array::New(elementClass, length);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 // The engine's only door to the scripting runtime: every function forwards to one runtime
@@ -121,6 +122,9 @@ CoreString FormatUnsupportedEnumMessage(ScriptingFieldPtr field);
 ScriptingStringPtr ScriptingStringNew(const char* text);
 ScriptingStringPtr ScriptingStringNewLength(const char* text, size_t length);
 CoreString ScriptingStringToUTF8(ScriptingStringPtr string);
+// The string's UTF-8 bytes in the caller's buffer, whose memory a caller converting every frame
+// keeps from call to call; the view ends where the buffer's bytes do.
+std::string_view ScriptingStringToUTF8(ScriptingStringPtr string, std::vector<char>& buffer);
 ScriptingArrayPtr ScriptingArrayNew(ScriptingClassPtr elementClass, int elementSize, uint32_t length);
 uint32_t ScriptingArrayGetLength(ScriptingArrayPtr array);
 // Null for a null array.

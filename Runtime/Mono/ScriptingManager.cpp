@@ -37,10 +37,12 @@ ScriptingManager::ScriptingManager(MemoryLabel label, ObjectCreationMode mode)
     , m_ClassToClassID(kMemScriptManager)
 {
     SetGameManager(kMonoManagerSlot, this);
+    BumpClassMappingVersion();
 }
 
 ScriptingManager::~ScriptingManager()
 {
+    BumpClassMappingVersion();
     for (auto& [key, cache] : m_ScriptCaches)
     {
         if (cache != nullptr)
@@ -118,6 +120,7 @@ void ScriptingManager::AddClassIDMapping(int classID, ScriptingClassPtr klass)
 {
     if (klass != nullptr)
         m_ClassToClassID.push_back(ClassIDPair {klass, classID});
+    BumpClassMappingVersion();
 }
 
 // Every native class gets the wrapper class of its own name, else that of its nearest base; the
@@ -160,6 +163,7 @@ void ScriptingManager::RebuildClassIDToScriptingClass()
     auto last = std::unique(m_ClassToClassID.begin(), m_ClassToClassID.end(),
         [](const ClassIDPair& a, const ClassIDPair& b) { return a.klass == b.klass; });
     m_ClassToClassID.resize_uninitialized(size_t(last - m_ClassToClassID.begin()));
+    BumpClassMappingVersion();
 }
 
 ScriptingManager& GetScriptingManager()

@@ -6,6 +6,8 @@
 #include "Runtime/ObjectModel/GlobalGameManager.h"
 #include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -42,6 +44,9 @@ public:
     int LookupClassID(ScriptingClassPtr klass) const;
     // Appends {class, id} to the managed-to-native table (nothing for null); the next rebuild sorts it.
     void AddClassIDMapping(int classID, ScriptingClassPtr klass);
+    // Changes whenever any manager's managed-to-native table may have changed (a manager made or
+    // gone included), so an answer of LookupClassID kept with it is known to be current.
+    static uint32_t GetClassMappingVersion() { return s_ClassMappingVersion.load(std::memory_order_relaxed); }
     // A new managed object of the class, its constructor not run; null for null.
     ScriptingObjectPtr NewObjectOfClass(ScriptingClassPtr klass) const;
 
@@ -85,6 +90,8 @@ private:
     dynamic_array<ScriptingClassPtr> m_ClassIDToClass;
     ScriptCacheRegistry m_ScriptCaches;
     dynamic_array<ClassIDPair> m_ClassToClassID;
+    static void BumpClassMappingVersion() { s_ClassMappingVersion.fetch_add(1, std::memory_order_relaxed); }
+    static inline std::atomic<uint32_t> s_ClassMappingVersion {1};
 };
 
 ScriptingManager& GetScriptingManager();

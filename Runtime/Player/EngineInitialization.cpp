@@ -84,8 +84,8 @@ bool InitializeEngine()
     CreateAsyncReadManager();
     CreateMessageDispatchTable();
     GetGameManagerTable().InitializeClassIDs();
-    // The temporary render-texture pool and the screen manager belong to the graphics layer,
-    // which this build does not have yet.
+    // The temporary render-texture pool comes with the texturing module's registration, the
+    // screen manager with the host.
     SetBuiltInModuleRegistration(&RegisterBuiltInModules);
     RunModuleInitializers();
     Object::RunClassInitializers();
@@ -101,7 +101,8 @@ bool InitializeEngineGraphics()
     Object::RunClassPostInitializers();
     BuildMessageDispatchTable();
     GetBuiltinResourceManager().RegisterResources();
-    // The error shader and the always-included shaders come with the shader layer.
+    // The error shader and the always-included shaders load through the graphics-initialised
+    // callbacks below.
     gEngineGraphicsInitialized = true;
     GetGlobalCallbacks().graphicsInitialized.Invoke();
     return true;

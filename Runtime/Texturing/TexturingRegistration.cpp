@@ -119,7 +119,13 @@ void RegisterTexturingModule()
     // Value streams give a parameter whose texture is missing the default of its dimension.
     SetDefaultTextureIDFunction(&GetDefaultTextureID);
 
+    // The pool exists from here; engine clean-up frees it and the next engine start makes another.
     InitializeRenderBufferManager();
+    ModuleCallbacks& moduleCallbacks = GetModuleCallbacks();
+    if (!moduleCallbacks.initialize.IsRegistered(&InitializeRenderBufferManager))
+        moduleCallbacks.initialize.Register(&InitializeRenderBufferManager);
+    if (!moduleCallbacks.cleanup.IsRegistered(&ShutdownRenderBufferManager))
+        moduleCallbacks.cleanup.Register(&ShutdownRenderBufferManager);
     PlayerLoopServices services = GetPlayerLoopServices();
     services.releaseUnusedRenderTextures = &ReleaseUnusedTempBuffers;
     services.setBackBufferActive = &ActivateBackBuffer;

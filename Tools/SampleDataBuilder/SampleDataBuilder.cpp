@@ -47,6 +47,7 @@
 #include "Tools/SampleDataBuilder/SampleGUISkin.h"
 #include "Tools/SampleDataBuilder/SampleGoalIntroScene.h"
 #include "Tools/SampleDataBuilder/SampleLevelCatalog.h"
+#include "Tools/SampleDataBuilder/SampleLevelGeometry.h"
 #include "Tools/SampleDataBuilder/SampleLevelScene.h"
 #include "Tools/SampleDataBuilder/SampleMenuScenes.h"
 #include "Tools/SampleDataBuilder/SampleResultsScene.h"
@@ -83,6 +84,8 @@ std::vector<std::string> SampleGameSceneNames()
     names.emplace_back(Game::kGoalIntroSceneName);
     names.emplace_back(Game::kInterstitialSceneName);
     names.emplace_back(Game::kSettingsSceneName);
+    names.emplace_back(Game::kCreditsSceneName);
+    names.emplace_back(Game::kTutorialSceneName);
     return names;
 }
 
@@ -319,7 +322,8 @@ private:
 
 bool IsMenuScene(const std::string& name)
 {
-    return name == Game::kMenuSceneName || name == Game::kWorldSelectSceneName || name == Game::kLevelListSceneName;
+    return name == Game::kMenuSceneName || name == Game::kWorldSelectSceneName || name == Game::kLevelListSceneName
+        || name == Game::kCreditsSceneName || name == Game::kTutorialSceneName;
 }
 
 // A menu scene's controller (the sway clip with the menus' triggers), added to its shared assets.
@@ -341,7 +345,7 @@ AnimatorController* AddMenuController(SampleDataSession& session, std::vector<Wr
 }
 
 bool BuildGameScene(SampleDataSession& session, const std::string& name, Sprite& sprite, Sprite& circle,
-    AnimatorController* menuController, const std::vector<SampleSoundBankRange>& tones,
+    AnimatorController* menuController, const std::vector<SampleSoundBankRange>& tones, const std::string& levels,
     std::vector<WriteObjectEntry>& scene)
 {
     if (name == Game::kMenuSceneName)
@@ -351,14 +355,18 @@ bool BuildGameScene(SampleDataSession& session, const std::string& name, Sprite&
     if (name == Game::kLevelListSceneName)
         return BuildSampleLevelSelectScene(session, sprite, *menuController, scene);
     if (name == Game::kResultsSceneName)
-        return BuildSampleResultsScene(session, circle, scene);
+        return BuildSampleResultsScene(session, circle, tones, scene);
     if (name == Game::kGoalIntroSceneName)
         return BuildSampleGoalIntroScene(session, scene);
     if (name == Game::kInterstitialSceneName)
         return BuildSampleReviewPromptScene(session, scene);
     if (name == Game::kSettingsSceneName)
         return BuildSampleSettingsScene(session, scene);
-    return BuildSampleLevelScene(session, sprite, circle, tones, name, scene);
+    if (name == Game::kCreditsSceneName)
+        return BuildSampleCreditsScene(session, sprite, *menuController, scene);
+    if (name == Game::kTutorialSceneName)
+        return BuildSampleTutorialScene(session, sprite, *menuController, scene);
+    return BuildSampleLevelScene(session, sprite, circle, tones, name, scene, levels);
 }
 
 // The first scene's file from `build`. Its sprite renderers get the default sprite material, as a
@@ -421,7 +429,7 @@ bool WriteSampleScene(SampleDataSession& session, const SampleDataOptions& optio
 // from the tone banks, then the results, goal intro and review prompt scenes. Only with the scripting runtime (the scenes
 // are mostly script components).
 bool WriteGameScenes(SampleDataSession& session, const std::vector<SampleSoundBankRange>& tones,
-    const std::vector<WriteObjectEntry>& globalManagers)
+    const std::string& levels, const std::vector<WriteObjectEntry>& globalManagers)
 {
     if (GetMonoManagerPtr() == nullptr || !managed::Runtime::IsStarted())
         return true;
@@ -453,7 +461,7 @@ bool WriteGameScenes(SampleDataSession& session, const std::vector<SampleSoundBa
         written = (menuController != nullptr || !IsMenuScene(names[i]))
             && WriteFile(FormatString("sharedassets%d.assets", buildIndex).c_str(), assets);
         std::vector<WriteObjectEntry> scene;
-        written = written && BuildGameScene(session, names[i], *sprite, *circle, menuController, tones, scene)
+        written = written && BuildGameScene(session, names[i], *sprite, *circle, menuController, tones, levels, scene)
             && WriteFile(FormatString("level%d", buildIndex).c_str(), scene);
         AddScriptHashes(globalManagers, scene);
     }
@@ -503,7 +511,10 @@ bool WriteSerializedFiles(const std::string& folder, const SampleDataOptions& op
                             : WriteSampleScene(session, options, banks[kSampleBankStereoPCM16], globalManagers)))
         return false;
     AddScriptHashes(globalManagers, catalog);
-    if (!WriteGameScenes(session, tones, globalManagers))
+    const std::string levels = options.levelDescriptions != nullptr && *options.levelDescriptions != '\0'
+        ? options.levelDescriptions
+        : SampleLevelDescriptionFolder();
+    if (!WriteGameScenes(session, tones, levels, globalManagers))
         return false;
     if (!options.omitGlobalGameManagers && !WriteFile(kSampleGlobalManagersFile, globalManagers))
         return false;

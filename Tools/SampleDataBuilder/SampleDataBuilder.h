@@ -73,6 +73,9 @@ struct SampleDataOptions
     // Start as the game does: its boot scene first in the build list instead of the sample
     // scene, which is left out.
     bool gameStart = false;
+    // The folder of the level descriptions ("<scene>.json") the level scenes are built from;
+    // null or empty for the game's own (SampleLevelDescriptionFolder).
+    const char* levelDescriptions = nullptr;
 };
 
 // The game's scenes after the first scene, in build order: "MainMenu", "WorldSelect", every

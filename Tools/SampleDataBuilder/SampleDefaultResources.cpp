@@ -9,6 +9,7 @@
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/Texturing/SharedTextureData.h"
 #include "Runtime/Texturing/Texture2D.h"
+#include "Tools/SampleDataBuilder/SampleBlitVertexGlsl.h"
 #include "Tools/SampleDataBuilder/SampleBuiltinMeshes.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 #include "Tools/SampleDataBuilder/SampleGUISkin.h"
@@ -91,12 +92,7 @@ namespace
 
 // A texture through the blit quad: "_MainTex" at the quad's texture coordinates.
 #define SAMPLE_BLIT_GLSL                                                                                               \
-    "#version 300 es\n"                                                                                                \
-    "#ifdef VERTEX\n"                                                                                                  \
-    "uniform highp mat4 glstate_matrix_mvp;\n"                                                                         \
-    "in highp vec4 in_POSITION0; in highp vec2 in_TEXCOORD0; out highp vec2 vs_TEXCOORD0;\n"                           \
-    "void main() { vs_TEXCOORD0 = in_TEXCOORD0; gl_Position = glstate_matrix_mvp * in_POSITION0; }\n"                  \
-    "#endif\n"                                                                                                         \
+    "#version 300 es\n" SAMPLE_BLIT_VERTEX_GLSL                                                                        \
     "#ifdef FRAGMENT\n"                                                                                                \
     "precision mediump float; uniform sampler2D _MainTex;\n"                                                           \
     "in highp vec2 vs_TEXCOORD0; out vec4 color;\n"                                                                    \

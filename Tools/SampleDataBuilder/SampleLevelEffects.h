@@ -7,6 +7,7 @@ class ParticleSystem;
 
 class Rigidbody2D;
 class Sprite;
+class Texture2D;
 class Transform;
 
 namespace Radir
@@ -26,11 +27,18 @@ struct RunnerColourMode;
 // splash and a directional burst, emitted by `DeathBurst` where the runner dies) and the shared
 // pickup particles (`PickupEffects`, through which every pickup bursts when collected). Each
 // system emits nothing of its own; the game's code emits into it.
-// `particle` is the material the particles are drawn with (CreateSampleParticleMaterial).
-bool BuildSampleLevelEffects(LevelSceneWriter& writer, Radir::Material& particle, Game::DeathBurst& deathBurst);
+// `particle` is the material the particles are drawn with (CreateSampleParticleMaterial), `ring`
+// the pickups' (a ring's texture): a pickup's one particle is a ring that widens from a quarter
+// of its start size to the whole of it and fades out over its life.
+bool BuildSampleLevelEffects(
+    LevelSceneWriter& writer, Radir::Material& particle, Radir::Material& ring, Game::DeathBurst& deathBurst);
 
 // A particle system in world space that only emits when told, its particles falling a little
-// (`gravity`), drawn with `particle` at `order` (3: over the runner, drawn at 2).
+// (`gravity`), drawn with `particle` at `order` (3: over the runner, drawn at 2). The size over
+// a particle's life goes from `sizeFrom` to `sizeTo` times its start size (eased), and with
+// `fade` its alpha falls to 0 by the end of its life, its colour multiplied by `tint` throughout
+// (the colour a particle's emitter gives it stays in its start colour). A particle is drawn at most
+// `maxScreenSize` times the view's size across.
 struct SampleBurstLook
 {
     const char* name;
@@ -40,11 +48,19 @@ struct SampleBurstLook
     float lifetime;
     float gravity = 0.5f;
     int16_t order = 3;
+    float sizeFrom = 1.0f;
+    float sizeTo = 1.0f;
+    bool fade = false;
+    float maxScreenSize = 0.5f;
+    ColorRGBA32 tint = ColorRGBA32(255, 255, 255, 255);
 };
 ParticleSystem* BuildSampleBurstSystem(
     LevelSceneWriter& writer, Radir::Material& particle, const SampleBurstLook& look);
 
-// The sprite shader over the white disc's texture: round particles of their own colour.
+// The sprite shader over a white texture (the disc's, a ring's): particles of their own colour.
+Radir::Material* CreateSampleParticleMaterial(
+    LevelSceneWriter& writer, Texture2D& texture, const char* name = "Particle");
+// Over the white disc's texture: round particles.
 Radir::Material* CreateSampleParticleMaterial(LevelSceneWriter& writer, Sprite& circle);
 
 // The runner's colour trail (`ColourTrail` on the runner): particles behind it in its mode's

@@ -26,6 +26,7 @@
 #include "Game/Play/Procedural/BezierSpline.h"
 #include "Game/Play/Procedural/SplineWalker.h"
 #include "Game/Play/Runner/RunnerColourMode.h"
+#include "Runtime/AnimationClips/Legacy/Animation.h"
 #include "Runtime/CoreServices/Math/FloatUtilities.h"
 #include "Runtime/CoreServices/Math/Quaternionf.h"
 #include "Runtime/MeshRendering/SpriteRenderer.h"
@@ -36,16 +37,17 @@
 #include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/Renderer.h"
 #include "Tools/SampleDataBuilder/LevelSceneWriter.h"
+#include "Tools/SampleDataBuilder/SampleLevelDescription.h"
 #include "Tools/SampleDataBuilder/SampleLevelScene.h"
+#include "Tools/SampleDataBuilder/SampleLevelScenery.h"
+#include "Tools/SampleDataBuilder/SamplePickupLook.h"
 #include "Tools/SampleDataBuilder/SampleStrings.h"
-
-#include <nlohmann/json.hpp>
 
 #include <array>
 #include <fstream>
 #include <map>
 
-using Json = nlohmann::json;
+using Json = LevelDescription::Json;
 
 namespace
 {
@@ -75,60 +77,12 @@ constexpr ColorRGBAf kSceneryPostColour(0.45f, 0.3f, 0.2f, 1.0f);
 constexpr ColorRGBAf kFinishColour(1.0f, 1.0f, 1.0f, 1.0f);
 constexpr ColorRGBAf kFinishFlagColour(0.1f, 0.1f, 0.1f, 1.0f);
 
-// A malformed description: the builder reports the message and writes no data.
-struct DescriptionError
-{
-    std::string message;
-};
-
-float Number(const Json& part, const char* key)
-{
-    const auto found = part.find(key);
-    if (found == part.end() || !found->is_number())
-        throw DescriptionError {std::string("'") + key + "' is missing or not a number in " + part.dump()};
-    return found->get<float>();
-}
-
-float Number(const Json& part, const char* key, float fallback)
-{
-    return part.contains(key) ? Number(part, key) : fallback;
-}
-
-std::string String(const Json& part, const char* key, const char* fallback = nullptr)
-{
-    const auto found = part.find(key);
-    if (found != part.end() && found->is_string())
-        return found->get<std::string>();
-    if (fallback == nullptr)
-        throw DescriptionError {std::string("'") + key + "' is missing or not a text in " + part.dump()};
-    return fallback;
-}
-
-RadirEngine::Vector3 Vector(const Json& part, const char* key)
-{
-    const auto found = part.find(key);
-    if (found == part.end() || !found->is_array() || found->size() != 2 || !(*found)[0].is_number()
-        || !(*found)[1].is_number())
-        throw DescriptionError {std::string("'") + key + "' is not a pair of numbers in " + part.dump()};
-    return RadirEngine::Vector3 {(*found)[0].get<float>(), (*found)[1].get<float>(), 0.0f};
-}
-
-std::array<float, 3> Triple(const Json& part, const char* key, const char* meaning)
-{
-    const auto found = part.find(key);
-    bool numbers = found != part.end() && found->is_array() && found->size() == 3;
-    for (size_t i = 0; numbers && i < 3; ++i)
-        numbers = (*found)[i].is_number();
-    if (!numbers)
-        throw DescriptionError {std::string("'") + key + "' is not three numbers (" + meaning + ") in " + part.dump()};
-    return {(*found)[0].get<float>(), (*found)[1].get<float>(), (*found)[2].get<float>()};
-}
-
-ColorRGBAf Colour(const Json& part, const char* key)
-{
-    const std::array<float, 3> rgb = Triple(part, key, "red, green, blue");
-    return ColorRGBAf(rgb[0], rgb[1], rgb[2], 1.0f);
-}
+using LevelDescription::Colour;
+using LevelDescription::Number;
+using LevelDescription::String;
+using LevelDescription::Triple;
+using LevelDescription::Vector;
+using DescriptionError = LevelDescription::Error;
 
 RadirEngine::Vector3 Axis(const Json& part, const char* key)
 {
@@ -236,7 +190,10 @@ private:
             {"rotator", &GeometryBuilder::BuildRotator},
             {"physicsRange", &GeometryBuilder::BuildPhysicsRange},
         };
-        const auto maker = kMakers.find(String(part, "kind"));
+        const std::string kind = String(part, "kind");
+        const auto maker = kMakers.find(kind);
+        if (maker == kMakers.end() && IsSampleSceneryPart(kind))
+            return; // built with the scenery, once the camera is there
         if (maker == kMakers.end())
             throw DescriptionError {"no part kind '" + String(part, "kind") + "'"};
         (this->*maker->second)(part);
@@ -307,8 +264,10 @@ private:
             m_Named[name] = block;
     }
 
-    // A trigger circle of the zone layer, drawn small in its colour.
-    Radir::GameObject* Marker(const char* name, const ColorRGBAf& colour, float x, float y, float size)
+    // A trigger circle of the zone layer, drawn small in its colour (or, not `drawn`, left to its
+    // children).
+    Radir::GameObject* Marker(
+        const char* name, const ColorRGBAf& colour, float x, float y, float size, bool drawn = true)
     {
         Radir::GameObject* marker = m_Writer.Object(name, x, y);
         if (marker == nullptr)
@@ -320,7 +279,8 @@ private:
             circle->m_Radius = 0.5f;
             circle->m_IsTrigger = 1;
         }
-        Draw(*marker, colour, 1);
+        if (drawn)
+            Draw(*marker, colour, 1);
         m_Writer.Activate(marker);
         return marker;
     }
@@ -328,23 +288,32 @@ private:
     Radir::GameObject* Pickup(const Json& part, float x, float y)
     {
         const std::string type = String(part, "type");
+        // Each drawn by a look of its own, which its collect motion moves.
         if (type == "a")
         {
-            Radir::GameObject* pickup = Marker("Pickup", kPickupAColour, x, y, 0.5f);
-            m_Writer.Script<Game::Collectible>(pickup);
+            Radir::GameObject* pickup = Marker("Pickup", kPickupAColour, x, y, 0.5f, false);
+            Animation* motion = pickup != nullptr
+                ? BuildSamplePickupCollectMotion(m_Writer, *pickup, m_Sprite, kPickupAColour)
+                : nullptr;
+            if (auto* collectible = motion != nullptr ? m_Writer.Script<Game::Collectible>(pickup) : nullptr)
+                collectible->collectAnimation = Wrapper<RadirEngine::Animation>(motion);
             return pickup;
         }
         if (type == "b")
         {
-            Radir::GameObject* pickup = Marker("Bonus pickup", kPickupBColour, x, y, 0.6f);
-            m_Writer.Script<Game::BonusCollectible>(pickup);
+            Radir::GameObject* pickup = Marker("Bonus pickup", kPickupBColour, x, y, 0.6f, false);
+            if (pickup != nullptr && BuildSampleBonusCollectMotion(m_Writer, *pickup, m_Sprite, kPickupBColour))
+                m_Writer.Script<Game::BonusCollectible>(pickup);
             return pickup;
         }
         if (type != "boost")
             throw DescriptionError {"no pickup type '" + type + "' (a, b, boost)"};
-        Radir::GameObject* pickup = Marker("Boost pickup", kBoostColour, x, y, 0.6f);
-        if (auto* boost = m_Writer.Script<Game::BoostPickup>(pickup))
+        Radir::GameObject* pickup = Marker("Boost pickup", kBoostColour, x, y, 0.6f, false);
+        Animation* motion
+            = pickup != nullptr ? BuildSamplePickupCollectMotion(m_Writer, *pickup, m_Sprite, kBoostColour) : nullptr;
+        if (auto* boost = motion != nullptr ? m_Writer.Script<Game::BoostPickup>(pickup) : nullptr)
         {
+            boost->collectAnimation = Wrapper<RadirEngine::Animation>(motion);
             boost->value = int32_t(Number(part, "value", 1.0f));
             boost->requiredLevel = int32_t(Number(part, "requiredLevel", 0.0f));
         }
@@ -670,8 +639,9 @@ private:
     Radir::GameObject* m_Areas = nullptr;
     Game::AreaList* m_AreaList = nullptr;
 };
+} // namespace
 
-bool ReadDescription(const std::string& folder, const std::string& sceneName, Json& level, std::string& error)
+bool ReadSampleLevelDescription(const std::string& folder, const std::string& sceneName, Json& level, std::string& error)
 {
     const std::string path = folder + "/" + sceneName + ".json";
     std::ifstream file(path);
@@ -688,7 +658,6 @@ bool ReadDescription(const std::string& folder, const std::string& sceneName, Js
     }
     return true;
 }
-} // namespace
 
 std::string SampleLevelDescriptionFolder()
 {
@@ -699,7 +668,7 @@ bool ReadSampleLevelFrame(
     const std::string& sceneName, SampleLevelFrame& frame, std::string& error, const std::string& folder)
 {
     Json level;
-    if (!ReadDescription(folder, sceneName, level, error))
+    if (!ReadSampleLevelDescription(folder, sceneName, level, error))
         return false;
     try
     {
@@ -712,6 +681,9 @@ bool ReadSampleLevelFrame(
             throw DescriptionError {"the finish is not past the start"};
         if (level.contains("sky"))
             frame.sky = Colour(level, "sky");
+        frame.styleVariant = int(Number(level, "style", 0.0f));
+        if (frame.styleVariant != 0 && frame.styleVariant != 1)
+            throw DescriptionError {"'style' is neither 0 nor 1"};
     }
     catch (const DescriptionError& failure)
     {
@@ -722,26 +694,14 @@ bool ReadSampleLevelFrame(
 }
 
 bool BuildSampleLevelGeometry(LevelSceneWriter& writer, Sprite& sprite, const std::string& sceneName,
-    Game::RunnerColourMode* colourMode, Game::AreaList*& areas, std::string& error)
+    Game::RunnerColourMode* colourMode, Game::AreaList*& areas, std::string& error, const std::string& folder)
 {
-    Json level;
-    if (!ReadDescription(SampleLevelDescriptionFolder(), sceneName, level, error))
-        return false;
-    try
-    {
-        GeometryBuilder builder(writer, sprite, colourMode);
-        builder.Build(level);
-        areas = builder.Areas();
-    }
-    catch (const DescriptionError& failure)
-    {
-        error = sceneName + ": " + failure.message;
-        return false;
-    }
-    catch (const Json::exception& failure)
-    {
-        error = sceneName + ": " + failure.what();
-        return false;
-    }
-    return writer.ok();
+    return BuildFromSampleLevelDescription(folder, sceneName, error,
+               [&](const Json& level)
+               {
+                   GeometryBuilder builder(writer, sprite, colourMode);
+                   builder.Build(level);
+                   areas = builder.Areas();
+               })
+        && writer.ok();
 }

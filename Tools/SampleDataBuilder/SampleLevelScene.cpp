@@ -11,6 +11,7 @@
 #include "Game/Flow/Sound/SoundBoard.h"
 #include "Game/GameNames.h"
 #include "Game/Play/Camera/FinishCameraSequence.h"
+#include "Game/Play/Camera/FovFromHorizontal.h"
 #include "Game/Play/Camera/SmoothFollow.h"
 #include "Game/Play/Character/ModeTint.h"
 #include "Game/Play/Effects/PositionTween.h"
@@ -39,6 +40,7 @@
 #include "Game/Play/Runner/SwitchBoost.h"
 #include "Game/Play/Runner/TouchGestures.h"
 #include "Game/Play/TimeControl.h"
+#include "Game/Services/Recording/LevelRecordingSession.h"
 #include "Platform/ScriptingRuntime/Runtime.h"
 #include "Runtime/Audio/clip/AudioClip.h"
 #include "Runtime/Audio/components/AudioListener.h"
@@ -54,16 +56,19 @@
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Texturing/Texture2D.h"
 #include "ScriptApi/Animation/AnimationCurve.h"
 #include "Tools/SampleDataBuilder/LevelSceneWriter.h"
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 #include "Tools/SampleDataBuilder/SampleDefaultResources.h"
 #include "Tools/SampleDataBuilder/SampleLevelEffects.h"
 #include "Tools/SampleDataBuilder/SampleLevelGeometry.h"
+#include "Tools/SampleDataBuilder/SampleLevelScenery.h"
 #include "Tools/SampleDataBuilder/SampleLevelUi.h"
 #include "Tools/SampleDataBuilder/SampleRunnerEffects.h"
 #include "Tools/SampleDataBuilder/SampleRunnerLook.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
+#include "Tools/SampleDataBuilder/SampleTexture.h"
 
 #include <algorithm>
 #include <string>
@@ -93,21 +98,31 @@ struct LevelParts
     Game::CameraTargetFollower* follower = nullptr;
     Camera* camera = nullptr;
     Game::Shaker* shaker = nullptr;
+    Radir::GameObject* cameraRig = nullptr;
+    Radir::GameObject* cameraObject = nullptr;
+    // The scene's object pool and the level's music, for the scenery.
+    Game::ObjectPoolManager* pools = nullptr;
+    AudioClip* music = nullptr;
     SampleLevelUi ui;
     // The runner's drawn disc, its boosts and the particles' material, for its effects.
     Radir::GameObject* runnerDisc = nullptr;
     Game::SwitchBoost* switchBoost = nullptr;
     Game::SpeedBoost* speedBoost = nullptr;
     Radir::Material* particle = nullptr;
+    Radir::Material* ring = nullptr;
+    Game::DebrisSpawner* debris = nullptr;
 };
 
-// The runner's colour in a mode: the mode's colour dimmed by its tint.
-ColorRGBAf RunnerTint(const ColorRGBAf& mode)
+// The runner's colour in a mode: the mode's colour dimmed by its tint (or to `brightness`).
+ColorRGBAf RunnerTint(const ColorRGBAf& mode, float brightness = kSampleRunnerBrightness)
 {
-    const RadirEngine::Color tint
-        = Game::ModeTint::WithBrightness({mode.r, mode.g, mode.b, mode.a}, kSampleRunnerBrightness);
+    const RadirEngine::Color tint = Game::ModeTint::WithBrightness({mode.r, mode.g, mode.b, mode.a}, brightness);
     return ColorRGBAf(tint.r, tint.g, tint.b, tint.a);
 }
+
+// The debris: bits of the runner in its colours, a shade darker, so that the pieces a landing
+// throws beside it read as pieces, not as part of its disc.
+constexpr float kDebrisBrightness = 0.55f;
 
 void BuildRunner(LevelSceneWriter& writer, Sprite& square, Sprite& circle, LevelParts& parts)
 {
@@ -137,13 +152,19 @@ void BuildRunner(LevelSceneWriter& writer, Sprite& square, Sprite& circle, Level
     writer.Activate(burst);
 
     // A script component is stored after those it refers to: a reference resolves when the load
-    // has read its target already. The debris are bits of the runner: its own colours, which no
+    // has read its target already. The debris are bits of the runner: its own hues, which no
     // ground has.
-    Game::DebrisSpawner* debris
-        = BuildSampleDebris(writer, square, RunnerTint(kSampleMode1Colour), RunnerTint(kSampleMode2Colour));
+    Game::DebrisSpawner* debris = BuildSampleDebris(writer, square, RunnerTint(kSampleMode1Colour, kDebrisBrightness),
+        RunnerTint(kSampleMode2Colour, kDebrisBrightness), &parts.pools);
     auto* deathBurst = debris != nullptr ? writer.Script<Game::DeathBurst>(burst) : nullptr;
+    Texture2D* ringTexture = CreateSampleRingTexture(writer.Session());
+    if (ringTexture != nullptr)
+        writer.Add(ringTexture);
     Radir::Material* particle = CreateSampleParticleMaterial(writer, circle);
-    if (deathBurst == nullptr || particle == nullptr || !BuildSampleLevelEffects(writer, *particle, *deathBurst))
+    Radir::Material* ring
+        = ringTexture != nullptr ? CreateSampleParticleMaterial(writer, *ringTexture, "Ring") : nullptr;
+    if (deathBurst == nullptr || particle == nullptr || ring == nullptr
+        || !BuildSampleLevelEffects(writer, *particle, *ring, *deathBurst))
         return;
     deathBurst->debris = debris;
     auto* colourMode = writer.Script<Game::RunnerColourMode>(runner);
@@ -173,11 +194,14 @@ void BuildRunner(LevelSceneWriter& writer, Sprite& square, Sprite& circle, Level
     parts.runner->deathBurst = deathBurst;
     // The trail last: it refers to the runner's parts made above.
     BuildSampleColourTrail(writer, *particle, *runner,
-        {parts.runnerBody, runner->GetTransform(), contacts, parts.jump, colourMode, modeMaterials[0], modeMaterials[1]});
+        {parts.runnerBody, runner->GetTransform(), contacts, parts.jump, colourMode, modeMaterials[0],
+            modeMaterials[1]});
     parts.runnerObject = runner;
     parts.runnerDisc = visible;
     parts.switchBoost = boost;
     parts.particle = particle;
+    parts.ring = ring;
+    parts.debris = debris;
     parts.contacts = contacts;
     parts.colourMode = colourMode;
     parts.runSpeed = runSpeed;
@@ -212,6 +236,9 @@ void BuildCamera(LevelSceneWriter& writer, LevelParts& parts)
         parts.camera->SetBackgroundColor(parts.frame.sky);
     }
     writer.Native<AudioListener>(*cameraObject);
+    // The view keeps its 60 degrees across whatever the screen's shape.
+    if (auto* fov = writer.Script<Game::FovFromHorizontal>(cameraObject))
+        fov->horizontalFov = 60.0f;
     for (Radir::GameObject* active : {rig, holder, cameraObject})
         writer.Activate(active);
     parts.follower = writer.Script<Game::CameraTargetFollower>(target);
@@ -228,6 +255,8 @@ void BuildCamera(LevelSceneWriter& writer, LevelParts& parts)
     // The fade's shake runs on real time, through the slow motion.
     parts.shaker->useUnscaledTime = true;
     parts.shaker->curve = Ease(1.0f, 0.0f);
+    parts.cameraRig = rig;
+    parts.cameraObject = cameraObject;
 }
 
 void BuildSession(LevelSceneWriter& writer, LevelParts& parts)
@@ -252,11 +281,15 @@ void BuildSession(LevelSceneWriter& writer, LevelParts& parts)
     writer.Script<Game::LevelPlayRequest>(layoutObject);
     auto* wired = writer.Script<Game::LevelReferences>(references);
     parts.session = writer.Script<Game::GameSessionManager>(session);
+    // The run is recorded from the level's start to its results.
+    auto* recorder = writer.Script<Game::LevelRecordingSession>(session);
     if (!writer.ok())
         return;
+    recorder->session = parts.session;
     layout->startPoint = Wrapper<RadirEngine::Transform>(start->GetTransform());
     layout->finishTrigger = trigger;
     layout->startColourMode = parts.frame.startColourMode;
+    layout->styleVariant = parts.frame.styleVariant;
     trigger->layerMask = Mask(kSampleRunnerLayer);
     wired->runner = parts.runner;
     wired->runnerBody = Wrapper<RadirEngine::Rigidbody2D>(parts.runnerBody);
@@ -367,18 +400,20 @@ void BuildSounds(LevelSceneWriter& writer, SampleDataSession& session, const std
     sounds->runner = parts.runner;
     sounds->speedBoost = speedBoost;
     parts.speedBoost = speedBoost;
+    parts.music = music;
 }
 } // namespace
 
 bool BuildSampleLevelScene(SampleDataSession& session, Sprite& sprite, Sprite& circle,
-    const std::vector<SampleSoundBankRange>& tones, const std::string& sceneName, std::vector<WriteObjectEntry>& entries)
+    const std::vector<SampleSoundBankRange>& tones, const std::string& sceneName, std::vector<WriteObjectEntry>& entries,
+    const std::string& levels)
 {
     if (GetMonoManagerPtr() == nullptr || !managed::Runtime::IsStarted() || tones.size() <= kSampleToneJump)
         return false;
     LevelSceneWriter writer(session, entries);
     LevelParts parts;
     std::string error;
-    if (!ReadSampleLevelFrame(sceneName, parts.frame, error))
+    if (!ReadSampleLevelFrame(sceneName, parts.frame, error, levels))
     {
         RADIR_LOG_ERROR(("Sample data: " + error).c_str());
         return false;
@@ -388,7 +423,7 @@ bool BuildSampleLevelScene(SampleDataSession& session, Sprite& sprite, Sprite& c
     writer.Activate(time);
     writer.Script<Game::TimeControl>(time);
     BuildRunner(writer, sprite, circle, parts);
-    if (writer.ok() && !BuildSampleLevelGeometry(writer, sprite, sceneName, parts.colourMode, parts.areas, error))
+    if (writer.ok() && !BuildSampleLevelGeometry(writer, sprite, sceneName, parts.colourMode, parts.areas, error, levels))
     {
         RADIR_LOG_ERROR(("Sample data: " + (error.empty() ? sceneName + ": an object could not be made" : error)).c_str());
         return false;
@@ -403,11 +438,19 @@ bool BuildSampleLevelScene(SampleDataSession& session, Sprite& sprite, Sprite& c
         BuildAreaTracker(writer, parts);
     if (writer.ok())
         BuildSounds(writer, session, tones, parts);
+    // The scenery after the camera and the music it refers to.
+    SampleSceneryContext scenery {&sprite, &circle, parts.runnerObject, parts.cameraRig, parts.cameraObject, parts.pools,
+        parts.music};
+    if (writer.ok() && !BuildSampleLevelScenery(writer, scenery, sceneName, error, levels))
+    {
+        RADIR_LOG_ERROR(("Sample data: " + error).c_str());
+        return false;
+    }
     // Last: the effects refer to the runner's parts and to its speed boost, made with the sounds.
     if (writer.ok()
-        && !BuildSampleRunnerEffects(writer, *parts.particle, circle,
+        && !BuildSampleRunnerEffects(writer, *parts.particle, *parts.ring, circle,
             {parts.runnerObject, parts.runnerDisc, parts.runnerBody, parts.contacts, parts.jump, parts.colourMode,
-                parts.runner, parts.speedBoost, parts.switchBoost}))
+                parts.runner, parts.speedBoost, parts.switchBoost, parts.debris}))
         return false;
     if (!writer.ok())
         return false;

@@ -34,6 +34,8 @@ inline constexpr SampleSortingLayer kSampleSortingLayers[] = {{"Background", 1},
 // Builds the level scene of `sceneName` into `entries` (the objects with their path ids in the
 // level file). `sprite` is the plain white sprite of the scene's shared assets, tinted per object;
 // `circle` its white disc. Needs the scripting runtime: false when it does not run or an object
-// could not be made. `tones` are the ranges of the tone file's banks (SampleGameTones).
+// could not be made. `tones` are the ranges of the tone file's banks (SampleGameTones); `levels` is
+// the folder of the level descriptions.
 bool BuildSampleLevelScene(SampleDataSession& session, Sprite& sprite, Sprite& circle,
-    const std::vector<SampleSoundBankRange>& tones, const std::string& sceneName, std::vector<WriteObjectEntry>& entries);
+    const std::vector<SampleSoundBankRange>& tones, const std::string& sceneName, std::vector<WriteObjectEntry>& entries,
+    const std::string& levels);

@@ -3,6 +3,8 @@
 #include "Game/Flow/BootSequence.h"
 #include "Game/Flow/Panels/AnimatedPanel.h"
 #include "Game/Flow/Panels/PopupDialog.h"
+#include "Game/Flow/Screens/AutoScrollView.h"
+#include "Game/Flow/Screens/ComposedText.h"
 #include "Game/Flow/Screens/GoalCounter.h"
 #include "Game/Flow/Screens/LevelLeaderboardPanel.h"
 #include "Game/Flow/Screens/LevelSelectScreen.h"
@@ -12,25 +14,29 @@
 #include "Game/Flow/Screens/LevelTileResult.h"
 #include "Game/Flow/Screens/LocalisedLabels.h"
 #include "Game/Flow/Screens/LockOverlay.h"
+#include "Game/Flow/Screens/MenuBlurEffect.h"
+#include "Game/Flow/Screens/MenuBlurPopups.h"
 #include "Game/Flow/Screens/MenuSceneButton.h"
 #include "Game/Flow/Screens/PageSnapper.h"
 #include "Game/Flow/Screens/SnapScroller.h"
 #include "Game/Flow/Screens/WorldButton.h"
 #include "Game/Flow/Screens/WorldSelectScreen.h"
 #include "Runtime/Animator/Component/Animator.h"
-#include "Runtime/Audio/components/AudioListener.h"
 #include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/Canvas/CanvasGroup.h"
 #include "Runtime/MeshRendering/SpriteRenderer.h"
 #include "ScriptApi/Events/PersistentEventCallGroup.h"
 #include "ScriptApi/Widgets/Controls/Button.h"
 #include "ScriptApi/Widgets/Graphics/Image.h"
+#include "ScriptApi/Widgets/Masking/RectClipMask.h"
 #include "ScriptApi/Widgets/Scrolling/ScrollRect.h"
 #include "ScriptApi/Widgets/Text/Text.h"
+#include "ScriptApi/Widgets/Text/TextFormat.h"
 #include "ScriptApi/Widgets/WidgetsNames.h"
 #include "Tools/SampleDataBuilder/LevelSceneWriter.h"
 #include "Tools/SampleDataBuilder/SampleAnimationClip.h"
 #include "Tools/SampleDataBuilder/SampleLevelCatalog.h"
+#include "Tools/SampleDataBuilder/SampleMenuBlur.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
 #include "Tools/SampleDataBuilder/SampleSettingsScene.h"
 #include "Tools/SampleDataBuilder/SampleToggleAnimator.h"
@@ -45,21 +51,11 @@ namespace
 // hears the scene (the menus' sounds).
 Camera* MainCamera(LevelSceneWriter& writer, const float (&background)[4])
 {
-    Radir::GameObject* cameraObject = writer.Object("Main Camera", 0.0f, 0.0f);
-    if (cameraObject == nullptr)
+    Camera* camera = SampleUiBuilder(writer).ScreenCamera(background, true);
+    if (camera == nullptr)
         return nullptr;
-    cameraObject->SetTag(5);
-    cameraObject->GetTransform()->SetLocalPosition(Vector3f(0.0f, 0.0f, -10.0f));
-    Camera* camera = writer.Native<Camera>(*cameraObject);
-    if (camera != nullptr)
-    {
-        camera->SetOrthographic(true);
-        camera->SetOrthographicSize(5.0f);
-        camera->SetClearFlags(Camera::kClearSolidColor);
-        camera->SetBackgroundColor(ColorRGBAf(background[0], background[1], background[2], background[3]));
-    }
-    writer.Native<AudioListener>(*cameraObject);
-    writer.Activate(cameraObject);
+    camera->GetGameObject().GetTransform()->SetLocalPosition(Vector3f(0.0f, 0.0f, -10.0f));
+    camera->SetOrthographicSize(5.0f);
     return camera;
 }
 
@@ -193,6 +189,25 @@ SampleUiPlace Centred(float x, float y, float width, float height)
 {
     return SampleUiPlace::At(Vector2f(0.5f, 0.5f), Vector2f(x, y), Vector2f(width, height));
 }
+
+// What every menu scene opens with: its camera clearing to `background`, the screens' animator and
+// the canvas with its event system (on the camera's plane with `onCameraPlane`).
+struct MenuScene
+{
+    Camera* camera = nullptr;
+    RadirEngine::Animator* animator = nullptr;
+    Transform* canvas = nullptr;
+};
+
+MenuScene OpenMenuScene(LevelSceneWriter& writer, SampleUiBuilder& ui, Sprite& sprite,
+    RuntimeAnimatorController& controller, const float (&background)[4], bool onCameraPlane = false)
+{
+    MenuScene scene;
+    scene.camera = MainCamera(writer, background);
+    scene.animator = MenuAnimator(writer, sprite, controller);
+    scene.canvas = MenuCanvas(ui, onCameraPlane ? scene.camera : nullptr);
+    return scene;
+}
 } // namespace
 
 bool BuildSampleMenuScene(SampleDataSession& session, Sprite& sprite, RuntimeAnimatorController& menuController,
@@ -200,9 +215,9 @@ bool BuildSampleMenuScene(SampleDataSession& session, Sprite& sprite, RuntimeAni
 {
     LevelSceneWriter writer(session, entries);
     SampleUiBuilder ui(writer);
-    MainCamera(writer, kSampleMenuBackground);
-    RadirEngine::Animator* animator = MenuAnimator(writer, sprite, menuController);
-    Transform* canvas = MenuCanvas(ui);
+    const MenuScene scene = OpenMenuScene(writer, ui, sprite, menuController, kSampleMenuBackground);
+    RadirEngine::Animator* animator = scene.animator;
+    Transform* canvas = scene.canvas;
     KeyLabel(ui, writer, "Title", canvas, Centred(0.0f, 180.0f, 900.0f, 160.0f), "menu.title", 120);
     AddSampleMenuMusic(writer);
     AddSampleSettingsButton(ui, writer, canvas, animator);
@@ -222,9 +237,9 @@ bool BuildSampleWorldSelectScene(SampleDataSession& session, Sprite& sprite, Run
 {
     LevelSceneWriter writer(session, entries);
     SampleUiBuilder ui(writer);
-    MainCamera(writer, kSampleWorldSelectBackground);
-    RadirEngine::Animator* animator = MenuAnimator(writer, sprite, menuController);
-    Transform* canvas = MenuCanvas(ui);
+    const MenuScene scene = OpenMenuScene(writer, ui, sprite, menuController, kSampleWorldSelectBackground);
+    RadirEngine::Animator* animator = scene.animator;
+    Transform* canvas = scene.canvas;
     if (canvas == nullptr)
         return false;
     KeyLabel(ui, writer, "Title", canvas, Centred(0.0f, 270.0f, 900.0f, 100.0f), "worlds.title", 64);
@@ -542,6 +557,28 @@ LevelStrip Strip(SampleUiBuilder& ui, LevelSceneWriter& writer, Transform* canva
 }
 } // namespace
 
+namespace
+{
+// The camera's blur and what turns it on while a popup is out.
+bool AddPopupBlur(LevelSceneWriter& writer, Camera& camera, std::initializer_list<Game::PopupDialog*> popups)
+{
+    Radir::Material* material = CreateSampleMenuBlurMaterial(writer);
+    auto* blur = writer.Script<Game::MenuBlurEffect>(&camera.GetGameObject());
+    if (material == nullptr || blur == nullptr)
+        return false;
+    blur->material = Wrapper<RadirEngine::Material>(material);
+    auto* follower = writer.Script<Game::MenuBlurPopups>(&camera.GetGameObject());
+    if (follower == nullptr)
+        return false;
+    follower->effect = blur;
+    follower->popups = managed::ArrayOf<Game::PopupDialog*>::New(int32_t(popups.size()));
+    int32_t at = 0;
+    for (Game::PopupDialog* popup : popups)
+        follower->popups->Data()[at++] = popup;
+    return true;
+}
+} // namespace
+
 bool BuildSampleLevelSelectScene(SampleDataSession& session, Sprite& sprite, RuntimeAnimatorController& menuController,
     std::vector<WriteObjectEntry>& entries)
 {
@@ -549,10 +586,11 @@ bool BuildSampleLevelSelectScene(SampleDataSession& session, Sprite& sprite, Run
     SampleUiBuilder ui(writer);
     // The tiles find their place in the view through the main camera: the canvas lies in front
     // of it.
-    Camera* camera = MainCamera(writer, kSampleLevelSelectBackground);
-    RadirEngine::Animator* animator = MenuAnimator(writer, sprite, menuController);
-    Transform* canvas = MenuCanvas(ui, camera);
-    if (canvas == nullptr)
+    const MenuScene scene = OpenMenuScene(writer, ui, sprite, menuController, kSampleLevelSelectBackground, true);
+    Camera* camera = scene.camera;
+    RadirEngine::Animator* animator = scene.animator;
+    Transform* canvas = scene.canvas;
+    if (canvas == nullptr || camera == nullptr)
         return false;
     Radir::GameObject* templates = ui.Group("Templates", canvas, SampleUiPlace::Fill(), false);
     Transform* templatesTransform = SampleUiBuilder::TransformOf(templates);
@@ -577,11 +615,14 @@ bool BuildSampleLevelSelectScene(SampleDataSession& session, Sprite& sprite, Run
         Centred(-600.0f, kSampleLevelStripY, 80.0f, 120.0f), ColourOf(kSampleButtonColour));
     RadirEngine::UI::Image* next = ui.Image(
         "Next", controlsTransform, Centred(600.0f, kSampleLevelStripY, 80.0f, 120.0f), ColourOf(kSampleButtonColour));
-    Game::PopupDialog* goals = Popup(ui, writer, "Goals popup", canvas, "levels.goals");
-    Game::PopupDialog* goalsNeeded = Popup(ui, writer, "Goals needed popup", canvas, "levels.goalsNeeded");
-    Game::PopupDialog* locked = Popup(ui, writer, "Locked popup", canvas, "levels.locked");
+    // The popups on a canvas of their own over the camera's image, which blurs behind them.
+    Transform* popupCanvas = SampleUiBuilder::TransformOf(ui.Canvas("Popup canvas", 1));
+    Game::PopupDialog* goals = Popup(ui, writer, "Goals popup", popupCanvas, "levels.goals");
+    Game::PopupDialog* goalsNeeded = Popup(ui, writer, "Goals needed popup", popupCanvas, "levels.goalsNeeded");
+    Game::PopupDialog* locked = Popup(ui, writer, "Locked popup", popupCanvas, "levels.locked");
     if (counter == nullptr || tilePrefab == nullptr || leaderboardPanel == nullptr || strip.pager == nullptr
-        || locked == nullptr)
+        || goals == nullptr || goalsNeeded == nullptr || locked == nullptr
+        || !AddPopupBlur(writer, *camera, {goals, goalsNeeded, locked}))
         return false;
     counter->label = count;
 
@@ -607,5 +648,104 @@ bool BuildSampleLevelSelectScene(SampleDataSession& session, Sprite& sprite, Run
     ClickOn(ui, back, screen, "OnBackPressed");
     ClickOn(ui, previous, screen, "OnPreviousPressed");
     ClickOn(ui, next, screen, "OnNextPressed");
+    return Finish(session, writer, entries);
+}
+
+namespace
+{
+// The back button of the settings' pages, leaving through the screen's `animator`.
+void BackToSettings(SampleUiBuilder& ui, LevelSceneWriter& writer, Transform* canvas, RadirEngine::Animator* animator)
+{
+    Radir::GameObject* buttonObject = writer.Object("Back to settings", 0.0f, 0.0f);
+    writer.Activate(buttonObject);
+    auto* button = writer.Script<Game::SettingsSceneButton>(buttonObject);
+    if (button == nullptr)
+        return;
+    button->animator = animator;
+    ClickOn(ui,
+        KeyImage(ui, writer, "Back", canvas, Centred(kSampleBackX, kSampleBackY, 260.0f, 100.0f), "menu.back"),
+        button, "OnPressed");
+}
+} // namespace
+
+bool BuildSampleCreditsScene(SampleDataSession& session, Sprite& sprite, RuntimeAnimatorController& menuController,
+    std::vector<WriteObjectEntry>& entries)
+{
+    LevelSceneWriter writer(session, entries);
+    SampleUiBuilder ui(writer);
+    const MenuScene scene = OpenMenuScene(writer, ui, sprite, menuController, kSampleCreditsBackground);
+    RadirEngine::Animator* animator = scene.animator;
+    Transform* canvas = scene.canvas;
+    if (canvas == nullptr)
+        return false;
+    AddSampleMenuMusic(writer);
+    // The view catches the drags (a clear image) and clips the lines scrolled out of it.
+    RadirEngine::UI::Image* view = ui.Image("Credits", canvas,
+        Centred(0.0f, kSampleCreditsViewY, kSampleCreditsViewWidth, kSampleCreditsViewHeight),
+        RadirEngine::Color {1.0f, 1.0f, 1.0f, 0.0f});
+    Radir::GameObject* viewObject = SampleUiBuilder::ObjectOf(view);
+    SampleUiPlace top;
+    top.anchorMin = Vector2f(0.0f, 1.0f);
+    top.anchorMax = Vector2f(1.0f, 1.0f);
+    top.pivot = Vector2f(0.5f, 1.0f);
+    top.size = Vector2f(0.0f, kSampleCreditsContentHeight);
+    Radir::GameObject* content = ui.Group("Content", SampleUiBuilder::TransformOf(viewObject), top);
+    RadirEngine::UI::Text* lines
+        = ui.Label("Lines", SampleUiBuilder::TransformOf(content), SampleUiPlace::Fill(), "", 52, kWhite, 1);
+    auto* composed = writer.Script<Game::ComposedText>(SampleUiBuilder::ObjectOf(lines));
+    writer.Script<RadirEngine::UI::RectClipMask>(viewObject, RadirEngine::UI::kWidgetsImageName);
+    auto* scroll = writer.Script<RadirEngine::UI::ScrollRect>(viewObject, RadirEngine::UI::kWidgetsImageName);
+    if (composed == nullptr || scroll == nullptr || content == nullptr || lines == nullptr)
+        return false;
+    lines->m_FontData->m_RichText = true;
+    composed->label = lines;
+    scroll->m_Content = RectOf(content);
+    scroll->m_Viewport = RectOf(viewObject);
+    scroll->m_Horizontal = false;
+    scroll->m_Vertical = true;
+    if (writer.Script<Game::AutoScrollView>(viewObject) == nullptr)
+        return false;
+    BackToSettings(ui, writer, canvas, animator);
+    return Finish(session, writer, entries);
+}
+
+bool BuildSampleTutorialScene(SampleDataSession& session, Sprite& sprite, RuntimeAnimatorController& menuController,
+    std::vector<WriteObjectEntry>& entries)
+{
+    LevelSceneWriter writer(session, entries);
+    SampleUiBuilder ui(writer);
+    const MenuScene scene = OpenMenuScene(writer, ui, sprite, menuController, kSampleTutorialBackground);
+    RadirEngine::Animator* animator = scene.animator;
+    Transform* canvas = scene.canvas;
+    if (canvas == nullptr)
+        return false;
+    AddSampleMenuMusic(writer);
+    KeyLabel(ui, writer, "Title", canvas, Centred(0.0f, 300.0f, 900.0f, 100.0f), "tutorial.title", 64);
+    // Each half of the screen: what a tap there does.
+    const struct
+    {
+        const char* name;
+        const float (&colour)[4];
+        float x;
+        const char* side;
+        const char* action;
+    } halves[] = {
+        {"Left half", kSampleTutorialLeftColour, -320.0f, "tutorial.left", "tutorial.colour"},
+        {"Right half", kSampleTutorialRightColour, 320.0f, "tutorial.right", "tutorial.jump"},
+    };
+    for (const auto& half : halves)
+    {
+        RadirEngine::UI::Image* panel
+            = ui.Image(half.name, canvas, Centred(half.x, 40.0f, 600.0f, 340.0f), ColourOf(half.colour));
+        Transform* inside = SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(panel));
+        if (inside == nullptr)
+            return false;
+        panel->m_RaycastTarget = false;
+        KeyLabel(ui, writer, "Side", inside, Centred(0.0f, 110.0f, 560.0f, 80.0f), half.side, 48);
+        KeyLabel(ui, writer, "Action", inside, Centred(0.0f, -40.0f, 560.0f, 180.0f), half.action, 38);
+    }
+    KeyLabel(ui, writer, "Ground", canvas, Centred(0.0f, -180.0f, 1200.0f, 60.0f), "tutorial.ground", 40);
+    KeyLabel(ui, writer, "Swapped", canvas, Centred(130.0f, -250.0f, 1000.0f, 50.0f), "tutorial.swapped", 28);
+    BackToSettings(ui, writer, canvas, animator);
     return Finish(session, writer, entries);
 }

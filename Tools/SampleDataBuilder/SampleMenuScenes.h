@@ -70,3 +70,24 @@ bool BuildSampleWorldSelectScene(SampleDataSession& session, Sprite& sprite, Run
     std::vector<WriteObjectEntry>& entries);
 bool BuildSampleLevelSelectScene(SampleDataSession& session, Sprite& sprite, RuntimeAnimatorController& menuController,
     std::vector<WriteObjectEntry>& entries);
+
+// "Credits": the credits composed from their localised lines in a clipped view that drifts them
+// up and down by itself (a drag pushes them the other way), and the back button to the settings.
+inline constexpr float kSampleCreditsBackground[4] = {0.1f, 0.16f, 0.24f, 1.0f};
+inline constexpr float kSampleCreditsViewY = 10.0f;
+inline constexpr float kSampleCreditsViewWidth = 1000.0f;
+inline constexpr float kSampleCreditsViewHeight = 460.0f;
+inline constexpr float kSampleCreditsContentHeight = 760.0f;
+// "Tutorial": how to play, drawn over the two halves of the screen that the touches tell apart,
+// and the back button to the settings.
+inline constexpr float kSampleTutorialBackground[4] = {0.14f, 0.24f, 0.2f, 1.0f};
+inline constexpr float kSampleTutorialLeftColour[4] = {0.25f, 0.45f, 0.75f, 1.0f};
+inline constexpr float kSampleTutorialRightColour[4] = {0.8f, 0.4f, 0.25f, 1.0f};
+// The back button of both pages, at the lower left (its centre).
+inline constexpr float kSampleBackX = 170.0f - 667.0f;
+inline constexpr float kSampleBackY = 90.0f - 375.0f;
+
+bool BuildSampleCreditsScene(SampleDataSession& session, Sprite& sprite, RuntimeAnimatorController& menuController,
+    std::vector<WriteObjectEntry>& entries);
+bool BuildSampleTutorialScene(SampleDataSession& session, Sprite& sprite, RuntimeAnimatorController& menuController,
+    std::vector<WriteObjectEntry>& entries);

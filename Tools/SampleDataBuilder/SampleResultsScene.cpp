@@ -6,8 +6,12 @@
 #include "Game/Flow/Screens/FadingLabel.h"
 #include "Game/Flow/Screens/LocalisedLabels.h"
 #include "Game/Flow/Screens/SpriteByIndex.h"
+#include "Game/Flow/Sound/FadedClipPlayer.h"
+#include "Game/Services/Recording/RecordingControls.h"
+#include "Game/Services/Recording/RecordingStopOnResults.h"
 #include "Runtime/Animator/Component/Animator.h"
-#include "Runtime/Cameras/Camera/Camera.h"
+#include "Runtime/Audio/clip/AudioClip.h"
+#include "Runtime/Audio/components/AudioSource.h"
 #include "Runtime/Canvas/CanvasGroup.h"
 #include "Runtime/MeshRendering/Sprite.h"
 #include "Runtime/Texturing/Texture2D.h"
@@ -15,6 +19,7 @@
 #include "ScriptApi/Widgets/Graphics/Image.h"
 #include "ScriptApi/Widgets/Text/Text.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
+#include "Tools/SampleDataBuilder/SampleSoundBank.h"
 #include "Tools/SampleDataBuilder/SampleTexture.h"
 #include "Tools/SampleDataBuilder/SampleToggleAnimator.h"
 #include "Tools/SampleDataBuilder/SampleUiBuilder.h"
@@ -60,6 +65,7 @@ struct ResultsBuild
     LevelSceneWriter& writer;
     SampleUiBuilder& ui;
     Sprite& circle;
+    const std::vector<SampleSoundBankRange>& tones;
     Transform* screen;
 };
 
@@ -229,9 +235,11 @@ void BuildButtons(ResultsBuild& build, Game::ResultsScreen* screen)
         const float (&colour)[4];
         float x;
     };
+    // Replay beside them on the right, where nothing else lies.
     const Entry buttons[] = {
         {"Retry button", "results.retry", "OnRetry", kSampleResultsRetry, -200.0f},
         {"Menu button", "results.menu", "OnMenu", kSampleResultsMenu, 200.0f},
+        {"Replay button", "results.replay", "OnReplay", kSampleResultsReplay, kSampleResultsReplayX},
     };
     for (const Entry& entry : buttons)
     {
@@ -242,13 +250,67 @@ void BuildButtons(ResultsBuild& build, Game::ResultsScreen* screen)
     }
 }
 
-bool BuildScreen(LevelSceneWriter& writer, Sprite& circle)
+// The new-best jingle on a source of its own, silent until the sequence plays it.
+Game::FadedClipPlayer* BuildJingle(ResultsBuild& build)
+{
+    if (build.tones.size() <= size_t(kSampleToneJingle))
+        return nullptr;
+    AudioClip* clip = CreateSampleToneClip(
+        build.writer.Session(), "New best jingle", kSampleJingleTone, build.tones[kSampleToneJingle]);
+    Radir::GameObject* object = build.writer.Object("Jingle", 0.0f, 0.0f);
+    if (clip == nullptr || object == nullptr)
+        return nullptr;
+    build.writer.Add(clip);
+    build.writer.Activate(object);
+    AudioSource* source = build.writer.Native<AudioSource>(*object);
+    auto* player = build.writer.Script<Game::FadedClipPlayer>(object);
+    if (source == nullptr || player == nullptr)
+        return nullptr;
+    source->SetPlayOnAwake(false);
+    player->source = Wrapper<RadirEngine::AudioSource>(source);
+    player->clip = Wrapper<RadirEngine::AudioClip>(clip);
+    player->level = 1.0f;
+    return player;
+}
+
+// The recording controls at the lower left: the record and face-camera buttons, each a disc
+// while off and a square while on. Built hidden: the screen's animator shows them once the scene
+// has loaded, as the controls read their buttons when they are enabled (at load the buttons,
+// stored after them so that their clicks find them, are not there yet).
+Radir::GameObject* BuildRecordingControls(ResultsBuild& build)
+{
+    Texture2D* texture = nullptr;
+    ::Sprite* square = CreateSampleWhiteSprite(build.writer.Session(), texture);
+    Radir::GameObject* panel
+        = build.ui.Group("Recording", build.screen, Centre(kSampleResultsRecordingX, -305.0f, 200.0f, 80.0f), false);
+    if (square == nullptr || panel == nullptr)
+        return nullptr;
+    build.writer.Add(texture);
+    build.writer.Add(square);
+    Transform* panelTransform = SampleUiBuilder::TransformOf(panel);
+    RadirEngine::UI::Image* record = build.ui.Image(
+        "Record", panelTransform, Centre(-50.0f, 0.0f, 70.0f, 70.0f), ColourOf(kSampleResultsRecord), &build.circle);
+    RadirEngine::UI::Image* faceCam = build.ui.Image("Face camera", panelTransform, Centre(50.0f, 0.0f, 70.0f, 70.0f),
+        ColourOf(kSampleResultsFaceCam), &build.circle);
+    auto* controls = build.writer.Script<Game::RecordingControls>(panel);
+    if (record == nullptr || faceCam == nullptr || controls == nullptr)
+        return nullptr;
+    controls->recordImage = record;
+    controls->faceCamImage = faceCam;
+    controls->recordOnSprite = Wrapper<RadirEngine::Sprite>(square);
+    controls->faceCamOnSprite = Wrapper<RadirEngine::Sprite>(square);
+    controls->recordButton = build.ui.ButtonOn(record, controls, "ToggleRecording");
+    controls->faceCamButton = build.ui.ButtonOn(faceCam, controls, "ToggleFaceCam");
+    return panel;
+}
+
+bool BuildScreen(LevelSceneWriter& writer, Sprite& circle, const std::vector<SampleSoundBankRange>& tones)
 {
     SampleUiBuilder ui(writer);
     Radir::GameObject* screenObject = AddSampleScreenRoot(ui, "Results Canvas", "Results");
     if (!writer.ok() || screenObject == nullptr)
         return false;
-    ResultsBuild build {writer, ui, circle, screenObject->GetTransform()};
+    ResultsBuild build {writer, ui, circle, tones, screenObject->GetTransform()};
     // What the screen refers to is made before it; the buttons that call it after it.
     Text* number = ui.Label(
         "Level number", build.screen, Place::At({0.0f, 1.0f}, {30.0f, -20.0f}, {200.0f, 60.0f}), "", 44, kDim, 3);
@@ -260,16 +322,21 @@ bool BuildScreen(LevelSceneWriter& writer, Sprite& circle)
     BuildGoals(build, fields);
     Game::LeaderboardPanel* leaderboard = BuildLeaderboard(build);
     Radir::GameObject* banner = BuildBanner(build);
+    Game::FadedClipPlayer* jingle = BuildJingle(build);
+    Radir::GameObject* recording = BuildRecordingControls(build);
     // The goals' title shows with the goals-shown flag, the leaderboard's tabs in its place with the
-    // show-leaderboard trigger; the other names only need to be there.
+    // show-leaderboard trigger, the recording controls from the first update on; the other names
+    // only need to be there.
     using Screen = Game::ResultsScreen;
-    Animator* animator = BuildSampleTriggerAnimator(writer, *screenObject, {"Goals title", "Leaderboard/Tabs"},
-        {{nullptr, {false, false}}, {Screen::kGoalsShownFlag, {true, false}},
-            {Screen::kShowLeaderboardTrigger, {false, true}}},
-        {Screen::kIntroTrigger, Screen::kSpecialTrigger, Screen::kNewBestTrigger, Screen::kShareTrigger,
-            Screen::kEndTrigger, Screen::kRetryTrigger, Screen::kLeaveTrigger, Screen::kLeaderboardLoadingFlag});
+    Animator* animator
+        = BuildSampleTriggerAnimator(writer, *screenObject, {"Goals title", "Leaderboard/Tabs", "Recording"},
+            {{nullptr, {false, false, true}}, {Screen::kGoalsShownFlag, {true, false, true}},
+                {Screen::kShowLeaderboardTrigger, {false, true, true}}},
+            {Screen::kIntroTrigger, Screen::kSpecialTrigger, Screen::kNewBestTrigger, Screen::kShareTrigger,
+                Screen::kEndTrigger, Screen::kRetryTrigger, Screen::kLeaveTrigger, Screen::kLeaderboardLoadingFlag});
     auto* screen = writer.Script<Game::ResultsScreen>(screenObject);
-    if (!writer.ok() || screen == nullptr || animator == nullptr || leaderboard == nullptr || banner == nullptr)
+    if (!writer.ok() || screen == nullptr || animator == nullptr || leaderboard == nullptr || banner == nullptr
+        || jingle == nullptr || recording == nullptr)
         return false;
     screen->goalRows = managed::ArrayOf<Game::ResultsGoalRow*>::New(3);
     for (int goal = 0; goal < 3; ++goal)
@@ -291,6 +358,11 @@ bool BuildScreen(LevelSceneWriter& writer, Sprite& circle)
     screen->targetMedals = fields.targetMedals;
     screen->leaderboard = leaderboard;
     screen->newBestBanner = Wrapper<RadirEngine::GameObject>(banner);
+    screen->jingle = jingle;
+    screen->recordingControls = Wrapper<RadirEngine::GameObject>(recording);
+    // The level's recording ends as the results show.
+    if (auto* stop = writer.Script<Game::RecordingStopOnResults>(screenObject))
+        stop->results = screen;
     BuildButtons(build, screen);
     return writer.ok();
 }
@@ -298,19 +370,8 @@ bool BuildScreen(LevelSceneWriter& writer, Sprite& circle)
 
 bool AddSampleScreenCamera(LevelSceneWriter& writer)
 {
-    Radir::GameObject* cameraObject = writer.Object("Main Camera", 0.0f, 0.0f);
-    if (cameraObject == nullptr)
-        return false;
-    cameraObject->SetTag(5);
-    if (Camera* camera = writer.Native<Camera>(*cameraObject))
-    {
-        camera->SetOrthographic(true);
-        camera->SetClearFlags(Camera::kClearSolidColor);
-        const float(&colour)[4] = kSampleResultsBackground;
-        camera->SetBackgroundColor(ColorRGBAf(colour[0], colour[1], colour[2], colour[3]));
-    }
-    writer.Activate(cameraObject);
-    return writer.ok();
+    SampleUiBuilder ui(writer);
+    return ui.ScreenCamera(kSampleResultsBackground, false) != nullptr;
 }
 
 bool FinishSampleScreenScene(
@@ -338,9 +399,10 @@ bool LocaliseSampleLabel(LevelSceneWriter& writer, RadirEngine::UI::Text* label,
     return true;
 }
 
-bool BuildSampleResultsScene(SampleDataSession& session, Sprite& circle, std::vector<WriteObjectEntry>& entries)
+bool BuildSampleResultsScene(SampleDataSession& session, Sprite& circle, const std::vector<SampleSoundBankRange>& tones,
+    std::vector<WriteObjectEntry>& entries)
 {
     LevelSceneWriter writer(session, entries);
-    return AddSampleScreenCamera(writer) && BuildScreen(writer, circle)
+    return AddSampleScreenCamera(writer) && BuildScreen(writer, circle, tones)
         && FinishSampleScreenScene(session, writer, entries);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 class LevelSceneWriter;
+struct SampleSoundBankRange;
 class SampleDataSession;
 class SampleUiBuilder;
 class Sprite;
@@ -24,10 +25,13 @@ struct Text;
 // medal's target in the middle; the three goal rows on the right (a dim mark for a goal held
 // before, a bright one for a goal earned now, a lock on the challenge goal until goals A and B
 // are held), the leaderboard panel with its two tabs under them; the new-best banner (hidden
-// until a new best) and the retry and menu buttons at the bottom. Every fixed text is a
-// localisation key. `circle` is the white disc of the scene's shared assets. Needs the scripting
-// runtime.
-bool BuildSampleResultsScene(SampleDataSession& session, Sprite& circle, std::vector<WriteObjectEntry>& entries);
+// until a new best) and the retry and menu buttons at the bottom, the recording controls (record
+// and face camera) left of them and the replay button right of them. The new-best jingle plays
+// the tone file's jingle bank (`tones`: the banks' ranges); the level's recording stops as the
+// results show. Every fixed text is a localisation key. `circle` is the white disc of the scene's
+// shared assets. Needs the scripting runtime.
+bool BuildSampleResultsScene(SampleDataSession& session, Sprite& circle, const std::vector<SampleSoundBankRange>& tones,
+    std::vector<WriteObjectEntry>& entries);
 
 // What the screens after a level share: the camera clearing to the results' colour, and the
 // scene's managers with its objects put in order (call last).
@@ -49,6 +53,12 @@ inline constexpr float kSampleResultsMedal[4] = {1.0f, 0.75f, 0.2f, 1.0f};
 inline constexpr float kSampleResultsBanner[4] = {0.85f, 0.2f, 0.45f, 1.0f};
 inline constexpr float kSampleResultsRetry[4] = {0.85f, 0.6f, 0.15f, 1.0f};
 inline constexpr float kSampleResultsMenu[4] = {0.25f, 0.55f, 0.8f, 1.0f};
+inline constexpr float kSampleResultsReplay[4] = {0.3f, 0.65f, 0.4f, 1.0f};
+inline constexpr float kSampleResultsRecord[4] = {0.9f, 0.25f, 0.25f, 1.0f};
+inline constexpr float kSampleResultsFaceCam[4] = {0.6f, 0.45f, 0.85f, 1.0f};
+// The replay button's and the recording controls' centres, in canvas units right of the centre.
+inline constexpr float kSampleResultsReplayX = 495.0f;
+inline constexpr float kSampleResultsRecordingX = -495.0f;
 // Centres of the goal rows' marks (row i at kSampleResultsGoalMarkRows[i]).
 inline constexpr int kSampleResultsGoalMarkColumn = 887;
 inline constexpr int kSampleResultsGoalMarkRows[3] = {215, 285, 355};
@@ -62,3 +72,5 @@ inline constexpr int kSampleResultsBannerCentre[2] = {667, 560};
 // The buttons' centres, in the view's points (half the pixels), where a touch presses them.
 inline constexpr float kSampleResultsRetryPoint[2] = {233.5f, 340.0f};
 inline constexpr float kSampleResultsMenuPoint[2] = {433.5f, 340.0f};
+inline constexpr float kSampleResultsReplayPoint[2] = {333.5f + kSampleResultsReplayX / 2.0f, 340.0f};
+inline constexpr float kSampleResultsRecordPoint[2] = {333.5f + (kSampleResultsRecordingX - 50.0f) / 2.0f, 340.0f};

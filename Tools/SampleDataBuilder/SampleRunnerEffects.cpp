@@ -8,8 +8,11 @@
 #include "Game/Play/Character/SlopeLayerWeight.h"
 #include "Game/Play/Character/TrailResetOnRespawn.h"
 #include "Game/Play/Character/TrailStrip.h"
+#include "Game/Play/Decoration/BoostEndBurst.h"
+#include "Game/Play/Impacts/ColourSwitchParticle.h"
 #include "Game/Play/Impacts/DebrisPiece.h"
 #include "Game/Play/Impacts/DebrisSpawner.h"
+#include "Game/Play/Impacts/LandingDust.h"
 #include "Game/Play/ObjectPoolManager.h"
 #include "Game/Play/StartupPool.h"
 #include "Runtime/AnimationCore/Constants/ValueConstant.h"
@@ -32,8 +35,8 @@
 
 namespace
 {
-// One death throws 11 pieces (intensity 7); the pool holds a few more.
-constexpr int32_t kDebrisPoolSize = 14;
+// One death throws 11 pieces (intensity 7), a hard landing 9; the pool holds both.
+constexpr int32_t kDebrisPoolSize = 24;
 constexpr float kDebrisSize = 0.12f;
 // Long enough to see them tumble (the default lets them go after 0.3 s).
 constexpr float kDebrisLifeTime = 0.6f;
@@ -123,8 +126,9 @@ bool BuildJumpEffects(LevelSceneWriter& writer, Radir::Material& particle, const
     ParticleSystem* air = BuildSampleBurstSystem(writer, particle, {"Air jump dust", white, 1.0f, 0.45f, 0.5f});
     ParticleSystem* puff = BuildSampleBurstSystem(
         writer, particle, {"Jump puff", ColorRGBA32(255, 255, 255, 140), 0.0f, 0.9f, 0.25f, 0.0f, 1});
-    ParticleSystem* boost
-        = BuildSampleBurstSystem(writer, particle, {"Boost trail", ColorRGBA32(255, 230, 120, 255), 0.0f, 0.4f, 0.8f});
+    // Gold sparks (the burst's own colour is white) that shrink and fade as they fly.
+    ParticleSystem* boost = BuildSampleBurstSystem(writer, particle,
+        {"Boost trail", white, 0.0f, 0.4f, 0.8f, 0.5f, 3, 1.0f, 0.3f, true, 0.5f, ColorRGBA32(255, 205, 60, 255)});
     Radir::GameObject* feet = writer.Object("Feet", 0.0f, -0.25f, parts.runner->GetTransform());
     if (ground == nullptr || air == nullptr || puff == nullptr || boost == nullptr || feet == nullptr)
         return false;
@@ -167,6 +171,39 @@ RadirEngine::Gradient* TrailGradient()
     return gradient;
 }
 
+// What the runner's contacts and switches throw: the dust and debris of a landing, the ring of a
+// switch and that of a speed boost's end (each at its component's own size).
+bool BuildContactEffects(
+    LevelSceneWriter& writer, Radir::Material& particle, Radir::Material& ring, const SampleRunnerEffectParts& parts)
+{
+    const ColorRGBA32 white(255, 255, 255, 255);
+    // Behind the runner (drawn at 2): it rises round the disc, not over it.
+    ParticleSystem* dust = BuildSampleBurstSystem(writer, particle,
+        {"Landing dust", ColorRGBA32(240, 235, 225, 255), 1.2f, 0.18f, 0.4f, 0.3f, 1, 1.0f, 0.4f, true});
+    ParticleSystem* puff
+        = BuildSampleBurstSystem(writer, ring, {"Switch ring", white, 0.0f, 1.0f, 0.5f, 0.0f, 3, 0.25f, 1.0f, true});
+    ParticleSystem* boostEnd
+        = BuildSampleBurstSystem(writer, ring, {"Boost end ring", white, 0.0f, 1.0f, 1.0f, 0.0f, 3, 0.25f, 1.0f, true});
+    if (dust == nullptr || puff == nullptr || boostEnd == nullptr)
+        return false;
+    auto* landing = writer.Script<Game::LandingDust>(&dust->GetGameObject());
+    auto* switchRing = writer.Script<Game::ColourSwitchParticle>(&puff->GetGameObject());
+    auto* endRing = writer.Script<Game::BoostEndBurst>(&boostEnd->GetGameObject());
+    if (landing == nullptr || switchRing == nullptr || endRing == nullptr)
+        return false;
+    landing->colourMode = parts.colourMode;
+    landing->contacts = parts.contacts;
+    landing->dust = Wrapper<RadirEngine::ParticleSystem>(dust);
+    landing->debris = parts.debris;
+    switchRing->colourMode = parts.colourMode;
+    switchRing->puff = Wrapper<RadirEngine::ParticleSystem>(puff);
+    switchRing->body2D = Wrapper<RadirEngine::Rigidbody2D>(parts.body2D);
+    endRing->boost = parts.speedBoost;
+    endRing->particles = Wrapper<RadirEngine::ParticleSystem>(boostEnd);
+    endRing->target = Wrapper<RadirEngine::Transform>(parts.runner->GetTransform());
+    return true;
+}
+
 bool BuildTrail(LevelSceneWriter& writer, const SampleRunnerEffectParts& parts)
 {
     Radir::GameObject* trailObject = writer.Object("Trail", 0.0f, 0.0f);
@@ -193,8 +230,8 @@ bool BuildTrail(LevelSceneWriter& writer, const SampleRunnerEffectParts& parts)
 }
 } // namespace
 
-Game::DebrisSpawner* BuildSampleDebris(
-    LevelSceneWriter& writer, Sprite& square, const ColorRGBAf& mode1, const ColorRGBAf& mode2)
+Game::DebrisSpawner* BuildSampleDebris(LevelSceneWriter& writer, Sprite& square, const ColorRGBAf& mode1,
+    const ColorRGBAf& mode2, Game::ObjectPoolManager** poolManager)
 {
     Radir::GameObject* piece1 = DebrisTemplate(writer, square, "Debris mode 1", mode1);
     Radir::GameObject* piece2 = DebrisTemplate(writer, square, "Debris mode 2", mode2);
@@ -215,14 +252,16 @@ Game::DebrisSpawner* BuildSampleDebris(
     pools->startupPools = managed::ArrayOf<Game::StartupPool*>::New(2);
     pools->startupPools->Data()[0] = PoolOf(piece1);
     pools->startupPools->Data()[1] = PoolOf(piece2);
+    if (poolManager != nullptr)
+        *poolManager = pools;
     return spawner;
 }
 
-bool BuildSampleRunnerEffects(
-    LevelSceneWriter& writer, Radir::Material& particle, Sprite& circle, const SampleRunnerEffectParts& parts)
+bool BuildSampleRunnerEffects(LevelSceneWriter& writer, Radir::Material& particle, Radir::Material& ring,
+    Sprite& circle, const SampleRunnerEffectParts& parts)
 {
     if (parts.runner == nullptr || parts.body == nullptr)
         return false;
     return BuildAnimation(writer, circle, parts) && BuildJumpEffects(writer, particle, parts)
-        && BuildTrail(writer, parts);
+        && BuildContactEffects(writer, particle, ring, parts) && BuildTrail(writer, parts);
 }

@@ -12,8 +12,6 @@
 #include "Game/Flow/SwapSidesToggle.h"
 #include "Runtime/Animator/Component/Animator.h"
 #include "Runtime/Audio/clip/AudioClip.h"
-#include "Runtime/Audio/components/AudioListener.h"
-#include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/ObjectModel/RectTransform.h"
 #include "ScriptApi/Events/PersistentCallArguments.h"
 #include "ScriptApi/Events/PersistentEventCall.h"
@@ -256,8 +254,15 @@ bool BuildScreen(LevelSceneWriter& writer)
         ui, writer, "Reset", screenTransform, Centred(0.0f, kSampleSettingsResetY, 520.0f, 90.0f), "settings.reset");
     RadirEngine::UI::Image* home = KeyImage(
         ui, writer, "Home", screenTransform, Place::At({0.0f, 0.0f}, {40.0f, 40.0f}, {260.0f, 100.0f}), "menu.back");
+    const auto page = [&](const char* name, float y, const char* key)
+    {
+        return KeyImage(ui, writer, name, screenTransform,
+            Centred(kSampleSettingsPageX, y, kSampleSettingsPageWidth, kSampleSettingsPageHeight), key);
+    };
+    RadirEngine::UI::Image* credits = page("Credits", kSampleSettingsCreditsY, "settings.credits");
+    RadirEngine::UI::Image* tutorial = page("Tutorial", kSampleSettingsTutorialY, "settings.tutorial");
     Radir::GameObject* confirm = BuildConfirmation(ui, writer, screenTransform);
-    if (reset == nullptr || home == nullptr || confirm == nullptr)
+    if (reset == nullptr || home == nullptr || credits == nullptr || tutorial == nullptr || confirm == nullptr)
         return false;
     using Screen = Game::SettingsScreen;
     Animator* animator = BuildSampleToggleAnimator(
@@ -269,27 +274,12 @@ bool BuildScreen(LevelSceneWriter& writer)
     // The reset and its answers play nothing of their own: they click.
     return ui.ButtonOn(reset, screen, "OnResetPressed") != nullptr
         && writer.Script<Game::ButtonSound>(SampleUiBuilder::ObjectOf(reset)) != nullptr
-        && ui.ButtonOn(home, screen, "OnHomePressed") != nullptr && AddAnswers(ui, writer, *confirm, screen)
+        && ui.ButtonOn(home, screen, "OnHomePressed") != nullptr
+        && ui.ButtonOn(credits, screen, "OnSecondScenePressed") != nullptr
+        && ui.ButtonOn(tutorial, screen, "OnThirdScenePressed") != nullptr && AddAnswers(ui, writer, *confirm, screen)
         && writer.ok();
 }
 
-bool AddCamera(LevelSceneWriter& writer)
-{
-    Radir::GameObject* cameraObject = writer.Object("Main Camera", 0.0f, 0.0f);
-    if (cameraObject == nullptr)
-        return false;
-    cameraObject->SetTag(5);
-    if (Camera* camera = writer.Native<Camera>(*cameraObject))
-    {
-        camera->SetOrthographic(true);
-        camera->SetClearFlags(Camera::kClearSolidColor);
-        const float(&colour)[4] = kSampleSettingsBackground;
-        camera->SetBackgroundColor(ColorRGBAf(colour[0], colour[1], colour[2], colour[3]));
-    }
-    writer.Native<AudioListener>(*cameraObject);
-    writer.Activate(cameraObject);
-    return writer.ok();
-}
 } // namespace
 
 void AddSampleMenuMusic(LevelSceneWriter& writer)
@@ -323,7 +313,7 @@ void AddSampleSettingsButton(
 bool BuildSampleSettingsScene(SampleDataSession& session, std::vector<WriteObjectEntry>& entries)
 {
     LevelSceneWriter writer(session, entries);
-    if (!AddCamera(writer))
+    if (SampleUiBuilder(writer).ScreenCamera(kSampleSettingsBackground, true) == nullptr)
         return false;
     AddSampleMenuMusic(writer);
     return BuildScreen(writer) && FinishSampleScreenScene(session, writer, entries);

@@ -17,7 +17,8 @@ struct Animator;
 // on a screen-space canvas with its event system, the title, one row per setting (music and
 // effects each with a switch and a slider, the swapped touch sides' switch, the language button
 // showing the language's name), the reset button whose confirmation (a shade, the question, yes
-// and no) the screen's animator shows, and the home button back to the menu. Every fixed text is
+// and no) the screen's animator shows, the home button back to the menu and the buttons to the
+// credits and to how to play. Every fixed text is
 // a localisation key; the menus' music plays on. Needs the scripting runtime and the session's
 // tone banks.
 bool BuildSampleSettingsScene(SampleDataSession& session, std::vector<WriteObjectEntry>& entries);
@@ -43,6 +44,12 @@ inline constexpr float kSampleSettingsSliderWidth = 400.0f;
 inline constexpr float kSampleSettingsResetY = -240.0f;
 inline constexpr float kSampleSettingsConfirmWidth = 800.0f;
 inline constexpr float kSampleSettingsConfirmHeight = 360.0f;
+// The buttons to the credits and to how to play, at the lower right (centres), and their size.
+inline constexpr float kSampleSettingsPageX = 477.0f;
+inline constexpr float kSampleSettingsCreditsY = -285.0f;
+inline constexpr float kSampleSettingsTutorialY = -165.0f;
+inline constexpr float kSampleSettingsPageWidth = 300.0f;
+inline constexpr float kSampleSettingsPageHeight = 100.0f;
 // The main menu's settings button.
 inline constexpr float kSampleSettingsButtonX = 480.0f;
 inline constexpr float kSampleSettingsButtonY = 300.0f;

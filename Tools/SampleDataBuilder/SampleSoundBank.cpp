@@ -183,6 +183,7 @@ std::vector<SampleTone> SampleGameTones()
     for (int i = 0; i < kSampleUiToneCount; ++i)
         tones.push_back(SampleUiTone(i));
     tones.push_back(kSampleMenuMusicTone);
+    tones.push_back(kSampleJingleTone);
     return tones;
 }
 

@@ -51,14 +51,18 @@ inline constexpr SampleTone SampleUiTone(int index)
 
 // The menus' music, a fifth above the level's.
 inline constexpr SampleTone kSampleMenuMusicTone {330.0, 1.0};
+// The results' new-best jingle, between the menus' music and the lowest menu sound.
+inline constexpr SampleTone kSampleJingleTone {440.0, 1.5};
 
-// The tone file's banks in order: the music, the jump cue, the ten UI tones, the menus' music.
+// The tone file's banks in order: the music, the jump cue, the ten UI tones, the menus' music, the
+// results' jingle.
 enum SampleToneIndex
 {
     kSampleToneMusic = 0,
     kSampleToneJump = 1,
     kSampleToneUiFirst = 2,
     kSampleToneMenuMusic = kSampleToneUiFirst + kSampleUiToneCount,
+    kSampleToneJingle,
 };
 std::vector<SampleTone> SampleGameTones();
 

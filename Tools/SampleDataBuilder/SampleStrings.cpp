@@ -37,6 +37,7 @@ constexpr SampleString kStrings[] = {
     {"results.newbest", "New best!", "Neue Bestzeit!"},
     {"results.retry", "Retry", "Nochmal"},
     {"results.menu", "Menu", "Menü"},
+    {"results.replay", "Replay", "Ansehen"},
     {"results.leaderboard.all", "Everyone", "Alle"},
     {"results.leaderboard.friends", "Friends", "Freunde"},
     // The level's pause panel (its goal rows take the results screen's goal names).
@@ -72,6 +73,25 @@ constexpr SampleString kStrings[] = {
         "Allen Fortschritt löschen? Das lässt sich nicht rückgängig machen."},
     {"settings.reset.yes", "YES", "JA"},
     {"settings.reset.no", "NO", "NEIN"},
+    {"settings.credits", "CREDITS", "ABSPANN"},
+    {"settings.tutorial", "HOW TO PLAY", "SO GEHT'S"},
+    // The credits, one line a key, in the order the credits compose them.
+    {"CreditsTitle", "RADIR", "RADIR"},
+    {"CreditsDesign", "Game design: Mira Okafor", "Spieldesign: Mira Okafor"},
+    {"CreditsCode", "Programming: Jonas Brandt", "Programmierung: Jonas Brandt"},
+    {"CreditsArt", "Art: Lena Sato", "Grafik: Lena Sato"},
+    {"CreditsMusic", "Music: Tomas Reyes", "Musik: Tomas Reyes"},
+    {"CreditsSound", "Sound: Ada Lindqvist", "Ton: Ada Lindqvist"},
+    {"CreditsThanks", "Thank you for playing!", "Danke fürs Spielen!"},
+    // How to play: the two halves of the screen and what runs under the runner.
+    {"tutorial.title", "HOW TO PLAY", "SO GEHT'S"},
+    {"tutorial.left", "LEFT HALF", "LINKE HÄLFTE"},
+    {"tutorial.right", "RIGHT HALF", "RECHTE HÄLFTE"},
+    {"tutorial.colour", "Tap: switch colour", "Tippen: Farbe wechseln"},
+    {"tutorial.jump", "Tap: jump\nTap in the air: second jump", "Tippen: springen\nIn der Luft: zweiter Sprung"},
+    {"tutorial.ground", "Run on the ground of your own colour", "Lauf auf dem Boden deiner eigenen Farbe"},
+    {"tutorial.swapped", "(sides swapped in the settings: the other way round)",
+        "(Seiten in den Einstellungen getauscht: umgekehrt)"},
 };
 } // namespace
 

@@ -53,22 +53,30 @@ Sprite* CreateSampleSprite(SampleDataSession& session, Texture2D& texture)
 
 namespace
 {
-// An RGBA32 texture of `width` x `height` texels, its texels from `texel` (x, y, rgba), and the
-// sprite over it, one unit high, pivot in the middle.
+// An RGBA32 texture of `width` x `height` texels, its texels from `texel` (x, y, rgba).
 template<class Texel>
-Sprite* CreateRectSprite(
-    SampleDataSession& session, int width, int height, const char* name, Texture2D*& texture, Texel texel)
+Texture2D* CreateFilledTexture(SampleDataSession& session, int width, int height, const char* name, Texel texel)
 {
-    texture = session.Create<Texture2D>();
-    Sprite* sprite = session.Create<Sprite>();
-    if (texture == nullptr || sprite == nullptr
-        || !texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1, -1, nullptr))
+    Texture2D* texture = session.Create<Texture2D>();
+    if (texture == nullptr || !texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1, -1, nullptr))
         return nullptr;
     texture->SetName(name);
     uint8_t* pixel = texture->GetTextureData()->GetPixels();
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x, pixel += 4)
             texel(x, y, pixel);
+    return texture;
+}
+
+// That texture and the sprite over it, one unit high, pivot in the middle.
+template<class Texel>
+Sprite* CreateRectSprite(
+    SampleDataSession& session, int width, int height, const char* name, Texture2D*& texture, Texel texel)
+{
+    texture = CreateFilledTexture(session, width, height, name, texel);
+    Sprite* sprite = texture != nullptr ? session.Create<Sprite>() : nullptr;
+    if (sprite == nullptr)
+        return nullptr;
     sprite->SetName(name);
     sprite->CreateFromTexture(
         texture, Rectf(0.0f, 0.0f, float(width), float(height)), Vector2f(0.5f, 0.5f), 0, 0, Vector4f(), float(height));
@@ -121,5 +129,21 @@ Sprite* CreateSampleMedalSprite(SampleDataSession& session, int count, Texture2D
             const int cell = x / kCell;
             rgba[0] = rgba[1] = rgba[2] = 255;
             rgba[3] = cell < count ? DiscAlpha(x % kCell, y, kCell / 2.0f, kCell / 2.0f, kCell / 2.0f - 4.0f) : 0;
+        });
+}
+
+Texture2D* CreateSampleRingTexture(SampleDataSession& session)
+{
+    constexpr int kSize = 64;
+    constexpr float kCentre = kSize / 2.0f;
+    // Two texels clear of the edges, which a sampler filtering at the border would otherwise
+    // draw as straight cuts across the ring.
+    constexpr float kRadius = kCentre - 2.0f;
+    return CreateFilledTexture(session, kSize, kSize, "Ring",
+        [](int x, int y, uint8_t* rgba)
+        {
+            rgba[0] = rgba[1] = rgba[2] = 255;
+            rgba[3] = uint8_t(DiscAlpha(x, y, kCentre, kCentre, kRadius)
+                - DiscAlpha(x, y, kCentre, kCentre, kRadius - kSampleRingTexels));
         });
 }

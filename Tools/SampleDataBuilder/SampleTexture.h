@@ -31,6 +31,12 @@ inline constexpr int64_t kSampleCircleTexturePathID = 5;
 inline constexpr int64_t kSampleCircleSpritePathID = 6;
 Sprite* CreateSampleCircleSprite(SampleDataSession& session, Texture2D*& texture);
 
+// A white ring almost the size of that disc (two texels short of its 64-texel edges),
+// kSampleRingTexels wide (both rims fading over a texel): the bursts of pickups and switches. A
+// texture alone, for particles.
+inline constexpr float kSampleRingTexels = 5.0f;
+Texture2D* CreateSampleRingTexture(SampleDataSession& session);
+
 // A white strip of three disc slots of which the first `count` hold a disc (tinted by the image):
 // one to three medals, as the results screen shows them.
 inline constexpr int kSampleMedalSlots = 3;

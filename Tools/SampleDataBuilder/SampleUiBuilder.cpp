@@ -1,5 +1,6 @@
 #include "Tools/SampleDataBuilder/SampleUiBuilder.h"
 
+#include "Runtime/Audio/components/AudioListener.h"
 #include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/Canvas/Canvas.h"
 #include "Runtime/Canvas/CanvasRenderer.h"
@@ -78,6 +79,25 @@ Radir::GameObject* SampleUiBuilder::EventSystem()
     m_Writer.Script<RadirEngine::UI::EventSystem>(system, kWidgetsImageName);
     m_Writer.Script<RadirEngine::UI::TouchInputModule>(system, kWidgetsImageName);
     return system;
+}
+
+::Camera* SampleUiBuilder::ScreenCamera(const float (&background)[4], bool hears)
+{
+    Radir::GameObject* cameraObject = m_Writer.Object("Main Camera", 0.0f, 0.0f);
+    if (cameraObject == nullptr)
+        return nullptr;
+    cameraObject->SetTag(5);
+    ::Camera* camera = m_Writer.Native<::Camera>(*cameraObject);
+    if (camera != nullptr)
+    {
+        camera->SetOrthographic(true);
+        camera->SetClearFlags(::Camera::kClearSolidColor);
+        camera->SetBackgroundColor(ColorRGBAf(background[0], background[1], background[2], background[3]));
+    }
+    if (hears)
+        m_Writer.Native<AudioListener>(*cameraObject);
+    m_Writer.Activate(cameraObject);
+    return m_Writer.ok() ? camera : nullptr;
 }
 
 Radir::GameObject* SampleUiBuilder::Element(

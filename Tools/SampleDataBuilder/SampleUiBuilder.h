@@ -60,6 +60,9 @@ public:
     Radir::GameObject* Canvas(const char* name, int16_t order = 0, ::Camera* camera = nullptr);
     // The event system with the touch input module, on an object of its own.
     Radir::GameObject* EventSystem();
+    // The scene's main camera: orthographic, clearing to `background`; with `hears` it carries
+    // the audio listener.
+    ::Camera* ScreenCamera(const float (&background)[4], bool hears);
 
     // A rect transform alone (a group, a root for what is shown later).
     Radir::GameObject* Group(const char* name, Transform* parent, const SampleUiPlace& place, bool active = true);

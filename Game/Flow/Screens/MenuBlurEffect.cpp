@@ -52,14 +52,6 @@ void MenuBlurEffect::Start()
     renderTarget = managed::New<RenderTexture>();
     renderTarget->Construct(Screen::get_width() / downscale, Screen::get_height() / downscale, 16);
     renderTarget->set_antiAliasing(std::max(RadirEngine::QualitySettings::get_antiAliasing(), 1));
-    AttachTarget();
-}
-
-// Enabling again after the start points the camera back at the texture made then.
-void MenuBlurEffect::OnEnable()
-{
-    if (renderTarget != nullptr)
-        AttachTarget();
 }
 
 void MenuBlurEffect::AttachTarget()
@@ -145,7 +137,6 @@ RADIR_MANAGED_CLASS(MenuBlurEffect, RadirEngine::MonoBehaviour, kGameNamespace, 
     RADIR_METHOD(get_SuppressB);
     RADIR_METHOD(set_SuppressB);
     RADIR_METHOD(Start).Private();
-    RADIR_METHOD(OnEnable).Private();
     RADIR_METHOD(OnDisable).Private();
     RADIR_METHOD(AttachTarget);
     RADIR_METHOD(DetachTarget);

@@ -9,9 +9,11 @@
 
 namespace Game
 {
-// The menus' camera effect: the camera draws into a texture of the effect's own (half size on
-// the lower graphics levels), and at the end of its rendering the image is published to the
-// shaders and, with blur on, blurred through a quarter- and two eighth-size temporaries.
+// The menus' camera effect: at the end of the camera's rendering the image is published to the
+// shaders and, with blur on, blurred through a quarter- and two eighth-size temporaries; the
+// composition weighs the blurred copy by global B (0 while `suppressB`). The effect keeps a
+// texture of its own (half size on the lower graphics levels) for the camera to draw into once
+// `AttachTarget` is sent.
 //
 //   source -pass 2-> t1 (1/4) -pass 3-> t2 (1/8) -pass 4-> t3 (1/8) = blurred
 //   source + blurred -pass 1-> destination       (no blur: pass 5; pass-through: pass 0)
@@ -56,8 +58,9 @@ struct MenuBlurEffect : RadirEngine::MonoBehaviour
     void set_SuppressB(bool value) { suppressB = value; }
 
     void Start();
-    void OnEnable();
     void OnDisable() { DetachTarget(); }
+    // Engine messages (sent to the effect's object): the camera draws into `renderTarget`, or to
+    // the screen again. Until the first is sent, the camera draws its composition to the screen.
     void AttachTarget();
     void DetachTarget();
     void OnRenderImage(RadirEngine::RenderTexture* source, RadirEngine::RenderTexture* destination);

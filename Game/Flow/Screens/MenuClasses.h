@@ -16,6 +16,7 @@
 #include "Game/Flow/Screens/LevelTileProgress.h"
 #include "Game/Flow/Screens/LevelTileResult.h"
 #include "Game/Flow/Screens/LockOverlay.h"
+#include "Game/Flow/Screens/MenuBlurPopups.h"
 #include "Game/Flow/Screens/MenuRunnerPose.h"
 #include "Game/Flow/Screens/MenuSceneButton.h"
 #include "Game/Flow/Screens/PageSnapper.h"
@@ -32,4 +33,4 @@
         LevelTileFill, LevelLeaderboardPanel, LevelSelectScreen, LevelSelectStep, LevelSelectRoutine, LockOverlay,     \
         WorldButton, WorldSelectScreen, WorldSelectIntro, SettingsScreen, EffectsToggle, EffectsSlider,                \
         MenuSceneButton, ButtonSound, SelectOnEnable, SoundCueRelay, GoalIntroScreen, SceneBootstrap,                  \
-        FixedSceneBootstrap, MenuRunnerPose, SettingsSceneButton, LanguageSwitch
+        FixedSceneBootstrap, MenuRunnerPose, SettingsSceneButton, LanguageSwitch, MenuBlurPopups

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Game/Flow/SceneNames.h"
 #include "ScriptApi/Animation/Animator.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 
@@ -11,8 +12,8 @@ struct SettingsScreen : RadirEngine::MonoBehaviour
 {
     static constexpr const char* kExitTrigger = "Exit";
     static constexpr const char* kConfirmShownBool = "ConfirmShown";
-    static constexpr const char* kSecondSceneName = "Credits";
-    static constexpr const char* kThirdSceneName = "Tutorial";
+    static constexpr const char* kSecondSceneName = kCreditsSceneName;
+    static constexpr const char* kThirdSceneName = kTutorialSceneName;
     static constexpr float kSceneDelay = 0.4f;
 
     RadirEngine::Animator* animator;

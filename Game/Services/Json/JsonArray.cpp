@@ -3,6 +3,7 @@
 #include "Game/GameNames.h"
 #include "Game/Services/Json/JsonBinaryWriter.h"
 #include "Game/Services/Json/JsonPlaceholder.h"
+#include "Game/Services/Json/JsonTextBuffer.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/Objects.h"
 
@@ -88,10 +89,10 @@ JsonNode::Children* JsonArray::get_ChildNodes()
     return children;
 }
 
-void JsonArray::AppendText(std::u16string& out, const std::u16string* prefix)
+void JsonArray::AppendText(JsonTextBuffer& out, const std::u16string* prefix)
 {
     const std::u16string inner = prefix != nullptr ? *prefix + u"\t" : std::u16string();
-    out += u'[';
+    out.Append(u'[');
     bool first = true;
     for (int32_t i = 0; i < list->get_Count(); ++i)
     {
@@ -99,15 +100,21 @@ void JsonArray::AppendText(std::u16string& out, const std::u16string* prefix)
         if (!IsWritten(item))
             continue;
         if (!first)
-            out += u',';
+            out.Append(u',');
         first = false;
         if (prefix != nullptr)
-            out.append(1, u'\n').append(inner);
+        {
+            out.Append(u'\n');
+            out.Append(inner);
+        }
         item->JsonNode::AppendText(out, prefix != nullptr ? &inner : nullptr);
     }
     if (prefix != nullptr)
-        out.append(1, u'\n').append(*prefix);
-    out += u']';
+    {
+        out.Append(u'\n');
+        out.Append(*prefix);
+    }
+    out.Append(u']');
 }
 
 void JsonArray::WriteBinary(JsonBinaryWriter& writer)

@@ -25,7 +25,7 @@ struct JsonArray : JsonNode
     JsonNode* Remove(int32_t index);
     JsonNode* Remove(JsonNode* node);
     Children* get_ChildNodes();
-    void AppendText(std::u16string& out, const std::u16string* prefix);
+    void AppendText(JsonTextBuffer& out, const std::u16string* prefix);
     void WriteBinary(JsonBinaryWriter& writer);
 };
 RADIR_MANAGED_TYPE(JsonArray);

@@ -6,6 +6,7 @@
 #include "Game/Services/Json/JsonNumberText.h"
 #include "Game/Services/Json/JsonObject.h"
 #include "Game/Services/Json/JsonPlaceholder.h"
+#include "Game/Services/Json/JsonTextBuffer.h"
 #include "Game/Services/Json/JsonValue.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/BinaryReader.h"
@@ -240,7 +241,7 @@ bool JsonNode::IsWritten(JsonNode* node)
     return kind == NodeKind::Array || kind == NodeKind::Object || kind == NodeKind::Value;
 }
 
-void JsonNode::AppendText(std::u16string& out, const std::u16string* prefix)
+void JsonNode::AppendText(JsonTextBuffer& out, const std::u16string* prefix)
 {
     WriteDepthGuard guard;
     switch (KindOf(this))
@@ -254,7 +255,7 @@ void JsonNode::AppendText(std::u16string& out, const std::u16string* prefix)
     case NodeKind::Placeholder:
         return;
     default:
-        out += u"JsonNode";
+        out.Append(u"JsonNode");
         return;
     }
 }
@@ -268,17 +269,17 @@ std::u16string_view JsonNode::ValueView()
 
 managed::String* JsonNode::ToString(managed::String* prefix)
 {
-    std::u16string text;
+    JsonTextBuffer text;
     const std::u16string start = prefix != nullptr ? std::u16string(prefix->View()) : std::u16string();
     AppendText(text, &start);
-    return managed::String::New(text);
+    return text.ToManagedString();
 }
 
 managed::String* JsonNode::ToString()
 {
-    std::u16string text;
+    JsonTextBuffer text;
     AppendText(text, nullptr);
-    return managed::String::New(text);
+    return text.ToManagedString();
 }
 
 int32_t JsonNode::get_IntValue()

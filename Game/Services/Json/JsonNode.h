@@ -18,6 +18,7 @@ struct Stream;
 
 namespace Game
 {
+class JsonTextBuffer;
 struct JsonArray;
 struct JsonObject;
 class JsonBinaryWriter;
@@ -96,9 +97,9 @@ struct JsonNode : managed::Object
     managed::String* WriteCompressedToBase64();
 
     // What the nodes share with their classes' files.
-    static void EscapeInto(std::u16string_view text, std::u16string& out);
+    static void EscapeInto(std::u16string_view text, JsonTextBuffer& out);
     // Text and binary output go no deeper than the binary reader reads back.
-    void AppendText(std::u16string& out, const std::u16string* prefix);
+    void AppendText(JsonTextBuffer& out, const std::u16string* prefix);
     std::u16string_view ValueView();
     // Arrays, objects and values write themselves; a null or placeholder child is left out
     // (and not counted), so the written form reads back.

@@ -3,6 +3,7 @@
 #include "Game/Services/Json/JsonNode.h"
 #include "Game/Services/Json/JsonNumberText.h"
 #include "Game/Services/Json/JsonObject.h"
+#include "Game/Services/Json/JsonTextBuffer.h"
 #include "Game/Services/Json/JsonValue.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Convert.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/List.h"
@@ -226,7 +227,7 @@ const char16_t* EscapeOf(char16_t c)
 } // namespace
 
 // Runs without escapes are appended whole: most text has none.
-void JsonNode::EscapeInto(std::u16string_view text, std::u16string& out)
+void JsonNode::EscapeInto(std::u16string_view text, JsonTextBuffer& out)
 {
     const char16_t* data = text.data();
     const size_t size = text.size();
@@ -239,20 +240,20 @@ void JsonNode::EscapeInto(std::u16string_view text, std::u16string& out)
             continue;
         if (const char16_t* escape = EscapeOf(c))
         {
-            out.append(data + runStart, i - runStart);
-            out += escape;
+            out.Append(data + runStart, i - runStart);
+            out.Append(escape);
             runStart = i + 1;
         }
     }
-    out.append(data + runStart, size - runStart);
+    out.Append(data + runStart, size - runStart);
 }
 
 managed::String* JsonNode::EscapeText(managed::String* text)
 {
     if (text == nullptr)
         managed::RaiseNullReference();
-    std::u16string out;
+    JsonTextBuffer out;
     EscapeInto(text->View(), out);
-    return managed::String::New(out);
+    return out.ToManagedString();
 }
 } // namespace Game

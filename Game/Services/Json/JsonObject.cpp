@@ -3,6 +3,7 @@
 #include "Game/GameNames.h"
 #include "Game/Services/Json/JsonBinaryWriter.h"
 #include "Game/Services/Json/JsonPlaceholder.h"
+#include "Game/Services/Json/JsonTextBuffer.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Guid.h"
 #include "Platform/ScriptingRuntime/Objects.h"
@@ -107,10 +108,10 @@ JsonNode::Children* JsonObject::get_ChildNodes()
     return children;
 }
 
-void JsonObject::AppendText(std::u16string& out, const std::u16string* prefix)
+void JsonObject::AppendText(JsonTextBuffer& out, const std::u16string* prefix)
 {
     const std::u16string inner = prefix != nullptr ? *prefix + u"\t" : std::u16string();
-    out += u'{';
+    out.Append(u'{');
     bool first = true;
     dict->ForEach(
         [&](managed::String* key, JsonNode* value)
@@ -118,18 +119,24 @@ void JsonObject::AppendText(std::u16string& out, const std::u16string* prefix)
             if (!IsWritten(value))
                 return;
             if (!first)
-                out += u',';
+                out.Append(u',');
             first = false;
             if (prefix != nullptr)
-                out.append(1, u'\n').append(inner);
-            out += u'"';
+            {
+                out.Append(u'\n');
+                out.Append(inner);
+            }
+            out.Append(u'"');
             EscapeInto(key->View(), out);
-            out += u"\":";
+            out.Append(u"\":");
             value->JsonNode::AppendText(out, prefix != nullptr ? &inner : nullptr);
         });
     if (prefix != nullptr)
-        out.append(1, u'\n').append(*prefix);
-    out += u'}';
+    {
+        out.Append(u'\n');
+        out.Append(*prefix);
+    }
+    out.Append(u'}');
 }
 
 void JsonObject::WriteBinary(JsonBinaryWriter& writer)

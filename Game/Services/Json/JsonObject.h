@@ -29,7 +29,7 @@ struct JsonObject : JsonNode
     JsonNode* Remove(int32_t index);
     JsonNode* Remove(JsonNode* node);
     Children* get_ChildNodes();
-    void AppendText(std::u16string& out, const std::u16string* prefix);
+    void AppendText(JsonTextBuffer& out, const std::u16string* prefix);
     void WriteBinary(JsonBinaryWriter& writer);
 
     // The entry index of the pair at a position, -1 when out of range.

@@ -3,6 +3,7 @@
 #include "Game/GameNames.h"
 #include "Game/Services/Json/JsonBinaryWriter.h"
 #include "Game/Services/Json/JsonNumberText.h"
+#include "Game/Services/Json/JsonTextBuffer.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/Objects.h"
 
@@ -17,12 +18,12 @@ JsonValue* JsonValue::New(managed::String* text)
     return node;
 }
 
-void JsonValue::AppendText(std::u16string& out) const
+void JsonValue::AppendText(JsonTextBuffer& out) const
 {
-    out += u'"';
+    out.Append(u'"');
     if (value != nullptr)
         EscapeInto(value->View(), out);
-    out += u'"';
+    out.Append(u'"');
 }
 
 // The narrowest tag whose number writes back as exactly this text, so reading restores it.

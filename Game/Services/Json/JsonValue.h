@@ -18,7 +18,7 @@ struct JsonValue : JsonNode
 
     managed::String* get_Value() { return value; }
     void set_Value(managed::String* text) { value = text; }
-    void AppendText(std::u16string& out) const;
+    void AppendText(JsonTextBuffer& out) const;
     void WriteBinary(JsonBinaryWriter& writer);
 };
 RADIR_MANAGED_TYPE(JsonValue);

@@ -4,8 +4,8 @@
 #include "Platform/ScriptingRuntime/Registry.h"
 #include "Runtime/AnimationClips/Benchmarks/AnimationEventBenchScripts.h"
 #include "Runtime/Animator/AnimationRegistration.h"
+#include "Runtime/CoreServices/Benchmarks/BenchmarkMainThread.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
-#include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/Mono/EngineScriptImage.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -42,7 +42,7 @@ void StartAnimationBenchmarkEngine()
     if (started)
         return;
     started = true;
-    Thread::InitializeMainThreadID();
+    StartBenchmarkMainThread();
     RunStartupCallbacks();
     CreateFileSystem();
     CreateJobSystem();

@@ -139,7 +139,7 @@ void CameraScreenPointToRay(ScriptingObjectPtr self, const Vector3f* position, R
     *result = SelfCamera(self).ScreenPointToRay(position->x, position->y);
 }
 
-ScriptingObjectPtr CameraGetMain()
+ScriptingObjectPtr FindMainCamera()
 {
     const Radir::ActiveGameObjectLists* lists = Radir::GetActiveGameObjectLists();
     if (lists == nullptr)
@@ -315,7 +315,7 @@ void RegisterCameraBindingCalls()
         RADIR_ENGINE_CALL("Camera::INTERNAL_CALL_WorldToViewportPoint", CameraWorldToViewportPoint),
         RADIR_ENGINE_CALL("Camera::INTERNAL_CALL_ScreenToViewportPoint", CameraScreenToViewportPoint),
         RADIR_ENGINE_CALL("Camera::INTERNAL_CALL_ScreenPointToRay", CameraScreenPointToRay),
-        RADIR_ENGINE_CALL("Camera::get_main", CameraGetMain),
+        RADIR_ENGINE_CALL("Camera::get_main", FindMainCamera),
         RADIR_ENGINE_CALL("Camera::get_current", CameraGetCurrent),
         RADIR_ENGINE_CALL("Camera::get_allCamerasCount", CameraGetAllCamerasCount),
         RADIR_ENGINE_CALL("Camera::GetAllCameras", CameraGetAllCameras),

@@ -270,14 +270,18 @@ void CanvasSortJob(void* userData)
             key.textureID = 0;
         }
     }
-    std::sort(keys, keys + count, [](const CanvasSortKey& a, const CanvasSortKey& b) {
-        if (a.depth != b.depth)
-            return a.depth < b.depth;
-        if (a.materialID != b.materialID)
-            return a.materialID < b.materialID;
-        if (a.textureID != b.textureID)
-            return a.textureID < b.textureID;
-        return a.index < b.index;
+    // Depth, then material (signed), then texture, then index, as two unsigned words: the
+    // sign bits flipped so that unsigned order is the signed one.
+    auto high = [](const CanvasSortKey& key) {
+        return (uint64_t(uint32_t(key.depth) ^ 0x80000000u) << 32) | (uint32_t(key.materialID) ^ 0x80000000u);
+    };
+    auto low = [](const CanvasSortKey& key) {
+        return (uint64_t(key.textureID) << 32) | (uint32_t(key.index) ^ 0x80000000u);
+    };
+    std::sort(keys, keys + count, [&](const CanvasSortKey& a, const CanvasSortKey& b) {
+        const uint64_t ha = high(a);
+        const uint64_t hb = high(b);
+        return ha != hb ? ha < hb : low(a) < low(b);
     });
     state.sortedEntries = AllocateTempJob<CanvasSortEntry>(size_t(std::max(count, 1)));
     for (int32_t j = 0; j < count; ++j)

@@ -10,9 +10,11 @@ namespace UI
 namespace
 {
 // Positive-area overlap: every lane of B(entry) exceeds A(other); shared edges do not count.
+// Without short-circuits: the four compares are one vector compare, and a full cell scans
+// without a branch per lane.
 bool RectsOverlap(const Vector4f& entryB, const Vector4f& otherA)
 {
-    return entryB.x > otherA.x && entryB.y > otherA.y && entryB.z > otherA.z && entryB.w > otherA.w;
+    return (entryB.x > otherA.x) & (entryB.y > otherA.y) & (entryB.z > otherA.z) & (entryB.w > otherA.w);
 }
 
 // Cell index range of [min, max) on one axis; empty when first > last. Values beyond the int
@@ -113,8 +115,24 @@ int32_t CanvasDepthGrid::PlaceEntry(const CanvasSortEntry* entries, int32_t entr
     const CanvasSortEntry& entry = entries[entryIndex];
     const CanvasBounds& bounds = entry.canvasBounds;
     int32_t firstX, lastX, firstY, lastY;
-    CellRange(bounds.min.x, bounds.max.x, float(m_CellSize), firstX, lastX);
-    CellRange(bounds.min.y, bounds.max.y, float(m_CellSize), firstY, lastY);
+    // A rectangle of some width and height always covers a cell; only the others are looked at.
+    if (!(bounds.min.x < bounds.max.x && bounds.min.y < bounds.max.y))
+    {
+        CellRange(bounds.min.x, bounds.max.x, float(m_CellSize), firstX, lastX);
+        CellRange(bounds.min.y, bounds.max.y, float(m_CellSize), firstY, lastY);
+        if (firstX > lastX || firstY > lastY)
+            return 0;
+    }
+    // The search runs on cells a quarter of the size: a cell of many small elements would
+    // otherwise compare each new one with all of them. Any two elements that overlap share a
+    // fine cell as they share a coarse one, so the depths are the same. A rectangle of no width
+    // or height that covers a coarse cell is given the fine cell it lies on (on a fine border,
+    // the one above it), which every rectangle it overlaps also covers.
+    const float fine = float(m_CellSize) / float(kFineCellsPerCell);
+    CellRange(bounds.min.x, bounds.max.x, fine, firstX, lastX);
+    CellRange(bounds.min.y, bounds.max.y, fine, firstY, lastY);
+    lastX = std::max(firstX, lastX);
+    lastY = std::max(firstY, lastY);
 
     int32_t depth = 0;
     for (int32_t x = firstX; x <= lastX; ++x)

@@ -14,6 +14,9 @@ struct CanvasSortEntry;
 //
 //   cells of size c:  x from floor(min x / c) to ceil(max x / c) - 1, likewise y
 //
+// An element that covers no such cell has depth 0 and is placed nowhere; the others are placed
+// in, and compared within, cells of c / 4.
+//
 // The cells are an open-addressed table whose slots keep their lists' storage when the grid is
 // emptied, so a grid reused from build to build allocates nothing once warm.
 //
@@ -51,6 +54,8 @@ private:
     Slot& CellSlot(int32_t x, int32_t y);
     Slot* FindSlot(int32_t x, int32_t y);
     void Grow();
+
+    static constexpr int32_t kFineCellsPerCell = 4;
 
     int32_t m_CellSize;
     uint32_t m_Generation = 1;

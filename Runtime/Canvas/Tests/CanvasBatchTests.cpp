@@ -49,6 +49,27 @@ TEST_F(CanvasBatchTest, NonOverlappingElementsOfOneTextureShareASubBatchAcrossAn
     EXPECT_EQ(Indices(data, 12), (std::vector<uint16_t> {0, 1, 2, 2, 3, 0, 4, 5, 6, 6, 7, 4}));
 }
 
+// Made at run time, a material's instance id is negative; loaded, positive. At one depth the
+// order is by the signed id.
+TEST_F(CanvasBatchTest, MaterialsAtOneDepthAreOrderedByTheirSignedIds)
+{
+    Mesh& quad = MakeQuads(1);
+    const int32_t runtime = MakeMaterial().GetInstanceID();
+    ASSERT_LT(runtime, 0);
+    ::Object* loaded = Object::CreateByClassID(Radir::Material::kClassID, 424242, kMemBaseObject, kCreateObjectDefault);
+    m_Objects.push_back(loaded);
+    ASSERT_EQ(loaded->GetInstanceID(), 424242);
+    AddEntry(quad, loaded->GetInstanceID(), Placed(0, 0, 10, 10), 1);
+    AddEntry(quad, runtime, Placed(20, 0, 10, 10), 1);
+    AddEntry(quad, loaded->GetInstanceID(), Placed(40, 0, 10, 10), 1);
+    CanvasBatchData data;
+    Build(data);
+    ASSERT_EQ(data.GetDrawCommands().size(), 2u);
+    EXPECT_EQ(data.GetDrawCommands()[0].materialID, runtime);
+    EXPECT_EQ(data.GetDrawCommands()[1].materialID, 424242);
+    EXPECT_EQ(data.GetSubBatches()[1].range.vertexCount, 8) << "both loaded-material quads in one sub-batch";
+}
+
 TEST_F(CanvasBatchTest, AnOverlapDecidesWhetherAnElementMovesAcrossAnother)
 {
     Mesh& quad = MakeQuads(1);
@@ -76,6 +97,31 @@ TEST_F(CanvasBatchTest, AnOverlapDecidesWhetherAnElementMovesAcrossAnother)
         Build(data);
         ASSERT_EQ(data.GetDrawCommands().size(), 1u) << c.name;
         EXPECT_EQ(data.GetDrawCommands()[0].subBatchCount, c.subBatches) << c.name;
+    }
+}
+
+// A line (no width) inside an element still overlaps it, wherever it lies in the cells of
+// the grid; a line on a cell's border too. Cells are 120 wide here.
+TEST_F(CanvasBatchTest, AnElementOfNoWidthInsideAnotherIsDrawnAfterIt)
+{
+    Mesh& quad = MakeQuads(1);
+    const int32_t material = MakeMaterial().GetInstanceID();
+    UI::CanvasBatchParams world;
+    world.screenSpaceCulling = false;
+    for (const float lineX : {13.0f, 30.0f, 60.0f, 90.0f})
+    {
+        for (UI::CanvasDrawEntry& entry : m_Entries)
+            entry.ReleaseMeshData();
+        m_Entries.clear();
+        // Texture 2 around the line of texture 1: at one depth the line would sort first.
+        AddEntry(quad, material, Placed(0, 0, 100, 10), 2);
+        AddEntry(quad, material, Placed(lineX, 2, 0, 5), 1);
+        AddEntry(quad, material, Placed(200, 0, 10, 10), 2);
+        CanvasBatchData data;
+        Build(data, 1.0f, world);
+        ASSERT_EQ(data.GetDrawCommands().size(), 1u) << lineX;
+        ASSERT_EQ(data.GetDrawCommands()[0].subBatchCount, 2) << lineX;
+        EXPECT_EQ(data.GetSubBatches()[0].range.vertexCount, 8) << lineX << ": the two of texture 2 first";
     }
 }
 

@@ -202,7 +202,26 @@ public:
         }
     }
 
-    iterator insert(const_iterator position, const T& value) { return insert(position, &value, &value + 1); }
+    iterator insert(const_iterator position, const T& value)
+    {
+        size_t index = static_cast<size_t>(position - m_Data);
+        // One element needs no staging array: a copy on the stack survives the storage moving
+        // (the value may lie inside this array), and sorted tables insert one at a time.
+        T copy(value);
+        if (m_Size + 1 > capacity())
+            reserve(std::max(m_Size + 1, capacity() * 2));
+        T* at = m_Data + index;
+        if (index == m_Size)
+            new (at) T(std::move(copy));
+        else
+        {
+            new (m_Data + m_Size) T(std::move(m_Data[m_Size - 1]));
+            std::move_backward(at, m_Data + m_Size - 1, m_Data + m_Size);
+            *at = std::move(copy);
+        }
+        ++m_Size;
+        return at;
+    }
     template<typename Iterator> iterator insert(const_iterator position, Iterator first, Iterator last)
     {
         size_t index = static_cast<size_t>(position - m_Data);

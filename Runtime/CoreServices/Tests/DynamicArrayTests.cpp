@@ -133,6 +133,31 @@ TEST(DynamicArray, InsertHandlesEveryGapShapeAndSourcesInsideTheArray)
     EXPECT_EQ(self.back(), 1);
 }
 
+// One element at every position, from a value inside the array, with and without room: the
+// value is read before the elements shift or the storage moves.
+TEST(DynamicArray, InsertOfOneElementAtEveryPositionCopiesItsValueFirst)
+{
+    for (size_t at = 0; at <= 4; ++at)
+    {
+        for (size_t from = 0; from < 4; ++from)
+        {
+            for (bool room : {false, true})
+            {
+                dynamic_array<std::string> values;
+                values.reserve(room ? 8 : 4);
+                for (const char* v : {"a", "b", "c", "d"})
+                    values.push_back(v);
+                std::vector<std::string> expected(values.begin(), values.end());
+                expected.insert(expected.begin() + std::ptrdiff_t(at), expected[from]);
+                const auto placed = values.insert(values.begin() + at, values[from]);
+                EXPECT_EQ(placed, values.begin() + at);
+                EXPECT_EQ(std::vector<std::string>(values.begin(), values.end()), expected)
+                    << "at " << at << " from " << from << (room ? " with room" : " full");
+            }
+        }
+    }
+}
+
 TEST(DynamicArray, CopyKeepsTheLabelAndMoveTakesTheStorage)
 {
     dynamic_array<int> source({1, 2, 3}, kMemPhysics2D);

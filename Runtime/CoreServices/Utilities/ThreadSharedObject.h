@@ -6,8 +6,9 @@
 #include <cstdint>
 
 // Base of records shared between threads by reference count (mesh data, rendering data, weak
-// pointer blocks). Created with count 1; the last Release runs the virtual destructor and frees
-// the memory with the label the caller gives (the one the record was allocated with).
+// pointer blocks). Created with count 1; the last Release runs Destroy, which runs the virtual
+// destructor and frees the memory with the label the caller gives (the one the record was
+// allocated with). A kind that keeps its records for reuse overrides Destroy and revives them.
 class ThreadSharedObject
 {
 public:
@@ -21,6 +22,9 @@ public:
 
 protected:
     virtual ~ThreadSharedObject() = default;
+    virtual void Destroy(MemoryLabel label);
+    // Count 1 again, for a record taken back by its kind once nothing held it.
+    void Revive() { m_RefCount.store(1, std::memory_order_relaxed); }
 
 private:
     std::atomic<int32_t> m_RefCount {1};

@@ -7,6 +7,7 @@
 // - laying out 2,000 characters of marked-up text, beside a plain sum of the same FreeType
 //   advances (the floor) and HarfBuzz shaping the same string; a text-mesh cache hit beside a miss.
 #include "Runtime/CoreServices/Benchmarks/BenchmarkClocks.h"
+#include "Runtime/CoreServices/Benchmarks/BenchmarkMainThread.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
@@ -86,6 +87,7 @@ Font& BenchmarkFont()
 {
     static Font* font = []
     {
+        StartBenchmarkMainThread();
         RunStartupCallbacks();
         RegisterTexturing();
         RegisterMaterials();

@@ -1,11 +1,26 @@
 #include "Runtime/Fonts/Layout/TextFormatStack.h"
 
+#include <utility>
+
 namespace TextRenderingPrivate
 {
 TextFormatStack::TextFormatStack()
     : m_Formats(kMemFont)
 {
     m_Formats.push_back(TextFormat());
+}
+
+TextFormatStack::TextFormatStack(dynamic_array<TextFormat>&& storage)
+    : m_Formats(std::move(storage))
+{
+    m_Formats.clear();
+    m_Formats.push_back(TextFormat());
+}
+
+dynamic_array<TextFormat> TextFormatStack::TakeStorage()
+{
+    m_Formats.clear();
+    return std::move(m_Formats);
 }
 
 void TextFormatStack::Init(ColorRGBA32 color, int32_t size, int32_t style)

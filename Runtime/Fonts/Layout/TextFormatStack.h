@@ -21,6 +21,10 @@ class TextFormatStack
 {
 public:
     TextFormatStack();
+    // On the storage of an earlier stack (its entries dropped, its memory kept).
+    explicit TextFormatStack(dynamic_array<TextFormat>&& storage);
+    // The stack's storage, emptied, for a later stack.
+    dynamic_array<TextFormat> TakeStorage();
     void Init(ColorRGBA32 color, int32_t size, int32_t style);
     void Apply(const RichTextTag& tag);
     const TextFormat& Top() const { return m_Formats.back(); }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace TextRenderingPrivate
 {
@@ -26,23 +27,94 @@ int32_t ClampToInt(double value)
 }
 } // namespace
 
+struct TextMeshGenerator::Storage
+{
+    bool inUse = false;
+    dynamic_array<uint16_t> text = dynamic_array<uint16_t>(kMemFont);
+    RichTextTags tags = RichTextTags(kMemFont);
+    dynamic_array<uint16_t> indices[kMaxMaterials] = {
+        dynamic_array<uint16_t>(kMemFont), dynamic_array<uint16_t>(kMemFont), dynamic_array<uint16_t>(kMemFont),
+        dynamic_array<uint16_t>(kMemFont), dynamic_array<uint16_t>(kMemFont), dynamic_array<uint16_t>(kMemFont),
+        dynamic_array<uint16_t>(kMemFont), dynamic_array<uint16_t>(kMemFont)};
+    dynamic_array<TextFormat> formats = dynamic_array<TextFormat>(kMemFont);
+    dynamic_array<Vector2f> cursorPositions = dynamic_array<Vector2f>(kMemFont);
+    dynamic_array<float> widths = dynamic_array<float>(kMemFont);
+    dynamic_array<float> heights = dynamic_array<float>(kMemFont);
+    dynamic_array<UI::UILineInfo> lines = dynamic_array<UI::UILineInfo>(kMemFont);
+};
+
+namespace
+{
+// A list of the borrowed storage (emptied), or a new one without it.
+template<class T> dynamic_array<T> TakeList(dynamic_array<T>* kept)
+{
+    if (kept == nullptr)
+        return dynamic_array<T>(kMemFont);
+    kept->clear();
+    return std::move(*kept);
+}
+
+// The generator's list back into the storage; one pointed at a caller's memory stays out.
+template<class T> void KeepList(dynamic_array<T>& list, dynamic_array<T>& kept)
+{
+    if (!list.owns_data())
+        return;
+    list.clear();
+    kept = std::move(list);
+}
+} // namespace
+
+TextMeshGenerator::Storage* TextMeshGenerator::BorrowStorage()
+{
+    // Text is laid out on every rebuild of every label: its lists keep their memory. Never
+    // destroyed, so that no exit order matters.
+    thread_local Storage* storage = new Storage();
+    if (storage->inUse)
+        return nullptr;
+    storage->inUse = true;
+    return storage;
+}
+
 TextMeshGenerator::TextMeshGenerator(
     const UTF16String& text, const TextMeshSettings& settings, dynamic_array<UI::UIVertex>& output)
-    : m_Text(kMemFont)
+    : m_Storage(BorrowStorage())
+    , m_Text(TakeList(m_Storage != nullptr ? &m_Storage->text : nullptr))
     , m_Settings(settings)
     , m_Output(output)
-    , m_Tags(kMemFont)
-    , m_CursorPositions(kMemFont)
-    , m_Widths(kMemFont)
-    , m_Heights(kMemFont)
-    , m_Lines(kMemFont)
+    , m_Tags(TakeList(m_Storage != nullptr ? &m_Storage->tags : nullptr))
+    , m_Formats(TakeList(m_Storage != nullptr ? &m_Storage->formats : nullptr))
+    , m_CursorPositions(TakeList(m_Storage != nullptr ? &m_Storage->cursorPositions : nullptr))
+    , m_Widths(TakeList(m_Storage != nullptr ? &m_Storage->widths : nullptr))
+    , m_Heights(TakeList(m_Storage != nullptr ? &m_Storage->heights : nullptr))
+    , m_Lines(TakeList(m_Storage != nullptr ? &m_Storage->lines : nullptr))
 {
     m_Text.assign(text.GetText(), text.GetText() + text.GetLength());
-    for (dynamic_array<uint16_t>& indices : m_Indices)
-        indices.set_memory_label(kMemFont);
+    for (int material = 0; material < kMaxMaterials; ++material)
+    {
+        if (m_Storage != nullptr)
+            m_Indices[material] = TakeList(&m_Storage->indices[material]);
+        m_Indices[material].set_memory_label(kMemFont);
+    }
     const int32_t size = settings.fontSize != 0 ? settings.fontSize : settings.font->m_FontSize;
     m_PixelSize = ClampToInt(std::floor(double(size) * double(settings.sizeRatio) + 0.5));
     m_Formats.Init(settings.color, m_PixelSize, settings.style);
+}
+
+TextMeshGenerator::~TextMeshGenerator()
+{
+    if (m_Storage == nullptr)
+        return;
+    KeepList(m_Text, m_Storage->text);
+    KeepList(m_Tags, m_Storage->tags);
+    for (int material = 0; material < kMaxMaterials; ++material)
+        KeepList(m_Indices[material], m_Storage->indices[material]);
+    dynamic_array<TextFormat> formats = m_Formats.TakeStorage();
+    KeepList(formats, m_Storage->formats);
+    KeepList(m_CursorPositions, m_Storage->cursorPositions);
+    KeepList(m_Widths, m_Storage->widths);
+    KeepList(m_Heights, m_Storage->heights);
+    KeepList(m_Lines, m_Storage->lines);
+    m_Storage->inUse = false;
 }
 
 float TextMeshGenerator::LineHeightForSize(const Font& font, int size)

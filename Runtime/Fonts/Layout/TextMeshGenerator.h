@@ -48,6 +48,9 @@ public:
     static constexpr int kMaxMaterials = 8;
 
     TextMeshGenerator(const UTF16String& text, const TextMeshSettings& settings, dynamic_array<UI::UIVertex>& output);
+    ~TextMeshGenerator();
+    TextMeshGenerator(const TextMeshGenerator&) = delete;
+    TextMeshGenerator& operator=(const TextMeshGenerator&) = delete;
 
     // Answers whether the first line fits into the height.
     bool Prepare();
@@ -91,6 +94,12 @@ private:
     bool WrapLine();
     void AlignLine(int first, int widthIndex, int last);
     void MoveVerticesDown(int first, int last, float height);
+
+    // The lists' memory, kept per thread from one generator to the next (none for a generator
+    // made while another is alive on the thread).
+    struct Storage;
+    static Storage* BorrowStorage();
+    Storage* m_Storage;
 
     dynamic_array<uint16_t> m_Text;
     TextMeshSettings m_Settings;

@@ -1,6 +1,8 @@
 #include "Runtime/Fonts/Scripting/NativeTextGenerator.h"
 
+#include "Runtime/CoreServices/Containers/ScratchVector.h"
 #include "Runtime/CoreServices/Strings/UTF16String.h"
+#include "Runtime/CoreServices/Strings/UnicodeConversion.h"
 #include "Runtime/Fonts/Font.h"
 #include "Runtime/Fonts/Layout/TextMeshGenerator.h"
 
@@ -67,7 +69,12 @@ void NativeTextGenerator::Populate(std::string_view text, Font* font, const Text
     const int startSize = int(bestFit ? (size < lo ? lo : size > hi ? hi : size) : size);
     int64_t tried = startSize;
 
-    const UTF16String utf16(text);
+    // Labels are laid out on every rebuild: the UTF-16 form is written into kept memory.
+    ScratchVector<uint16_t> units;
+    units.Items().resize(std::max<size_t>(text.size(), 1));
+    const int written = text.empty() ? 0 : ConvertUTF8ToUTF16(text, units.Items().data());
+    UTF16String utf16;
+    utf16.Borrow(units.Items().data(), written < 0 ? 0 : written);
     const size_t slots = 4 * text.size() + 4;
     TextMeshSettings layout;
     layout.font = font;

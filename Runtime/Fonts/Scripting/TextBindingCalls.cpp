@@ -1,5 +1,6 @@
 #include "Runtime/Fonts/Scripting/TextBindingCalls.h"
 
+#include "Runtime/CoreServices/Containers/ScratchVector.h"
 #include "Runtime/Fonts/Font.h"
 #include "Runtime/Fonts/GUIText.h"
 #include "Runtime/Fonts/Scripting/NativeTextGenerator.h"
@@ -92,7 +93,9 @@ bool TextGeneratorPopulate(ScriptingObjectPtr self, ScriptingStringPtr text, Scr
     bool generateOutOfBounds, bool alignByGeometry)
 {
     NativeTextGenerator& generator = *ScriptingHandleToNative<NativeTextGenerator>(self);
-    const CoreString utf8 = ManagedStringArg::ToString(&text);
+    // Labels are laid out on every rebuild: their UTF-8 form is written into kept memory.
+    ScratchVector<char> bytes;
+    const std::string_view utf8 = ScriptingStringToUTF8(text, bytes.Items());
     Font* native = font != nullptr ? Object::DynamicCast<Font>(ScriptingObjectGetCachedPtr(font)) : nullptr;
     TextRenderingPrivate::TextPopulateSettings settings;
     settings.color = ColorRGBA32::FromColorRGBAf(ColorRGBAf(color->r, color->g, color->b, color->a));
@@ -112,7 +115,7 @@ bool TextGeneratorPopulate(ScriptingObjectPtr self, ScriptingStringPtr text, Scr
     settings.pivot = Vector2f(pivotX, pivotY);
     settings.generateOutOfBounds = generateOutOfBounds;
     settings.alignByGeometry = alignByGeometry;
-    generator.Populate(std::string_view(utf8.c_str(), utf8.size()), native, settings);
+    generator.Populate(utf8, native, settings);
     return ScriptingHandleToNative<NativeTextGenerator>(self)->populated;
 }
 

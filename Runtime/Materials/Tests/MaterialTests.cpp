@@ -51,6 +51,24 @@ TEST_F(MaterialTest, DefaultsQueueAndShaderChange)
     EXPECT_EQ(created->GetActualRenderQueue(), 2500);
 }
 
+// A material awakened on loading before its shader (from the same file) is in the object table
+// has the error shader's sheet; once the shader is there, the material's properties are its.
+TEST_F(MaterialTest, AMaterialBuiltBeforeItsShaderIsKnownTakesTheShadersPropertiesOnceItIs)
+{
+    auto* shader = static_cast<Shader*>(
+        Object::CreateByClassID(48, Object::TakeNextRuntimeInstanceID(), kMemShader, kCreateObjectFromLoadingThread));
+    ASSERT_NE(shader, nullptr);
+    ASSERT_TRUE(shader->SetScript(CoreString(kMaterialTestShader)));
+    Radir::Material* material = MakeMaterial(nullptr);
+    material->SetShader(shader);
+    EXPECT_EQ(material->GetShader(), GetMaterialsErrorShader()) << "not in the object table yet";
+    Object::InsertIntoInstanceIDMapLocked(shader);
+    Track(shader);
+    EXPECT_EQ(material->GetShader(), shader);
+    EXPECT_TRUE(material->HasProperty(Id("_MainTex")));
+    EXPECT_EQ(material->GetColor(Id("_Color")), ColorRGBAf(1, 0.5f, 0.25f, 1));
+}
+
 TEST_F(MaterialTest, KeywordsAreStoredSortedAndOnce)
 {
     Radir::Material* material = MakeMaterial(MakeShader(kMaterialTestShader));

@@ -121,6 +121,33 @@ TEST_F(VertexFormatTest, ResizingKeepsSurvivorsAndZeroesTheRest)
     EXPECT_EQ(ReadValue<float>(data, 0, 1, 0), 0.0f);
 }
 
+// Emptied, the data keeps its block and is filled again in it; nothing of the old vertices
+// shows, in the same layout or in the layout of another (the skinned streams here).
+TEST_F(VertexFormatTest, EmptiedDataRefillsItsOwnBlockWithZeroedVertices)
+{
+    VertexData data;
+    data.Resize(3, 0x09, 0, kVertexStreamsDefault, kDefaultChannelFormats);
+    WriteValues<float>(data, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    const uint8_t* block = data.GetData();
+    data.Empty(kVertexStreamsDefault, kDefaultChannelFormats);
+    EXPECT_EQ(data.GetVertexCount(), 0u);
+    EXPECT_EQ(data.GetChannelMask(), 0x09u);
+    data.Resize(2, 0, 0, kVertexStreamsDefault, kDefaultChannelFormats);
+    EXPECT_EQ(data.GetData(), block) << "refilled in place";
+    EXPECT_EQ(ReadValue<float>(data, 0, 1, 0), 0.0f) << "an old vertex does not show through";
+    EXPECT_EQ(ReadValue<float>(data, 0, 0, 2), 0.0f);
+
+    VertexData skinned;
+    skinned.Resize(2, 0x8B, 0, kVertexStreamsSkinnedMesh, kDefaultChannelFormats);
+    WriteValues<float>(data, 0, {1, 2, 3, 4, 5, 6});
+    data.EmptyInLayoutOf(skinned);
+    EXPECT_EQ(data.GetChannelMask(), 0x8Bu);
+    data.Resize(1, 0, 0, kVertexStreamsSkinnedMesh, kDefaultChannelFormats);
+    EXPECT_EQ(data.GetData(), block) << "a smaller need in another layout fits the block too";
+    EXPECT_EQ(ReadValue<float>(data, 0, 0, 0), 0.0f);
+    EXPECT_EQ(ReadValue<float>(data, 3, 0, 1), 0.0f);
+}
+
 TEST_F(VertexFormatTest, ConversionsFollowTheFormatRules)
 {
     // A float colour into bytes, a 3-float position into 4 floats.

@@ -1,12 +1,14 @@
 #include "Runtime/Platform/iOS/MotionSensors.h"
 
+#include "Platform/Sensors/GameController.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/TouchTable.h"
 #include "Runtime/Player/InputManager.h"
-#include "Runtime/Player/KeyNames.h"
+#include "Runtime/Player/PlayerSettings.h"
 
+#include <iterator>
 #include <mutex>
 
 namespace
@@ -171,24 +173,134 @@ void GetAttitude(float out[4])
         out[i] = gAttitude[i];
 }
 
+namespace
+{
+// The pause button of the first four controllers, toggled by their paused handlers.
+bool gControllerPaused[4] = {};
+
+void InstallPausedHandler(GameController& controller)
+{
+    controller.pausedHandler = [](GameController& pressed)
+    {
+        const std::vector<GameControllerRef>& controllers = GetGameControllers();
+        for (size_t i = 0; i < controllers.size() && i < std::size(gControllerPaused); ++i)
+        {
+            if (controllers[i].get() == &pressed)
+                gControllerPaused[i] = !gControllerPaused[i];
+        }
+    };
+}
+
+// A button both as its key and as the axis of its number, 0 or 1.
+void ReportControllerButton(int joystick, int button, float value)
+{
+    const bool pressed = value != 0.0f;
+    ReportAggregatedJoystickButton(joystick, button, pressed);
+    HostApiSetJoystickAxis(joystick, button, pressed ? 1.0f : 0.0f);
+}
+
+void ReportGamepadButtons(int joystick, const GameController& controller)
+{
+    ReportControllerButton(joystick, 4, controller.DpadUp());
+    ReportControllerButton(joystick, 5, controller.DpadRight());
+    ReportControllerButton(joystick, 6, controller.DpadDown());
+    ReportControllerButton(joystick, 7, controller.DpadLeft());
+    ReportControllerButton(joystick, 8, controller.buttons[int(GamepadButton::kLeftShoulder)]);
+    ReportControllerButton(joystick, 9, controller.buttons[int(GamepadButton::kRightShoulder)]);
+    if (controller.extendedGamepad)
+    {
+        ReportControllerButton(joystick, 10, controller.buttons[int(GamepadButton::kLeftTrigger)]);
+        ReportControllerButton(joystick, 11, controller.buttons[int(GamepadButton::kRightTrigger)]);
+    }
+    ReportControllerButton(joystick, 12, controller.buttons[int(GamepadButton::kY)]);
+    ReportControllerButton(joystick, 13, controller.buttons[int(GamepadButton::kB)]);
+    ReportControllerButton(joystick, 14, controller.buttons[int(GamepadButton::kA)]);
+    ReportControllerButton(joystick, 15, controller.buttons[int(GamepadButton::kX)]);
+}
+
+void ReportControllerMotion(int joystick, const DeviceMotion& motion)
+{
+    const MotionVector* vectors[] = {&motion.gravity, &motion.userAcceleration, &motion.rotationRate};
+    int axis = 15;
+    for (const MotionVector* vector : vectors)
+    {
+        HostApiSetJoystickAxis(joystick, axis++, float(vector->x));
+        HostApiSetJoystickAxis(joystick, axis++, float(vector->y));
+        HostApiSetJoystickAxis(joystick, axis++, float(vector->z));
+    }
+    const MotionQuaternion& attitude = motion.attitude;
+    HostApiSetJoystickAxis(joystick, 24, float(attitude.x));
+    HostApiSetJoystickAxis(joystick, 25, float(attitude.y));
+    HostApiSetJoystickAxis(joystick, 26, float(attitude.z));
+    HostApiSetJoystickAxis(joystick, 27, float(attitude.w));
+}
+
+// A joystick number no controller has any more lets go of everything it held: otherwise the keys
+// of an unplugged controller would stay down for good.
+void ReleaseJoystick(int joystick)
+{
+    for (int button = 0; button < kAggregatedJoystickButtonCount; ++button)
+        HostApiSetKeyState(
+            HostApiGetKeyCodeForName(FormatString("joystick %d button %d", joystick, button).c_str()), false);
+    for (int axis = 0; axis < InputManager::kJoystickAxisCount; ++axis)
+        HostApiSetJoystickAxis(joystick, axis, 0.0f);
+}
+
+void ReportController(int index, GameController& controller)
+{
+    const int joystick = index + 1;
+    if (controller.pausedHandler == nullptr)
+        InstallPausedHandler(controller);
+    if (controller.extendedGamepad)
+    {
+        HostApiSetJoystickAxis(joystick, 0, controller.leftThumbstickX);
+        HostApiSetJoystickAxis(joystick, 1, -controller.leftThumbstickY);
+        HostApiSetJoystickAxis(joystick, 2, controller.rightThumbstickX);
+        HostApiSetJoystickAxis(joystick, 3, -controller.rightThumbstickY);
+    }
+    else
+    {
+        HostApiSetJoystickAxis(joystick, 0, controller.dpadX);
+        HostApiSetJoystickAxis(joystick, 1, -controller.dpadY);
+    }
+    ReportGamepadButtons(joystick, controller);
+    if (controller.hasMotion)
+        ReportControllerMotion(joystick, controller.motion);
+    const bool firstFour = index < int(std::size(gControllerPaused));
+    ReportAggregatedJoystickButton(joystick, 0, firstFour && gControllerPaused[index]);
+    if (firstFour)
+        gControllerPaused[index] = false;
+}
+} // namespace
+
 void UpdateGameControllers()
 {
-    InputManager* input = GetInputManagerPtr();
-    if (input == nullptr)
-        return;
-    // The key codes are looked up once; a frame allocates nothing.
+    // The aggregated keys' codes are looked up once.
     static int codes[kAggregatedJoystickButtonCount] = {};
     static bool looked = false;
     if (!looked)
     {
         for (int button = 0; button < kAggregatedJoystickButtonCount; ++button)
-            codes[button] = KeyNameToCode(FormatString("joystick button %d", button).c_str());
+            codes[button] = HostApiGetKeyCodeForName(FormatString("joystick button %d", button).c_str());
         looked = true;
     }
     for (bool& pressed : gAggregatedJoystickButtons)
         pressed = false;
+    const std::vector<GameControllerRef>& controllers = GetGameControllers();
+    for (size_t i = 0; i < controllers.size(); ++i)
+        ReportController(int(i), *controllers[i]);
+    static size_t walked = 0;
+    for (size_t i = controllers.size(); i < walked; ++i)
+        ReleaseJoystick(int(i) + 1);
+    walked = controllers.size();
     for (int button = 0; button < kAggregatedJoystickButtonCount; ++button)
-        input->SetKeyState(codes[button], gAggregatedJoystickButtons[button]);
+        HostApiSetKeyState(codes[button], gAggregatedJoystickButtons[button]);
+}
+
+int HostApiGetAccelerometerFrequency()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr ? settings->accelerometerFrequency : 0;
 }
 
 void ReportAggregatedJoystickButton(int joystick, int button, bool pressed)

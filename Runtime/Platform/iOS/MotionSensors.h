@@ -42,9 +42,14 @@ Vector3f GetGravity();
 Vector3f GetUserAcceleration();
 void GetAttitude(float out[4]);
 
-// Game controllers, once per frame at the end of the input step: this machine has no
-// controller framework, so the aggregated "joystick button N" keys (0-16) are written released.
+// Game controllers, once per frame at the end of the input step: each attached controller
+// (Platform/Sensors/GameController.h) n = 1, 2, ... reports its sticks as the axes of joystick
+// n and its buttons as the keys "joystick <n> button <b>" and the axes of their numbers, its
+// motion as axes 15-27, and a pause press as button 0 for one frame; then the aggregated
+// "joystick button <b>" keys (0-16) take whether any controller held them.
 void UpdateGameControllers();
+// The player setting the accelerometer samples at, per second; 0 before the settings load.
+int HostApiGetAccelerometerFrequency();
 // A controller's button, reported during the controller update: the key "joystick <n> button <b>"
 // takes the state, and a press also holds the aggregated "joystick button <b>" (0-16) that the
 // update writes at its end.

@@ -2,6 +2,7 @@
 
 #include "Platform/GLContext/GLContext.h"
 #include "Runtime/Cameras/CamerasRegistration.h"
+#include "Runtime/CoreServices/Benchmarks/BenchmarkMainThread.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
@@ -31,6 +32,7 @@ inline GfxDeviceGLES* StartBenchmarkDeviceGLES()
 {
     static GfxDeviceGLES* const device = []() -> GfxDeviceGLES*
     {
+        StartBenchmarkMainThread();
         RunStartupCallbacks();
         CreateJobSystem();
         RegisterTexturing();

@@ -1,3 +1,4 @@
+#include "Runtime/CoreServices/Callbacks/ModuleCallbacks.h"
 #include "Runtime/CoreServices/Math/Rectf.h"
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
 #include "Runtime/Texturing/RenderBufferManager.h"
@@ -143,4 +144,15 @@ TEST_F(RenderBufferManagerTest, DestroyAllDestroysTakenAndFreeTextures)
     EXPECT_FALSE(Exists(taken));
     EXPECT_FALSE(Exists(freeID));
     EXPECT_EQ(m_Pool->GetFreeCount() + m_Pool->GetTakenCount(), 0);
+}
+
+// The engine's pool: engine clean-up frees it (it outlived the engine before), and an engine
+// started again in the same process gets a new one.
+TEST(RenderBufferManagerLifetime, EngineCleanupFreesThePoolAndTheNextStartMakesOne)
+{
+    ASSERT_NE(GetRenderBufferManagerPtr(), nullptr);
+    RunModuleCleanups();
+    EXPECT_EQ(GetRenderBufferManagerPtr(), nullptr);
+    RunModuleInitializers();
+    EXPECT_NE(GetRenderBufferManagerPtr(), nullptr);
 }

@@ -2,10 +2,11 @@
 // horizontal row of 99 laid-out children per 100 elements (the layout stages), and as many
 // drawable stand-ins queued for the graphic stages; the frame's time is set against the 16.7 ms
 // budget. A vertical layout of 100, 1,000 and 10,000 children relaid each frame, beside the same
-// placement written as a plain C++ loop over arrays. Managed bytes per steady frame are counted
-// (the goal is none).
+// placement written as a plain C++ loop over arrays. Managed bytes and engine heap allocations
+// per steady frame are counted (the goal is none).
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Runtime/CoreServices/Benchmarks/BenchmarkClocks.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/Transform.h"
@@ -55,6 +56,13 @@ using RadirEngine::UI::LayoutElement;
 using WidgetsBenchmarks::AddScript;
 
 constexpr int kPerRow = 99;
+
+// The engine heap's allocations per frame since `before`, on this thread.
+void CountHeapAllocations(benchmark::State& state, uint64_t before)
+{
+    const double taken = double(MemoryManager::GetThreadHeapAllocationCount() - before);
+    state.counters["heapAllocationsPerFrame"] = taken / double(state.iterations());
+}
 
 RadirEngine::RectTransform* RectOf(Radir::GameObject& gameObject)
 {
@@ -135,6 +143,7 @@ void BM_CanvasRebuiltEachFrame(benchmark::State& state)
     for (int warm = 0; warm < 3; ++warm)
         CanvasFrame(canvas, frame++);
     const ManagedAllocationMark before = MarkManagedAllocations();
+    const uint64_t heapBefore = MemoryManager::GetThreadHeapAllocationCount();
     double seconds = 0.0;
     for (auto _ : state)
     {
@@ -143,6 +152,7 @@ void BM_CanvasRebuiltEachFrame(benchmark::State& state)
         seconds += BenchmarkClocks::ThreadCpuSeconds() - start;
     }
     CountManagedBytes(state, before, 1.0, "managedBytesPerFrame");
+    CountHeapAllocations(state, heapBefore);
     state.counters["frameBudgetMs"] = 16.7;
     state.counters["us_per_element"] = seconds / (double(state.iterations()) * elements) * 1e6;
     state.counters["goal_us_per_element"] = 0.5;
@@ -231,6 +241,7 @@ void BM_VerticalLayoutRelaid(benchmark::State& state)
     for (int warm = 0; warm < 3; ++warm)
         RadirEngine::UI::LayoutRebuildEntry::ForceRebuildNow(stack.rect);
     const ManagedAllocationMark before = MarkManagedAllocations();
+    const uint64_t heapBefore = MemoryManager::GetThreadHeapAllocationCount();
     double layout = 0.0;
     double loop = 0.0;
     for (auto _ : state)
@@ -246,6 +257,7 @@ void BM_VerticalLayoutRelaid(benchmark::State& state)
         state.SetIterationTime(middle - start);
     }
     CountManagedBytes(state, before, 1.0, "managedBytesPerFrame");
+    CountHeapAllocations(state, heapBefore);
     const double placed = double(state.iterations()) * children;
     state.counters["layout_ns_per_child"] = layout / placed * 1e9;
     state.counters["plain_loop_ns_per_child"] = loop / placed * 1e9;

@@ -69,6 +69,17 @@ template<class T> struct RecyclePool : managed::Object
     // reported and otherwise ignored: pushing it again would hand it to two later borrowers.
     void Release(T element)
     {
+        ReleaseWith(element,
+            [this](T taken)
+            {
+                if (m_ActionOnRelease != nullptr)
+                    m_ActionOnRelease->Invoke(taken);
+            });
+    }
+    // The same with a native step where the release action would run: a pool whose release work
+    // is native skips the delegate call, the dearer part of a per-frame return.
+    template<class Step> void ReleaseWith(T element, Step step)
+    {
         const int32_t waiting = m_Stack->get_Count();
         if (waiting > 0)
         {
@@ -79,8 +90,7 @@ template<class T> struct RecyclePool : managed::Object
                 return;
             }
         }
-        if (m_ActionOnRelease != nullptr)
-            m_ActionOnRelease->Invoke(element);
+        step(element);
         m_Stack->Add(element);
     }
 

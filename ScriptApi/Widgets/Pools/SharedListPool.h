@@ -16,15 +16,11 @@ template<class T> struct SharedListPool : managed::Object
     static inline Pool* s_ListPool = nullptr;
 
     static ListType* Get() { return ThePool()->Get(); }
-    static void Release(ListType* list) { ThePool()->Release(list); }
+    static void Release(ListType* list) { ThePool()->ReleaseWith(list, &ClearList); }
     static Pool* ThePool()
     {
         if (s_ListPool == nullptr)
-        {
-            const managed::Method* clear
-                = managed::ClassOf<SharedListPool>()->FindMethod("ClearList", 1, managed::kSearchStaticOnly);
-            s_ListPool = Pool::New(nullptr, Events::EventAction<ListType*>::Create(nullptr, clear));
-        }
+            s_ListPool = Pool::New(nullptr, nullptr);
         return s_ListPool;
     }
 

@@ -82,6 +82,48 @@ TEST_F(LayoutSizes, AHigherPriorityWinsOutrightAndEqualOnesTakeTheLargest)
     }
 }
 
+// Searches keep answers between calls: each kind, asked in turn over one object whose components
+// are of more classes than an answer is kept for, still answers for each component's own class.
+TEST_F(LayoutSizes, AComponentSearchAnswersForEachComponentsOwnClassWhateverWasAskedBefore)
+{
+    Radir::GameObject& object = NewRect("Object");
+    RadirEngine::RectTransform* rect = RectOf(object);
+    Add<LayoutElement>(object);
+    Add<SizeProbe>(object);
+    Add<DriverProbe>(object);
+    Add<SelfDriverProbe>(object);
+    Add<GroupProbe>(object);
+    Add<IgnoreProbe>(object);
+    Add<HorizontalLayoutGroup>(object);
+    Add<SizeProbe>(object);
+    managed::Class* kinds[] = {managed::ClassOf<RadirEngine::UI::ILayoutSizeSource>(),
+        managed::ClassOf<RadirEngine::UI::ILayoutDriver>(), managed::ClassOf<RadirEngine::UI::ILayoutIgnorable>(),
+        managed::ClassOf<RadirEngine::UI::ILayoutSelfDriver>(), managed::ClassOf<RadirEngine::UI::ILayoutGroupDriver>(),
+        managed::ClassOf<SizeProbe>(), managed::ClassOf<RadirEngine::RectTransform>(),
+        managed::ClassOf<RadirEngine::Component>()};
+    auto* all = managed::List<RadirEngine::Component*>::New();
+    LayoutSizeQuery::CollectComponents(rect, managed::ClassOf<RadirEngine::Component>(), all);
+    ASSERT_EQ(all->get_Count(), 9) << "the rect and the eight added";
+    auto* found = managed::List<RadirEngine::Component*>::New();
+    for (int round = 0; round < 3; ++round)
+    {
+        for (managed::Class* kind : kinds)
+        {
+            LayoutSizeQuery::CollectComponents(rect, kind, found);
+            std::vector<managed::Object*> expected;
+            for (int32_t i = 0; i < all->get_Count(); ++i)
+            {
+                if (managed::IsInstanceOf(all->get_Item(i), kind))
+                    expected.push_back(all->get_Item(i));
+            }
+            std::vector<managed::Object*> actual;
+            for (int32_t i = 0; i < found->get_Count(); ++i)
+                actual.push_back(found->get_Item(i));
+            EXPECT_EQ(actual, expected) << kind->GetName() << ", round " << round;
+        }
+    }
+}
+
 // Scripts ask with a selector delegate, in both forms; the source output names the winner.
 TEST_F(LayoutSizes, ScriptsQueryAPropertyThroughASelectorDelegate)
 {

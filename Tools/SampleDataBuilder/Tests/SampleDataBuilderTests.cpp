@@ -49,6 +49,8 @@
 #include "Tools/SampleDataBuilder/SampleDataSession.h"
 #include "Tools/SampleDataBuilder/SampleDefaultResources.h"
 #include "Tools/SampleDataBuilder/SampleLevelCatalog.h"
+#include "Tools/SampleDataBuilder/SampleLevelGeometry.h"
+#include "Tools/SampleDataBuilder/SampleLevelScenery.h"
 #include "Tools/SampleDataBuilder/SampleMeshQuad.h"
 #include "Tools/SampleDataBuilder/SampleScene.h"
 #include "Tools/SampleDataBuilder/SampleSoundBank.h"
@@ -703,12 +705,12 @@ TEST_F(SampleDataBuilderTest, SoundBanksHoldOneSecondOfTheSine)
     }
 }
 
-// The game's sounds are sines made here: the music, the jump cue and the ten UI tones, each a
-// mono PCM16 bank of its own length in the tone file.
+// The game's sounds are sines made here: the music, the jump cue, the ten UI tones, the menus'
+// music and the results' jingle, each a mono PCM16 bank of its own length in the tone file.
 TEST_F(SampleDataBuilderTest, ToneBanksHoldTheGamesSines)
 {
     const std::vector<SampleTone> tones = SampleGameTones();
-    ASSERT_EQ(tones.size(), size_t(kSampleToneMenuMusic + 1));
+    ASSERT_EQ(tones.size(), size_t(kSampleToneJingle + 1));
     std::vector<SampleSoundBankRange> ranges;
     const std::string path = Folder("tones.resource");
     ASSERT_TRUE(WriteSampleToneBanks(path, tones, ranges));
@@ -1014,4 +1016,84 @@ TEST_F(SampleDataBuilderTest, TheBigEndianSeedsQuadReadsAsWritten)
     EXPECT_EQ(read.positions, expected.positions);
     EXPECT_EQ(read.uvs, expected.uvs);
     EXPECT_EQ(read.indices, expected.indices);
+}
+
+// Every kind of scenery part builds in a level (one of each, every motion once), and a part the
+// builder cannot use stops the build with a message naming the level and the fault.
+TEST_F(SampleDataBuilderTest, EachSceneryPartBuildsAndABadOneStopsTheBuild)
+{
+    const fs::path levels = Folder("levels");
+    fs::create_directories(levels);
+    for (const fs::directory_entry& entry : fs::directory_iterator(SampleLevelDescriptionFolder()))
+        if (entry.path().extension() == ".json")
+            fs::copy_file(entry.path(), levels / entry.path().filename());
+    const std::string plain = ReadBytes(levels / "Level1_1.json");
+    const auto buildWith = [&](const std::vector<std::string>& parts)
+    {
+        std::string level = plain.substr(0, plain.rfind(']'));
+        for (const std::string& part : parts)
+            level += ", " + part;
+        std::ofstream(levels / "Level1_1.json", std::ios::trunc) << level << "]}";
+        gLog.clear();
+        SampleDataOptions options;
+        const std::string folder = levels.string();
+        options.levelDescriptions = folder.c_str();
+        return BuildSampleData(Folder("data").c_str(), options);
+    };
+    const std::vector<std::string> everyKind = {
+        R"({"kind": "scenery", "motion": "sineBob", "x": 2, "y": 3})",
+        R"({"kind": "scenery", "motion": "circle", "x": 3, "y": 3, "radius": 1, "shape": "disc"})",
+        R"({"kind": "scenery", "motion": "drift", "x": 4, "y": 3, "velocity": [1, 0], "colour": [0.5, 0.5, 0.6]})",
+        R"({"kind": "scenery", "motion": "wave", "x": 5, "y": 3, "amplitude": [0, 1]})",
+        R"({"kind": "scenery", "motion": "dropIn", "x": 6, "y": 3, "offset": [0, 3]})",
+        R"({"kind": "scenery", "motion": "faceCamera", "x": 7, "y": 3})",
+        R"({"kind": "scenery", "motion": "lookAt", "x": 8, "y": 3})",
+        R"({"kind": "scenery", "motion": "tilt", "x": 9, "y": 3})",
+        R"({"kind": "scenery", "motion": "spring", "x": 10, "y": 3, "offset": [-1, 2], "sleep": true})",
+        R"({"kind": "scenery", "motion": "musicBounce", "x": 11, "y": 3})",
+        R"({"kind": "scenery", "motion": "sampleBar", "x": 12, "y": 3})",
+        R"({"kind": "backdrop", "offset": [4, 3]})",
+        R"({"kind": "tapShake"})",
+        R"({"kind": "tapSpawner", "x": 13, "y": 3})",
+        R"({"kind": "chain", "x": 14, "y": 2, "top": 4, "amplitude": [1, 0]})",
+        R"({"kind": "recycler", "y": 0, "colours": [[0.4, 0.4, 0.5], [0.5, 0.4, 0.4]]})",
+        R"({"kind": "spawnInPlace", "x": 15, "y": 3, "angle": 10})",
+        R"({"kind": "styleSign", "x": 16, "y": 3, "colours": [[0.4, 0.4, 0.5], [0.5, 0.4, 0.4]]})",
+    };
+    EXPECT_TRUE(buildWith(everyKind)) << (gLog.empty() ? "" : gLog.back());
+    for (const std::string& part : everyKind)
+    {
+        const size_t kind = part.find("\"kind\": \"") + 9;
+        EXPECT_TRUE(IsSampleSceneryPart(part.substr(kind, part.find('"', kind) - kind))) << part;
+    }
+
+    struct Case
+    {
+        const char* part;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {R"({"kind": "scenery", "motion": "spin", "x": 2, "y": 3})", "no motion 'spin'"},
+        {R"({"kind": "scenery", "x": 2, "y": 3})", "'motion' is missing"},
+        {R"({"kind": "scenery", "motion": "sineBob", "y": 3})", "'x' is missing"},
+        {R"({"kind": "scenery", "motion": "sineBob", "x": 2, "y": 3, "shape": "star"})", "no shape 'star'"},
+        {R"({"kind": "scenery", "motion": "circle", "x": 2, "y": 3})", "'radius' is missing"},
+        {R"({"kind": "scenery", "motion": "drift", "x": 2, "y": 3, "velocity": [1]})", "'velocity' is not a pair"},
+        {R"({"kind": "scenery", "motion": "spring", "x": 2, "y": 3})", "'offset' is not a pair"},
+        {R"({"kind": "backdrop"})", "'offset' is not a pair"},
+        {R"({"kind": "tapSpawner", "x": 13})", "'y' is missing"},
+        {R"({"kind": "chain", "x": 14, "y": 2, "top": 2, "amplitude": [1, 0]})", "needs its 'top' above the lamp"},
+        {R"({"kind": "chain", "x": 14, "y": 2, "top": 4})", "'amplitude' is not a pair"},
+        {R"({"kind": "recycler", "y": 0, "colours": []})", "needs a list of 'colours'"},
+        {R"({"kind": "recycler", "y": 0, "colours": [[1, 1]]})", "'colour' is not three numbers"},
+        {R"({"kind": "styleSign", "x": 16, "y": 3, "colours": [[0.4, 0.4, 0.5]]})", "needs two 'colours'"},
+        {R"({"kind": "sceneryy", "x": 16, "y": 3})", "no part kind 'sceneryy'"},
+    };
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(entry.part);
+        EXPECT_FALSE(buildWith({entry.part}));
+        EXPECT_TRUE(Logged("Level1_1: ")) << (gLog.empty() ? "nothing logged" : gLog.back());
+        EXPECT_TRUE(Logged(entry.fault)) << (gLog.empty() ? "nothing logged" : gLog.back());
+    }
 }

@@ -40,6 +40,7 @@ TEST(SampleLevelDescription, AMissingOrMalformedOneIsRefusedWithItsFault)
         {"{\"finish\": 40, \"startColourMode\": 3}", "neither 1 nor 2"},
         {"{\"finish\": 0, \"startColourMode\": 1}", "not past the start"},
         {"{\"finish\": 40, \"startColourMode\": 1, \"sky\": [1, 2]}", "'sky' is not three numbers"},
+        {"{\"finish\": 40, \"startColourMode\": 1, \"style\": 2}", "'style' is neither 0 nor 1"},
     };
     for (const Case& entry : cases)
     {

@@ -1,3 +1,4 @@
+#include "Platform/Sensors/GameController.h"
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/Platform/iOS/HostApi.h"
@@ -165,6 +166,92 @@ TEST(MotionSensors, ControllerButtonsReachTheirJoystickKeysAndAnOutOfRangeButton
     UpdateGameControllers();
     EXPECT_FALSE(input.GetKey(KeyNameToCode("joystick button 5"))) << "no controller holds it at the update";
     SetConsoleHandler(nullptr);
+    SetGameManager(kInputManagerSlot, nullptr);
+}
+// The walk of the attached controllers: joystick n is the n-th in the list, its sticks and
+// buttons land on the axes and keys of the mapping, a pause press is button 0 for one frame.
+TEST(MotionSensors, EachFrameWalksTheAttachedControllersIntoJoystickAxesAndKeys)
+{
+    InputManager input {kMemBaseObject, kCreateObjectDefault};
+    SetGameManager(kInputManagerSlot, &input);
+    const auto held = [&](const char* key) { return input.GetKey(KeyNameToCode(key)); };
+    const auto frame = [&]
+    {
+        input.ClearFrameState();
+        UpdateGameControllers();
+    };
+
+    const GameControllerRef extended = ConnectGameController(true, true);
+    const GameControllerRef gamepad = ConnectGameController(false, false);
+    extended->leftThumbstickX = 0.5f;
+    extended->leftThumbstickY = 0.25f;
+    extended->rightThumbstickX = -1.0f;
+    extended->rightThumbstickY = 1.0f;
+    extended->dpadX = 1.0f;
+    extended->dpadY = -0.5f;
+    extended->buttons[int(GamepadButton::kA)] = 1.0f;
+    extended->buttons[int(GamepadButton::kLeftTrigger)] = 0.3f;
+    extended->motion.gravity = {0.0, -1.0, 0.0};
+    extended->motion.attitude = {0.0, 0.0, 0.5, 0.75};
+    gamepad->dpadX = -1.0f;
+    gamepad->dpadY = 1.0f;
+    gamepad->buttons[int(GamepadButton::kRightTrigger)] = 1.0f; // a gamepad has none to report
+    frame();
+
+    const struct
+    {
+        int joystick, axis;
+        float value;
+    } axes[] = {
+        {1, 0, 0.5f}, {1, 1, -0.25f}, {1, 2, -1.0f}, {1, 3, -1.0f}, // thumbsticks, y turned down
+        {1, 5, 1.0f}, {1, 6, 1.0f}, {1, 4, 0.0f}, {1, 7, 0.0f}, // d-pad right and down
+        {1, 10, 1.0f}, {1, 14, 1.0f}, {1, 15, 0.0f}, // left trigger, A
+        {1, 16, -1.0f}, {1, 26, 0.5f}, {1, 27, 0.75f}, // gravity y, attitude z and w
+        {2, 0, -1.0f}, {2, 1, -1.0f}, {2, 4, 1.0f}, {2, 7, 1.0f}, // the gamepad's d-pad
+        {2, 11, 0.0f}, {2, 16, 0.0f}, // no trigger, no motion
+    };
+    for (const auto& entry : axes)
+        EXPECT_EQ(input.GetJoystickAxis(entry.joystick, entry.axis), entry.value)
+            << "joystick " << entry.joystick << " axis " << entry.axis;
+    EXPECT_TRUE(held("joystick 1 button 14"));
+    EXPECT_TRUE(held("joystick 1 button 10"));
+    EXPECT_TRUE(held("joystick 2 button 4"));
+    EXPECT_FALSE(held("joystick 2 button 11"));
+    EXPECT_TRUE(held("joystick button 14")) << "any controller's A";
+    EXPECT_TRUE(held("joystick button 4"));
+    EXPECT_FALSE(held("joystick button 0"));
+
+    // The first walk gave every controller its paused handler.
+    PressGameControllerPause(gamepad);
+    frame();
+    EXPECT_TRUE(held("joystick 2 button 0"));
+    EXPECT_TRUE(held("joystick button 0"));
+    EXPECT_FALSE(held("joystick 1 button 0"));
+    frame();
+    EXPECT_FALSE(held("joystick button 0")) << "a pause press lasts one frame";
+
+    // The controller that leaves takes its place with it: the gamepad is joystick 1 now.
+    DisconnectGameController(extended);
+    extended->buttons[int(GamepadButton::kA)] = 0.0f;
+    frame();
+    EXPECT_TRUE(held("joystick 1 button 4"));
+    EXPECT_FALSE(held("joystick button 14")) << "nobody holds A now";
+    EXPECT_FALSE(held("joystick 2 button 4")) << "no controller is joystick 2 any more";
+    EXPECT_EQ(input.GetJoystickAxis(2, 0), 0.0f);
+    PressGameControllerPause(gamepad);
+    frame();
+    EXPECT_TRUE(held("joystick 1 button 0"));
+
+    // Past the fourth controller a pause press is not kept.
+    for (int i = 0; i < 4; ++i)
+        ConnectGameController(false, false);
+    frame();
+    PressGameControllerPause(GetGameControllers()[4]);
+    frame();
+    EXPECT_FALSE(held("joystick 5 button 0"));
+    EXPECT_FALSE(held("joystick button 0"));
+
+    DisconnectAllGameControllers();
     SetGameManager(kInputManagerSlot, nullptr);
 }
 } // namespace
