@@ -56,6 +56,29 @@ size_t FloatAt(const std::string& bytes, float value, size_t from = 0)
     return std::string::npos;
 }
 
+// The level record whose best time is at `best` in the saved progress: "completed" when it is, and
+// the goals held. A record is written as its goals array's reference (0x09, id), its progress
+// and best time (floats) and its completed flag; the array as 0x0F, id, length, 0x01 (booleans)
+// and a byte per goal.
+std::string SavedRecord(const std::string& bytes, size_t best)
+{
+    if (best < 9 || best + 4 >= bytes.size() || bytes[best - 9] != '\x09')
+        return "no record layout";
+    std::string text = bytes[best + 4] == '\x01' ? "completed goals " : "not completed goals ";
+    const std::string array = std::string("\x0F") + bytes.substr(best - 8, 4);
+    const size_t at = bytes.find(array, best);
+    if (at == std::string::npos || at + 10 > bytes.size() || bytes[at + 9] != '\x01')
+        return text + "unread";
+    uint32_t count = 0;
+    std::memcpy(&count, bytes.data() + at + 5, 4);
+    for (uint32_t goal = 0; goal < count && at + 10 + goal < bytes.size(); ++goal)
+    {
+        if (bytes[at + 10 + goal] == '\x01')
+            text += char('A' + goal);
+    }
+    return text;
+}
+
 class WholeGame : public PlayerRunTest
 {
 protected:
@@ -155,12 +178,15 @@ TEST_F(WholeGame, TheShippedScriptsPlayEveryLevelFromAFreshSaveToTheLastOne)
     // The save holds every level's best time; the achievement file is written; the game-service
     // stand-in holds each board's scores and each achievement once, completed.
     const std::string progress = ReadWholeFile(play.Saves() + "/Radir/Documents/progress.dat");
-    // The records are in the catalog's order.
+    // The records are in the catalog's order, each completed with the goals its level earned.
     size_t record = 0;
-    for (float best : {6.727f, 7.499f, 8.187f, 9.03f, 10.54f, 9.857f})
+    const std::pair<float, const char*> records[] = {
+        {6.727f, ""}, {7.499f, "ABC"}, {8.187f, "AB"}, {9.03f, "AB"}, {10.54f, "AB"}, {9.857f, "AB"}};
+    for (const auto& [best, goals] : records)
     {
         record = FloatAt(progress, best, record);
         ASSERT_NE(record, std::string::npos) << "the best time " << best;
+        EXPECT_EQ(SavedRecord(progress, record), std::string("completed goals ") + goals) << best;
     }
     EXPECT_EQ(FloatAt(progress, 7.566f), std::string::npos) << "the first time of level 0:1, bettered";
     EXPECT_FALSE(ReadWholeFile(play.Saves() + "/Radir/Documents/achievements.dat").empty());
