@@ -140,8 +140,10 @@ void StartRequestedLevelServices()
 
 void PrintLevelSummary()
 {
-    if (!Requested().has_value())
-        return;
-    PrintToConsole("RadirPlayer: level %d:%d: %s, %s\n", int(Requested()->world), int(Requested()->level),
-        Game::PlaySummary::Format().c_str(), RecordingSummary().c_str());
+    if (Requested().has_value())
+        PrintToConsole("RadirPlayer: level %d:%d: %s, %s\n", int(Requested()->world), int(Requested()->level),
+            Game::PlaySummary::Format().c_str(), RecordingSummary().c_str());
+    // A game started from its first scene tells the same of the levels it reached from the menus.
+    else if (!Game::PlaySummary::States().empty())
+        PrintToConsole("RadirPlayer: play: %s, %s\n", Game::PlaySummary::Format().c_str(), RecordingSummary().c_str());
 }

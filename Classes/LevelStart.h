@@ -28,5 +28,6 @@ void ApplyRequestedLevel();
 // game service's, the recorder's), the recorder's started before the level's first frame.
 void StartRequestedLevelServices();
 // At exit, after a --level run: "RadirPlayer: level W:L: <the play summary>, recording <the
-// recorder's last recording and its metadata>, replays <its playbacks>".
+// recorder's last recording and its metadata>, replays <its playbacks>"; after a run from the
+// first scene that played a level: "RadirPlayer: play: " and the same.
 void PrintLevelSummary();
