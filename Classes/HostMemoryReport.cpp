@@ -1,5 +1,6 @@
 #include "Classes/HostMemoryReport.h"
 
+#include "Platform/ScriptingRuntime/Heap.h"
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 
@@ -11,6 +12,7 @@
 #include <mutex>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -220,6 +222,22 @@ void FeedSmaps(SmapsSplitter& splitter, const char* text, size_t size, char (&li
     }
 }
 
+ResidentMemorySplit ReadResidentMemorySplit()
+{
+    const int file = open("/proc/self/smaps", O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return ResidentMemorySplit();
+    SmapsSplitter splitter;
+    static thread_local char chunk[16384];
+    char line[kSmapsLineLength];
+    size_t length = 0;
+    ssize_t count = 0;
+    while ((count = read(file, chunk, sizeof(chunk))) > 0)
+        FeedSmaps(splitter, chunk, size_t(count), line, length);
+    close(file);
+    return splitter.Finish();
+}
+
 double MiB(size_t bytes)
 {
     return double(bytes) / (1024.0 * 1024.0);
@@ -248,18 +266,7 @@ void SampleResidentMemorySplit()
         if (ReadStatusBytes("VmRSS") < s_LargestSplit.totalBytes + kStepBytes)
             return;
     }
-    const int file = open("/proc/self/smaps", O_RDONLY | O_CLOEXEC);
-    if (file < 0)
-        return;
-    SmapsSplitter splitter;
-    static thread_local char chunk[16384];
-    char line[kSmapsLineLength];
-    size_t length = 0;
-    ssize_t count = 0;
-    while ((count = read(file, chunk, sizeof(chunk))) > 0)
-        FeedSmaps(splitter, chunk, size_t(count), line, length);
-    close(file);
-    const ResidentMemorySplit split = splitter.Finish();
+    const ResidentMemorySplit split = ReadResidentMemorySplit();
     std::lock_guard<std::mutex> lock(s_SplitMutex);
     if (split.totalBytes > s_LargestSplit.totalBytes)
         s_LargestSplit = split;
@@ -358,4 +365,47 @@ std::string FormatHostMemoryReport(const HostMemoryReport& report, size_t peakRe
         + (report.rasteriserThreads.empty() ? std::string("driver's") : report.rasteriserThreads);
     text += "\n";
     return text;
+}
+
+MemorySample TakeMemorySample()
+{
+    MemorySample sample;
+    const MemoryManager& memory = GetMemoryManager();
+    for (int i = 0; memory.IsReady() && i < memory.GetAllocatorCount(); ++i)
+        if (const BaseAllocator* allocator = memory.GetAllocatorAt(i))
+            sample.engineBytes += allocator->GetAllocatedMemorySize();
+    const struct mallinfo2 heap = mallinfo2();
+    sample.heapInUseBytes = heap.uordblks;
+    sample.heapFreeBytes = heap.fordblks;
+    sample.heapMappedBytes = heap.hblkhd;
+    sample.managedHeapBytes = managed::Heap::GetHeapSize();
+    sample.managedFreeBytes = managed::Heap::GetFreeBytes();
+    sample.resident = ReadResidentMemorySplit();
+    return sample;
+}
+
+std::string FormatMemorySample(int frame, const MemorySample& sample)
+{
+    const ResidentMemorySplit& split = sample.resident;
+    char text[512];
+    std::snprintf(text, sizeof(text),
+        "RadirPlayer: memory at frame %d: engine %zu kB, C library heap in use %zu kB, free %zu kB, mapped blocks %zu "
+        "kB, managed heap %zu kB, free %zu kB; resident %zu kB: main heap %zu, arenas %zu, thread stacks %zu, other "
+        "anonymous %zu, code %zu\n",
+        frame, sample.engineBytes / 1024, sample.heapInUseBytes / 1024, sample.heapFreeBytes / 1024,
+        sample.heapMappedBytes / 1024, sample.managedHeapBytes / 1024, sample.managedFreeBytes / 1024,
+        split.totalBytes / 1024, split.mainHeapBytes / 1024, split.arenaBytes / 1024,
+        split.threadStackBytes / 1024, split.otherAnonymousBytes / 1024,
+        (split.glDriverCodeBytes + split.otherCodeBytes) / 1024);
+    return text;
+}
+
+int MemorySampleInterval()
+{
+    const char* every = std::getenv("RADIR_MEMORY_SAMPLE_EVERY");
+    if (every == nullptr)
+        return 0;
+    char* end = nullptr;
+    const long frames = std::strtol(every, &end, 10);
+    return end != every && *end == '\0' && frames > 0 && frames <= 1000000000 ? int(frames) : 0;
 }

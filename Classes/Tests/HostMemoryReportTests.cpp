@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -75,4 +77,48 @@ TEST(HostMemoryReport, TheExitLineNamesTheLargestSampleSplit)
         "anonymous (engine, GL driver, C library), 0.0 MiB mapped files (code, most of it the GL driver's "
         "compiler); largest sample 96.0 MiB: GL driver code 60.0, other code 10.0, main heap 20.0, 3 arenas 1.0, "
         "5 thread stacks 0.5, other anonymous 4.5; GL rasteriser threads 4\n");
+}
+
+// The soak reads the sample lines to say which part grew: a line whose fields moved would put one
+// part's growth on another, so the reader runs on two formatted samples here.
+TEST(HostMemoryReport, TheSoakTellsWhichPartGrewFromTheSampleLines)
+{
+    MemorySample first;
+    first.engineBytes = 2000 * kKiB;
+    first.heapMappedBytes = 100 * kKiB;
+    first.managedHeapBytes = 200 * kKiB;
+    first.resident.mainHeapBytes = 20000 * kKiB;
+    first.resident.arenaBytes = 800 * kKiB;
+    first.resident.threadStackBytes = 2000 * kKiB;
+    first.resident.otherAnonymousBytes = 40000 * kKiB;
+    first.resident.otherCodeBytes = 90000 * kKiB;
+    MemorySample last = first;
+    last.engineBytes += 10 * kKiB; // drawn from the main heap
+    last.resident.mainHeapBytes += 30 * kKiB;
+    last.managedHeapBytes += 400 * kKiB; // the collector's own maps
+    last.resident.otherAnonymousBytes += 400 * kKiB + 50 * kKiB;
+    last.resident.threadStackBytes += 20 * kKiB;
+    last.resident.otherCodeBytes -= 1000 * kKiB;
+
+    char path[] = "/tmp/radir-soak-parts-XXXXXX";
+    const int file = mkstemp(path);
+    ASSERT_GE(file, 0);
+    const std::string lines = "RadirPlayer: start-up\n" + FormatMemorySample(1000, first)
+        + FormatMemorySample(2000, first) + "SampleBehaviour: a log line\n" + FormatMemorySample(12000, last);
+    ASSERT_EQ(write(file, lines.data(), lines.size()), ssize_t(lines.size()));
+    close(file);
+    const std::string command = std::string("awk -v frames=20000 -f " RADIR_SOAK_PARTS_SCRIPT " ") + path;
+    FILE* awk = popen(command.c_str(), "r");
+    ASSERT_NE(awk, nullptr);
+    std::string output;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof(buffer), awk) != nullptr)
+        output += buffer;
+    EXPECT_EQ(pclose(awk), 0);
+    unlink(path);
+    EXPECT_EQ(output,
+        "scripts/soak: growth per 1,000 frames (frames 2000 to 12000): engine 1.0 kB, C library heap (other "
+        "libraries' blocks in it) 2.0 kB, managed heap (the scripts' collector) 40.0 kB, thread stacks 2.0 kB, other "
+        "anonymous (the GL driver's maps) 5.0 kB, code pages -100.0 kB; most grew: managed heap (the scripts' "
+        "collector)\n");
 }

@@ -58,6 +58,11 @@ void GC_CALLBACK NotifyFinalizersDue()
     s_finalizerWake.notify_one();
 }
 
+int GC_CALLBACK ScanLibraryForRoots(const char* path, void*, size_t)
+{
+    return Heap::IsScannedForRoots(path) ? 1 : 0;
+}
+
 void FinalizerThreadMain()
 {
     pthread_setname_np(pthread_self(), "GC Finalizer");
@@ -84,6 +89,7 @@ void Heap::Initialize()
     std::call_once(once,
         []
         {
+            GC_register_has_static_roots_callback(&ScanLibraryForRoots);
             GC_set_finalize_on_demand(1);
             GC_set_finalizer_notifier(&NotifyFinalizersDue);
             GC_INIT();
@@ -186,6 +192,21 @@ void Heap::StopFinalizerThread()
         s_finalizerWake.notify_one();
     }
     s_finalizerThread.join();
+}
+
+bool Heap::IsScannedForRoots(const char* libraryPath)
+{
+    if (libraryPath == nullptr)
+        return true;
+    if (std::strstr(libraryPath, "/dri/") != nullptr)
+        return false;
+    const char* slash = std::strrchr(libraryPath, '/');
+    const char* name = slash != nullptr ? slash + 1 : libraryPath;
+    for (const char* prefix : {"libLLVM", "libgallium", "libGL", "libEGL", "libglapi", "libgbm", "libz3.", "libdrm",
+             "libelf", "libsensors", "libxshmfence", "libxcb", "libX11", "libwayland"})
+        if (std::strncmp(name, prefix, std::strlen(prefix)) == 0)
+            return false;
+    return true;
 }
 
 size_t Heap::GetHeapSize()
