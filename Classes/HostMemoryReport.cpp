@@ -1,6 +1,7 @@
 #include "Classes/HostMemoryReport.h"
 
 #include "Platform/ScriptingRuntime/Heap.h"
+#include "Platform/System/GLStackLibrary.h"
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 
@@ -89,20 +90,6 @@ struct SmapsEntry
     size_t residentBytes = 0;
 };
 
-// The GL stack as Debian's Mesa brings it: the driver, its compiler and what only they load.
-bool IsGLDriverFile(const char* path)
-{
-    if (std::strstr(path, "/dri/") != nullptr)
-        return true;
-    const char* slash = std::strrchr(path, '/');
-    const char* name = slash != nullptr ? slash + 1 : path;
-    for (const char* prefix : {"libLLVM", "libgallium", "libGL", "libEGL", "libglapi", "libgbm", "libz3.", "libdrm",
-             "libelf", "libsensors", "libxshmfence"})
-        if (std::strncmp(name, prefix, std::strlen(prefix)) == 0)
-            return true;
-    return false;
-}
-
 constexpr unsigned long long kArenaAlignment = 64ull << 20;
 constexpr size_t kSmapsLineLength = 512; // longer paths are cut; their start tells the kind
 
@@ -123,7 +110,7 @@ public:
             entry.reservedOnly = std::strncmp(permissions, "---", 3) == 0;
             const char* path = line + pathOffset;
             entry.kind = path[0] == '/'
-                ? (IsGLDriverFile(path) ? SmapsEntry::Kind::kGLDriverFile : SmapsEntry::Kind::kOtherFile)
+                ? (IsGLStackLibrary(path) ? SmapsEntry::Kind::kGLDriverFile : SmapsEntry::Kind::kOtherFile)
                 : std::strncmp(path, "[heap]", 6) == 0  ? SmapsEntry::Kind::kHeap
                 : std::strncmp(path, "[stack]", 7) == 0 ? SmapsEntry::Kind::kStack
                 : path[0] != '\0'                       ? SmapsEntry::Kind::kOtherNamed
@@ -394,9 +381,8 @@ std::string FormatMemorySample(int frame, const MemorySample& sample)
         "anonymous %zu, code %zu\n",
         frame, sample.engineBytes / 1024, sample.heapInUseBytes / 1024, sample.heapFreeBytes / 1024,
         sample.heapMappedBytes / 1024, sample.managedHeapBytes / 1024, sample.managedFreeBytes / 1024,
-        split.totalBytes / 1024, split.mainHeapBytes / 1024, split.arenaBytes / 1024,
-        split.threadStackBytes / 1024, split.otherAnonymousBytes / 1024,
-        (split.glDriverCodeBytes + split.otherCodeBytes) / 1024);
+        split.totalBytes / 1024, split.mainHeapBytes / 1024, split.arenaBytes / 1024, split.threadStackBytes / 1024,
+        split.otherAnonymousBytes / 1024, (split.glDriverCodeBytes + split.otherCodeBytes) / 1024);
     return text;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -107,18 +108,30 @@ TEST(HostMemoryReport, TheSoakTellsWhichPartGrewFromTheSampleLines)
         + FormatMemorySample(2000, first) + "SampleBehaviour: a log line\n" + FormatMemorySample(12000, last);
     ASSERT_EQ(write(file, lines.data(), lines.size()), ssize_t(lines.size()));
     close(file);
-    const std::string command = std::string("awk -v frames=20000 -f " RADIR_SOAK_PARTS_SCRIPT " ") + path;
-    FILE* awk = popen(command.c_str(), "r");
-    ASSERT_NE(awk, nullptr);
-    std::string output;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof(buffer), awk) != nullptr)
-        output += buffer;
-    EXPECT_EQ(pclose(awk), 0);
+    // The run fails on the anonymous resident growth, the parts' sum, against the limit.
+    const auto soak = [&](const char* limit, int& status)
+    {
+        const std::string command
+            = std::string("awk -v frames=20000 -v limit=") + limit + " -f " RADIR_SOAK_PARTS_SCRIPT " " + path;
+        FILE* awk = popen(command.c_str(), "r");
+        std::string output;
+        char buffer[512];
+        while (awk != nullptr && std::fgets(buffer, sizeof(buffer), awk) != nullptr)
+            output += buffer;
+        status = awk != nullptr ? pclose(awk) : -1;
+        return output;
+    };
+    int status = 0;
+    const std::string parts = "engine 1.0 kB, C library heap (other libraries' blocks in it) 2.0 kB, managed heap (the "
+                              "scripts' collector) 40.0 kB, thread stacks 2.0 kB, other anonymous (the GL driver's "
+                              "maps) 5.0 kB, code pages -100.0 kB; most grew: managed heap (the scripts' collector)\n";
+    EXPECT_EQ(soak("50.0", status),
+        "scripts/soak: growth per 1,000 frames (frames 2000 to 12000): anonymous resident 50.0 kB (limit 50.0 kB): "
+            + parts);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(soak("49.9", status),
+        "scripts/soak: growth per 1,000 frames (frames 2000 to 12000): anonymous resident 50.0 kB (limit 49.9 kB): "
+            + parts + "scripts/soak: the anonymous resident memory grew by more than 49.9 kB per 1,000 frames\n");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
     unlink(path);
-    EXPECT_EQ(output,
-        "scripts/soak: growth per 1,000 frames (frames 2000 to 12000): engine 1.0 kB, C library heap (other "
-        "libraries' blocks in it) 2.0 kB, managed heap (the scripts' collector) 40.0 kB, thread stacks 2.0 kB, other "
-        "anonymous (the GL driver's maps) 5.0 kB, code pages -100.0 kB; most grew: managed heap (the scripts' "
-        "collector)\n");
 }

@@ -7,6 +7,7 @@
 #include "Platform/ScriptingRuntime/Runtime.h"
 #include "Platform/ScriptingRuntime/String.h"
 #include "Platform/ScriptingRuntime/ThreadRecord.h"
+#include "Platform/System/GLStackLibrary.h"
 
 #define GC_THREADS
 #include <gc/gc.h>
@@ -196,17 +197,7 @@ void Heap::StopFinalizerThread()
 
 bool Heap::IsScannedForRoots(const char* libraryPath)
 {
-    if (libraryPath == nullptr)
-        return true;
-    if (std::strstr(libraryPath, "/dri/") != nullptr)
-        return false;
-    const char* slash = std::strrchr(libraryPath, '/');
-    const char* name = slash != nullptr ? slash + 1 : libraryPath;
-    for (const char* prefix : {"libLLVM", "libgallium", "libGL", "libEGL", "libglapi", "libgbm", "libz3.", "libdrm",
-             "libelf", "libsensors", "libxshmfence", "libxcb", "libX11", "libwayland"})
-        if (std::strncmp(name, prefix, std::strlen(prefix)) == 0)
-            return false;
-    return true;
+    return libraryPath == nullptr || !IsGLStackLibrary(libraryPath);
 }
 
 size_t Heap::GetHeapSize()

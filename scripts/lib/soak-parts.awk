@@ -5,8 +5,9 @@
 # most. The engine's allocators draw on the C library's heap: its share is the heap's resident
 # pages and its large mapped blocks less the engine's bytes (other libraries' blocks, what it holds
 # free); the scripts' collector maps its heap itself; the anonymous memory beyond those and the
-# thread stacks is the GL driver's own maps.
-# Exits 1 when there are fewer than two such samples. Set `frames` to the run's frame count.
+# thread stacks is the GL driver's own maps. The anonymous resident memory is the parts' sum.
+# Set `frames` to the run's frame count, and `limit` to the anonymous growth allowed per 1,000
+# frames in kB: exits 2 when it grew by more (1 when there are fewer than two samples).
 function number(text) { gsub(/[^0-9]/, "", text); return text + 0 }
 /^RadirPlayer: memory at frame [0-9]+:/ {
   n = split($0, field, /[:,;]/)
@@ -17,6 +18,7 @@ function number(text) { gsub(/[^0-9]/, "", text); return text + 0 }
   value["stacks"] = number(field[12]); value["code"] = number(field[14])
   value["heap"] = main_heap + arenas + mapped - value["engine"]
   value["driver"] = number(field[13]) - mapped - value["managed"]
+  value["anonymous"] = main_heap + arenas + value["stacks"] + number(field[13])
   if (frame <= frames / 10 || count == 0) { for (k in value) first[k] = value[k]; first_frame = frame }
   for (k in value) last[k] = value[k]
   last_frame = frame
@@ -32,7 +34,11 @@ END {
   name["managed"] = "managed heap (the scripts' collector)"
   name["stacks"] = "thread stacks"; name["driver"] = "other anonymous (the GL driver's maps)"
   largest = ""
-  line = sprintf("scripts/soak: growth per 1,000 frames (frames %d to %d):", first_frame, last_frame)
+  anonymous = (last["anonymous"] - first["anonymous"]) / per
+  line = sprintf("scripts/soak: growth per 1,000 frames (frames %d to %d): anonymous resident %.1f kB", first_frame,
+    last_frame, anonymous)
+  if (limit != "") line = line sprintf(" (limit %.1f kB)", limit)
+  line = line ":"
   split("engine heap managed stacks driver", order, " ")
   for (i = 1; i <= 5; ++i) {
     k = order[i]; slope[k] = (last[k] - first[k]) / per
@@ -45,4 +51,8 @@ END {
   else
     line = line "most grew: " name[largest]
   print line
+  if (limit != "" && anonymous > limit + 0) {
+    print "scripts/soak: the anonymous resident memory grew by more than " limit " kB per 1,000 frames"
+    exit 2
+  }
 }
