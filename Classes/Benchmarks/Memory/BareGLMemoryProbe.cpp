@@ -5,9 +5,12 @@
 // into a buffer, the target resolved into a single-sampled one, its depth discarded, a switch to a
 // second context of the same share group and back) and every SAMPLE_EVERY frames a line gives the
 // anonymous resident size, as the player's memory samples do: a long run's growth with no engine
-// in the process is the GL driver's.
+// in the process is the GL driver's. With RELOAD_EVERY as well, every RELOAD_EVERY frames a
+// level's load is mimicked: the last load's shader program and texture are deleted, a program is
+// compiled and linked afresh (its shaders deleted once linked) and a texture uploaded, and both
+// draw from then on, as a level restarted after each death loads its shaders and textures again.
 //
-//   BareGLMemoryProbe WIDTH HEIGHT SAMPLES FRAMES [SAMPLE_EVERY]
+//   BareGLMemoryProbe WIDTH HEIGHT SAMPLES FRAMES [SAMPLE_EVERY [RELOAD_EVERY]]
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
@@ -97,6 +100,35 @@ GLuint BuildProgram()
     return program;
 }
 
+// One load's shader program and texture, replacing the previous load's (deleted first).
+struct LoadedLevel
+{
+    GLuint program = 0;
+    GLuint texture = 0;
+};
+
+void ReloadLevel(LoadedLevel& level)
+{
+    glDeleteProgram(level.program);
+    glDeleteTextures(1, &level.texture);
+    const GLuint vertex = Compile(
+        GL_VERTEX_SHADER, "#version 300 es\nin vec4 p;\nout vec2 t;\nvoid main() { t = p.xy; gl_Position = p; }");
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER,
+        "#version 300 es\nprecision mediump float;\nin vec2 t;\nout vec4 o;\nuniform sampler2D s;\n"
+        "void main() { o = texture(s, t); }");
+    level.program = glCreateProgram();
+    glAttachShader(level.program, vertex);
+    glAttachShader(level.program, fragment);
+    glLinkProgram(level.program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    static unsigned char pixels[64 * 64 * 4];
+    glGenTextures(1, &level.texture);
+    glBindTexture(GL_TEXTURE_2D, level.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+}
+
 // The frame's moving sprites: a few quads whose vertices are written into a recycled buffer and drawn.
 void DrawUploadedQuads(GLuint buffer, int frame)
 {
@@ -130,19 +162,20 @@ void DrawUploadedQuads(GLuint buffer, int frame)
 
 int main(int argc, char** argv)
 {
-    if (argc != 5 && argc != 6)
+    if (argc < 5 || argc > 7)
     {
-        std::fprintf(stderr, "usage: BareGLMemoryProbe WIDTH HEIGHT SAMPLES FRAMES [SAMPLE_EVERY]\n");
+        std::fprintf(stderr, "usage: BareGLMemoryProbe WIDTH HEIGHT SAMPLES FRAMES [SAMPLE_EVERY [RELOAD_EVERY]]\n");
         return 2;
     }
     const int width = std::atoi(argv[1]);
     const int height = std::atoi(argv[2]);
     const int samples = std::atoi(argv[3]);
     const int frames = std::atoi(argv[4]);
-    const int sampleEvery = argc == 6 ? std::atoi(argv[5]) : 0;
-    if (width <= 0 || height <= 0 || samples < 0 || frames <= 0 || sampleEvery < 0)
+    const int sampleEvery = argc >= 6 ? std::atoi(argv[5]) : 0;
+    const int reloadEvery = argc == 7 ? std::atoi(argv[6]) : 0;
+    if (width <= 0 || height <= 0 || samples < 0 || frames <= 0 || sampleEvery < 0 || reloadEvery < 0)
     {
-        std::fprintf(stderr, "BareGLMemoryProbe: bad size, sample count, frame count or sample interval\n");
+        std::fprintf(stderr, "BareGLMemoryProbe: bad size, sample count, frame count or interval\n");
         return 2;
     }
     const bool playerPath = sampleEvery > 0;
@@ -162,6 +195,7 @@ int main(int argc, char** argv)
     glBindBuffer(GL_ARRAY_BUFFER, quads);
     glBufferData(GL_ARRAY_BUFFER, 8 * 6 * 4 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
     glViewport(0, 0, width, height);
+    LoadedLevel level;
     for (int i = 0; i < frames; ++i)
     {
         glBindFramebuffer(GL_FRAMEBUFFER, target);
@@ -171,6 +205,15 @@ int main(int argc, char** argv)
         glBindBuffer(GL_ARRAY_BUFFER, triangle);
         glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
         glDrawArrays(GL_TRIANGLES, 0, 3);
+        if (reloadEvery > 0)
+        {
+            if (i % reloadEvery == 0)
+                ReloadLevel(level);
+            glUseProgram(level.program);
+            glBindTexture(GL_TEXTURE_2D, level.texture);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glUseProgram(program);
+        }
         if (playerPath)
         {
             DrawUploadedQuads(quads, i);
