@@ -1,8 +1,10 @@
 # Reads the player's memory sample lines ("RadirPlayer: memory at frame N: engine E kB, C library
 # heap in use U kB, free F kB, mapped blocks M kB, managed heap G kB, free g kB; resident R kB: main
-# heap H, arenas A, thread stacks S, other anonymous O, code C") and prints one line: each part's growth per 1,000 frames
-# from the last sample of the first tenth of the frames to the last sample, and the part that grew
-# most. The engine's allocators draw on the C library's heap: its share is the heap's resident
+# heap H, arenas A, thread stacks S, other anonymous O, code C") and prints one line: each part's
+# growth per 1,000 frames from the last sample of the first tenth of the frames to the last sample
+# (the slope of the least-squares line through the samples between: the C library's heap gives
+# back and takes again its top 128 kB, which two samples alone would take for growth), and the
+# part that grew most. The engine's allocators draw on the C library's heap: its share is the heap's resident
 # pages and its large mapped blocks less the engine's bytes (other libraries' blocks, what it holds
 # free); the scripts' collector maps its heap itself; the anonymous memory beyond those and the
 # thread stacks is the GL driver's own maps. The anonymous resident memory is the parts' sum.
@@ -19,33 +21,41 @@ function number(text) { gsub(/[^0-9]/, "", text); return text + 0 }
   value["heap"] = main_heap + arenas + mapped - value["engine"]
   value["driver"] = number(field[13]) - mapped - value["managed"]
   value["anonymous"] = main_heap + arenas + value["stacks"] + number(field[13])
-  if (frame <= frames / 10 || count == 0) { for (k in value) first[k] = value[k]; first_frame = frame }
-  for (k in value) last[k] = value[k]
+  if (frame <= frames / 10 || count == 0) first_index = count
+  at[count] = frame
+  for (k in value) sample[k, count] = value[k]
+  first_frame = at[first_index]
   last_frame = frame
   ++count
+}
+# Growth per frame of part k over the samples from the first judged one on.
+function slope_of(k,   i, n, sx, sy, sxy, sxx) {
+  for (i = first_index; i < count; ++i) {
+    ++n; sx += at[i]; sy += sample[k, i]; sxy += at[i] * sample[k, i]; sxx += at[i] * at[i]
+  }
+  return (n * sxy - sx * sy) / (n * sxx - sx * sx)
 }
 END {
   if (count < 2 || last_frame <= first_frame) {
     print "scripts/soak: too few memory samples to split the growth (" count ")"
     exit 1
   }
-  per = (last_frame - first_frame) / 1000
   name["engine"] = "engine"; name["heap"] = "C library heap (other libraries' blocks in it)"
   name["managed"] = "managed heap (the scripts' collector)"
   name["stacks"] = "thread stacks"; name["driver"] = "other anonymous (the GL driver's maps)"
   largest = ""
-  anonymous = (last["anonymous"] - first["anonymous"]) / per
+  anonymous = slope_of("anonymous") * 1000
   line = sprintf("scripts/soak: growth per 1,000 frames (frames %d to %d): anonymous resident %.1f kB", first_frame,
     last_frame, anonymous)
   if (limit != "") line = line sprintf(" (limit %.1f kB)", limit)
   line = line ":"
   split("engine heap managed stacks driver", order, " ")
   for (i = 1; i <= 5; ++i) {
-    k = order[i]; slope[k] = (last[k] - first[k]) / per
+    k = order[i]; slope[k] = slope_of(k) * 1000
     line = line sprintf(" %s %.1f kB,", name[k], slope[k])
     if (largest == "" || slope[k] > slope[largest]) largest = k
   }
-  line = line sprintf(" code pages %.1f kB; ", (last["code"] - first["code"]) / per)
+  line = line sprintf(" code pages %.1f kB; ", slope_of("code") * 1000)
   if (slope[largest] <= 1.0)
     line = line "no part grew by more than 1 kB"
   else
