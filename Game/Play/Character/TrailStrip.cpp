@@ -35,8 +35,8 @@ void TrailStrip::Construct()
 
 void TrailStrip::Awake()
 {
-    stripObject = managed::New<RadirEngine::GameObject>();
-    stripObject->ConstructNamed(managed::String::NewFromUTF8(kStripName));
+    stripObject = managed::New<RadirEngine::GameObject>(
+        &RadirEngine::GameObject::ConstructNamed, managed::String::NewFromUTF8(kStripName));
     stripObject->set_layer(get_gameObject()->get_layer());
     stripObject->set_hideFlags(RadirEngine::HideFlags::HideAndDontSave);
     auto* filter = stripObject->AddComponent<RadirEngine::MeshFilter>();
@@ -65,7 +65,6 @@ void TrailStrip::Awake()
         uvs->Data()[i] = i % 2 == 0 ? Vector2 {0.0f, 0.0f} : Vector2 {1.0f, 1.0f};
 
     mesh = managed::New<RadirEngine::Mesh>();
-    mesh->Construct();
     if (SceneSetup::IsLive(filter))
         filter->set_mesh(mesh);
     mesh->set_vertices(vertices);
