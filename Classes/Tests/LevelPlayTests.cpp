@@ -554,6 +554,8 @@ TEST_F(LevelPlay, ThePauseButtonPausesAndTheResumeButtonResumesWithTheLevelTimeF
     const ChildResult plain = Play(
         Script("level-finish-touches.txt"), 570, {"--screenshot-every", "10", "--screenshot-dir", plainShots});
     ASSERT_EQ(plain.exitCode, 0) << plain.output;
+    // The level's sources are made for one-shots, without a clip: loading them warns of nothing.
+    EXPECT_EQ(CountOccurrences(plain.output, "to the audiosource"), 0u) << plain.output;
     Summary unpaused;
     ASSERT_TRUE(ParseSummary(plain.output, unpaused)) << plain.output;
     // The finish at about 7.6 s starts the 2 s finishing sequence: its overlay has turned the

@@ -183,6 +183,15 @@ TEST_F(AudioSourceTest, DestroyedClipPlaysNothing)
                        "audiosource (Source)."));
 }
 
+// Playing on awake with nothing to play is silent: only an explicit Play tells the user so.
+TEST_F(AudioSourceTest, ASourceAddedWithoutClipOrFilterWarnsOnlyWhenPlayed)
+{
+    AudioSource& source = MakeSource(nullptr);
+    EXPECT_EQ(0u, CountLogged("Only custom filters can be played"));
+    source.Play();
+    EXPECT_EQ(1u, CountLogged("Only custom filters can be played"));
+}
+
 TEST_F(AudioSourceTest, NegativeStartTimeWaitsAfterTheNextUpdateAndForAnyAudioPause)
 {
     AudioSource& source = MakeSource(&MakeClip());

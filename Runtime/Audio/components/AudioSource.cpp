@@ -147,8 +147,17 @@ void AudioSource::Reset()
 
 void AudioSource::AddToManager()
 {
-    if (m_Data.m_PlayOnAwake && IsPlayModeActive())
-        Play(0.0);
+    if (!m_Data.m_PlayOnAwake || !IsPlayModeActive())
+        return;
+    // A source added for one-shots has neither a clip nor a filter yet: Play would only warn that
+    // there is nothing to play, at every scene load that adds one.
+    if (GetClip() == nullptr)
+    {
+        dynamic_array<AudioKit::DSP*> filters(kMemTempAlloc);
+        if (!CollectFilterDSPs(true, filters))
+            return;
+    }
+    Play(0.0);
 }
 
 void AudioSource::RemoveFromManager()
