@@ -175,7 +175,11 @@ void StartGameService()
     const std::string folder = library + "/GameService";
     if (!CreatePrivateFolders(folder))
         return;
-    SetGameCenterService(new GameService(folder));
+    GameService* service = new GameService(folder);
+    // The game's boards are level times: the fastest ranks first, unless the service's own
+    // fixtures give a board another order.
+    service->SetDefaultLeaderboardOrder(GameLeaderboardOrder::kLowerFirst);
+    SetGameCenterService(service);
 }
 
 // The kit's screens pause the player through the host, over the application's root view

@@ -191,9 +191,10 @@ TEST_F(WholeGame, TheShippedScriptsPlayEveryLevelFromAFreshSaveToTheLastOne)
     EXPECT_EQ(FloatAt(progress, 7.566f), std::string::npos) << "the first time of level 0:1, bettered";
     EXPECT_FALSE(ReadWholeFile(play.Saves() + "/Radir/Documents/achievements.dat").empty());
     const std::string store = ReadWholeFile(play.Saves() + "/Radir/Library/GameService/store.txt");
-    for (const char* score : {"1_1\t\t7566\t", "1_1\t\t7499\t", "1_2\t\t8187\t", "1_3\t\t9030\t", "2_1\t\t10540\t",
-             "2_2\t\t9857\t"})
+    // A board keeps the player's fastest time: the bettered first time of level 0:1 is gone.
+    for (const char* score : {"1_1\t\t7499\t", "1_2\t\t8187\t", "1_3\t\t9030\t", "2_1\t\t10540\t", "2_2\t\t9857\t"})
         EXPECT_NE(store.find(std::string("S\tradir.board.") + score), std::string::npos) << score << " in\n" << store;
+    EXPECT_EQ(store.find("S\tradir.board.1_1\t\t7566\t"), std::string::npos) << store;
     for (const char* achievement : {"radir.world1.half", "radir.first.perfect", "radir.first.gold",
              "radir.world1.done", "radir.world2.gold", "radir.worlds12.done"})
         EXPECT_EQ(CountOccurrences(store, std::string("A\t") + achievement + "\t100\t1\t"), 1u) << achievement;

@@ -100,12 +100,18 @@ void GameService::SetLeaderboardOrder(const std::string& leaderboardID, GameLead
     m_LeaderboardOrders[leaderboardID] = order;
 }
 
+void GameService::SetDefaultLeaderboardOrder(GameLeaderboardOrder order)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_DefaultLeaderboardOrder = order;
+}
+
 bool GameService::RanksBeforeLocked(const std::string& leaderboardID, int64_t a, int64_t b) const
 {
     auto order = m_LeaderboardOrders.find(leaderboardID);
-    if (order != m_LeaderboardOrders.end() && order->second == GameLeaderboardOrder::kLowerFirst)
-        return a < b;
-    return a > b;
+    const GameLeaderboardOrder boardOrder
+        = order != m_LeaderboardOrders.end() ? order->second : m_DefaultLeaderboardOrder;
+    return boardOrder == GameLeaderboardOrder::kLowerFirst ? a < b : a > b;
 }
 
 std::string GameService::GetStoreError() const
@@ -573,12 +579,13 @@ void GameService::ReadFixtures()
         }
         else if ((fields.size() == 3 || fields.size() == 4) && fields[0] == "board")
         {
-            const std::string order = fields.size() == 4 ? fields[3] : "higher-first";
-            if (order != "higher-first" && order != "lower-first")
+            const std::string order = fields.size() == 4 ? fields[3] : std::string();
+            if (!order.empty() && order != "higher-first" && order != "lower-first")
                 continue;
             SetLeaderboardTitle(fields[1], fields[2]);
-            SetLeaderboardOrder(fields[1],
-                order == "lower-first" ? GameLeaderboardOrder::kLowerFirst : GameLeaderboardOrder::kHigherFirst);
+            if (!order.empty())
+                SetLeaderboardOrder(fields[1],
+                    order == "lower-first" ? GameLeaderboardOrder::kLowerFirst : GameLeaderboardOrder::kHigherFirst);
         }
     }
 }

@@ -26,7 +26,7 @@
 //     player <id> <alias> <photo> <friend 0|1>
 //     achievement <id> <title> <achieved text> <unachieved text> <hidden 0|1> <points> <image>
 //     board <id> <title> [higher-first|lower-first]
-// A board ranks its highest scores first unless it says otherwise. Photo and image paths are
+// A board without an order of its own ranks by the default order (highest first unless set). Photo and image paths are
 // relative to the folder; lines of another shape are skipped.
 //
 // Lock: one mutex guards the fixtures, the store and the request queue; completions run on the
@@ -54,6 +54,8 @@ public:
     // The board's own order, as the service is configured: it decides which of a player's scores
     // is kept and how the players rank.
     void SetLeaderboardOrder(const std::string& leaderboardID, GameLeaderboardOrder order);
+    // The order of every board not given one of its own (highest first unless set).
+    void SetDefaultLeaderboardOrder(GameLeaderboardOrder order);
     // Empty when the store read well.
     std::string GetStoreError() const;
 
@@ -153,6 +155,7 @@ private:
     std::vector<GameAchievementDescription> m_Descriptions;
     std::map<std::string, std::string> m_LeaderboardTitles;
     std::map<std::string, GameLeaderboardOrder> m_LeaderboardOrders;
+    GameLeaderboardOrder m_DefaultLeaderboardOrder = GameLeaderboardOrder::kHigherFirst;
     std::vector<GameAchievement> m_Achievements;
     std::vector<GameScore> m_Scores;
     std::vector<GameSavedGame> m_SavedGames;

@@ -283,6 +283,7 @@ TEST_F(GameServiceFolder, EachBoardsOrderDecidesWhichScoreIsKeptAndHowPlayersRan
         const char* rows;
         int32_t localRank;
         const char* title;
+        std::optional<GameLeaderboardOrder> defaultOrder = std::nullopt;
     };
     const Case cases[] = {
         {"no order field", "Times", std::nullopt, {7580, 7500, 7560}, 7580, 1, "1 Bob 7900\n2 Me 7580\n3 Eve 7300\n", 2,
@@ -299,6 +300,10 @@ TEST_F(GameServiceFolder, EachBoardsOrderDecidesWhichScoreIsKeptAndHowPlayersRan
             "1 Eve 7300\n2 Me 7500\n3 Bob 7900\n", 2, "Times"},
         {"unknown order: the line is skipped", "Times\tfastest", std::nullopt, {7500, 7580}, 7580, 2,
             "1 Bob 7900\n2 Me 7580\n3 Eve 7300\n", 2, ""},
+        {"no order field, lower-first by default", "Times", std::nullopt, {7580, 7500, 7560}, 7500, 2,
+            "1 Eve 7300\n2 Me 7500\n3 Bob 7900\n", 2, "Times", GameLeaderboardOrder::kLowerFirst},
+        {"the board's own order over the default", "Times\thigher-first", std::nullopt, {7500, 7580}, 7580, 2,
+            "1 Bob 7900\n2 Me 7580\n3 Eve 7300\n", 2, "Times", GameLeaderboardOrder::kLowerFirst},
     };
     for (const Case& test : cases)
     {
@@ -310,6 +315,8 @@ TEST_F(GameServiceFolder, EachBoardsOrderDecidesWhichScoreIsKeptAndHowPlayersRan
         for (int reopened = 0; reopened < 2; ++reopened)
         {
             std::unique_ptr<GameService> service = SignedIn(folder);
+            if (test.defaultOrder)
+                service->SetDefaultLeaderboardOrder(*test.defaultOrder);
             if (test.setter)
                 service->SetLeaderboardOrder("t", *test.setter);
             for (size_t i = 0; reopened == 0 && i < test.reports.size(); ++i)
