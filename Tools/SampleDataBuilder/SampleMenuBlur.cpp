@@ -1,8 +1,6 @@
 #include "Tools/SampleDataBuilder/SampleMenuBlur.h"
 
-#include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/Materials/Material.h"
-#include "Runtime/Materials/Shader.h"
 #include "Tools/SampleDataBuilder/LevelSceneWriter.h"
 #include "Tools/SampleDataBuilder/SampleBlitVertexGlsl.h"
 
@@ -51,21 +49,8 @@ const char kMenuBlurShader[] = "Shader \"Hidden/MenuBlur\" {\n"
 
 Radir::Material* CreateSampleMenuBlurMaterial(LevelSceneWriter& writer)
 {
-    Shader* shader = writer.Create<Shader>();
-    if (shader == nullptr)
-        return nullptr;
-    shader->SetScript(CoreString(kMenuBlurShader));
-    if (!shader->IsSupported())
-    {
-        RADIR_LOG_ERROR("Sample data: the shader 'Hidden/MenuBlur' does not build.");
-        return nullptr;
-    }
-    writer.Add(shader);
-    Radir::Material* material = writer.Create<Radir::Material>();
-    if (material == nullptr)
-        return nullptr;
-    material->SetName("Menu blur");
-    material->SetShader(shader);
-    writer.Add(material);
+    Radir::Material* material = CreateSceneShaderMaterial(writer, kMenuBlurShader, "Hidden/MenuBlur", "Menu blur");
+    if (material != nullptr)
+        writer.Add(material);
     return material;
 }

@@ -1,8 +1,6 @@
 #include "Tools/SampleDataBuilder/SampleMirrorLook.h"
 
-#include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/Materials/Material.h"
-#include "Runtime/Materials/Shader.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Tools/SampleDataBuilder/LevelSceneWriter.h"
 
@@ -46,21 +44,9 @@ const char kMirrorShader[] = "Shader \"Level/Mirror\" {\n"
 
 Radir::Material* CreateSampleMirrorMaterial(LevelSceneWriter& writer, const ColorRGBAf& tint)
 {
-    Shader* shader = writer.Create<Shader>();
-    if (shader == nullptr)
-        return nullptr;
-    shader->SetScript(CoreString(kMirrorShader));
-    if (!shader->IsSupported())
-    {
-        RADIR_LOG_ERROR("Sample data: the shader 'Level/Mirror' does not build.");
-        return nullptr;
-    }
-    writer.Add(shader);
-    Radir::Material* material = writer.Create<Radir::Material>();
+    Radir::Material* material = CreateSceneShaderMaterial(writer, kMirrorShader, "Level/Mirror", "Mirror");
     if (material == nullptr)
         return nullptr;
-    material->SetName("Mirror");
-    material->SetShader(shader);
     material->SetCustomRenderQueue(-1);
     int32_t colourID = -1;
     FastPropertyName::Init(colourID, "_Color");
