@@ -1,5 +1,7 @@
 #include "Classes/HostMemoryReport.h"
 
+#include "Platform/ScriptingRuntime/Heap.h"
+#include "Platform/System/GLStackLibrary.h"
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 
@@ -11,6 +13,7 @@
 #include <mutex>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -87,20 +90,6 @@ struct SmapsEntry
     size_t residentBytes = 0;
 };
 
-// The GL stack as Debian's Mesa brings it: the driver, its compiler and what only they load.
-bool IsGLDriverFile(const char* path)
-{
-    if (std::strstr(path, "/dri/") != nullptr)
-        return true;
-    const char* slash = std::strrchr(path, '/');
-    const char* name = slash != nullptr ? slash + 1 : path;
-    for (const char* prefix : {"libLLVM", "libgallium", "libGL", "libEGL", "libglapi", "libgbm", "libz3.", "libdrm",
-             "libelf", "libsensors", "libxshmfence"})
-        if (std::strncmp(name, prefix, std::strlen(prefix)) == 0)
-            return true;
-    return false;
-}
-
 constexpr unsigned long long kArenaAlignment = 64ull << 20;
 constexpr size_t kSmapsLineLength = 512; // longer paths are cut; their start tells the kind
 
@@ -121,7 +110,7 @@ public:
             entry.reservedOnly = std::strncmp(permissions, "---", 3) == 0;
             const char* path = line + pathOffset;
             entry.kind = path[0] == '/'
-                ? (IsGLDriverFile(path) ? SmapsEntry::Kind::kGLDriverFile : SmapsEntry::Kind::kOtherFile)
+                ? (IsGLStackLibrary(path) ? SmapsEntry::Kind::kGLDriverFile : SmapsEntry::Kind::kOtherFile)
                 : std::strncmp(path, "[heap]", 6) == 0  ? SmapsEntry::Kind::kHeap
                 : std::strncmp(path, "[stack]", 7) == 0 ? SmapsEntry::Kind::kStack
                 : path[0] != '\0'                       ? SmapsEntry::Kind::kOtherNamed
@@ -220,6 +209,22 @@ void FeedSmaps(SmapsSplitter& splitter, const char* text, size_t size, char (&li
     }
 }
 
+ResidentMemorySplit ReadResidentMemorySplit()
+{
+    const int file = open("/proc/self/smaps", O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return ResidentMemorySplit();
+    SmapsSplitter splitter;
+    static thread_local char chunk[16384];
+    char line[kSmapsLineLength];
+    size_t length = 0;
+    ssize_t count = 0;
+    while ((count = read(file, chunk, sizeof(chunk))) > 0)
+        FeedSmaps(splitter, chunk, size_t(count), line, length);
+    close(file);
+    return splitter.Finish();
+}
+
 double MiB(size_t bytes)
 {
     return double(bytes) / (1024.0 * 1024.0);
@@ -248,18 +253,7 @@ void SampleResidentMemorySplit()
         if (ReadStatusBytes("VmRSS") < s_LargestSplit.totalBytes + kStepBytes)
             return;
     }
-    const int file = open("/proc/self/smaps", O_RDONLY | O_CLOEXEC);
-    if (file < 0)
-        return;
-    SmapsSplitter splitter;
-    static thread_local char chunk[16384];
-    char line[kSmapsLineLength];
-    size_t length = 0;
-    ssize_t count = 0;
-    while ((count = read(file, chunk, sizeof(chunk))) > 0)
-        FeedSmaps(splitter, chunk, size_t(count), line, length);
-    close(file);
-    const ResidentMemorySplit split = splitter.Finish();
+    const ResidentMemorySplit split = ReadResidentMemorySplit();
     std::lock_guard<std::mutex> lock(s_SplitMutex);
     if (split.totalBytes > s_LargestSplit.totalBytes)
         s_LargestSplit = split;
@@ -358,4 +352,46 @@ std::string FormatHostMemoryReport(const HostMemoryReport& report, size_t peakRe
         + (report.rasteriserThreads.empty() ? std::string("driver's") : report.rasteriserThreads);
     text += "\n";
     return text;
+}
+
+MemorySample TakeMemorySample()
+{
+    MemorySample sample;
+    const MemoryManager& memory = GetMemoryManager();
+    for (int i = 0; memory.IsReady() && i < memory.GetAllocatorCount(); ++i)
+        if (const BaseAllocator* allocator = memory.GetAllocatorAt(i))
+            sample.engineBytes += allocator->GetAllocatedMemorySize();
+    const struct mallinfo2 heap = mallinfo2();
+    sample.heapInUseBytes = heap.uordblks;
+    sample.heapFreeBytes = heap.fordblks;
+    sample.heapMappedBytes = heap.hblkhd;
+    sample.managedHeapBytes = managed::Heap::GetHeapSize();
+    sample.managedFreeBytes = managed::Heap::GetFreeBytes();
+    sample.resident = ReadResidentMemorySplit();
+    return sample;
+}
+
+std::string FormatMemorySample(int frame, const MemorySample& sample)
+{
+    const ResidentMemorySplit& split = sample.resident;
+    char text[512];
+    std::snprintf(text, sizeof(text),
+        "RadirPlayer: memory at frame %d: engine %zu kB, C library heap in use %zu kB, free %zu kB, mapped blocks %zu "
+        "kB, managed heap %zu kB, free %zu kB; resident %zu kB: main heap %zu, arenas %zu, thread stacks %zu, other "
+        "anonymous %zu, code %zu\n",
+        frame, sample.engineBytes / 1024, sample.heapInUseBytes / 1024, sample.heapFreeBytes / 1024,
+        sample.heapMappedBytes / 1024, sample.managedHeapBytes / 1024, sample.managedFreeBytes / 1024,
+        split.totalBytes / 1024, split.mainHeapBytes / 1024, split.arenaBytes / 1024, split.threadStackBytes / 1024,
+        split.otherAnonymousBytes / 1024, (split.glDriverCodeBytes + split.otherCodeBytes) / 1024);
+    return text;
+}
+
+int MemorySampleInterval()
+{
+    const char* every = std::getenv("RADIR_MEMORY_SAMPLE_EVERY");
+    if (every == nullptr)
+        return 0;
+    char* end = nullptr;
+    const long frames = std::strtol(every, &end, 10);
+    return end != every && *end == '\0' && frames > 0 && frames <= 1000000000 ? int(frames) : 0;
 }

@@ -57,5 +57,24 @@ const HostMemoryReport& GetHostMemoryReport();
 // The line printed at exit: "RadirPlayer: memory peak: engine ..., resident ...", or empty when
 // no report was taken. `peakResidentBytes` is the process's resident peak.
 std::string FormatHostMemoryReport(const HostMemoryReport& report, size_t peakResidentBytes);
+// What holds the memory now, for a long run to tell which part grows: the engine's allocators'
+// live bytes, the C library's heap (in use, held free, in mapped blocks), the scripts' collected
+// heap and the resident set split.
+struct MemorySample
+{
+    size_t engineBytes = 0;
+    size_t heapInUseBytes = 0; // the C library's arenas, the engine's blocks among them
+    size_t heapFreeBytes = 0; // held by the arenas but free
+    size_t heapMappedBytes = 0; // blocks mapped on their own (the large ones)
+    size_t managedHeapBytes = 0; // the scripts' collected heap, which maps its own memory
+    size_t managedFreeBytes = 0; // of which free
+    ResidentMemorySplit resident;
+};
+MemorySample TakeMemorySample();
+// "RadirPlayer: memory at frame N: engine ... kB, ..." with a newline.
+std::string FormatMemorySample(int frame, const MemorySample& sample);
+// The frames between the samples RADIR_MEMORY_SAMPLE_EVERY asks for; 0 (none) when unset or not a count.
+int MemorySampleInterval();
+
 // The process's resident peak, from /proc/self/status; 0 where unknown.
 size_t ReadPeakResidentBytes();

@@ -5,10 +5,12 @@
 #include "Game/Flow/PlaySummary.h"
 #include "Game/Flow/Progress/LevelCatalog.h"
 #include "Game/Flow/Progress/ProgressStore.h"
+#include "Game/Services/Recording/RecordingThumbnails.h"
 #include "Platform/AppKit/PlatformConsole.h"
 #include "Platform/Recording/RecordingClient.h"
 #include "Platform/ScriptingRuntime/Objects.h"
 #include "Runtime/CoreServices/Logging/Console.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "ScriptApi/Assets/Resources.h"
@@ -125,14 +127,23 @@ void StartRequestedLevelServices()
     // No boot scene ran before the level: its long-lived managers are made here, once the level's
     // scene has replaced the empty start (which would have taken them along), so the service has
     // signed in by the time the results ask for the level's leaderboard.
-    if (Requested().has_value())
-        Game::BootSequence::EnsureServices();
+    if (!Requested().has_value())
+        return;
+    Game::BootSequence::EnsureServices();
+    // The boot scene's managers have started frames before its first level does. Here the level's
+    // scripts start on the first frame, so the recorder's manager starts now: it hears the
+    // recorder's readiness as that frame begins, before the level asks whether to record.
+    Game::RecordingThumbnails* thumbnails = Game::RecordingThumbnails::get_Instance();
+    if (RadirEngine::Object::op_Implicit(thumbnails))
+        static_cast<MonoBehaviour*>(thumbnails->GetNativePointer())->CallStart();
 }
 
 void PrintLevelSummary()
 {
-    if (!Requested().has_value())
-        return;
-    PrintToConsole("RadirPlayer: level %d:%d: %s, %s\n", int(Requested()->world), int(Requested()->level),
-        Game::PlaySummary::Format().c_str(), RecordingSummary().c_str());
+    if (Requested().has_value())
+        PrintToConsole("RadirPlayer: level %d:%d: %s, %s\n", int(Requested()->world), int(Requested()->level),
+            Game::PlaySummary::Format().c_str(), RecordingSummary().c_str());
+    // A game started from its first scene tells the same of the levels it reached from the menus.
+    else if (!Game::PlaySummary::States().empty())
+        PrintToConsole("RadirPlayer: play: %s, %s\n", Game::PlaySummary::Format().c_str(), RecordingSummary().c_str());
 }

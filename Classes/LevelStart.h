@@ -25,8 +25,9 @@ bool HasRequestedLevel();
 // stops with one line on the error output and status 1 or 2 (no frame has run then).
 void ApplyRequestedLevel();
 // After the first scene loaded, in a --level run: the managers the boot scene would have made (the
-// game service's, the recorder's).
+// game service's, the recorder's), the recorder's started before the level's first frame.
 void StartRequestedLevelServices();
 // At exit, after a --level run: "RadirPlayer: level W:L: <the play summary>, recording <the
-// recorder's last recording and its metadata>, replays <its playbacks>".
+// recorder's last recording and its metadata>, replays <its playbacks>"; after a run from the
+// first scene that played a level: "RadirPlayer: play: " and the same.
 void PrintLevelSummary();

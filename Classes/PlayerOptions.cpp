@@ -47,6 +47,7 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
                 return false;
             }
             (frames ? options.frames : options.screenshotEvery) = count;
+            options.framesGiven = options.framesGiven || frames;
         }
         else if (std::strcmp(argument, "--seed") == 0 && hasValue)
         {
@@ -113,7 +114,8 @@ const char* PlayerUsage()
 {
     return "usage: RadirPlayer [options]\n"
            "  --frames N             run N display-link frames (300) after the start-up frames, back to\n"
-           "                         back on a simulated clock\n"
+           "                         back on a simulated clock; without it a touch script plays\n"
+           "                         to its end and a second more\n"
            "  --data FOLDER          the player data folder, named Data (./Data)\n"
            "  --real-time            pace the frames by the display (every second 60 Hz refresh: 30/s)\n"
            "  --touches FILE         play a touch script: <seconds> <finger> <phase> <x> <y> per line\n"

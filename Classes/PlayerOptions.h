@@ -16,6 +16,9 @@ struct PlayerOptions
     // Display-link frames before the system terminates the application (the host also runs its
     // start-up frames before them); -1 runs until a quit.
     int frames = 300;
+    // --frames was given; without it a touch script's run lasts until its last touch is a second
+    // past, however many frames that takes beyond these.
+    bool framesGiven = false;
     // The bundle's player data folder, named "Data"; its parent stands for the bundle.
     std::string dataFolder = "Data";
     // Frames paced by the display's refresh instead of run back to back on a simulated clock.

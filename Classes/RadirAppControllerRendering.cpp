@@ -8,6 +8,7 @@
 #include "Classes/RadirAppController.h"
 #include "Classes/UI/RadirView.h"
 #include "Platform/AppKit/GraphicsApis.h"
+#include "Platform/AppKit/PlatformConsole.h"
 #include "Platform/AppKit/RunLoop.h"
 #include "Platform/Recording/RecordingClient.h"
 #include "Platform/System/ProcessorCount.h"
@@ -192,6 +193,10 @@ void RunHostFrame()
     // Touches that arrived while the frame ran are dispatched now rather than at the next tick.
     if (const RadirAppController* app = GetAppController(); app != nullptr && app->HasFrameInputPass())
         RunLoop::Main().AcceptInput();
-    if (++GetHostRunStats().frames == kMemorySampleFrames)
+    const int frame = ++GetHostRunStats().frames;
+    if (frame == kMemorySampleFrames)
         StopResidentMemorySampler();
+    static const int s_MemorySampleInterval = MemorySampleInterval();
+    if (s_MemorySampleInterval > 0 && frame % s_MemorySampleInterval == 0)
+        PrintToConsole("%s", FormatMemorySample(frame, TakeMemorySample()).c_str());
 }

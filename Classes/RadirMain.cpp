@@ -134,6 +134,7 @@ int RunRadirPlayer(const PlayerOptions& options, int argc, char** argv)
     run.displayLinkTicks = options.frames;
     run.events = options.events;
     run.touches = touches;
+    run.outlastTouches = !options.framesGiven;
     // The device's sensors are the script's from launch on; its events play from activation.
     auto sensorPlayer = std::make_shared<SensorScriptPlayer>(std::move(sensors));
     run.deviceInput = [sensorPlayer](double sinceActive) { sensorPlayer->Play(sinceActive); };

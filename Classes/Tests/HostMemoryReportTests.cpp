@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -75,4 +78,60 @@ TEST(HostMemoryReport, TheExitLineNamesTheLargestSampleSplit)
         "anonymous (engine, GL driver, C library), 0.0 MiB mapped files (code, most of it the GL driver's "
         "compiler); largest sample 96.0 MiB: GL driver code 60.0, other code 10.0, main heap 20.0, 3 arenas 1.0, "
         "5 thread stacks 0.5, other anonymous 4.5; GL rasteriser threads 4\n");
+}
+
+// The soak reads the sample lines to say which part grew: a line whose fields moved would put one
+// part's growth on another, so the reader runs on two formatted samples here.
+TEST(HostMemoryReport, TheSoakTellsWhichPartGrewFromTheSampleLines)
+{
+    MemorySample first;
+    first.engineBytes = 2000 * kKiB;
+    first.heapMappedBytes = 100 * kKiB;
+    first.managedHeapBytes = 200 * kKiB;
+    first.resident.mainHeapBytes = 20000 * kKiB;
+    first.resident.arenaBytes = 800 * kKiB;
+    first.resident.threadStackBytes = 2000 * kKiB;
+    first.resident.otherAnonymousBytes = 40000 * kKiB;
+    first.resident.otherCodeBytes = 90000 * kKiB;
+    MemorySample last = first;
+    last.engineBytes += 10 * kKiB; // drawn from the main heap
+    last.resident.mainHeapBytes += 30 * kKiB;
+    last.managedHeapBytes += 400 * kKiB; // the collector's own maps
+    last.resident.otherAnonymousBytes += 400 * kKiB + 50 * kKiB;
+    last.resident.threadStackBytes += 20 * kKiB;
+    last.resident.otherCodeBytes -= 1000 * kKiB;
+
+    char path[] = "/tmp/radir-soak-parts-XXXXXX";
+    const int file = mkstemp(path);
+    ASSERT_GE(file, 0);
+    const std::string lines = "RadirPlayer: start-up\n" + FormatMemorySample(1000, first)
+        + FormatMemorySample(2000, first) + "SampleBehaviour: a log line\n" + FormatMemorySample(12000, last);
+    ASSERT_EQ(write(file, lines.data(), lines.size()), ssize_t(lines.size()));
+    close(file);
+    // The run fails on the anonymous resident growth, the parts' sum, against the limit.
+    const auto soak = [&](const char* limit, int& status)
+    {
+        const std::string command
+            = std::string("awk -v frames=20000 -v limit=") + limit + " -f " RADIR_SOAK_PARTS_SCRIPT " " + path;
+        FILE* awk = popen(command.c_str(), "r");
+        std::string output;
+        char buffer[512];
+        while (awk != nullptr && std::fgets(buffer, sizeof(buffer), awk) != nullptr)
+            output += buffer;
+        status = awk != nullptr ? pclose(awk) : -1;
+        return output;
+    };
+    int status = 0;
+    const std::string parts = "engine 1.0 kB, C library heap (other libraries' blocks in it) 2.0 kB, managed heap (the "
+                              "scripts' collector) 40.0 kB, thread stacks 2.0 kB, other anonymous (the GL driver's "
+                              "maps) 5.0 kB, code pages -100.0 kB; most grew: managed heap (the scripts' collector)\n";
+    EXPECT_EQ(soak("50.0", status),
+        "scripts/soak: growth per 1,000 frames (frames 2000 to 12000): anonymous resident 50.0 kB (limit 50.0 kB): "
+            + parts);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(soak("49.9", status),
+        "scripts/soak: growth per 1,000 frames (frames 2000 to 12000): anonymous resident 50.0 kB (limit 49.9 kB): "
+            + parts + "scripts/soak: the anonymous resident memory grew by more than 49.9 kB per 1,000 frames\n");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+    unlink(path);
 }

@@ -224,6 +224,28 @@ TEST_F(HostStartupTests, LaunchRunsTheLifeCycleInOrderAndEndsWithStatusZero)
     EXPECT_EQ(CountOccurrences(run.output, "GL_EXT_"), 0u) << run.output;
 }
 
+// A touch script alone says how long its run lasts: without --frames the run goes on past the 300
+// frames until a second after its last line (at 12 s: more than 300 frames at either rate the
+// sample data runs at); --frames still ends it where it says.
+TEST_F(HostStartupTests, ATouchScriptRunWithoutFramesLastsUntilItsLastLine)
+{
+    BuildData(SampleDataOptions {});
+    const std::string script = m_Bundle + "/late.txt";
+    FILE* file = std::fopen(script.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("0.5 0 began 100 200\n0.6 0 ended 100 200\n12.0 1 cancelled 660 5\n", file);
+    std::fclose(file);
+    const ChildResult whole = RunPlayer({"--touches", script});
+    ASSERT_EQ(whole.exitCode, 0) << whole.output;
+    const size_t at = whole.output.find("RadirPlayer: start-up ");
+    ASSERT_NE(at, std::string::npos) << whole.output;
+    const size_t frames = whole.output.find(" ms, ", at);
+    ASSERT_NE(frames, std::string::npos);
+    EXPECT_GT(std::atoi(whole.output.c_str() + frames + 5), 300) << whole.output.substr(at);
+    const ChildResult counted = RunPlayer({"--touches", script, "--frames", "6"});
+    EXPECT_NE(counted.output.find(" 6 frames (+2 start-up) in "), std::string::npos) << counted.output;
+}
+
 TEST_F(HostStartupTests, HelpListsTheOptionsAndVerboseAddsTheDeveloperLines)
 {
     const ChildResult help = RunPlayer({"--help"});

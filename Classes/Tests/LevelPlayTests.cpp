@@ -715,17 +715,19 @@ TEST_F(LevelPlay, TheFirstFrameIsDrawnWhole)
 }
 
 // Without its second colour switch the finish script dies on the dark ground past the checkpoint:
-// the runner is put back at the checkpoint (the attempt goes on, state 1) and its trail strip is
-// drawn only behind it there: nothing of the strip reaches ahead of the runner, toward where it
-// died. (The respawn's pause outlasts the strip's points, so this holds with or without the
-// strip's reset after the respawn, which restarts its emission a frame later.)
-TEST_F(LevelPlay, ARespawnAtTheCheckpointDrawsNoTrailAcrossTheMove)
+// the runner is put back at the checkpoint (the attempt goes on, state 1). In the frame of the
+// move the trail strip joins where the runner died to the checkpoint (a pale line out to the
+// frame's left edge, where no trail behind a running runner reaches); the strip's reset after the
+// respawn clears it from the next frame on, until the runner runs again (without the reset it
+// stays until its points die, 0.7 s). Later the strip is drawn only behind the runner: nothing of
+// it reaches ahead of the runner, toward where it died.
+TEST_F(LevelPlay, ARespawnAtTheCheckpointClearsTheTrailAcrossTheMove)
 {
     const std::string finish = Script("level-finish-touches.txt");
     const std::string touches
         = Prefix(finish, 6, "4.26 1 began 500 200\n4.41 1 ended 500 200\n6.04 1 began 500 200\n6.19 1 ended 500 200\n");
     const std::string shots = m_Bundle + "/respawn";
-    const ChildResult run = Play(touches, 400, {"--screenshot-every", "4", "--screenshot-dir", shots});
+    const ChildResult run = Play(touches, 400, {"--screenshot-every", "2", "--screenshot-dir", shots});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     Summary summary;
     ASSERT_TRUE(ParseSummary(run.output, summary)) << run.output;
@@ -733,6 +735,25 @@ TEST_F(LevelPlay, ARespawnAtTheCheckpointDrawsNoTrailAcrossTheMove)
     EXPECT_EQ(summary.deaths, 1);
 
     constexpr int kRunner[3] = {179, 169, 131};
+    // Pale sky at the frame's left edge, from well above the runner down to the ground's top.
+    const auto paleAtTheLeftEdge = [&](int frame)
+    {
+        const ScenePixels image = Frame(shots, frame);
+        int pale = 0;
+        for (int row = 250; row < 488; ++row)
+            for (int column = 0; column < 40; ++column)
+                pale += WhitenedSky(image.At(column, row));
+        return pale;
+    };
+    int moved = 0;
+    for (int frame = 240; frame <= 400 && moved == 0; frame += 2)
+        if (paleAtTheLeftEdge(frame) > 20)
+            moved = frame;
+    ASSERT_GT(moved, 0) << "no frame draws the strip across the move";
+    // While the checkpoint is still off the view's left edge.
+    for (int frame = moved + 2; frame <= moved + 8; frame += 2)
+        EXPECT_LE(paleAtTheLeftEdge(frame), 20) << "the strip is cleared, frame " << frame;
+
     int lastRight = -1;
     int checked = 0;
     for (int frame = 240; frame <= 400 && checked < 6; frame += 4)

@@ -425,6 +425,26 @@ TEST_F(LevelScriptPlay, TheWheelTurnsWithTheLevelTimeWhileOnScreen)
     EXPECT_NEAR(turn, 30.0, 3.0) << before.SquareTurn() << " then " << after.SquareTurn();
 }
 
+// Level2_2's camera draws a vignette over each frame it renders (its screen blit, under the HUD):
+// on the sky below the HUD's strip the left edge is darker than the middle, the more so nearer
+// the corner. Level1_1 draws none: its sky is one colour across.
+TEST_F(LevelScriptPlay, Level2_2sViewDarkensTowardItsCorners)
+{
+    const auto brightness = [](const ScenePixels& image, int column, int row)
+    {
+        const uint8_t* pixel = image.At(column, row);
+        return pixel[0] + pixel[1] + pixel[2];
+    };
+    const ScenePixels plain = Frame(FinishFrames(0, 1, 1, 1), 1);
+    EXPECT_NEAR(brightness(plain, 2, 100), brightness(plain, 667, 100), 3);
+    const ScenePixels image = Frame(FinishFrames(1, 1, 1, 1), 1);
+    const int middle = brightness(image, 667, 100);
+    EXPECT_LT(brightness(image, 2, 100), 0.7 * middle);
+    EXPECT_LT(brightness(image, 2, 100), brightness(image, 2, 200) - 10) << "darker toward the corner";
+    EXPECT_LT(brightness(image, 2, 200), middle - 10);
+    EXPECT_NEAR(brightness(image, 500, 100), middle, 3) << "clear over the middle of the view";
+}
+
 namespace
 {
 // The scenery's own colours (Level1_2's mast and chain).

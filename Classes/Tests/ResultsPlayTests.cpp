@@ -241,6 +241,13 @@ protected:
 
     std::string Store() const { return ReadText(m_Saves + "/Radir/Library/GameService/store.txt"); }
 
+    // The player's recording setting on, in the shared save folder's preferences.
+    void EnableRecording() const
+    {
+        std::filesystem::create_directories(m_Saves + "/Radir");
+        std::ofstream(m_Saves + "/Radir/Preferences.txt") << "RadirPreferences 1\nq RecordingEnabled=1\n";
+    }
+
     // The game service's local player, signed in at start, and a friend of theirs, beside the
     // game's boards.
     void SignedInPlayer() const
@@ -421,15 +428,30 @@ TEST_F(ResultsPlay, TheMenuButtonPassesTheReviewPromptOnceADayPastTheFirstLevels
     }
 }
 
-// The results screen and the recorder, with recording on in the settings. A run started in a level
-// begins before the recorder has told it is ready, so its first attempt goes unrecorded; the
-// attempt that retry starts is recorded from its start, the recording ends as its results show,
-// which name the run on it (its time, the level's name key, level and world), and the replay
-// button plays it back.
+// With recording on in the settings, the first attempt of a run started in the level is recorded
+// as a launched level is: the recorder's manager has heard that the recorder is ready by the time
+// the level asks (it used to hear it a frame later, and the attempt went unrecorded). The results
+// name the run on the recording.
+TEST_F(ResultsPlay, TheFirstAttemptOfARunStartedInTheLevelIsRecorded)
+{
+    EnableRecording();
+    // The results have named the run by 14 s (they show at 9.6 s).
+    const ChildResult run = Play(Script("level-finish-touches.txt"), 840);
+    ASSERT_TRUE(ExitedCleanly(run)) << run.output;
+    ASSERT_EQ(SummaryField(run.output, "states"), "1 4") << run.output;
+    const std::string recording = SummaryField(run.output, "recording");
+    const std::string named = "level=1 level_name=1_1 time=";
+    ASSERT_EQ(recording.rfind(named, 0), 0u) << run.output;
+    EXPECT_NEAR(std::stod(recording.substr(named.size())), std::stod(SummaryField(run.output, "level time")), 0.0005);
+    EXPECT_EQ(recording.substr(recording.size() - 8), " world=0") << run.output;
+}
+
+// The results screen and the recorder, with recording on in the settings: the attempt that retry
+// starts is recorded from its start, the recording ends as its results show, which name the run
+// on it (its time, the level's name key, level and world), and the replay button plays it back.
 TEST_F(ResultsPlay, ARetriedRunIsRecordedNamedByItsResultsAndPlayedBackByReplay)
 {
-    std::filesystem::create_directories(m_Saves + "/Radir");
-    std::ofstream(m_Saves + "/Radir/Preferences.txt") << "RadirPreferences 1\nq RecordingEnabled=1\n";
+    EnableRecording();
     // The second attempt's level draws its first frame at frame 956, the first attempt's at frame 1:
     // its challenge script comes 955 frames later.
     std::ostringstream second;

@@ -335,6 +335,30 @@ TEST_F(RunnerEffects, SparksFlyOnFloorsButNotOnWallsOrSteepSlopes)
     EXPECT_FALSE(sparks->IsAlive()) << "no system, nothing alive";
 }
 
+// On the real physics: a runner rolling along one long floor (a single enter report, where it
+// landed) sparks from under itself all the way, not from where it landed.
+TEST_F(RunnerEffects, SparksComeFromUnderTheRunnerAsItRollsAlongAFloor)
+{
+    Block("Floor", kSharedTag, 0.0f, 0.0f, 40.0f, 1.0f);
+    Runner runner = MakeRunner(0.0f, 0.76f, 10.0f);
+    Radir::GameObject& object = Object("Sparks", 0.0f, 0.0f);
+    Add<ScriptApiTests::stand_in::ParticleSystem>(object, [](auto&) {});
+    Script<Game::SlideSparks>(object)->contacts = runner.contacts;
+    Frames(3);
+    ASSERT_TRUE(runner.contacts->HasContact());
+    for (int step = 0; step < 3; ++step)
+    {
+        SCOPED_TRACE(step);
+        Frames(15);
+        ASSERT_FALSE(EmittedParams().empty());
+        const Vector3 spark = EmittedParams().back().m_Particle.m_Position;
+        const Vector2f body = runner.body->GetPosition();
+        EXPECT_GT(body.x, 0.2f * float(step + 1)) << "the runner rolls on";
+        EXPECT_NEAR(spark.x, body.x, 0.15f);
+        EXPECT_NEAR(spark.y, 0.53f, 0.02f) << "on the floor's top, lifted 0.03";
+    }
+}
+
 // The player's switch puffs where the body is, drifting at 0.9 of its velocity; a switch the game
 // makes does not.
 TEST_F(RunnerEffects, APlayersColourSwitchPuffsAndAProgrammaticOneDoesNot)

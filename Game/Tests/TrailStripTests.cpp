@@ -1,11 +1,13 @@
 #include "Game/Play/Character/TrailStrip.h"
 #include "Game/Play/TimeControl.h"
 #include "Game/Tests/PlayLevel.h"
+#include "Runtime/ObjectModel/ClassIDs.h"
 #include "ScriptApi/Rendering/MeshFilter.h"
 #include "ScriptApi/Rendering/MeshRenderer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace GameTests
 {
@@ -76,6 +78,36 @@ TEST_F(TrailStrips, TheStripIsAHiddenObjectOfItsOwnThatLivesAndDiesWithTheCompon
     RadirEngine::Object::DestroyNow(strip);
     FlushDestroy();
     EXPECT_FALSE(IsLive(stripObject));
+}
+
+// A level's unload destroys its objects in no set order. Making the strip leaves no object but
+// the strip (a second construction left one bound to the strip's wrapper: destroyed with the
+// scene, it unbound the wrapper, and the strip and its mesh outlived every level).
+TEST_F(TrailStrips, TheStripGoesWithItsComponentWhateverTheSceneDestroysFirst)
+{
+    const auto liveOf = [](int classID)
+    {
+        dynamic_array<::Object*> objects(kMemTempAlloc);
+        ::Object::FindObjectsOfType(classID, objects, false);
+        return std::vector<::Object*>(objects.begin(), objects.end());
+    };
+    const std::vector<::Object*> before = liveOf(kGameObjectClassID);
+    const size_t meshesBefore = liveOf(kMeshClassID).size();
+    TrailStrip* strip = MakeStrip();
+    // By its id: the wrapper that the stray object unbound reads as destroyed while the strip lives.
+    const InstanceID stripID = strip->stripObject->GetInstanceID();
+    const ::Object* owner = static_cast<::Object*>(strip->get_gameObject()->GetNativePointer());
+    EXPECT_EQ(liveOf(kGameObjectClassID).size(), before.size() + 3) << "the target, the owner and the strip";
+    EXPECT_EQ(liveOf(kMeshClassID).size(), meshesBefore + 1);
+
+    // What the scene holds beyond the test's own objects goes first, then the component.
+    for (::Object* object : liveOf(kGameObjectClassID))
+        if (std::find(before.begin(), before.end(), object) == before.end() && object != owner
+            && object != static_cast<::Object*>(m_Target) && object->GetHideFlags() == 0)
+            DestroyObjectNow(object);
+    RadirEngine::Object::DestroyNow(strip);
+    FlushDestroy();
+    EXPECT_EQ(::Object::IDToPointer(stripID), nullptr);
 }
 
 // The first three steps after the reset only follow the target; from the fourth the speed is

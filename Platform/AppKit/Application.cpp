@@ -83,10 +83,15 @@ int ApplicationMain(int /*argc*/, char** /*argv*/, const char* delegateClassName
     RunLoop& loop = RunLoop::Main();
     loop.SetClockMode(options.clock);
     std::vector<ApplicationEvent> events = options.events;
-    if (options.displayLinkTicks >= 0)
+    const bool outlast = options.outlastTouches && !options.touches.empty();
+    if (options.displayLinkTicks >= 0 && !outlast)
         events.push_back({uint64_t(options.displayLinkTicks), ApplicationEventKind::kTerminate});
+    std::unique_ptr<TouchScriptPlayer> touchPlayer;
+    double activeSince = 0.0;
+    bool active = false;
+    const double touchesEnd = outlast ? options.touches.back().time + kTouchScriptTail : 0.0;
     loop.SetTickObserver(
-        [&app, &events](uint64_t ticks)
+        [&app, &events, &loop, &touchPlayer, &activeSince, outlast, touchesEnd, &options](uint64_t ticks)
         {
             // Events run in their given order; termination ends the process.
             for (size_t i = 0; i < events.size(); ++i)
@@ -95,12 +100,12 @@ int ApplicationMain(int /*argc*/, char** /*argv*/, const char* delegateClassName
                     continue;
                 DeliverApplicationEvent(app, events[i].kind);
             }
+            if (outlast && options.displayLinkTicks >= 0 && ticks >= uint64_t(options.displayLinkTicks)
+                && touchPlayer != nullptr && touchPlayer->Finished() && loop.Now() - activeSince >= touchesEnd)
+                DeliverApplicationEvent(app, ApplicationEventKind::kTerminate);
         });
 
     // Touches are dispatched at each refresh, before the frame it drives.
-    std::unique_ptr<TouchScriptPlayer> touchPlayer;
-    double activeSince = 0.0;
-    bool active = false;
     loop.SetRefreshObserver(
         [&app, &touchPlayer, &activeSince, &active, &options](double now)
         {

@@ -102,10 +102,15 @@ struct ApplicationRunOptions
     LaunchOptions launch;
     // Touches played on the main view, timed from the first activation.
     std::vector<ScriptedTouchEvent> touches;
+    // The termination waits past displayLinkTicks until the touches have all played and
+    // kTouchScriptTail more seconds have passed, so a script alone says how long its play lasts.
+    bool outlastTouches = false;
     // The device's other input (sensors, controllers), played at each refresh after the touches
     // with the seconds since the first activation; none before it.
     std::function<void(double sinceActive)> deviceInput;
 };
+
+inline constexpr double kTouchScriptTail = 1.0;
 
 // Creates the delegate of the named class, launches it (will- and did-finish-launching), makes
 // the application active and runs the main run loop. Termination ends the process with status 0

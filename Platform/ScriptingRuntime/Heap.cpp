@@ -7,6 +7,7 @@
 #include "Platform/ScriptingRuntime/Runtime.h"
 #include "Platform/ScriptingRuntime/String.h"
 #include "Platform/ScriptingRuntime/ThreadRecord.h"
+#include "Platform/System/GLStackLibrary.h"
 
 #define GC_THREADS
 #include <gc/gc.h>
@@ -58,6 +59,11 @@ void GC_CALLBACK NotifyFinalizersDue()
     s_finalizerWake.notify_one();
 }
 
+int GC_CALLBACK ScanLibraryForRoots(const char* path, void*, size_t)
+{
+    return Heap::IsScannedForRoots(path) ? 1 : 0;
+}
+
 void FinalizerThreadMain()
 {
     pthread_setname_np(pthread_self(), "GC Finalizer");
@@ -84,6 +90,7 @@ void Heap::Initialize()
     std::call_once(once,
         []
         {
+            GC_register_has_static_roots_callback(&ScanLibraryForRoots);
             GC_set_finalize_on_demand(1);
             GC_set_finalizer_notifier(&NotifyFinalizersDue);
             GC_INIT();
@@ -186,6 +193,11 @@ void Heap::StopFinalizerThread()
         s_finalizerWake.notify_one();
     }
     s_finalizerThread.join();
+}
+
+bool Heap::IsScannedForRoots(const char* libraryPath)
+{
+    return libraryPath == nullptr || !IsGLStackLibrary(libraryPath);
 }
 
 size_t Heap::GetHeapSize()

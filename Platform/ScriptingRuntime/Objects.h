@@ -5,6 +5,9 @@
 #include "Platform/ScriptingRuntime/Method.h"
 #include "Platform/ScriptingRuntime/TypeOf.h"
 
+#include <type_traits>
+#include <utility>
+
 namespace managed
 {
 
@@ -32,6 +35,20 @@ template<class T> T* New()
     if (const Method* constructor = klass->GetDefaultConstructor())
         constructor->InvokeRaising(object, nullptr);
     return static_cast<T*>(object);
+}
+
+// Script code's `new T(arguments)`: made by that constructor alone. Not New<T>() followed by the
+// constructor: an engine object's constructors each make its native object, and the first one
+// made would stay in the scene bound to the same wrapper, unbinding it when destroyed.
+template<class T, class Self, class... Parameters, class... Arguments>
+T* New(void (Self::*constructor)(Parameters...), Arguments&&... arguments)
+{
+    static_assert(std::is_base_of_v<Self, T>);
+    T* object = static_cast<T*>(NewObject(ClassOf<T>()));
+    if (object == nullptr)
+        RaiseOutOfMemory();
+    (object->*constructor)(std::forward<Arguments>(arguments)...);
+    return object;
 }
 
 } // namespace managed

@@ -530,12 +530,13 @@ void Canvas::UpdateBatches(bool refit)
         refitted = true;
     }
     const float alpha = GetInheritedAlpha();
+    // A build of a frame that drew nothing may still be reading the entries changed below.
+    m_BatchData.Sync();
     RebuildEntryList();
     if (CanvasManager* manager = GetCanvasManagerPtr())
         manager->FlushDirtyRenderers(this);
     if (m_EntryList.HasFlags(EntryListRebuildBatches))
     {
-        m_BatchData.Sync();
         Canvas& root = GetRootCanvas();
         CanvasBatchParams params;
         params.screenSpaceCulling = root.GetRootRenderMode() != World;

@@ -21,7 +21,6 @@ RadirEngine::Mesh* FullMesh()
     static const bool registered = (RegisterMeshBindingCalls(), true);
     (void)registered;
     auto* mesh = managed::New<RadirEngine::Mesh>();
-    mesh->Construct();
     auto* vertices = managed::ArrayOf<RadirEngine::Vector3>::New(kVertexCount);
     for (uint32_t i = 0; i < kVertexCount; ++i)
         vertices->Data()[i] = RadirEngine::Vector3 {float(i), float(i & 255), 1.0f};

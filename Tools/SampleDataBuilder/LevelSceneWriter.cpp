@@ -1,13 +1,9 @@
 #include "Tools/SampleDataBuilder/LevelSceneWriter.h"
 
 #include "Runtime/Canvas/CanvasRenderer.h"
-#include "Runtime/CoreServices/Logging/LogEntry.h"
-#include "Runtime/Materials/Material.h"
-#include "Runtime/Materials/Shader.h"
 #include "Runtime/ObjectModel/RectTransform.h"
 
 #include <algorithm>
-#include <string>
 
 Radir::GameObject* LevelSceneWriter::RectObject(const char* name, Transform* parent)
 {
@@ -77,25 +73,4 @@ MonoScript* LevelSceneWriter::ScriptAsset(const char* className, const char* nam
     m_Entries.push_back({script, m_NextScriptPathID++});
     m_Scripts.emplace(key, script);
     return script;
-}
-
-Radir::Material* CreateSceneShaderMaterial(
-    LevelSceneWriter& writer, const char* shaderText, const char* shaderName, const char* materialName)
-{
-    Shader* shader = writer.Create<Shader>();
-    if (shader == nullptr)
-        return nullptr;
-    shader->SetScript(CoreString(shaderText));
-    if (!shader->IsSupported())
-    {
-        RADIR_LOG_ERROR(("Sample data: the shader '" + std::string(shaderName) + "' does not build.").c_str());
-        return nullptr;
-    }
-    writer.Add(shader);
-    Radir::Material* material = writer.Create<Radir::Material>();
-    if (material == nullptr)
-        return nullptr;
-    material->SetName(materialName);
-    material->SetShader(shader);
-    return material;
 }

@@ -110,15 +110,6 @@ private:
     bool m_Ok = true;
 };
 
-namespace Radir
-{
-class Material;
-}
-// A material named `materialName` over a shader of its own built from `shaderText`, both stored
-// with the scene; null (the shader's `shaderName` logged) when the shader does not build.
-Radir::Material* CreateSceneShaderMaterial(
-    LevelSceneWriter& writer, const char* shaderText, const char* shaderName, const char* materialName);
-
 // The script object of an engine object, as the script class T.
 template<class T> T* Wrapper(::Object* object)
 {

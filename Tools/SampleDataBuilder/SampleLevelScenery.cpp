@@ -6,6 +6,7 @@
 #include "Game/Play/Camera/FollowTarget.h"
 #include "Game/Play/Camera/NoiseShake.h"
 #include "Game/Play/Camera/TapShake.h"
+#include "Game/Play/Character/ScreenBlit.h"
 #include "Game/Play/Decoration/ChainSpawner.h"
 #include "Game/Play/Decoration/CircularMotion.h"
 #include "Game/Play/Decoration/ColourByStyle.h"
@@ -50,10 +51,12 @@
 #include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/Renderer.h"
 #include "Tools/SampleDataBuilder/LevelSceneWriter.h"
+#include "Tools/SampleDataBuilder/SampleBlitMaterial.h"
 #include "Tools/SampleDataBuilder/SampleLevelDescription.h"
 #include "Tools/SampleDataBuilder/SampleLevelEffects.h"
 #include "Tools/SampleDataBuilder/SampleMirrorLook.h"
 #include "Tools/SampleDataBuilder/SampleRunnerLook.h"
+#include "Tools/SampleDataBuilder/SampleTexture.h"
 
 #include <map>
 #include <utility>
@@ -121,6 +124,7 @@ public:
             {"recycler", &SceneryBuilder::BuildRecycler},
             {"spawnInPlace", &SceneryBuilder::BuildSpawnInPlace},
             {"styleSign", &SceneryBuilder::BuildStyleSign},
+            {"vignette", &SceneryBuilder::BuildVignette},
             {"mirror", &SceneryBuilder::BuildMirror},
         };
         return kMakers;
@@ -378,6 +382,23 @@ private:
         follow->fixedPosition = RadirEngine::Vector3 {0.0f, 0.0f, depth};
         follow->lockZ = true;
         roll->source = Wrapper<RadirEngine::Transform>(m_Context.camera->GetTransform());
+    }
+
+    // The view darkened toward its corners (to alpha "corner" there): a texture the camera's
+    // `ScreenBlit` draws over each frame it renders, under the HUD.
+    void BuildVignette(const Json& part)
+    {
+        Texture2D* texture = CreateSampleVignetteTexture(m_Writer.Session(), Number(part, "corner", 0.5f));
+        Radir::Material* material = CreateSampleScreenOverlayMaterial(m_Writer);
+        if (texture == nullptr || material == nullptr)
+            throw Error {"the vignette's texture or material could not be made"};
+        m_Writer.Add(texture);
+        auto* blit = m_Writer.Script<Game::ScreenBlit>(m_Context.camera);
+        if (blit == nullptr)
+            return;
+        blit->material = Wrapper<RadirEngine::Material>(material);
+        blit->companion = Wrapper<RadirEngine::GameObject>(m_Context.camera);
+        blit->texture = Wrapper<RadirEngine::Texture>(texture);
     }
 
     // Every tap shakes the camera a little for "seconds" (the shakes add up to "maxTime").

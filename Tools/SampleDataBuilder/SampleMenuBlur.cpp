@@ -1,7 +1,6 @@
 #include "Tools/SampleDataBuilder/SampleMenuBlur.h"
 
-#include "Runtime/Materials/Material.h"
-#include "Tools/SampleDataBuilder/LevelSceneWriter.h"
+#include "Tools/SampleDataBuilder/SampleBlitMaterial.h"
 #include "Tools/SampleDataBuilder/SampleBlitVertexGlsl.h"
 
 namespace
@@ -49,8 +48,5 @@ const char kMenuBlurShader[] = "Shader \"Hidden/MenuBlur\" {\n"
 
 Radir::Material* CreateSampleMenuBlurMaterial(LevelSceneWriter& writer)
 {
-    Radir::Material* material = CreateSceneShaderMaterial(writer, kMenuBlurShader, "Hidden/MenuBlur", "Menu blur");
-    if (material != nullptr)
-        writer.Add(material);
-    return material;
+    return CreateSampleShaderMaterial(writer, kMenuBlurShader, "Hidden/MenuBlur", "Menu blur");
 }

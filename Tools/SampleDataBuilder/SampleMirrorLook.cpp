@@ -2,7 +2,7 @@
 
 #include "Runtime/Materials/Material.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
-#include "Tools/SampleDataBuilder/LevelSceneWriter.h"
+#include "Tools/SampleDataBuilder/SampleBlitMaterial.h"
 
 namespace
 {
@@ -44,13 +44,12 @@ const char kMirrorShader[] = "Shader \"Level/Mirror\" {\n"
 
 Radir::Material* CreateSampleMirrorMaterial(LevelSceneWriter& writer, const ColorRGBAf& tint)
 {
-    Radir::Material* material = CreateSceneShaderMaterial(writer, kMirrorShader, "Level/Mirror", "Mirror");
+    Radir::Material* material = CreateSampleShaderMaterial(writer, kMirrorShader, "Level/Mirror", "Mirror");
     if (material == nullptr)
         return nullptr;
     material->SetCustomRenderQueue(-1);
     int32_t colourID = -1;
     FastPropertyName::Init(colourID, "_Color");
     material->SetColor(colourID, tint);
-    writer.Add(material);
     return material;
 }

@@ -13,6 +13,7 @@
 #include "Game/Play/Impacts/DebrisPiece.h"
 #include "Game/Play/Impacts/DebrisSpawner.h"
 #include "Game/Play/Impacts/LandingDust.h"
+#include "Game/Play/Impacts/SlideSparks.h"
 #include "Game/Play/ObjectPoolManager.h"
 #include "Game/Play/StartupPool.h"
 #include "Runtime/AnimationCore/Constants/ValueConstant.h"
@@ -171,8 +172,9 @@ RadirEngine::Gradient* TrailGradient()
     return gradient;
 }
 
-// What the runner's contacts and switches throw: the dust and debris of a landing, the ring of a
-// switch and that of a speed boost's end (each at its component's own size).
+// What the runner's contacts and switches throw: the dust and debris of a landing, the sparks
+// while it touches a floor, the ring of a switch and that of a speed boost's end (each at its
+// component's own size).
 bool BuildContactEffects(
     LevelSceneWriter& writer, Radir::Material& particle, Radir::Material& ring, const SampleRunnerEffectParts& parts)
 {
@@ -184,13 +186,19 @@ bool BuildContactEffects(
         = BuildSampleBurstSystem(writer, ring, {"Switch ring", white, 0.0f, 1.0f, 0.5f, 0.0f, 3, 0.25f, 1.0f, true});
     ParticleSystem* boostEnd
         = BuildSampleBurstSystem(writer, ring, {"Boost end ring", white, 0.0f, 1.0f, 1.0f, 0.0f, 3, 0.25f, 1.0f, true});
-    if (dust == nullptr || puff == nullptr || boostEnd == nullptr)
+    // The sparks' start size is a whole unit: they shrink from an eighth of it, pale yellow, behind
+    // the runner at its feet, and rise a little where they were struck (none sinks into the floor).
+    ParticleSystem* sparks = BuildSampleBurstSystem(writer, particle,
+        {"Slide sparks", white, 0.0f, 1.0f, 0.7f, -0.1f, 1, 0.12f, 0.0f, true, 0.5f, ColorRGBA32(255, 230, 120, 255)});
+    if (dust == nullptr || puff == nullptr || boostEnd == nullptr || sparks == nullptr)
         return false;
     auto* landing = writer.Script<Game::LandingDust>(&dust->GetGameObject());
     auto* switchRing = writer.Script<Game::ColourSwitchParticle>(&puff->GetGameObject());
     auto* endRing = writer.Script<Game::BoostEndBurst>(&boostEnd->GetGameObject());
-    if (landing == nullptr || switchRing == nullptr || endRing == nullptr)
+    auto* slide = writer.Script<Game::SlideSparks>(&sparks->GetGameObject());
+    if (landing == nullptr || switchRing == nullptr || endRing == nullptr || slide == nullptr)
         return false;
+    slide->contacts = parts.contacts;
     landing->colourMode = parts.colourMode;
     landing->contacts = parts.contacts;
     landing->dust = Wrapper<RadirEngine::ParticleSystem>(dust);

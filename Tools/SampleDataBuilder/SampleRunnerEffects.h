@@ -51,7 +51,8 @@ struct SampleRunnerEffectParts
 // The runner's animation and effects: its animator with the driver that feeds it, the slope
 // layer's weight and the spin at each colour switch (the air ring the animator shows off the
 // ground, the boost mark the driver's state 2 shows); the jump dust and puff, the burst ahead of
-// it after a switch boost, the dust and debris of each landing, a widening ring at each switch
+// it after a switch boost, the dust and debris of each landing, sparks under it on a floor, a
+// widening ring at each switch
 // the player makes and another where a speed boost ends, and the
 // trail strip behind it, restarted after each respawn. `particle` draws the particles, `ring` the
 // rings, `circle` the air ring and the mark.

@@ -147,3 +147,23 @@ Texture2D* CreateSampleRingTexture(SampleDataSession& session)
                 - DiscAlpha(x, y, kCentre, kCentre, kRadius - kSampleRingTexels));
         });
 }
+
+Texture2D* CreateSampleVignetteTexture(SampleDataSession& session, float corner)
+{
+    constexpr int kSize = 64;
+    constexpr float kCentre = kSize / 2.0f;
+    // Clear out to 0.55 of the way to a corner, then rising smoothly to `corner` there.
+    constexpr float kClear = 0.55f;
+    Texture2D* texture = CreateFilledTexture(session, kSize, kSize, "Vignette",
+        [corner](int x, int y, uint8_t* rgba)
+        {
+            const float reach = std::hypot(x + 0.5f - kCentre, y + 0.5f - kCentre) / std::hypot(kCentre, kCentre);
+            const float t = std::clamp((reach - kClear) / (1.0f - kClear), 0.0f, 1.0f);
+            rgba[0] = rgba[1] = rgba[2] = 0;
+            rgba[3] = uint8_t(std::lround(std::clamp(corner, 0.0f, 1.0f) * t * t * (3.0f - 2.0f * t) * 255.0f));
+        });
+    // Stretched over the screen: the edges clamp, so no corner's darkness wraps to another.
+    if (texture != nullptr)
+        texture->GetSettings().m_WrapMode = 1;
+    return texture;
+}

@@ -37,6 +37,10 @@ Sprite* CreateSampleCircleSprite(SampleDataSession& session, Texture2D*& texture
 inline constexpr float kSampleRingTexels = 5.0f;
 Texture2D* CreateSampleRingTexture(SampleDataSession& session);
 
+// Black, clear over the middle of the view and darkening toward its corners, where its alpha
+// reaches `corner` (0 to 1): the frame's vignette, drawn over the whole screen.
+Texture2D* CreateSampleVignetteTexture(SampleDataSession& session, float corner);
+
 // A white strip of three disc slots of which the first `count` hold a disc (tinted by the image):
 // one to three medals, as the results screen shows them.
 inline constexpr int kSampleMedalSlots = 3;

@@ -35,8 +35,8 @@ void TrailStrip::Construct()
 
 void TrailStrip::Awake()
 {
-    stripObject = managed::New<RadirEngine::GameObject>();
-    stripObject->ConstructNamed(managed::String::NewFromUTF8(kStripName));
+    stripObject = managed::New<RadirEngine::GameObject>(
+        &RadirEngine::GameObject::ConstructNamed, managed::String::NewFromUTF8(kStripName));
     stripObject->set_layer(get_gameObject()->get_layer());
     stripObject->set_hideFlags(RadirEngine::HideFlags::HideAndDontSave);
     auto* filter = stripObject->AddComponent<RadirEngine::MeshFilter>();
@@ -65,7 +65,6 @@ void TrailStrip::Awake()
         uvs->Data()[i] = i % 2 == 0 ? Vector2 {0.0f, 0.0f} : Vector2 {1.0f, 1.0f};
 
     mesh = managed::New<RadirEngine::Mesh>();
-    mesh->Construct();
     if (SceneSetup::IsLive(filter))
         filter->set_mesh(mesh);
     mesh->set_vertices(vertices);
@@ -109,6 +108,9 @@ void TrailStrip::Reset()
     if (points == nullptr)
         return;
     std::fill_n(triangles->Data(), triangles->GetLength(), 0);
+    // Uploaded at the next frame's end: else the mesh would go on drawing the old strip (a
+    // respawn's quad across the move) until the first point after the quiet steps.
+    trianglesDirty = true;
     TrailPoint* point = points->Data();
     for (int64_t i = 0; i < points->GetLength(); ++i)
         point[i].life = point[i].prevLife = 0.0f;

@@ -10,6 +10,7 @@ RADIR_MANAGED_CLASS(ContactRecord, managed::Object, kGameNamespace, "ContactReco
     builder.Sealed();
     RADIR_FIELD(normal);
     RADIR_FIELD(point);
+    RADIR_FIELD(offset);
     RADIR_FIELD(tag);
     RADIR_FIELD(gameObject);
 }

@@ -70,12 +70,19 @@ void ContactTracker::Start()
 }
 
 // The cast looks straight down whatever the gravity; the most upward normal wins, ties keep the
-// earlier hit.
+// earlier hit. A long floor gives one enter report, where the runner lands: each contact's point
+// follows the body from there (what is drawn at the point, the slide sparks, would else stay
+// behind), with no report to allocate each step.
 void ContactTracker::FixedUpdate()
 {
     if (!SceneSetup::IsLive(body2D))
         return;
     const Vector2 origin = body2D->get_position();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        ContactRecord* record = (*records)[size_t(i)];
+        record->point = Vector2 {origin.x + record->offset.x, origin.y + record->offset.y};
+    }
     const int32_t hits = RadirEngine::Physics2D::CircleCastNonAlloc(
         origin, castRadius, Vector2 {0.0f, -1.0f}, castHits, castDistance, castMask.m_Mask);
     hasCastNormal = hits > 0;
@@ -117,6 +124,8 @@ void ContactTracker::OnCollisionEnter2D(RadirEngine::Collision2D* collision)
     {
         record->point = (*points)[0].m_Point;
         record->normal = (*points)[0].m_Normal;
+        const Vector2 at = SceneSetup::IsLive(body2D) ? body2D->get_position() : record->point;
+        record->offset = Vector2 {record->point.x - at.x, record->point.y - at.y};
     }
     if (record->gameObject == nullptr)
     {

@@ -243,3 +243,31 @@ TEST_F(ManagedHeapTest, SteadyGarbageIsCollectedInsteadOfSpreadOverFreshMemory)
         });
     EXPECT_LT(managed::Heap::GetHeapSize(), size_t(16) << 20);
 }
+
+TEST(ManagedHeapRoots, TheGLStacksLibrariesAreNotScannedAndEveryOtherIs)
+{
+    // The GL stack's data is megabytes: as roots it held collections off while garbage spread
+    // over fresh heap. A library left out wrongly would lose the references it holds.
+    const struct
+    {
+        const char* path;
+        bool scanned;
+    } kCases[] = {
+        {"/usr/lib/x86_64-linux-gnu/libLLVM-15.so.1", false},
+        {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", false},
+        {"/usr/lib/x86_64-linux-gnu/libgallium-24.2.8.so", false},
+        {"/usr/lib/x86_64-linux-gnu/libEGL_mesa.so.0", false},
+        {"/usr/lib/x86_64-linux-gnu/libGLESv2.so.2", false},
+        {"/usr/lib/x86_64-linux-gnu/libglapi.so.0", false},
+        {"/usr/lib/x86_64-linux-gnu/libz3.so.4", false},
+        {"", true}, // the program itself
+        {nullptr, true},
+        {"/usr/lib/x86_64-linux-gnu/libstdc++.so.6", true},
+        {"/usr/lib/x86_64-linux-gnu/libc.so.6", true},
+        {"/usr/lib/x86_64-linux-gnu/libgc.so.1", true},
+        {"/usr/lib/x86_64-linux-gnu/libz.so.1", true}, // not the solver's "libz3."
+        {"/work/build/libGameGlue.so", true}, // "libG" is not "libGL"
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(managed::Heap::IsScannedForRoots(c.path), c.scanned) << (c.path != nullptr ? c.path : "(null)");
+}

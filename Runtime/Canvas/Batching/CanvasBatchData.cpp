@@ -27,15 +27,21 @@ int32_t* SnapshotLiveMaterials(int32_t entryCount, const CanvasDrawEntry* entrie
         candidates += std::min<uint32_t>(entries[e].drawCount, kCanvasMaxSubMeshes);
     int32_t* ids = AllocateTempJob<int32_t>(std::max<size_t>(candidates, 1));
     size_t n = 0;
-    int32_t last = 0;
+    // The few ids met last are not taken again: a canvas cycles through a handful of materials,
+    // and the sort below would otherwise order one id per submesh.
+    constexpr int kRecent = 4;
+    int32_t recent[kRecent] = {};
+    int next = 0;
     for (int32_t e = 0; e < entryCount; ++e)
     {
         const uint32_t drawn = std::min<uint32_t>(entries[e].drawCount, kCanvasMaxSubMeshes);
         for (uint32_t k = 0; k < drawn; ++k)
         {
             const int32_t id = entries[e].materialIDs[k];
-            if (id != 0 && id != last)
-                ids[n++] = last = id;
+            if (id == 0 || std::find(recent, recent + kRecent, id) != recent + kRecent)
+                continue;
+            ids[n++] = recent[next] = id;
+            next = (next + 1) % kRecent;
         }
     }
     std::sort(ids, ids + n);
@@ -124,17 +130,28 @@ void CanvasBatchData::Build(int32_t entryCount, const CanvasDrawEntry* entries, 
         return;
     InitializeCanvasBatchPropertyNames();
 
+    auto* context = new (AllocateTempJob<CanvasGatherContext>(1)) CanvasGatherContext();
+    context->entries = entries;
+    context->liveMaterials = SnapshotLiveMaterials(entryCount, entries, context->liveMaterialCount);
+    context->jobCount = SplitIndicesIntoJobRanges(context->ranges, uint64_t(entryCount), kMinEntriesPerGatherJob);
+    int32_t slots = 0;
+    for (int32_t job = 0; job < context->jobCount; ++job)
+    {
+        context->firstSlot[job] = slots;
+        const JobRange& range = context->ranges[job];
+        for (uint64_t e = range.start; e < range.start + range.count; ++e)
+            slots += int32_t(SortSlotsOf(entries[e]));
+    }
+
+    if (m_Scratch == nullptr)
+        m_Scratch = new (AllocateForNew(sizeof(CanvasBatchScratch), kMemRenderer, alignof(CanvasBatchScratch), __FILE__,
+            __LINE__)) CanvasBatchScratch();
     auto* state = new (AllocateTempJob<CanvasBatchBuildState>(1)) CanvasBatchBuildState();
-    state->sortEntries = AllocateTempJob<CanvasSortEntry>(size_t(entryCount) * kCanvasMaxSubMeshes);
+    state->sortEntries = m_Scratch->sortEntries.Take<CanvasSortEntry>(size_t(slots));
     state->batchData = this;
     state->params = params;
     state->alphaByte = uint8_t(int32_t(std::clamp(canvasAlpha, 0.0f, 1.0f) * 255.0f + 0.5f));
-
-    auto* context = new (AllocateTempJob<CanvasGatherContext>(1)) CanvasGatherContext();
-    context->entries = entries;
     context->state = state;
-    context->liveMaterials = SnapshotLiveMaterials(entryCount, entries, context->liveMaterialCount);
-    context->jobCount = SplitIndicesIntoJobRanges(context->ranges, uint64_t(entryCount), kMinEntriesPerGatherJob);
 
     JobWaitHandle gatherFence;
     JobWaitHandle sortFence;
@@ -228,5 +245,16 @@ void CanvasBatchData::Release()
     m_SubBatches.clear_dealloc();
     m_SubBatchesUsed = 0;
     m_Bounds = CanvasBounds();
+    if (m_Scratch != nullptr)
+    {
+        m_Scratch->~CanvasBatchScratch();
+        FreeLabeled(m_Scratch, kMemRenderer);
+        m_Scratch = nullptr;
+    }
+}
+
+CanvasBatchScratch& CanvasBatchData::ScratchForJobs()
+{
+    return *m_Scratch;
 }
 } // namespace UI

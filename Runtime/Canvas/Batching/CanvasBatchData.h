@@ -43,6 +43,7 @@ struct CanvasSubBatch
 };
 
 struct CanvasBatchBuildState;
+struct CanvasBatchScratch;
 
 // A canvas's merged draw commands and the device buffers holding their geometry. A build runs
 // as a chain of jobs: gather (parallel) and combine, sort, batch, geometry write.
@@ -87,6 +88,7 @@ public:
     void SetBoundsForJobs(const CanvasBounds& bounds) { m_Bounds = bounds; }
     void ReportUnmappedGeometry() { m_GeometryUnmapped.store(true, std::memory_order_relaxed); }
     void ReportOversizedSubMeshes(int32_t count) { m_OversizedSubMeshes.store(count, std::memory_order_relaxed); }
+    CanvasBatchScratch& ScratchForJobs();
 
 private:
     void ScheduleGeometryWrite(CanvasBatchBuildState* state);
@@ -107,5 +109,6 @@ private:
     JobWaitHandle m_BatchFence;
     std::atomic<bool> m_GeometryUnmapped {false};
     std::atomic<int32_t> m_OversizedSubMeshes {0};
+    CanvasBatchScratch* m_Scratch = nullptr; // made by the first build, freed by Release
 };
 } // namespace UI

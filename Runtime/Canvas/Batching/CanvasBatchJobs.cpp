@@ -130,12 +130,6 @@ void InitializeCanvasBatchPropertyNames()
     FastPropertyName::Init(gSubBatchNames.mainTex, "_MainTex");
 }
 
-uint8_t UnitFloatToByte(float value)
-{
-    const float clamped = std::clamp(value, 0.0f, 1.0f);
-    return uint8_t(int32_t(clamped * 255.0f + 0.5f));
-}
-
 bool CanShareBatch(const CanvasSortEntry& a, const CanvasSortEntry& b)
 {
     if (&a == &b)
@@ -156,21 +150,24 @@ bool CanShareBatch(const CanvasSortEntry& a, const CanvasSortEntry& b)
 
 // ---- Gather ---------------------------------------------------------------------------------------
 
-// Each job fills the part of the sort-entry area that starts at 8 x its first entry; an invisible
-// sort entry is overwritten by the next one.
+// Each job fills the part of the sort-entry area that starts at its first slot; an invisible sort
+// entry is overwritten by the next one.
 void CanvasGatherJob(void* userData, unsigned jobIndex)
 {
     CanvasGatherContext& context = *static_cast<CanvasGatherContext*>(userData);
     const JobRange& range = context.ranges[jobIndex];
-    CanvasSortEntry* out = context.state->sortEntries + range.start * kCanvasMaxSubMeshes;
+    CanvasSortEntry* out = context.state->sortEntries + context.firstSlot[jobIndex];
     int32_t count = 0;
     int32_t vertices = 0;
     int32_t indices = 0;
     CanvasBounds bounds;
+    // Holds are taken per run of one mesh: the jobs would otherwise fight over a shared count.
+    SharedMeshData* held = nullptr;
+    int32_t holds = 0;
     for (uint64_t e = range.start; e < range.start + range.count; ++e)
     {
         const CanvasDrawEntry& entry = context.entries[e];
-        const uint32_t submeshes = std::max(entry.drawCount, 1u);
+        const uint32_t submeshes = SortSlotsOf(entry);
         for (uint32_t k = 0; k < submeshes; ++k)
         {
             CanvasSortEntry& sort = out[count];
@@ -180,7 +177,16 @@ void CanvasGatherJob(void* userData, unsigned jobIndex)
             if (!sort.visible)
                 continue;
             if (sort.meshData != nullptr && !sort.nestedCanvas)
-                sort.meshData->AddRef();
+            {
+                if (sort.meshData != held)
+                {
+                    if (held != nullptr)
+                        held->AddRefs(holds);
+                    held = sort.meshData;
+                    holds = 0;
+                }
+                ++holds;
+            }
             else
                 sort.meshData = nullptr;
             vertices += int32_t(sort.subMesh.vertexCount);
@@ -191,6 +197,8 @@ void CanvasGatherJob(void* userData, unsigned jobIndex)
                 break;
         }
     }
+    if (held != nullptr)
+        held->AddRefs(holds);
     context.visibleCount[jobIndex] = count;
     context.vertexSum[jobIndex] = vertices;
     context.indexSum[jobIndex] = indices;
@@ -204,7 +212,7 @@ void CanvasCombineJob(void* userData)
     int32_t total = 0;
     for (int32_t job = 0; job < context.jobCount; ++job)
     {
-        const CanvasSortEntry* from = state.sortEntries + context.ranges[job].start * kCanvasMaxSubMeshes;
+        const CanvasSortEntry* from = state.sortEntries + context.firstSlot[job];
         if (from != state.sortEntries + total)
             std::memmove(static_cast<void*>(state.sortEntries + total), from,
                 sizeof(CanvasSortEntry) * size_t(context.visibleCount[job]));
@@ -225,6 +233,56 @@ void CanvasCombineJob(void* userData)
 
 // ---- Sort -----------------------------------------------------------------------------------------
 
+namespace
+{
+// The order's words, least significant first: texture, material, depth; the sign bits flipped so
+// that unsigned order is the signed one.
+uint32_t SortWord(const CanvasSortKey& key, int word)
+{
+    if (word == 0)
+        return key.textureID;
+    return (word == 1 ? uint32_t(key.materialID) : uint32_t(key.depth)) ^ 0x80000000u;
+}
+} // namespace
+
+// Depth, then material, then texture, then index. The keys come in index order, so a stable sort
+// by the first three gives it: a byte-wise radix sort, least significant byte first, in which a
+// byte that all keys share is passed over. Returns the buffer that holds the result.
+CanvasSortKey* SortKeysInDrawOrder(CanvasSortKey* keys, CanvasSortKey* spare, int32_t count)
+{
+    constexpr int kPasses = 12;
+    static_assert(kPasses == 3 * sizeof(uint32_t), "three words of four bytes");
+    uint32_t counts[kPasses][256] = {};
+    for (int32_t i = 0; i < count; ++i)
+    {
+        for (int word = 0; word < 3; ++word)
+        {
+            const uint32_t value = SortWord(keys[i], word);
+            for (int byte = 0; byte < 4; ++byte)
+                ++counts[word * 4 + byte][(value >> (8 * byte)) & 0xFFu];
+        }
+    }
+    for (int pass = 0; pass < kPasses && count > 0; ++pass)
+    {
+        const int word = pass / 4;
+        const int shift = 8 * (pass % 4);
+        uint32_t* offsets = counts[pass];
+        if (offsets[(SortWord(keys[0], word) >> shift) & 0xFFu] == uint32_t(count))
+            continue;
+        uint32_t sum = 0;
+        for (uint32_t& slot : counts[pass])
+        {
+            const uint32_t n = slot;
+            slot = sum;
+            sum += n;
+        }
+        for (int32_t i = 0; i < count; ++i)
+            spare[offsets[(SortWord(keys[i], word) >> shift) & 0xFFu]++] = keys[i];
+        std::swap(keys, spare);
+    }
+    return keys;
+}
+
 void CanvasSortJob(void* userData)
 {
     CanvasBatchBuildState& state = *static_cast<CanvasBatchBuildState*>(userData);
@@ -237,7 +295,7 @@ void CanvasSortJob(void* userData)
     // At least 1: a canvas and content both tiny would otherwise divide by 0.
     const int32_t cellSize = std::max({state.params.rectCellSize, int32_t(gridCell), 1});
 
-    CanvasSortKey* keys = AllocateTempJob<CanvasSortKey>(size_t(std::max(count, 1)));
+    CanvasSortKey* keys = state.batchData->ScratchForJobs().sortKeys.Take<CanvasSortKey>(size_t(count));
     // One grid per thread, kept from build to build with its storage.
     thread_local CanvasDepthGrid grid(1);
     grid.Reset(cellSize);
@@ -270,25 +328,10 @@ void CanvasSortJob(void* userData)
             key.textureID = 0;
         }
     }
-    // Depth, then material (signed), then texture, then index, as two unsigned words: the
-    // sign bits flipped so that unsigned order is the signed one.
-    auto high = [](const CanvasSortKey& key) {
-        return (uint64_t(uint32_t(key.depth) ^ 0x80000000u) << 32) | (uint32_t(key.materialID) ^ 0x80000000u);
-    };
-    auto low = [](const CanvasSortKey& key) {
-        return (uint64_t(key.textureID) << 32) | (uint32_t(key.index) ^ 0x80000000u);
-    };
-    std::sort(keys, keys + count, [&](const CanvasSortKey& a, const CanvasSortKey& b) {
-        const uint64_t ha = high(a);
-        const uint64_t hb = high(b);
-        return ha != hb ? ha < hb : low(a) < low(b);
-    });
-    state.sortedEntries = AllocateTempJob<CanvasSortEntry>(size_t(std::max(count, 1)));
-    for (int32_t j = 0; j < count; ++j)
-        std::memcpy(static_cast<void*>(&state.sortedEntries[j]), &entries[keys[j].index], sizeof(CanvasSortEntry));
-    FreeTempJob(keys);
-    FreeTempJob(state.sortEntries);
-    state.sortEntries = nullptr;
+    CanvasSortKey* spare = state.batchData->ScratchForJobs().spareSortKeys.Take<CanvasSortKey>(size_t(count));
+    keys = SortKeysInDrawOrder(keys, spare, count);
+    // The entries stay where they are: the batch job reads them in key order.
+    state.sortKeys = keys;
 }
 
 // ---- Batch ----------------------------------------------------------------------------------------
@@ -298,9 +341,11 @@ void CanvasBatchJob(void* userData)
     CanvasBatchBuildState& state = *static_cast<CanvasBatchBuildState*>(userData);
     CanvasBatchData& batchData = *state.batchData;
     dynamic_array<CanvasDrawCommand>& commands = batchData.DrawCommandsForJobs();
-    const CanvasSortEntry* sorted = state.sortedEntries;
+    const CanvasSortEntry* entries = state.sortEntries;
+    const CanvasSortKey* order = state.sortKeys;
+    auto sorted = [entries, order](int32_t j) -> const CanvasSortEntry& { return entries[order[j].index]; };
     const int32_t count = state.entryCount;
-    state.items = AllocateTempJob<CanvasBatchItem>(size_t(std::max(count, 1)));
+    state.items = batchData.ScratchForJobs().items.Take<CanvasBatchItem>(size_t(count));
     int32_t vertices = 0;
     int32_t indices = 0;
     CanvasBounds merged;
@@ -315,6 +360,8 @@ void CanvasBatchJob(void* userData)
         item.matrix = entry.matrix;
         item.color = ItemColor(entry, state.alphaByte, state.params.linearColorSpace);
         item.baseVertex = baseVertex;
+        item.outputVertex = vertices;
+        item.outputIndex = indices;
         item.hasGeometry = hasGeometry;
         vertices += item.vertexCount;
         indices += item.indexCount;
@@ -326,7 +373,7 @@ void CanvasBatchJob(void* userData)
         CanvasDrawCommand& command = commands.emplace_back();
         // Padding too: a build's output is the same bytes however it was split.
         std::memset(static_cast<void*>(&command), 0, sizeof(command));
-        const CanvasSortEntry& head = sorted[i];
+        const CanvasSortEntry& head = sorted(i);
         if (head.nestedCanvas)
         {
             command.nestedCanvas = 1;
@@ -338,7 +385,7 @@ void CanvasBatchJob(void* userData)
         command.firstSubBatch = batchData.GetSubBatchesUsed();
         do
         {
-            const CanvasSortEntry& first = sorted[i];
+            const CanvasSortEntry& first = sorted(i);
             CanvasSubBatch& subBatch = batchData.NextSubBatchForJobs();
             SetSubBatchProperties(*subBatch.properties, first);
             subBatch.range = DrawBuffersRange();
@@ -349,7 +396,7 @@ void CanvasBatchJob(void* userData)
             const int32_t baseVertex = vertices;
             while (i < count)
             {
-                const CanvasSortEntry& entry = sorted[i];
+                const CanvasSortEntry& entry = sorted(i);
                 if (&entry != &first && (entry.nestedCanvas || !CanShareBatch(first, entry)))
                     break;
                 // Past 65535 vertices the 16-bit indices of the sub-batch would wrap.
@@ -362,10 +409,8 @@ void CanvasBatchJob(void* userData)
             subBatch.range.vertexCount = vertices - baseVertex;
             subBatch.range.indexCount = indices - subBatch.range.firstIndexByte / 2;
             ++command.subBatchCount;
-        } while (i < count && !sorted[i].nestedCanvas && sorted[i].materialID == command.materialID);
+        } while (i < count && !sorted(i).nestedCanvas && sorted(i).materialID == command.materialID);
     }
     batchData.SetBoundsForJobs(merged);
-    FreeTempJob(state.sortedEntries);
-    state.sortedEntries = nullptr;
 }
 } // namespace UI

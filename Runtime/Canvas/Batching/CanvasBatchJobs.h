@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/Device/GeometryJobTable.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 
@@ -53,17 +54,58 @@ struct CanvasBatchItem
     Matrix4x4f matrix;
     Vector4f color;
     int32_t baseVertex;
+    // Where its vertices and indices go in the build's buffers.
+    int32_t outputVertex;
+    int32_t outputIndex;
     bool hasGeometry;
 };
 
-// Shared by the jobs of one build, in temporary job memory; the geometry write frees it.
+// A build's working lists, kept by its batch data from build to build: a steady canvas neither
+// allocates them again nor touches fresh pages. Between Build and Sync the jobs own them.
+struct CanvasBatchScratch
+{
+    // Raw room for `count` records, grown (never shrunk) without keeping what it held: each
+    // user writes every record it reads.
+    class Room
+    {
+    public:
+        Room() = default;
+        Room(const Room&) = delete;
+        Room& operator=(const Room&) = delete;
+        ~Room() { FreeLabeled(m_Memory, kMemRenderer); }
+
+        template<class T> T* Take(size_t count)
+        {
+            const size_t bytes = std::max<size_t>(count, 1) * sizeof(T);
+            if (bytes > m_Bytes)
+            {
+                FreeLabeled(m_Memory, kMemRenderer);
+                m_Memory = MallocLabeled(bytes, 64, kMemRenderer, 0, __FILE__, __LINE__);
+                m_Bytes = bytes;
+            }
+            return static_cast<T*>(m_Memory);
+        }
+
+    private:
+        void* m_Memory = nullptr;
+        size_t m_Bytes = 0;
+    };
+
+    Room sortEntries; // one slot per drawable submesh
+    Room sortKeys; // the draw order, by sort entry
+    Room spareSortKeys; // the sort's other buffer
+    Room items;
+};
+
+// Shared by the jobs of one build, in temporary job memory; the geometry write frees it. The
+// lists it points at are the batch data's scratch.
 struct CanvasBatchBuildState
 {
     int32_t vertexTotal = 0;
     int32_t indexTotal = 0;
     int32_t entryCount = 0;
-    CanvasSortEntry* sortEntries = nullptr; // 8 per draw entry; freed by the sort job
-    CanvasSortEntry* sortedEntries = nullptr; // freed by the batch job
+    CanvasSortEntry* sortEntries = nullptr;
+    CanvasSortKey* sortKeys = nullptr;
     CanvasBatchItem* items = nullptr;
     int32_t itemCount = 0;
     CanvasBounds bounds;
@@ -83,6 +125,8 @@ struct CanvasGatherContext
     int32_t* liveMaterials = nullptr;
     int32_t liveMaterialCount = 0;
     JobRange ranges[kMaxJobRanges];
+    // Where each job's sort entries start: the sort slots of the entries before its range.
+    int32_t firstSlot[kMaxJobRanges] = {};
     int32_t jobCount = 0;
     int32_t visibleCount[kMaxJobRanges] = {};
     int32_t vertexSum[kMaxJobRanges] = {};
@@ -100,10 +144,27 @@ void CanvasGeometryJob(void* record);
 // Looks the sub-batch property names up; main thread, before the first build.
 void InitializeCanvasBatchPropertyNames();
 
+// The sort entries a draw entry can give: one per drawn submesh, or one placeholder.
+inline uint32_t SortSlotsOf(const CanvasDrawEntry& entry)
+{
+    return entry.drawCount == 0
+        ? 1u
+        : (entry.drawCount < uint32_t(kCanvasMaxSubMeshes) ? entry.drawCount : uint32_t(kCanvasMaxSubMeshes));
+}
+
+// The keys in draw order (depth, material, texture, index); `keys` come in index order. The
+// result is in one of the two buffers, which is returned.
+CanvasSortKey* SortKeysInDrawOrder(CanvasSortKey* keys, CanvasSortKey* spare, int32_t count);
+
 // Whether two sort entries may share one draw call.
 bool CanShareBatch(const CanvasSortEntry& a, const CanvasSortEntry& b);
-// Clamped to 0..1, times 255, plus 0.5, truncated.
-uint8_t UnitFloatToByte(float value);
+// Clamped to 0..1, times 255, plus 0.5, truncated. Inline and in the min/max form of the clamp
+// (NaN passes through both, as through std::clamp): four per vertex, without a call or branch.
+inline uint8_t UnitFloatToByte(float value)
+{
+    const float clamped = std::min(std::max(value, 0.0f), 1.0f);
+    return uint8_t(int32_t(clamped * 255.0f + 0.5f));
+}
 
 // The geometry job's record: the device fills the output before the job runs.
 struct CanvasGeometryJobData
@@ -114,8 +175,8 @@ struct CanvasGeometryJobData
 
 template<class T> T* AllocateTempJob(size_t count)
 {
-    return static_cast<T*>(MallocLabeled(sizeof(T) * count, alignof(T) < 16 ? 16 : alignof(T), kMemTempJobAlloc, 0,
-        __FILE__, __LINE__));
+    return static_cast<T*>(
+        MallocLabeled(sizeof(T) * count, alignof(T) < 16 ? 16 : alignof(T), kMemTempJobAlloc, 0, __FILE__, __LINE__));
 }
 void FreeTempJob(void* memory);
 } // namespace UI

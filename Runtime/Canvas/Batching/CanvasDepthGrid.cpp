@@ -17,13 +17,35 @@ bool RectsOverlap(const Vector4f& entryB, const Vector4f& otherA)
     return (entryB.x > otherA.x) & (entryB.y > otherA.y) & (entryB.z > otherA.z) & (entryB.w > otherA.w);
 }
 
+// floor and ceil of a value within the int64 range, without a library call per element.
+double FloorOf(double v)
+{
+    const double t = double(int64_t(v));
+    return t > v ? t - 1.0 : t;
+}
+double CeilOf(double v)
+{
+    const double t = double(int64_t(v));
+    return t < v ? t + 1.0 : t;
+}
+
 // Cell index range of [min, max) on one axis; empty when first > last. Values beyond the int
-// range (a huge or broken element) are held to it rather than overflowing.
+// range (a huge or broken element) are held to it rather than overflowing; NaN gives none.
 void CellRange(float min, float max, float cellSize, int32_t& first, int32_t& last)
 {
     constexpr double kLimit = 1.0e9;
-    const double lo = std::clamp(std::floor(double(min) / cellSize), -kLimit, kLimit);
-    const double hi = std::clamp(std::ceil(double(max) / cellSize) - 1.0, -kLimit, kLimit);
+    const double a = double(min) / cellSize;
+    const double b = double(max) / cellSize;
+    if (a != a || b != b)
+    {
+        first = 0;
+        last = -1;
+        return;
+    }
+    // Held before rounding, a little past the limit on the upper side, so that the results
+    // are those of rounding first.
+    const double lo = FloorOf(std::clamp(a, -kLimit, kLimit));
+    const double hi = std::clamp(CeilOf(std::clamp(b, -kLimit - 2.0, kLimit + 2.0)) - 1.0, -kLimit, kLimit);
     first = int32_t(lo);
     last = int32_t(hi);
     if (!(lo <= hi))

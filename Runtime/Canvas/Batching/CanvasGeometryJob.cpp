@@ -1,8 +1,10 @@
 #include "Runtime/Canvas/Batching/CanvasBatchJobs.h"
 
+#include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Math/Vector3f.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -52,7 +54,9 @@ struct ChannelReader
         const int n = dimension < 4 ? dimension : 4;
         if (format == kVertexFormatFloat)
         {
-            std::memcpy(out, at, sizeof(float) * size_t(n));
+            // One float at a time: a copy of a variable length would be a library call per vertex.
+            for (int c = 0; c < n; ++c)
+                std::memcpy(&out[c], at + sizeof(float) * size_t(c), sizeof(float));
             return;
         }
         for (int c = 0; c < n; ++c)
@@ -67,6 +71,60 @@ Vector3f Rotate(const Matrix4x4f& m, float scale, const float* v)
         (m.Get(2, 0) * v[0] + m.Get(2, 1) * v[1] + m.Get(2, 2) * v[2]) * scale);
 }
 
+constexpr float kDefaultNormal[4] = {0, 0, -1, 0};
+constexpr float kDefaultColor[4] = {1, 1, 1, 1};
+constexpr float kDefaultTangent[4] = {1, 0, 0, -1};
+constexpr float kDefaultZero[4] = {0, 0, 0, 0};
+
+void Store3(float* out, const Vector3f& value)
+{
+    out[0] = value.x;
+    out[1] = value.y;
+    out[2] = value.z;
+}
+
+void WriteColor(CanvasVertex& v, float* c, const Vector4f& tint, bool linear)
+{
+    if (linear)
+    {
+        c[0] = GammaToLinearSpace(c[0]);
+        c[1] = GammaToLinearSpace(c[1]);
+        c[2] = GammaToLinearSpace(c[2]);
+    }
+    v.color[0] = UnitFloatToByte(c[0] * tint.x);
+    v.color[1] = UnitFloatToByte(c[1] * tint.y);
+    v.color[2] = UnitFloatToByte(c[2] * tint.z);
+    v.color[3] = UnitFloatToByte(c[3] * tint.w);
+}
+
+// One vertex of the item from its channel values (each four floats, defaults where absent).
+void WriteVertex(CanvasVertex& v, const Matrix4x4f& m, float normalScale, const float* p, const float* n, float* c,
+    const float* uv0, const float* uv1, const float* t, const Vector4f& tint, bool linear)
+{
+    Store3(v.position, m.MultiplyPoint3(Vector3f(p[0], p[1], p[2])));
+    Store3(v.normal, Rotate(m, normalScale, n));
+    WriteColor(v, c, tint, linear);
+    v.uv0[0] = uv0[0];
+    v.uv0[1] = uv0[1];
+    v.uv1[0] = uv1[0];
+    v.uv1[1] = uv1[1];
+    Store3(v.tangent, Rotate(m, normalScale, t));
+    v.tangent[3] = t[3];
+}
+
+// Four floats of the reader's vertex i, or the channel's defaults when the mesh lacks it.
+struct ChannelValue
+{
+    float value[4];
+
+    ChannelValue(const ChannelReader& reader, uint32_t i, const float* defaults)
+    {
+        std::memcpy(value, defaults, sizeof(value));
+        if (reader.Present())
+            reader.Read(i, value);
+    }
+};
+
 void WriteItemVertices(const CanvasBatchItem& item, CanvasVertex* out, bool linear)
 {
     const VertexData& data = item.meshData->m_VertexData;
@@ -79,63 +137,42 @@ void WriteItemVertices(const CanvasBatchItem& item, CanvasVertex* out, bool line
     const ChannelReader tangents(data, kShaderChannelTangent, first);
     // Vertices past the mesh's own count read as defaults rather than past its memory.
     const uint32_t available = first < data.GetVertexCount() ? data.GetVertexCount() - first : 0;
+    const uint32_t count = uint32_t(item.vertexCount);
+    const uint32_t inside = count < available ? count : available;
 
     const Matrix4x4f& m = item.matrix;
     const float axisLength = Magnitude(m.GetAxisX());
     const float normalScale = axisLength > 1e-6f ? 1.0f / axisLength : 1.0f;
-    for (uint32_t i = 0; i < uint32_t(item.vertexCount); ++i)
+    // A vertex of defaults only: what a channel the mesh lacks reads as, and every vertex past
+    // the mesh's own count. Worked out once, so that a vertex rotates and converts only the
+    // channels its mesh has.
+    CanvasVertex defaults;
+    float defaultColor[4] = {kDefaultColor[0], kDefaultColor[1], kDefaultColor[2], kDefaultColor[3]};
+    WriteVertex(defaults, m, normalScale, kDefaultZero, kDefaultNormal, defaultColor, kDefaultZero, kDefaultZero,
+        kDefaultTangent, item.color, linear);
+    for (uint32_t i = 0; i < inside; ++i)
     {
-        const bool inside = i < available;
-        float p[4] = {0, 0, 0, 0};
-        float n[4] = {0, 0, -1, 0};
-        float c[4] = {1, 1, 1, 1};
-        float uv0[4] = {0, 0, 0, 0};
-        float uv1[4] = {0, 0, 0, 0};
-        float t[4] = {1, 0, 0, -1};
-        if (inside)
-        {
-            if (positions.Present())
-                positions.Read(i, p);
-            if (normals.Present())
-                normals.Read(i, n);
-            if (colors.Present())
-                colors.Read(i, c);
-            if (uv0s.Present())
-                uv0s.Read(i, uv0);
-            if (uv1s.Present())
-                uv1s.Read(i, uv1);
-            if (tangents.Present())
-                tangents.Read(i, t);
-        }
         CanvasVertex& v = out[i];
-        const Vector3f position = m.MultiplyPoint3(Vector3f(p[0], p[1], p[2]));
-        v.position[0] = position.x;
-        v.position[1] = position.y;
-        v.position[2] = position.z;
-        const Vector3f normal = Rotate(m, normalScale, n);
-        v.normal[0] = normal.x;
-        v.normal[1] = normal.y;
-        v.normal[2] = normal.z;
-        if (linear)
+        v = defaults;
+        if (positions.Present())
+            Store3(v.position, m.MultiplyPoint3(Vector3f(ChannelValue(positions, i, kDefaultZero).value)));
+        if (normals.Present())
+            Store3(v.normal, Rotate(m, normalScale, ChannelValue(normals, i, kDefaultNormal).value));
+        if (colors.Present())
+            WriteColor(v, ChannelValue(colors, i, kDefaultColor).value, item.color, linear);
+        if (uv0s.Present())
+            std::memcpy(v.uv0, ChannelValue(uv0s, i, kDefaultZero).value, sizeof(v.uv0));
+        if (uv1s.Present())
+            std::memcpy(v.uv1, ChannelValue(uv1s, i, kDefaultZero).value, sizeof(v.uv1));
+        if (tangents.Present())
         {
-            c[0] = GammaToLinearSpace(c[0]);
-            c[1] = GammaToLinearSpace(c[1]);
-            c[2] = GammaToLinearSpace(c[2]);
+            const ChannelValue t(tangents, i, kDefaultTangent);
+            Store3(v.tangent, Rotate(m, normalScale, t.value));
+            v.tangent[3] = t.value[3];
         }
-        v.color[0] = UnitFloatToByte(c[0] * item.color.x);
-        v.color[1] = UnitFloatToByte(c[1] * item.color.y);
-        v.color[2] = UnitFloatToByte(c[2] * item.color.z);
-        v.color[3] = UnitFloatToByte(c[3] * item.color.w);
-        v.uv0[0] = uv0[0];
-        v.uv0[1] = uv0[1];
-        v.uv1[0] = uv1[0];
-        v.uv1[1] = uv1[1];
-        const Vector3f tangent = Rotate(m, normalScale, t);
-        v.tangent[0] = tangent.x;
-        v.tangent[1] = tangent.y;
-        v.tangent[2] = tangent.z;
-        v.tangent[3] = t[3];
     }
+    for (uint32_t i = inside; i < count; ++i)
+        out[i] = defaults;
 }
 
 // Indices rebased so each sub-batch counts from 0 at its base vertex; an index the mesh does
@@ -154,6 +191,47 @@ void WriteItemIndices(const CanvasBatchItem& item, int32_t vertexPosition, uint1
         out[i] = uint16_t(offset + index);
     }
 }
+
+constexpr int kMinItemsPerWriteJob = 512;
+
+// The write of one build cut into ranges of items; each range writes its own part of the buffers.
+struct GeometryWriteContext
+{
+    const CanvasGeometryJobData* record = nullptr;
+    JobRange ranges[kMaxJobRanges];
+    std::atomic<bool> missed {false};
+};
+
+void WriteItemRange(void* userData, unsigned jobIndex)
+{
+    auto& context = *static_cast<GeometryWriteContext*>(userData);
+    const CanvasGeometryJobData& record = *context.record;
+    const CanvasBatchBuildState& state = *record.state;
+    auto* vertexOut = static_cast<CanvasVertex*>(record.output.vertexData);
+    auto* indexOut = static_cast<uint16_t*>(record.output.indexData);
+    const bool mapped = vertexOut != nullptr && indexOut != nullptr;
+    const size_t vertexCapacity = size_t(record.output.vertexAmount) / sizeof(CanvasVertex);
+    const size_t indexCapacity = size_t(record.output.indexAmount) / sizeof(uint16_t);
+    const JobRange& range = context.ranges[jobIndex];
+    bool wroteAll = true;
+    for (uint64_t n = range.start; n < range.start + range.count; ++n)
+    {
+        const CanvasBatchItem& item = state.items[n];
+        if (!item.hasGeometry)
+            continue;
+        const int32_t v = item.outputVertex;
+        const int32_t i = item.outputIndex;
+        if (mapped && size_t(v + item.vertexCount) <= vertexCapacity && size_t(i + item.indexCount) <= indexCapacity)
+        {
+            WriteItemVertices(item, vertexOut + v, state.params.linearColorSpace);
+            WriteItemIndices(item, v, indexOut + i);
+        }
+        else
+            wroteAll = false;
+    }
+    if (!wroteAll)
+        context.missed.store(true, std::memory_order_relaxed);
+}
 } // namespace
 
 void CanvasGeometryJob(void* userData)
@@ -162,34 +240,27 @@ void CanvasGeometryJob(void* userData)
     CanvasBatchBuildState* state = record->state;
     if (state->itemCount > 0)
     {
-        auto* vertexOut = static_cast<CanvasVertex*>(record->output.vertexData);
-        auto* indexOut = static_cast<uint16_t*>(record->output.indexData);
-        const bool mapped = vertexOut != nullptr && indexOut != nullptr;
-        const size_t vertexCapacity = size_t(record->output.vertexAmount) / sizeof(CanvasVertex);
-        const size_t indexCapacity = size_t(record->output.indexAmount) / sizeof(uint16_t);
-        int32_t v = 0;
-        int32_t i = 0;
-        bool wroteAll = true;
+        GeometryWriteContext context;
+        context.record = record;
+        const int jobs = SplitIndicesIntoJobRanges(context.ranges, uint64_t(state->itemCount), kMinItemsPerWriteJob);
+        if (jobs > 1)
+        {
+            // The items write disjoint parts of the buffers; this job helps while it waits.
+            JobWaitHandle written;
+            ScheduleParallelJob(written, &WriteItemRange, &context, uint32_t(jobs), nullptr);
+            WaitForJobHandle(written);
+        }
+        else
+            WriteItemRange(&context, 0);
+        if (context.missed.load(std::memory_order_relaxed))
+            state->batchData->ReportUnmappedGeometry();
+        // Released here, on one thread: items of one mesh would fight over its count.
         for (int32_t n = 0; n < state->itemCount; ++n)
         {
-            const CanvasBatchItem& item = state->items[n];
-            if (!item.hasGeometry)
-                continue;
-            if (mapped && size_t(v + item.vertexCount) <= vertexCapacity && size_t(i + item.indexCount) <= indexCapacity)
-            {
-                WriteItemVertices(item, vertexOut + v, state->params.linearColorSpace);
-                WriteItemIndices(item, v, indexOut + i);
-            }
-            else
-                wroteAll = false;
-            v += item.vertexCount;
-            i += item.indexCount;
-            item.meshData->Release(kMemVertexData);
+            if (state->items[n].hasGeometry)
+                state->items[n].meshData->Release(kMemVertexData);
         }
-        if (!wroteAll)
-            state->batchData->ReportUnmappedGeometry();
     }
-    FreeTempJob(state->items);
     state->~CanvasBatchBuildState();
     FreeTempJob(state);
     record->~CanvasGeometryJobData();

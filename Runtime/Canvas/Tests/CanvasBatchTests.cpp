@@ -4,10 +4,12 @@
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -370,7 +372,8 @@ TEST_F(CanvasBatchTest, BatchesAreByteIdenticalWithZeroOneAndSevenWorkers)
         GTEST_SKIP() << "a job system of the program's own runs";
     DestroyJobSystem();
     Mesh& quad = MakeQuads(1);
-    const int32_t materials[3] = {MakeMaterial().GetInstanceID(), MakeMaterial().GetInstanceID(), MakeMaterial().GetInstanceID()};
+    const int32_t materials[3]
+        = {MakeMaterial().GetInstanceID(), MakeMaterial().GetInstanceID(), MakeMaterial().GetInstanceID()};
     for (int i = 0; i < 5000; ++i)
     {
         AddEntry(quad, materials[i % 3], Placed(float(i % 70) * 7.0f, float(i / 70) * 5.0f, 9, 6), i % 5);
@@ -416,6 +419,81 @@ TEST_F(CanvasBatchTest, BatchesAreByteIdenticalWithZeroOneAndSevenWorkers)
             0)
             << r;
     }
+}
+
+// The sort passes over the bytes every key shares; keys that differ in any byte of any word, signs
+// included, must still come out as a comparison sort orders them.
+TEST(CanvasSortKeys, ComeOutInTheOrderOfDepthMaterialTextureAndIndex)
+{
+    struct Spread
+    {
+        int32_t depths;
+        int32_t materialStep;
+        uint32_t textureStep;
+    };
+    const Spread spreads[] = {
+        {1, 0, 0}, // all alike: nothing moves
+        {3, 1, 1}, // low bytes only
+        {700, -40001, 0x01010101u}, // every byte of every word, negative materials
+        {2, int32_t(0x80000000u), 0x80000000u}, // only the top bytes
+    };
+    for (const Spread& spread : spreads)
+    {
+        std::vector<UI::CanvasSortKey> keys;
+        uint32_t state = 12345;
+        for (int32_t i = 0; i < 3000; ++i)
+        {
+            state = state * 1664525u + 1013904223u;
+            const uint32_t pick = state >> 8;
+            keys.push_back({i, int32_t(pick % uint32_t(spread.depths)),
+                int32_t((pick % 5) * uint32_t(spread.materialStep)), (pick % 7) * spread.textureStep});
+        }
+        std::vector<UI::CanvasSortKey> expected = keys;
+        std::sort(expected.begin(), expected.end(),
+            [](const UI::CanvasSortKey& a, const UI::CanvasSortKey& b)
+            {
+                return std::tie(a.depth, a.materialID, a.textureID, a.index)
+                    < std::tie(b.depth, b.materialID, b.textureID, b.index);
+            });
+        std::vector<UI::CanvasSortKey> spare(keys.size());
+        const UI::CanvasSortKey* sorted = UI::SortKeysInDrawOrder(keys.data(), spare.data(), int32_t(keys.size()));
+        for (size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(sorted[i].index, expected[i].index) << spread.depths << " at " << i;
+    }
+}
+
+// The workers take their holds on a shared mesh per run of it, and the write gives them back on
+// one thread: after each build the mesh is held by its entries alone, however the work was cut.
+TEST_F(CanvasBatchTest, AMeshSharedByManyEntriesIsHeldByThemAloneAfterEachBuild)
+{
+    if (!m_CreatedJobs)
+        GTEST_SKIP() << "a job system of the program's own runs";
+    Mesh& quad = MakeQuads(1);
+    Mesh& other = MakeQuads(1);
+    const int32_t material = MakeMaterial().GetInstanceID();
+    // Runs of one mesh broken by the other, across every gather range.
+    for (int i = 0; i < 3000; ++i)
+        AddEntry(i % 7 == 0 ? other : quad, material, Placed(float(i % 60) * 7.0f, float(i / 60) * 5.0f, 6, 4));
+    SharedMeshData* shared = m_Entries[1].meshData;
+    SharedMeshData* broken = m_Entries[0].meshData;
+    const int heldBefore = shared->GetRefCount();
+    const int brokenBefore = broken->GetRefCount();
+    for (int workers : {0, 7})
+    {
+        DestroyJobSystem();
+        CreateJobSystem(workers);
+        CanvasBatchData data;
+        for (int build = 0; build < 2; ++build)
+        {
+            Build(data);
+            EXPECT_EQ(shared->GetRefCount(), heldBefore) << workers;
+            EXPECT_EQ(broken->GetRefCount(), brokenBefore) << workers;
+        }
+        EXPECT_EQ(VertexBytes(data).size(), size_t(3000 * 4 * CanvasBatchData::kVertexStride)) << workers;
+        data.Release();
+    }
+    DestroyJobSystem();
+    CreateJobSystem(2);
 }
 
 TEST_F(CanvasBatchTest, AFailedBufferMapDropsTheBuildsCommandsAndSaysSo)

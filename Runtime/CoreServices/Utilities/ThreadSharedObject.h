@@ -17,6 +17,8 @@ public:
     ThreadSharedObject& operator=(const ThreadSharedObject&) = delete;
 
     void AddRef() { m_RefCount.fetch_add(1, std::memory_order_seq_cst); }
+    // Many holds at once: threads taking holds on one object touch its count once each.
+    void AddRefs(int32_t count) { m_RefCount.fetch_add(count, std::memory_order_seq_cst); }
     void Release(MemoryLabel label);
     int GetRefCount() const { return m_RefCount.load(std::memory_order_relaxed); }
 

@@ -54,9 +54,7 @@ RectTransform* RectOf(Component* component)
 
 GameObject* NewObject(const char* name)
 {
-    auto* made = managed::New<GameObject>();
-    made->ConstructNamed(managed::String::NewFromUTF8(name));
-    return made;
+    return managed::New<GameObject>(&GameObject::ConstructNamed, managed::String::NewFromUTF8(name));
 }
 
 int32_t ChildIndexOf(Transform* child)

@@ -129,16 +129,14 @@ void AddHiddenMask(GameObject* gameObject, Sprite* maskSprite)
 
 GameObject* ControlFactory::CreateRoot(managed::String* name, Vector2 size)
 {
-    auto* root = managed::New<GameObject>();
-    root->ConstructNamed(name);
+    auto* root = managed::New<GameObject>(&GameObject::ConstructNamed, name);
     root->AddComponent<RectTransform>()->set_sizeDelta(size);
     return root;
 }
 
 GameObject* ControlFactory::CreateChild(managed::String* name, GameObject* parent)
 {
-    auto* child = managed::New<GameObject>();
-    child->ConstructNamed(name);
+    auto* child = managed::New<GameObject>(&GameObject::ConstructNamed, name);
     child->AddComponent<RectTransform>();
     AttachChild(child, parent);
     return child;

@@ -269,8 +269,7 @@ void InputField::CreateCaretObject()
     GameObject* self = get_gameObject();
     std::string name = self->get_name()->ToUTF8();
     name += kCaretSuffix;
-    auto* caret = managed::New<GameObject>();
-    caret->ConstructNamed(managed::String::NewFromUTF8(name));
+    auto* caret = managed::New<GameObject>(&GameObject::ConstructNamed, managed::String::NewFromUTF8(name));
     caret->set_hideFlags(kCaretHideFlags);
     caret->get_transform()->SetParent(m_TextGraphic->get_transform()->get_parent());
     caret->get_transform()->SetAsFirstSibling();

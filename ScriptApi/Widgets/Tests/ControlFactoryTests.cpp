@@ -1,5 +1,7 @@
 #include "ScriptApi/Widgets/Factory/ControlFactory.h"
 
+#include "Runtime/ObjectModel/ClassIDs.h"
+#include "Runtime/ObjectModel/Object.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Core/Transform.h"
@@ -140,5 +142,29 @@ TEST_F(ControlFactories, AnAttachedChildTakesItsParentsLayerThroughout)
     };
     expectLayer(child->get_transform());
     EXPECT_EQ(child->get_transform()->get_childCount(), 2);
+}
+// A control is made of the objects of its hierarchy and nothing else, and goes whole with its
+// root (a second construction of each object once left a stray one in the scene per object).
+TEST_F(ControlFactories, AControlLeavesNoObjectOutsideItsHierarchy)
+{
+    const auto liveGameObjects = []
+    {
+        dynamic_array<::Object*> objects(kMemTempAlloc);
+        ::Object::FindObjectsOfType(kGameObjectClassID, objects, false);
+        return objects.size();
+    };
+    std::function<size_t(RadirEngine::Transform*)> countOf = [&](RadirEngine::Transform* at)
+    {
+        size_t count = 1;
+        for (int32_t i = 0; i < at->get_childCount(); ++i)
+            count += countOf(at->GetChild(i));
+        return count;
+    };
+    const size_t before = liveGameObjects();
+    GameObject* dropdown = ControlFactory::CreateDropdown(ControlSprites {});
+    EXPECT_EQ(liveGameObjects(), before + countOf(dropdown->get_transform()));
+    RadirEngine::Object::DestroyNow(dropdown);
+    m_Frames->Frame();
+    EXPECT_EQ(liveGameObjects(), before);
 }
 } // namespace
