@@ -405,9 +405,9 @@ TEST_F(LevelScriptPlay, TheMirrorShowsTheRunnerRollingPastIt)
         const ColourPatch reflection = PatchOf(image, kReflectedRunnerBytes, 4);
         ASSERT_GT(runner.count, 1000) << frame;
         ASSERT_GT(reflection.count, 250) << "frame " << frame;
-        EXPECT_NEAR(double(reflection.Width()) / runner.Width(), 0.5, 0.1) << frame;
-        EXPECT_NEAR(double(reflection.Height()) / runner.Height(), 0.5, 0.1) << frame;
-        EXPECT_GT(reflection.left + reflection.right, runner.left + runner.right) << "ahead, frame " << frame;
+        // Sizes by area: a stray pixel of the colour in the mirrored trail widens a bounding box.
+        EXPECT_NEAR(std::sqrt(double(reflection.count) / runner.count), 0.5, 0.1) << frame;
+        EXPECT_GT(reflection.right, runner.right) << "ahead, frame " << frame;
         EXPECT_LT(reflection.bottom, runner.bottom) << "above, frame " << frame;
     }
 }
