@@ -308,14 +308,14 @@ struct ColourPatch
     }
 };
 
-ColourPatch PatchOf(const ScenePixels& image, const uint8_t (&colour)[3])
+ColourPatch PatchOf(const ScenePixels& image, const uint8_t (&colour)[3], int tolerance = 12)
 {
     ColourPatch patch;
     int topCount = 0;
     for (int row = kHudBottom; row < image.height; ++row)
         for (int column = 0; column < image.width; ++column)
         {
-            if (!IsColour(image.At(column, row), colour))
+            if (!IsColour(image.At(column, row), colour, tolerance))
                 continue;
             if (row < patch.top)
             {
@@ -379,6 +379,37 @@ TEST_F(LevelScriptPlay, TheBarrierLiftsAsTheRunnerComesAndStaysUp)
     EXPECT_GT(lifted.Width(), 5 * lifted.Height()) << "level once the runner is past";
     EXPECT_NEAR(later.Width(), lifted.Width(), 2) << "still level";
     EXPECT_NEAR(later.Height(), lifted.Height(), 2) << "still level";
+}
+
+namespace
+{
+// Level1_1's runner in colour mode 2, and as its mirror shows it: mixed three tenths of the way
+// to the glass's grey (0.5, 0.56, 0.66).
+constexpr uint8_t kMode2RunnerBytes[3] = {102, 77, 178};
+constexpr uint8_t kReflectedRunnerBytes[3] = {110, 97, 175};
+} // namespace
+
+// Level1_1's mirror stands four units behind the dark stretch: rolling past it, the runner sees
+// itself in the glass, further off: eight units behind it, seen from twelve in front, the
+// reflection is three fifths its size (the half-size texture's blur takes a tenth off the core
+// of one colour) and nearer the middle of the view, which lies above and ahead of the runner.
+// Before the mirror nothing shows in that colour.
+TEST_F(LevelScriptPlay, TheMirrorShowsTheRunnerRollingPastIt)
+{
+    const std::string shots = FinishFrames(0, 1, 360, 10);
+    EXPECT_EQ(PatchOf(Frame(shots, 230), kReflectedRunnerBytes, 4).count, 0) << "before the mirror";
+    for (int frame : {320, 340, 360})
+    {
+        const ScenePixels image = Frame(shots, frame);
+        const ColourPatch runner = PatchOf(image, kMode2RunnerBytes, 4);
+        const ColourPatch reflection = PatchOf(image, kReflectedRunnerBytes, 4);
+        ASSERT_GT(runner.count, 1000) << frame;
+        ASSERT_GT(reflection.count, 250) << "frame " << frame;
+        // Sizes by area: a stray pixel of the colour in the mirrored trail widens a bounding box.
+        EXPECT_NEAR(std::sqrt(double(reflection.count) / runner.count), 0.5, 0.1) << frame;
+        EXPECT_GT(reflection.right, runner.right) << "ahead, frame " << frame;
+        EXPECT_LT(reflection.bottom, runner.bottom) << "above, frame " << frame;
+    }
 }
 
 // Level1_3's wheel turns 90 degrees a second with the level time once it is on screen: a third of a

@@ -2,6 +2,7 @@
 
 #include "Game/Flow/Sound/AudioLevelMeter.h"
 #include "Game/Play/Camera/CopyRotation.h"
+#include "Game/Play/Camera/MirrorReflection.h"
 #include "Game/Play/Camera/FollowTarget.h"
 #include "Game/Play/Camera/NoiseShake.h"
 #include "Game/Play/Camera/TapShake.h"
@@ -53,6 +54,7 @@
 #include "Tools/SampleDataBuilder/SampleBlitMaterial.h"
 #include "Tools/SampleDataBuilder/SampleLevelDescription.h"
 #include "Tools/SampleDataBuilder/SampleLevelEffects.h"
+#include "Tools/SampleDataBuilder/SampleMirrorLook.h"
 #include "Tools/SampleDataBuilder/SampleRunnerLook.h"
 #include "Tools/SampleDataBuilder/SampleTexture.h"
 
@@ -77,6 +79,12 @@ constexpr ColorRGBAf kMastColour(0.3f, 0.33f, 0.4f, 1.0f);
 constexpr ColorRGBAf kPennantColour(0.62f, 0.42f, 0.5f, 1.0f);
 constexpr ColorRGBAf kLampColour(0.85f, 0.8f, 0.55f, 1.0f);
 constexpr int16_t kSceneryOrder = -3;
+// A mirror's glass: the reflection a little dimmed toward a cool grey, which keeps what it shows
+// apart from the things themselves; its frame is of the mast's colour. Both draw before the
+// rest of the scenery, which may stand in front of them.
+constexpr ColorRGBAf kGlassColour(0.5f, 0.56f, 0.66f, 0.3f);
+constexpr float kMirrorFrame = 0.15f;
+constexpr int16_t kMirrorOrder = kSceneryOrder - 1;
 constexpr float kSceneryDepth = 1.0f;
 // Templates that are copied in play wait here, out of every view.
 constexpr float kParkedY = -60.0f;
@@ -117,6 +125,7 @@ public:
             {"spawnInPlace", &SceneryBuilder::BuildSpawnInPlace},
             {"styleSign", &SceneryBuilder::BuildStyleSign},
             {"vignette", &SceneryBuilder::BuildVignette},
+            {"mirror", &SceneryBuilder::BuildMirror},
         };
         return kMakers;
     }
@@ -138,14 +147,15 @@ public:
 private:
     Transform* RunnerTransform() const { return m_Context.runner->GetTransform(); }
 
-    SpriteRenderer* Draw(Radir::GameObject& gameObject, const Json& part, const ColorRGBAf& fallback)
+    SpriteRenderer* Draw(
+        Radir::GameObject& gameObject, const Json& part, const ColorRGBAf& fallback, int16_t order = kSceneryOrder)
     {
         const bool disc = String(part, "shape", "square") == "disc";
         if (!disc && String(part, "shape", "square") != "square")
             throw Error {"no shape '" + String(part, "shape") + "' (square, disc) in " + part.dump()};
         Sprite& sprite = disc ? *m_Context.circle : *m_Context.square;
         return AddSampleSpriteRenderer(m_Writer, gameObject, sprite, SpriteRenderer::GetDefaultMaterialInstanceID(),
-            Colour(part, "colour", fallback), kSceneryOrder);
+            Colour(part, "colour", fallback), order);
     }
 
     // An object at the part's place ("x", "y", "z" behind the level), not yet scaled.
@@ -161,14 +171,14 @@ private:
 
     // A drawn shape of the part's "size" (or "width" and "height").
     Radir::GameObject* Shape(const char* name, const Json& part, float x, float y, float z, Transform* parent,
-        const ColorRGBAf& colour = kSceneryColour)
+        const ColorRGBAf& colour = kSceneryColour, int16_t order = kSceneryOrder)
     {
         Radir::GameObject* shape = m_Writer.Object(name, x, y, parent);
         if (shape == nullptr)
             return nullptr;
         shape->GetTransform()->SetLocalPosition(Vector3f(x, y, z));
         shape->GetTransform()->SetLocalScale(PartScale(part));
-        Draw(*shape, part, colour);
+        Draw(*shape, part, colour, order);
         m_Writer.Activate(shape);
         return shape;
     }
@@ -617,32 +627,14 @@ private:
         const ColorRGBAf colourA = Colour(Json {{"c", (*colours)[0]}}, "c");
         const ColorRGBAf colourB = Colour(Json {{"c", (*colours)[1]}}, "c");
         Radir::GameObject* sign = Placed("Style sign", part);
-        Mesh* quad = m_Writer.Create<Mesh>();
         Radir::Material* material = CreateSampleSpriteMaterial(m_Writer, "Style sign", ColorRGBAf(1, 1, 1, 1));
-        if (sign == nullptr || quad == nullptr || material == nullptr)
+        if (sign == nullptr || material == nullptr)
             return;
         const float size = Number(part, "size", 1.0f);
         sign->GetTransform()->SetLocalScale(Vector3f(size, size, 1.0f));
-        const Vector3f positions[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
-        const Vector2f uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        const ColorRGBA32 white[4]
-            = {{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}};
-        const uint32_t triangles[6] = {0, 2, 1, 0, 3, 2};
-        quad->SetName("Style sign quad");
-        quad->SetVertices(positions, 4);
-        quad->SetUV(0, uvs, 4);
-        quad->SetColors32(white, 4);
-        if (!quad->SetTriangles(triangles, 6, 0))
-            throw Error {"the style sign's quad could not be made"};
-        m_Writer.Add(quad);
-        MeshFilter* filter = m_Writer.Native<MeshFilter>(*sign);
-        MeshRenderer* renderer = m_Writer.Native<MeshRenderer>(*sign);
-        if (filter == nullptr || renderer == nullptr)
+        MeshRenderer* renderer = DrawQuad(*sign, *material, "Style sign quad", kSceneryOrder);
+        if (renderer == nullptr)
             return;
-        filter->SetMesh(quad);
-        renderer->SetMaterialCount(1);
-        renderer->SetMaterialInstanceID(material->GetInstanceID(), 0);
-        renderer->SetSortingOrder(kSceneryOrder);
         m_Writer.Activate(sign);
         auto* colour = m_Writer.Script<Game::ColourByStyle>(sign);
         auto* texture = m_Writer.Script<Game::TextureByStyle>(sign);
@@ -654,6 +646,67 @@ private:
         texture->textureA = Wrapper<RadirEngine::Texture>(m_Context.square->GetRenderData().texture);
         texture->textureB = Wrapper<RadirEngine::Texture>(m_Context.circle->GetRenderData().texture);
         texture->rendererRef = Wrapper<RadirEngine::Renderer>(renderer);
+    }
+
+    // A unit quad of its own on the object, drawn through `material` at `order` (white vertex
+    // colours: the sprite shader multiplies by them).
+    MeshRenderer* DrawQuad(Radir::GameObject& holder, Radir::Material& material, const char* meshName, int16_t order)
+    {
+        Mesh* quad = m_Writer.Create<Mesh>();
+        if (quad == nullptr)
+            return nullptr;
+        const Vector3f positions[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+        const Vector2f uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        const ColorRGBA32 white[4]
+            = {{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}};
+        const uint32_t triangles[6] = {0, 2, 1, 0, 3, 2};
+        quad->SetName(meshName);
+        quad->SetVertices(positions, 4);
+        quad->SetUV(0, uvs, 4);
+        quad->SetColors32(white, 4);
+        if (!quad->SetTriangles(triangles, 6, 0))
+            throw Error {std::string("the quad '") + meshName + "' could not be made"};
+        m_Writer.Add(quad);
+        MeshFilter* filter = m_Writer.Native<MeshFilter>(holder);
+        MeshRenderer* renderer = m_Writer.Native<MeshRenderer>(holder);
+        if (filter == nullptr || renderer == nullptr)
+            return nullptr;
+        filter->SetMesh(quad);
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterialInstanceID(material.GetInstanceID(), 0);
+        renderer->SetSortingOrder(order);
+        return renderer;
+    }
+
+    // A framed mirror standing behind the level ("from", "to", "bottom" (-0.5, behind the
+    // ground), "top", at depth "z"), facing the view: as the view draws it, `MirrorReflection`
+    // renders the scene mirrored in its plane into the texture its glass shows, so the runner
+    // passing in front of it rolls along in it too, further off. The glass is on the layer the
+    // reflection leaves out.
+    void BuildMirror(const Json& part)
+    {
+        const float from = Number(part, "from"), to = Number(part, "to");
+        const float bottom = Number(part, "bottom", -0.5f), top = Number(part, "top");
+        if (!(to > from) || !(top > bottom))
+            throw Error {"a mirror needs 'to' past 'from' and 'top' above 'bottom' in " + part.dump()};
+        const float x = (from + to) / 2.0f, y = (bottom + top) / 2.0f, z = Number(part, "z", 4.0f);
+        const Json look = {{"width", to - from + 2.0f * kMirrorFrame}, {"height", top - bottom + 2.0f * kMirrorFrame}};
+        Radir::GameObject* glass = m_Writer.Object("Mirror", x, y);
+        ColorRGBAf tint = Colour(part, "colour", kGlassColour);
+        tint.a = kGlassColour.a;
+        Radir::Material* material = CreateSampleMirrorMaterial(m_Writer, tint);
+        if (Shape("Mirror frame", look, x, y, z, nullptr, kMastColour, kMirrorOrder - 1) == nullptr || glass == nullptr
+            || material == nullptr)
+            return;
+        glass->GetTransform()->SetLocalPosition(Vector3f(x, y, z));
+        glass->GetTransform()->SetLocalScale(Vector3f(to - from, top - bottom, 1.0f));
+        glass->SetLayer(Game::MirrorReflection::kMirrorLayer);
+        MeshRenderer* renderer = DrawQuad(*glass, *material, "Mirror quad", kMirrorOrder);
+        if (renderer == nullptr)
+            return;
+        m_Writer.Activate(glass);
+        if (auto* mirror = m_Writer.Script<Game::MirrorReflection>(glass))
+            mirror->mirrorRenderer = Wrapper<RadirEngine::Renderer>(renderer);
     }
 
     LevelSceneWriter& m_Writer;
