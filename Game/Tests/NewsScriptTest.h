@@ -2,7 +2,9 @@
 
 #include "Game/Services/News/FernNewsBridge.h"
 #include "Game/Tests/GameTestSupport.h"
+#include "NativeKits/NewsClient/FNVideoCreative.h"
 #include "NativeKits/NewsClient/FernNewsClient.h"
+#include "Platform/AppKit/BackgroundQueue.h"
 #include "Platform/AppKit/PlatformDate.h"
 #include "Platform/AppKit/PlatformLocalNotification.h"
 #include "Platform/AppKit/PlatformValue.h"
@@ -33,6 +35,11 @@ protected:
     }
     void TearDown() override
     {
+        // A session's video cache tidy runs on the background queue and makes the cache folder in
+        // this test's data folder: it ends before the folder goes, and the next test's cache is
+        // looked up in its own folder.
+        WaitForBackgroundQueue();
+        FNVideoCreative::ResetVideoCacheDirectoryForTesting();
         FernNewsClient::Shared::setDelegate(nullptr);
         Reset();
         SetPlatformDateNowForTesting(std::nullopt);
