@@ -207,11 +207,11 @@ protected:
     }
 
     // A finish run that ends on the results screen once its sequence is over.
-    ResultsFrame Results(const std::string& touches)
+    ResultsFrame Results(const std::string& touches, const char* level = "0:1")
     {
         ResultsFrame result;
         ScenePixels image;
-        const ChildResult run = Play(touches, 1000, &image);
+        const ChildResult run = Play(touches, 1000, &image, level);
         EXPECT_TRUE(ExitedCleanly(run)) << run.output;
         result.output = run.output;
         // The level's music has ended by 8.5 s (its finish comes before 8 s).
@@ -362,6 +362,18 @@ TEST_F(ResultsPlay, TheResultsShowTheRunsTimeMedalsGoalsAndANewBestOnlyWhenBette
     { return "radir.board.1_1=" + std::to_string(Game::AttemptRecorder::ScoreMilliseconds(std::stof(seconds))); };
     EXPECT_EQ(scores, std::vector<std::string> {score(fastTime)}) << store;
     EXPECT_EQ(SummaryField(worse.output, "scores"), score(slowTime));
+}
+
+// The special first level's results: its first completion shows the new-best banner, and there is
+// no time, medal or goal to show (its sequence fills none): no empty columns, no plain medal boxes.
+TEST_F(ResultsPlay, ASpecialLevelsResultsShowTheBannerWithoutTimesMedalsOrGoals)
+{
+    const ResultsFrame intro = Results(LevelScript("Intro-finish.txt"), "0:0");
+    EXPECT_NE(intro.output.find("record completed"), std::string::npos) << intro.output;
+    EXPECT_TRUE(intro.banner) << "a first completion";
+    EXPECT_EQ(intro.medals, 0) << "no medal boxes";
+    EXPECT_EQ(intro.timeLit, 0) << "no time column";
+    EXPECT_EQ(intro.marks, "---") << "no goal rows";
 }
 
 // Retry on the results screen launches the level again: with a goal held the goal intro comes
