@@ -235,7 +235,7 @@ void MeshRenderer::RenderNodeCallback(
     if (device == nullptr || subMeshes.empty())
         return;
     const uint32_t index = uint32_t(subsetIndex) < subMeshes.size() ? uint32_t(subsetIndex) : uint32_t(subMeshes.size() - 1);
-    const DrawBuffersRange range = SubMeshDrawRange(subMeshes[index], IsTessellationActive(*device));
+    const DeviceDrawRange range = SubMeshDrawRange(subMeshes[index], IsTessellationActive(*device));
     SetObjectMatrixOnDevice(node.worldMatrix, node.transformType);
     if (node.customProperties != nullptr)
         device->SetShaderPropertiesCopied(*node.customProperties);
