@@ -49,6 +49,13 @@ void FillSortEntry(CanvasSortEntry& sort, const CanvasDrawEntry& entry, uint32_t
     sort.cull = entry.cull;
 }
 
+// The larger side; 0 for an empty, broken or huge box, which says nothing of a typical element.
+float ElementSize(const CanvasBounds& b)
+{
+    const float size = std::max(b.max.x - b.min.x, b.max.y - b.min.y);
+    return size > 0.0f && size < 1.0e9f ? size : 0.0f;
+}
+
 // Whether a filled sort entry is drawn; an oversized submesh is counted and dropped.
 bool IsSortEntryVisible(const CanvasSortEntry& sort, const CanvasGatherContext& context)
 {
@@ -161,6 +168,7 @@ void CanvasGatherJob(void* userData, unsigned jobIndex)
     int32_t vertices = 0;
     int32_t indices = 0;
     CanvasBounds bounds;
+    double sizeSum = 0.0;
     // Holds are taken per run of one mesh: the jobs would otherwise fight over a shared count.
     SharedMeshData* held = nullptr;
     int32_t holds = 0;
@@ -192,6 +200,7 @@ void CanvasGatherJob(void* userData, unsigned jobIndex)
             vertices += int32_t(sort.subMesh.vertexCount);
             indices += int32_t(sort.subMesh.indexCount);
             bounds.Encapsulate(sort.canvasBounds);
+            sizeSum += ElementSize(sort.canvasBounds);
             ++count;
             if (sort.nestedCanvas)
                 break;
@@ -203,6 +212,7 @@ void CanvasGatherJob(void* userData, unsigned jobIndex)
     context.vertexSum[jobIndex] = vertices;
     context.indexSum[jobIndex] = indices;
     context.bounds[jobIndex] = bounds;
+    context.elementSizeSum[jobIndex] = sizeSum;
 }
 
 void CanvasCombineJob(void* userData)
@@ -220,6 +230,7 @@ void CanvasCombineJob(void* userData)
         state.vertexTotal += context.vertexSum[job];
         state.indexTotal += context.indexSum[job];
         state.bounds.Encapsulate(context.bounds[job]);
+        state.elementSizeSum += context.elementSizeSum[job];
     }
     state.entryCount = total;
     for (int32_t i = 0; i < total; ++i)
@@ -294,11 +305,12 @@ void CanvasSortJob(void* userData)
         gridCell = 0.0f;
     // At least 1: a canvas and content both tiny would otherwise divide by 0.
     const int32_t cellSize = std::max({state.params.rectCellSize, int32_t(gridCell), 1});
+    const float meanSize = count > 0 ? float(state.elementSizeSum / double(count)) : 0.0f;
 
     CanvasSortKey* keys = state.batchData->ScratchForJobs().sortKeys.Take<CanvasSortKey>(size_t(count));
     // One grid per thread, kept from build to build with its storage.
     thread_local CanvasDepthGrid grid(1);
-    grid.Reset(cellSize);
+    grid.Reset(cellSize, state.bounds, count, meanSize);
     int32_t maxDepth = 0;
     int32_t base = 0;
     int32_t lastBarrier = -1;

@@ -24,6 +24,19 @@ struct CanvasVertex
 };
 static_assert(sizeof(CanvasVertex) == 60, "position, normal, colour bytes, two uvs, tangent");
 
+// b / 255 for each byte, the same floats as the division, without one per component.
+struct ByteToUnitTable
+{
+    float values[256];
+    constexpr ByteToUnitTable()
+        : values {}
+    {
+        for (int b = 0; b < 256; ++b)
+            values[b] = float(b) / 255.0f;
+    }
+};
+constexpr ByteToUnitTable kByteToUnit;
+
 // One channel of the source mesh: present when its format can be read as floats or bytes.
 struct ChannelReader
 {
@@ -60,7 +73,7 @@ struct ChannelReader
             return;
         }
         for (int c = 0; c < n; ++c)
-            out[c] = float(at[c]) / 255.0f;
+            out[c] = kByteToUnit.values[at[c]];
     }
 };
 
@@ -83,7 +96,8 @@ void Store3(float* out, const Vector3f& value)
     out[2] = value.z;
 }
 
-void WriteColor(CanvasVertex& v, float* c, const Vector4f& tint, bool linear)
+// Inline: four per vertex.
+__attribute__((always_inline)) inline void WriteColor(CanvasVertex& v, float* c, const Vector4f& tint, bool linear)
 {
     if (linear)
     {
