@@ -1,8 +1,10 @@
+#include "Classes/Benchmarks/GLFrameRecorder.h"
 #include "Classes/HostEnvironment.h"
 #include "Classes/LevelStart.h"
 #include "Classes/RadirAppController.h"
 #include "Platform/AppKit/PlatformDevice.h"
 #include "Platform/AppKit/RunLoop.h"
+#include "Platform/GLContext/GLContext.h"
 #include "Platform/System/MonotonicClock.h"
 #include "Runtime/CoreServices/Jobs/GlobalRandom.h"
 #include "Runtime/CoreServices/Logging/Console.h"
@@ -111,6 +113,17 @@ struct LevelFigures
     double render = 0.0;
     int frames = 0;
     int presented = 0;
+    // The baseline: one level frame's GL calls made again with nothing else, and what it held.
+    double bareFrame = 0.0;
+    int bareCalls = 0;
+    int bareClears = 0;
+    int bareDraws = 0;
+    int unreplayable = 0;
+    char firstUnreplayable[64] = {};
+    int screenWidth = 0;
+    int screenHeight = 0;
+    bool samePixels = false;
+    double alternatedFrame = 0.0; // the engine's median frame among the bare ones
 };
 
 double Milliseconds(uint64_t ticks)
@@ -130,6 +143,72 @@ void DeactivateLevelUi()
         if ((name == "HUD Canvas" || name == "EventSystem") && gameObject->IsActive())
             gameObject->Deactivate(Radir::kNormalDeactivate);
     }
+}
+
+// The bare GL baseline, in the child after play: the GL calls of one more level frame are
+// recorded on their way to the driver (clears, state, uploads, fences, draws), then made again
+// with no engine work between, each time followed by the same present. Engine frames and bare
+// frames then alternate, `frames` of each, so that both meet the same load; their medians are
+// compared.
+void PlayBareFrames(int frames, LevelFigures& figures)
+{
+    figures.screenWidth = GetMasterBackBufferWidthGLES();
+    figures.screenHeight = GetMasterBackBufferHeightGLES();
+    if (!GLFrameRecorder::Install())
+        return;
+    // A frame that presents, from its first GL call to its last.
+    for (int attempt = 0; attempt < 4; ++attempt)
+    {
+        gPresented = false;
+        GLFrameRecorder::Start();
+        RunLoop::Main().RunPass();
+        GLFrameRecorder::Stop();
+        if (gPresented)
+            break;
+    }
+    figures.bareCalls = GLFrameRecorder::RecordedCalls();
+    figures.bareClears = GLFrameRecorder::RecordedClears();
+    figures.bareDraws = GLFrameRecorder::RecordedDraws();
+    figures.unreplayable = GLFrameRecorder::UnreplayableCalls();
+    if (const char* name = GLFrameRecorder::FirstUnreplayableCall())
+        std::snprintf(figures.firstUnreplayable, sizeof(figures.firstUnreplayable), "%s", name);
+    if (!gPresented || figures.bareDraws == 0)
+        return;
+    const GraphicsPresentHook hook = GetGraphicsPresentHook();
+    // The host hears of no bare present: only the driver's work is measured.
+    auto bareFrame = [hook]
+    {
+        SetGraphicsPresentHook(nullptr);
+        GLFrameRecorder::Replay();
+        PresentFrameGLES();
+        SetGraphicsPresentHook(hook);
+    };
+    // The replay shows the frame the engine showed, pixel for pixel.
+    GLFrameRecorder::Finish();
+    const uint64_t shown = GLFrameRecorder::ChecksumOfShownFrame(figures.screenWidth, figures.screenHeight);
+    bareFrame();
+    GLFrameRecorder::Finish();
+    figures.samePixels
+        = shown != 0 && GLFrameRecorder::ChecksumOfShownFrame(figures.screenWidth, figures.screenHeight) == shown;
+    std::vector<double> engineTimes;
+    std::vector<double> bareTimes;
+    // Each frame is timed until the rasteriser has finished it: the driver works behind the
+    // calls, and one frame's drawing would otherwise be counted in the next.
+    for (int i = 0; i < frames; ++i)
+    {
+        const uint64_t start = GetMonotonicTicks();
+        RunLoop::Main().RunPass();
+        GLFrameRecorder::Finish();
+        const uint64_t middle = GetMonotonicTicks();
+        bareFrame();
+        GLFrameRecorder::Finish();
+        engineTimes.push_back(Milliseconds(middle - start));
+        bareTimes.push_back(Milliseconds(GetMonotonicTicks() - middle));
+    }
+    std::sort(engineTimes.begin(), engineTimes.end());
+    std::sort(bareTimes.begin(), bareTimes.end());
+    figures.alternatedFrame = engineTimes[engineTimes.size() / 2];
+    figures.bareFrame = bareTimes[bareTimes.size() / 2];
 }
 
 // In the child: the engine started in level 0:0 with a fixed seed and its own save folder, timed
@@ -178,6 +257,8 @@ LevelFigures PlayLevel(int frames, bool withUi)
         figures.render += Milliseconds(GetFrameTimingStats().renderTicks);
     }
     figures.frames = frames;
+    if (withUi)
+        PlayBareFrames(frames, figures);
     std::sort(frameTimes.begin(), frameTimes.end());
     figures.medianFrame = frameTimes[frameTimes.size() / 2];
     figures.slowestFrame = frameTimes.back();
@@ -218,8 +299,11 @@ bool PlayLevelInChild(int frames, bool withUi, LevelFigures& figures)
 // A level frame of the game (scripts, 2D physics, the HUD canvas, rendering on the software
 // rasteriser) beside the 16.7 ms budget of its 60 frames a second, split by stage, and beside the
 // same frame without the level's UI; and start-up from launch to the end of the first level
-// frame. The child's two seconds of play are one
-// iteration; the iteration's time is the mean frame.
+// frame. The child's two seconds of play are one iteration; the iteration's time is the mean
+// frame. The ratio is that of the engine's frame to the bare GL baseline of the same screen (its
+// target, 4x multisampled, clears and draws: the frame's own GL calls), frames alternating and
+// each finished by the rasteriser; "bare_gl_same_pixels" says the baseline showed the engine's
+// frame exactly.
 void BM_LevelFrame(benchmark::State& state)
 {
     if (gController != nullptr)
@@ -239,6 +323,25 @@ void BM_LevelFrame(benchmark::State& state)
         }
         state.SetIterationTime(figures.frame / 1000.0);
     }
+    if (figures.unreplayable != 0 || figures.bareFrame <= 0.0)
+    {
+        state.SkipWithError((std::string("the level frame's GL calls could not be made again (")
+            + std::to_string(figures.unreplayable) + ", first " + figures.firstUnreplayable + ")")
+                .c_str());
+        return;
+    }
+    // Beside the baseline: the same frame's GL calls with no engine around them, medians of frames
+    // that alternate with the engine's.
+    state.counters["bare_gl_frame_ms"] = figures.bareFrame;
+    state.counters["alternated_frame_ms"] = figures.alternatedFrame;
+    state.counters["ratio"] = figures.alternatedFrame / figures.bareFrame;
+    state.counters["goal_ratio"] = 1.3;
+    state.counters["bare_gl_calls"] = figures.bareCalls;
+    state.counters["bare_gl_clears"] = figures.bareClears;
+    state.counters["bare_gl_draws"] = figures.bareDraws;
+    state.counters["screen_width"] = figures.screenWidth;
+    state.counters["screen_height"] = figures.screenHeight;
+    state.counters["bare_gl_same_pixels"] = figures.samePixels ? 1.0 : 0.0;
     // What the HUD, the pause menu's canvas and the event system add to a frame (their budget is
     // 1 ms): the same level played with its canvas and event system switched off.
     state.counters["without_ui_frame_ms"] = withoutUi.frame;
