@@ -58,6 +58,26 @@ uint32_t CellHash(int32_t x, int32_t y)
 }
 } // namespace
 
+void CanvasDepthGrid::CellDepth::Add(const CanvasSortEntry* entries, const CanvasSortEntry& entry, const Placed& placed)
+{
+    if (!RectsOverlap(entry.rectB, placed.rectA))
+        return;
+    const bool shares = CanShareBatch(entry, entries[placed.entryIndex]);
+    if (placed.depth > highest)
+    {
+        highest = placed.depth;
+        sharesWithHighest = shares;
+    }
+    else if (placed.depth == highest)
+        sharesWithHighest = sharesWithHighest && shares;
+}
+
+void CanvasDepthGrid::CellDepth::RaiseTo(int32_t& depth) const
+{
+    if (highest >= 0)
+        depth = std::max(depth, sharesWithHighest ? highest : highest + 1);
+}
+
 CanvasDepthGrid::CanvasDepthGrid(int32_t cellSize)
     : m_CellSize(std::max(cellSize, 1))
 {
@@ -150,24 +170,10 @@ int32_t CanvasDepthGrid::PlaceDense(const CanvasSortEntry* entries, int32_t entr
         {
             if (row[x].generation != m_Generation)
                 continue;
-            int32_t highest = -1;
-            bool sharesWithHighest = true;
+            CellDepth cell;
             for (int32_t n = row[x].node; n >= 0; n = m_DenseNodes[size_t(n)].next)
-            {
-                const Placed& placed = m_DenseNodes[size_t(n)].placed;
-                if (!RectsOverlap(entry.rectB, placed.rectA))
-                    continue;
-                const bool shares = CanShareBatch(entry, entries[placed.entryIndex]);
-                if (placed.depth > highest)
-                {
-                    highest = placed.depth;
-                    sharesWithHighest = shares;
-                }
-                else if (placed.depth == highest)
-                    sharesWithHighest = sharesWithHighest && shares;
-            }
-            if (highest >= 0)
-                depth = std::max(depth, sharesWithHighest ? highest : highest + 1);
+                cell.Add(entries, entry, m_DenseNodes[size_t(n)].placed);
+            cell.RaiseTo(depth);
         }
     }
     for (int32_t y = firstY; y <= lastY; ++y)
@@ -268,25 +274,12 @@ int32_t CanvasDepthGrid::PlaceEntry(const CanvasSortEntry* entries, int32_t entr
         for (int32_t y = firstY; y <= lastY; ++y)
         {
             const Slot* slot = FindSlot(x, y);
-            int32_t highest = -1;
-            bool sharesWithHighest = true;
             if (slot == nullptr)
                 continue;
+            CellDepth cell;
             for (const Placed& placed : slot->placed)
-            {
-                if (!RectsOverlap(entry.rectB, placed.rectA))
-                    continue;
-                const bool shares = CanShareBatch(entry, entries[placed.entryIndex]);
-                if (placed.depth > highest)
-                {
-                    highest = placed.depth;
-                    sharesWithHighest = shares;
-                }
-                else if (placed.depth == highest)
-                    sharesWithHighest = sharesWithHighest && shares;
-            }
-            if (highest >= 0)
-                depth = std::max(depth, sharesWithHighest ? highest : highest + 1);
+                cell.Add(entries, entry, placed);
+            cell.RaiseTo(depth);
         }
     }
     for (int32_t x = firstX; x <= lastX; ++x)

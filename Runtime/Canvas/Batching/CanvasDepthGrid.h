@@ -60,6 +60,16 @@ private:
         std::vector<Placed> placed;
     };
 
+    // What one cell asks of an entry's depth: level with the highest element it overlaps there
+    // when it may share the batch of all of those at that depth, one above otherwise.
+    struct CellDepth
+    {
+        int32_t highest = -1;
+        bool sharesWithHighest = true;
+
+        void Add(const CanvasSortEntry* entries, const CanvasSortEntry& entry, const Placed& placed);
+        void RaiseTo(int32_t& depth) const;
+    };
     struct DenseHead
     {
         uint32_t generation = 0;
