@@ -58,7 +58,7 @@ uint32_t CellHash(int32_t x, int32_t y)
 }
 } // namespace
 
-void CanvasDepthGrid::CellDepth::Add(const CanvasSortEntry* entries, const CanvasSortEntry& entry, const Placed& placed)
+inline void CanvasDepthGrid::CellDepth::Add(const CanvasSortEntry* entries, const CanvasSortEntry& entry, const Placed& placed)
 {
     if (!RectsOverlap(entry.rectB, placed.rectA))
         return;
@@ -72,7 +72,7 @@ void CanvasDepthGrid::CellDepth::Add(const CanvasSortEntry* entries, const Canva
         sharesWithHighest = sharesWithHighest && shares;
 }
 
-void CanvasDepthGrid::CellDepth::RaiseTo(int32_t& depth) const
+inline void CanvasDepthGrid::CellDepth::RaiseTo(int32_t& depth) const
 {
     if (highest >= 0)
         depth = std::max(depth, sharesWithHighest ? highest : highest + 1);
