@@ -2,6 +2,7 @@
 
 #include "Runtime/Device/GLES/GLInterfaceGLES.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -40,6 +41,15 @@ struct PendingMap
     std::shared_ptr<std::vector<uint8_t>> bytes;
 };
 std::vector<PendingMap> gPendingMaps;
+
+// Names the replay made, deleted once it ends.
+struct ReplayNames
+{
+    int slot;
+    std::vector<GLuint> names;
+};
+std::vector<ReplayNames> gReplayNames;
+PFNGLDELETEBUFFERSPROC gDeleteNames[6] = {};
 
 // Fences: the k-th fence the recording made is made again by each replay, and a wait on a fence
 // made before the recording (the frame before's) waits on the fence the replay before made at the
@@ -115,6 +125,38 @@ GLint BoundBuffer(GLenum binding)
     GLint name = 0;
     gGetIntegerv(binding, &name);
     return name;
+}
+
+// The bytes a client-memory upload of width x height reads under the unpack settings; 0 for a
+// format or type not known here.
+size_t UploadBytes(GLsizei width, GLsizei height, GLenum format, GLenum type)
+{
+    if (type != GL_UNSIGNED_BYTE || width <= 0 || height <= 0)
+        return 0;
+    size_t components = 0;
+    switch (format)
+    {
+    case GL_RGBA: components = 4; break;
+    case GL_RGB: components = 3; break;
+    case GL_RG:
+    case GL_LUMINANCE_ALPHA: components = 2; break;
+    case GL_RED:
+    case GL_ALPHA:
+    case GL_LUMINANCE: components = 1; break;
+    default: return 0;
+    }
+    GLint alignment = 4;
+    GLint rowLength = 0;
+    GLint skipRows = 0;
+    GLint skipPixels = 0;
+    gGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    gGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
+    gGetIntegerv(GL_UNPACK_SKIP_ROWS, &skipRows);
+    gGetIntegerv(GL_UNPACK_SKIP_PIXELS, &skipPixels);
+    const size_t pixelsPerRow = size_t(rowLength > 0 ? rowLength : width);
+    const size_t align = size_t(std::max(alignment, 1));
+    const size_t rowBytes = (pixelsPerRow * components + align - 1) / align * align;
+    return rowBytes * size_t(skipRows + height - 1) + size_t(skipPixels + width) * components;
 }
 
 template<class T> std::shared_ptr<std::vector<T>> CopyOf(const T* data, size_t count)
@@ -210,6 +252,44 @@ template<int Id, class R, class... A> struct Slot<Id, R (*)(A...)>
                     std::get<sizeof...(A) - 1>(arguments) = copy->data();
                     std::apply(fn, arguments);
                 });
+        }
+        else if constexpr (Id == kSlot_glGenBuffers || Id == kSlot_glGenTextures || Id == kSlot_glGenFramebuffers
+            || Id == kSlot_glGenRenderbuffers || Id == kSlot_glGenVertexArrays || Id == kSlot_glGenSamplers)
+        {
+            // The replay makes names of its own, which the frame's later calls never name (they
+            // name the engine's, which still hold what the frame put there); it deletes them after.
+            const GLsizei count = std::get<0>(std::make_tuple(args...));
+            gCalls.emplace_back([fn = real, count]
+                {
+                    std::vector<GLuint> names(size_t(std::max<GLsizei>(count, 0)));
+                    fn(count, names.data());
+                    gReplayNames.push_back(ReplayNames {Id, std::move(names)});
+                });
+        }
+        else if constexpr (Id == kSlot_glDeleteBuffers || Id == kSlot_glDeleteTextures || Id == kSlot_glDeleteFramebuffers
+            || Id == kSlot_glDeleteRenderbuffers || Id == kSlot_glDeleteVertexArrays || Id == kSlot_glDeleteSamplers)
+        {
+            // Not made again: the engine's objects the frame deleted are gone, and GL may since have
+            // given their names to objects the engine made.
+        }
+        else if constexpr (Id == kSlot_glTexSubImage2D)
+        {
+            auto arguments = std::make_tuple(args...);
+            const size_t bytes = UploadBytes(std::get<4>(arguments), std::get<5>(arguments), std::get<6>(arguments),
+                std::get<7>(arguments));
+            if (BoundBuffer(GL_PIXEL_UNPACK_BUFFER_BINDING) != 0)
+                RecordGeneric(args...);
+            else if (bytes == 0)
+                CountUnreplayable(name);
+            else
+            {
+                auto copy = CopyOf(static_cast<const uint8_t*>(std::get<8>(arguments)), bytes);
+                gCalls.emplace_back([fn = real, arguments, copy]() mutable
+                    {
+                        std::get<8>(arguments) = copy->data();
+                        std::apply(fn, arguments);
+                    });
+            }
         }
         else if constexpr (Id == kSlot_glFenceSync)
         {
@@ -315,6 +395,13 @@ bool Install()
         gGetIntegerv = table.glGetIntegerv;
         gFinish = table.glFinish;
         gDeleteSync = table.glDeleteSync;
+        // All six take (count, names).
+        gDeleteNames[0] = table.glDeleteBuffers;
+        gDeleteNames[1] = table.glDeleteTextures;
+        gDeleteNames[2] = table.glDeleteFramebuffers;
+        gDeleteNames[3] = table.glDeleteRenderbuffers;
+        gDeleteNames[4] = table.glDeleteVertexArrays;
+        gDeleteNames[5] = table.glDeleteSamplers;
     }
 #define GLES_RECORDER_INSTALL_CORE(name, type, group) InstallSlot<kSlot_##name>(table.name, #name);
 #define GLES_RECORDER_INSTALL_EXTENSION(name, type) InstallSlot<kSlot_##name>(table.name, #name);
@@ -331,6 +418,12 @@ void Start()
     gPendingMaps.clear();
     gRecordedFences.clear();
     gOutsideFences.clear();
+    // The last replay's fences: no later replay of that recording waits on them.
+    for (GLsync sync : gPreviousReplayFences)
+    {
+        if (sync != nullptr && gDeleteSync != nullptr)
+            gDeleteSync(sync);
+    }
     gReplayFences.clear();
     gPreviousReplayFences.clear();
     gClears = 0;
@@ -381,6 +474,18 @@ void Replay()
 {
     for (const std::function<void()>& call : gCalls)
         call();
+    for (ReplayNames& made : gReplayNames)
+    {
+        const int kind = made.slot == kSlot_glGenBuffers ? 0
+            : made.slot == kSlot_glGenTextures           ? 1
+            : made.slot == kSlot_glGenFramebuffers       ? 2
+            : made.slot == kSlot_glGenRenderbuffers      ? 3
+            : made.slot == kSlot_glGenVertexArrays       ? 4
+                                                         : 5;
+        if (gDeleteNames[kind] != nullptr)
+            gDeleteNames[kind](GLsizei(made.names.size()), made.names.data());
+    }
+    gReplayNames.clear();
     // This replay's fences are those the next one's waits meet as the frame before's; any it
     // left undeleted go.
     for (GLsync& sync : gPreviousReplayFences)

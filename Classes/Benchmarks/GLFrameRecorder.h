@@ -4,9 +4,11 @@
 
 // The calls the engine makes through its GL entry-point table, recorded so that the same calls
 // can be made again with no engine around them: a frame's clears, state changes, uploads and
-// draws on the engine's own GL objects, in the same order. Queries and fences are passed through
-// and not made again. A call whose data cannot be kept (a texture upload, an object made, client
-// memory) is counted: a recording holding one does not replay the frame faithfully.
+// draws on the engine's own GL objects, in the same order. Queries and debug labels are passed
+// through and not made again; fences are made again and waited on as the engine's were; objects the
+// frame makes are made (and deleted) by the replay too. A call whose data cannot be kept (an
+// upload of a format not known here, client-memory vertices, a shader built) is counted: a
+// recording holding one does not replay the frame faithfully.
 //
 // Threads: the GL thread only.
 namespace GLFrameRecorder

@@ -115,15 +115,16 @@ struct LevelFigures
     int presented = 0;
     // The baseline: one level frame's GL calls made again with nothing else, and what it held.
     double bareFrame = 0.0;
-    int bareCalls = 0;
-    int bareClears = 0;
-    int bareDraws = 0;
+    double bareCalls = 0.0; // per frame
+    double bareClears = 0.0;
+    double bareDraws = 0.0;
     int unreplayable = 0;
     char firstUnreplayable[64] = {};
     int screenWidth = 0;
     int screenHeight = 0;
-    bool samePixels = false;
-    double alternatedFrame = 0.0; // the engine's median frame among the bare ones
+    int samePixels = 0; // frames whose replay showed the engine's pixels
+    double alternatedFrame = 0.0; // the engine's median frame of those beside a bare one
+    int alternatedFrames = 0;
 };
 
 double Milliseconds(uint64_t ticks)
@@ -145,66 +146,79 @@ void DeactivateLevelUi()
     }
 }
 
-// The bare GL baseline, in the child after play: the GL calls of one more level frame are
-// recorded on their way to the driver (clears, state, uploads, fences, draws), then made again
-// with no engine work between, each time followed by the same present. Engine frames and bare
-// frames then alternate, `frames` of each, so that both meet the same load; their medians are
-// compared.
+// The bare GL baseline, in the child after play, `frames` times: a level frame is timed, the next
+// one has its GL calls recorded on their way to the driver (clears, state, uploads, fences, draws)
+// untimed, and those calls are then made again at once with no engine work around them, followed
+// by the same present, and timed: neighbouring frames of one scene under the same load. Each is
+// timed until the rasteriser has finished it (the driver works behind the calls, and one frame's
+// drawing would otherwise be counted in the next). Their medians are compared.
 void PlayBareFrames(int frames, LevelFigures& figures)
 {
     figures.screenWidth = GetMasterBackBufferWidthGLES();
     figures.screenHeight = GetMasterBackBufferHeightGLES();
     if (!GLFrameRecorder::Install())
         return;
-    // A frame that presents, from its first GL call to its last.
-    for (int attempt = 0; attempt < 4; ++attempt)
-    {
-        gPresented = false;
-        GLFrameRecorder::Start();
-        RunLoop::Main().RunPass();
-        GLFrameRecorder::Stop();
-        if (gPresented)
-            break;
-    }
-    figures.bareCalls = GLFrameRecorder::RecordedCalls();
-    figures.bareClears = GLFrameRecorder::RecordedClears();
-    figures.bareDraws = GLFrameRecorder::RecordedDraws();
-    figures.unreplayable = GLFrameRecorder::UnreplayableCalls();
-    if (const char* name = GLFrameRecorder::FirstUnreplayableCall())
-        std::snprintf(figures.firstUnreplayable, sizeof(figures.firstUnreplayable), "%s", name);
-    if (!gPresented || figures.bareDraws == 0)
-        return;
     const GraphicsPresentHook hook = GetGraphicsPresentHook();
-    // The host hears of no bare present: only the driver's work is measured.
-    auto bareFrame = [hook]
-    {
-        SetGraphicsPresentHook(nullptr);
-        GLFrameRecorder::Replay();
-        PresentFrameGLES();
-        SetGraphicsPresentHook(hook);
-    };
-    // The replay shows the frame the engine showed, pixel for pixel.
-    GLFrameRecorder::Finish();
-    const uint64_t shown = GLFrameRecorder::ChecksumOfShownFrame(figures.screenWidth, figures.screenHeight);
-    bareFrame();
-    GLFrameRecorder::Finish();
-    figures.samePixels
-        = shown != 0 && GLFrameRecorder::ChecksumOfShownFrame(figures.screenWidth, figures.screenHeight) == shown;
     std::vector<double> engineTimes;
     std::vector<double> bareTimes;
-    // Each frame is timed until the rasteriser has finished it: the driver works behind the
-    // calls, and one frame's drawing would otherwise be counted in the next.
+    double calls = 0.0;
+    double clears = 0.0;
+    double draws = 0.0;
+    int samePixels = 0;
+    GLFrameRecorder::Finish();
     for (int i = 0; i < frames; ++i)
     {
+        gPresented = false;
         const uint64_t start = GetMonotonicTicks();
         RunLoop::Main().RunPass();
         GLFrameRecorder::Finish();
-        const uint64_t middle = GetMonotonicTicks();
-        bareFrame();
+        const double engine = Milliseconds(GetMonotonicTicks() - start);
+        if (!gPresented)
+            continue;
+        // The next frame, untimed, is the one recorded: the recording costs the engine nothing.
+        gPresented = false;
+        GLFrameRecorder::Start();
+        RunLoop::Main().RunPass();
         GLFrameRecorder::Finish();
-        engineTimes.push_back(Milliseconds(middle - start));
-        bareTimes.push_back(Milliseconds(GetMonotonicTicks() - middle));
+        GLFrameRecorder::Stop();
+        if (GLFrameRecorder::UnreplayableCalls() != 0)
+        {
+            if (figures.unreplayable++ == 0)
+                std::snprintf(figures.firstUnreplayable, sizeof(figures.firstUnreplayable), "%s",
+                    GLFrameRecorder::FirstUnreplayableCall());
+            continue;
+        }
+        // Only a pass that drew and presented is a frame beside the bare one.
+        if (!gPresented || GLFrameRecorder::RecordedDraws() == 0)
+            continue;
+        const uint64_t shown = GLFrameRecorder::ChecksumOfShownFrame(figures.screenWidth, figures.screenHeight);
+        // The host hears of no bare present: only the driver's work is measured.
+        SetGraphicsPresentHook(nullptr);
+        const uint64_t bareStart = GetMonotonicTicks();
+        GLFrameRecorder::Replay();
+        PresentFrameGLES();
+        GLFrameRecorder::Finish();
+        const double bare = Milliseconds(GetMonotonicTicks() - bareStart);
+        SetGraphicsPresentHook(hook);
+        // The replay shows the frame the engine showed, pixel for pixel.
+        if (shown != 0 && GLFrameRecorder::ChecksumOfShownFrame(figures.screenWidth, figures.screenHeight) == shown)
+            ++samePixels;
+        engineTimes.push_back(engine);
+        bareTimes.push_back(bare);
+        calls += GLFrameRecorder::RecordedCalls();
+        clears += GLFrameRecorder::RecordedClears();
+        draws += GLFrameRecorder::RecordedDraws();
     }
+    GLFrameRecorder::Start();
+    GLFrameRecorder::Stop();
+    figures.alternatedFrames = int(engineTimes.size());
+    if (engineTimes.empty())
+        return;
+    const double n = double(engineTimes.size());
+    figures.bareCalls = calls / n;
+    figures.bareClears = clears / n;
+    figures.bareDraws = draws / n;
+    figures.samePixels = samePixels;
     std::sort(engineTimes.begin(), engineTimes.end());
     std::sort(bareTimes.begin(), bareTimes.end());
     figures.alternatedFrame = engineTimes[engineTimes.size() / 2];
@@ -301,9 +315,9 @@ bool PlayLevelInChild(int frames, bool withUi, LevelFigures& figures)
 // same frame without the level's UI; and start-up from launch to the end of the first level
 // frame. The child's two seconds of play are one iteration; the iteration's time is the mean
 // frame. The ratio is that of the engine's frame to the bare GL baseline of the same screen (its
-// target, 4x multisampled, clears and draws: the frame's own GL calls), frames alternating and
-// each finished by the rasteriser; "bare_gl_same_pixels" says the baseline showed the engine's
-// frame exactly.
+// target, 4x multisampled, clears and draws: each frame's own GL calls made again), each finished
+// by the rasteriser; "bare_gl_same_pixels_frames" counts the frames whose baseline showed the
+// engine's pixels exactly.
 void BM_LevelFrame(benchmark::State& state)
 {
     if (gController != nullptr)
@@ -326,14 +340,14 @@ void BM_LevelFrame(benchmark::State& state)
     if (figures.unreplayable != 0 || figures.bareFrame <= 0.0)
     {
         state.SkipWithError((std::string("the level frame's GL calls could not be made again (")
-            + std::to_string(figures.unreplayable) + ", first " + figures.firstUnreplayable + ")")
+            + std::to_string(figures.unreplayable) + " frames, first " + figures.firstUnreplayable + ")")
                 .c_str());
         return;
     }
-    // Beside the baseline: the same frame's GL calls with no engine around them, medians of frames
-    // that alternate with the engine's.
+    // Beside the baseline: each frame's own GL calls made again with no engine around them.
     state.counters["bare_gl_frame_ms"] = figures.bareFrame;
     state.counters["alternated_frame_ms"] = figures.alternatedFrame;
+    state.counters["alternated_frames"] = figures.alternatedFrames;
     state.counters["ratio"] = figures.alternatedFrame / figures.bareFrame;
     state.counters["goal_ratio"] = 1.3;
     state.counters["bare_gl_calls"] = figures.bareCalls;
@@ -341,7 +355,7 @@ void BM_LevelFrame(benchmark::State& state)
     state.counters["bare_gl_draws"] = figures.bareDraws;
     state.counters["screen_width"] = figures.screenWidth;
     state.counters["screen_height"] = figures.screenHeight;
-    state.counters["bare_gl_same_pixels"] = figures.samePixels ? 1.0 : 0.0;
+    state.counters["bare_gl_same_pixels_frames"] = figures.samePixels;
     // What the HUD, the pause menu's canvas and the event system add to a frame (their budget is
     // 1 ms): the same level played with its canvas and event system switched off.
     state.counters["without_ui_frame_ms"] = withoutUi.frame;
