@@ -1,8 +1,10 @@
+#include "Classes/Benchmarks/GLFrameRecorder.h"
 #include "Classes/HostEnvironment.h"
 #include "Classes/LevelStart.h"
 #include "Classes/RadirAppController.h"
 #include "Platform/AppKit/PlatformDevice.h"
 #include "Platform/AppKit/RunLoop.h"
+#include "Platform/GLContext/GLContext.h"
 #include "Platform/System/MonotonicClock.h"
 #include "Runtime/CoreServices/Jobs/GlobalRandom.h"
 #include "Runtime/CoreServices/Logging/Console.h"
@@ -111,6 +113,18 @@ struct LevelFigures
     double render = 0.0;
     int frames = 0;
     int presented = 0;
+    // The baseline: one level frame's GL calls made again with nothing else, and what it held.
+    double bareFrame = 0.0;
+    double bareCalls = 0.0; // per frame
+    double bareClears = 0.0;
+    double bareDraws = 0.0;
+    int unreplayable = 0;
+    char firstUnreplayable[64] = {};
+    int screenWidth = 0;
+    int screenHeight = 0;
+    int samePixels = 0; // frames whose replay showed the engine's pixels
+    double alternatedFrame = 0.0; // the engine's median frame of those beside a bare one
+    int alternatedFrames = 0;
 };
 
 double Milliseconds(uint64_t ticks)
@@ -130,6 +144,85 @@ void DeactivateLevelUi()
         if ((name == "HUD Canvas" || name == "EventSystem") && gameObject->IsActive())
             gameObject->Deactivate(Radir::kNormalDeactivate);
     }
+}
+
+// The bare GL baseline, in the child after play, `frames` times: a level frame is timed, the next
+// one has its GL calls recorded on their way to the driver (clears, state, uploads, fences, draws)
+// untimed, and those calls are then made again at once with no engine work around them, followed
+// by the same present, and timed: neighbouring frames of one scene under the same load. Each is
+// timed until the rasteriser has finished it (the driver works behind the calls, and one frame's
+// drawing would otherwise be counted in the next). Their medians are compared.
+void PlayBareFrames(int frames, LevelFigures& figures)
+{
+    figures.screenWidth = GetMasterBackBufferWidthGLES();
+    figures.screenHeight = GetMasterBackBufferHeightGLES();
+    if (!GLFrameRecorder::Install())
+        return;
+    const GraphicsPresentHook hook = GetGraphicsPresentHook();
+    std::vector<double> engineTimes;
+    std::vector<double> bareTimes;
+    double calls = 0.0;
+    double clears = 0.0;
+    double draws = 0.0;
+    int samePixels = 0;
+    GLFrameRecorder::Finish();
+    for (int i = 0; i < frames; ++i)
+    {
+        gPresented = false;
+        const uint64_t start = GetMonotonicTicks();
+        RunLoop::Main().RunPass();
+        GLFrameRecorder::Finish();
+        const double engine = Milliseconds(GetMonotonicTicks() - start);
+        if (!gPresented)
+            continue;
+        // The next frame, untimed, is the one recorded: the recording costs the engine nothing.
+        gPresented = false;
+        GLFrameRecorder::Start();
+        RunLoop::Main().RunPass();
+        GLFrameRecorder::Finish();
+        GLFrameRecorder::Stop();
+        if (GLFrameRecorder::UnreplayableCalls() != 0)
+        {
+            if (figures.unreplayable++ == 0)
+                std::snprintf(figures.firstUnreplayable, sizeof(figures.firstUnreplayable), "%s",
+                    GLFrameRecorder::FirstUnreplayableCall());
+            continue;
+        }
+        // Only a pass that drew and presented is a frame beside the bare one.
+        if (!gPresented || GLFrameRecorder::RecordedDraws() == 0)
+            continue;
+        const uint64_t shown = GLFrameRecorder::ChecksumOfShownFrame(figures.screenWidth, figures.screenHeight);
+        // The host hears of no bare present: only the driver's work is measured.
+        SetGraphicsPresentHook(nullptr);
+        const uint64_t bareStart = GetMonotonicTicks();
+        GLFrameRecorder::Replay();
+        PresentFrameGLES();
+        GLFrameRecorder::Finish();
+        const double bare = Milliseconds(GetMonotonicTicks() - bareStart);
+        SetGraphicsPresentHook(hook);
+        // The replay shows the frame the engine showed, pixel for pixel.
+        if (shown != 0 && GLFrameRecorder::ChecksumOfShownFrame(figures.screenWidth, figures.screenHeight) == shown)
+            ++samePixels;
+        engineTimes.push_back(engine);
+        bareTimes.push_back(bare);
+        calls += GLFrameRecorder::RecordedCalls();
+        clears += GLFrameRecorder::RecordedClears();
+        draws += GLFrameRecorder::RecordedDraws();
+    }
+    GLFrameRecorder::Start();
+    GLFrameRecorder::Stop();
+    figures.alternatedFrames = int(engineTimes.size());
+    if (engineTimes.empty())
+        return;
+    const double n = double(engineTimes.size());
+    figures.bareCalls = calls / n;
+    figures.bareClears = clears / n;
+    figures.bareDraws = draws / n;
+    figures.samePixels = samePixels;
+    std::sort(engineTimes.begin(), engineTimes.end());
+    std::sort(bareTimes.begin(), bareTimes.end());
+    figures.alternatedFrame = engineTimes[engineTimes.size() / 2];
+    figures.bareFrame = bareTimes[bareTimes.size() / 2];
 }
 
 // In the child: the engine started in level 0:0 with a fixed seed and its own save folder, timed
@@ -178,6 +271,8 @@ LevelFigures PlayLevel(int frames, bool withUi)
         figures.render += Milliseconds(GetFrameTimingStats().renderTicks);
     }
     figures.frames = frames;
+    if (withUi)
+        PlayBareFrames(frames, figures);
     std::sort(frameTimes.begin(), frameTimes.end());
     figures.medianFrame = frameTimes[frameTimes.size() / 2];
     figures.slowestFrame = frameTimes.back();
@@ -218,8 +313,11 @@ bool PlayLevelInChild(int frames, bool withUi, LevelFigures& figures)
 // A level frame of the game (scripts, 2D physics, the HUD canvas, rendering on the software
 // rasteriser) beside the 16.7 ms budget of its 60 frames a second, split by stage, and beside the
 // same frame without the level's UI; and start-up from launch to the end of the first level
-// frame. The child's two seconds of play are one
-// iteration; the iteration's time is the mean frame.
+// frame. The child's two seconds of play are one iteration; the iteration's time is the mean
+// frame. The ratio is that of the engine's frame to the bare GL baseline of the same screen (its
+// target, 4x multisampled, clears and draws: each frame's own GL calls made again), each finished
+// by the rasteriser; "bare_gl_same_pixels_frames" counts the frames whose baseline showed the
+// engine's pixels exactly.
 void BM_LevelFrame(benchmark::State& state)
 {
     if (gController != nullptr)
@@ -239,6 +337,25 @@ void BM_LevelFrame(benchmark::State& state)
         }
         state.SetIterationTime(figures.frame / 1000.0);
     }
+    if (figures.unreplayable != 0 || figures.bareFrame <= 0.0)
+    {
+        state.SkipWithError((std::string("the level frame's GL calls could not be made again (")
+            + std::to_string(figures.unreplayable) + " frames, first " + figures.firstUnreplayable + ")")
+                .c_str());
+        return;
+    }
+    // Beside the baseline: each frame's own GL calls made again with no engine around them.
+    state.counters["bare_gl_frame_ms"] = figures.bareFrame;
+    state.counters["alternated_frame_ms"] = figures.alternatedFrame;
+    state.counters["alternated_frames"] = figures.alternatedFrames;
+    state.counters["ratio"] = figures.alternatedFrame / figures.bareFrame;
+    state.counters["goal_ratio"] = 1.3;
+    state.counters["bare_gl_calls"] = figures.bareCalls;
+    state.counters["bare_gl_clears"] = figures.bareClears;
+    state.counters["bare_gl_draws"] = figures.bareDraws;
+    state.counters["screen_width"] = figures.screenWidth;
+    state.counters["screen_height"] = figures.screenHeight;
+    state.counters["bare_gl_same_pixels_frames"] = figures.samePixels;
     // What the HUD, the pause menu's canvas and the event system add to a frame (their budget is
     // 1 ms): the same level played with its canvas and event system switched off.
     state.counters["without_ui_frame_ms"] = withoutUi.frame;

@@ -49,6 +49,13 @@ void FillSortEntry(CanvasSortEntry& sort, const CanvasDrawEntry& entry, uint32_t
     sort.cull = entry.cull;
 }
 
+// The larger side; 0 for an empty, broken or huge box, which says nothing of a typical element.
+float ElementSize(const CanvasBounds& b)
+{
+    const float size = std::max(b.max.x - b.min.x, b.max.y - b.min.y);
+    return size > 0.0f && size < 1.0e9f ? size : 0.0f;
+}
+
 // Whether a filled sort entry is drawn; an oversized submesh is counted and dropped.
 bool IsSortEntryVisible(const CanvasSortEntry& sort, const CanvasGatherContext& context)
 {
@@ -96,15 +103,28 @@ void SetSubBatchProperties(ShaderPropertySheet& sheet, const CanvasSortEntry& fi
         first.clipped ? Vector4f(r.x, r.y, r.x + r.z, r.y + r.w) : Vector4f(-inf, -inf, inf, inf), false);
 }
 
-Vector4f ItemColor(const CanvasSortEntry& entry, uint8_t alphaByte, bool linear)
+// The canvas colour, through its byte form first as the device would see it; one per build.
+struct CanvasTint
 {
-    // The canvas colour goes through its byte form first, as the device would see it.
-    const float canvasAlpha = float(UnitFloatToByte(float(alphaByte) / 255.0f)) / 255.0f;
-    float canvasRGB = float(UnitFloatToByte(1.0f)) / 255.0f;
+    float rgb;
+    float alpha;
+
+    CanvasTint(uint8_t alphaByte, bool linear)
+        : rgb(float(UnitFloatToByte(1.0f)) / 255.0f)
+        , alpha(float(UnitFloatToByte(float(alphaByte) / 255.0f)) / 255.0f)
+    {
+        if (linear)
+            rgb = GammaToLinearSpace(rgb);
+    }
+};
+
+Vector4f ItemColor(const CanvasSortEntry& entry, const CanvasTint& tint, bool linear)
+{
+    const float canvasAlpha = tint.alpha;
+    const float canvasRGB = tint.rgb;
     Vector4f color = entry.color;
     if (linear)
     {
-        canvasRGB = GammaToLinearSpace(canvasRGB);
         color.x = GammaToLinearSpace(color.x);
         color.y = GammaToLinearSpace(color.y);
         color.z = GammaToLinearSpace(color.z);
@@ -161,6 +181,7 @@ void CanvasGatherJob(void* userData, unsigned jobIndex)
     int32_t vertices = 0;
     int32_t indices = 0;
     CanvasBounds bounds;
+    double sizeSum = 0.0;
     // Holds are taken per run of one mesh: the jobs would otherwise fight over a shared count.
     SharedMeshData* held = nullptr;
     int32_t holds = 0;
@@ -192,6 +213,7 @@ void CanvasGatherJob(void* userData, unsigned jobIndex)
             vertices += int32_t(sort.subMesh.vertexCount);
             indices += int32_t(sort.subMesh.indexCount);
             bounds.Encapsulate(sort.canvasBounds);
+            sizeSum += ElementSize(sort.canvasBounds);
             ++count;
             if (sort.nestedCanvas)
                 break;
@@ -203,6 +225,7 @@ void CanvasGatherJob(void* userData, unsigned jobIndex)
     context.vertexSum[jobIndex] = vertices;
     context.indexSum[jobIndex] = indices;
     context.bounds[jobIndex] = bounds;
+    context.elementSizeSum[jobIndex] = sizeSum;
 }
 
 void CanvasCombineJob(void* userData)
@@ -220,6 +243,7 @@ void CanvasCombineJob(void* userData)
         state.vertexTotal += context.vertexSum[job];
         state.indexTotal += context.indexSum[job];
         state.bounds.Encapsulate(context.bounds[job]);
+        state.elementSizeSum += context.elementSizeSum[job];
     }
     state.entryCount = total;
     for (int32_t i = 0; i < total; ++i)
@@ -252,23 +276,40 @@ CanvasSortKey* SortKeysInDrawOrder(CanvasSortKey* keys, CanvasSortKey* spare, in
 {
     constexpr int kPasses = 12;
     static_assert(kPasses == 3 * sizeof(uint32_t), "three words of four bytes");
-    uint32_t counts[kPasses][256] = {};
-    for (int32_t i = 0; i < count; ++i)
+    if (count <= 0)
+        return keys;
+    // The bits in which some key differs from the first: only those bytes are counted and sorted.
+    uint32_t differs[3] = {};
+    const uint32_t first[3] = {SortWord(keys[0], 0), SortWord(keys[0], 1), SortWord(keys[0], 2)};
+    for (int32_t i = 1; i < count; ++i)
     {
         for (int word = 0; word < 3; ++word)
+            differs[word] |= SortWord(keys[i], word) ^ first[word];
+    }
+    int passes[kPasses];
+    int passCount = 0;
+    for (int pass = 0; pass < kPasses; ++pass)
+    {
+        if (((differs[pass / 4] >> (8 * (pass % 4))) & 0xFFu) != 0)
+            passes[passCount++] = pass;
+    }
+    uint32_t counts[kPasses][256];
+    for (int p = 0; p < passCount; ++p)
+        std::fill(std::begin(counts[passes[p]]), std::end(counts[passes[p]]), 0u);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        for (int p = 0; p < passCount; ++p)
         {
-            const uint32_t value = SortWord(keys[i], word);
-            for (int byte = 0; byte < 4; ++byte)
-                ++counts[word * 4 + byte][(value >> (8 * byte)) & 0xFFu];
+            const int pass = passes[p];
+            ++counts[pass][(SortWord(keys[i], pass / 4) >> (8 * (pass % 4))) & 0xFFu];
         }
     }
-    for (int pass = 0; pass < kPasses && count > 0; ++pass)
+    for (int p = 0; p < passCount; ++p)
     {
+        const int pass = passes[p];
         const int word = pass / 4;
         const int shift = 8 * (pass % 4);
         uint32_t* offsets = counts[pass];
-        if (offsets[(SortWord(keys[0], word) >> shift) & 0xFFu] == uint32_t(count))
-            continue;
         uint32_t sum = 0;
         for (uint32_t& slot : counts[pass])
         {
@@ -294,11 +335,12 @@ void CanvasSortJob(void* userData)
         gridCell = 0.0f;
     // At least 1: a canvas and content both tiny would otherwise divide by 0.
     const int32_t cellSize = std::max({state.params.rectCellSize, int32_t(gridCell), 1});
+    const float meanSize = count > 0 ? float(state.elementSizeSum / double(count)) : 0.0f;
 
     CanvasSortKey* keys = state.batchData->ScratchForJobs().sortKeys.Take<CanvasSortKey>(size_t(count));
     // One grid per thread, kept from build to build with its storage.
     thread_local CanvasDepthGrid grid(1);
-    grid.Reset(cellSize);
+    grid.Reset(cellSize, state.bounds, count, meanSize);
     int32_t maxDepth = 0;
     int32_t base = 0;
     int32_t lastBarrier = -1;
@@ -349,6 +391,7 @@ void CanvasBatchJob(void* userData)
     int32_t vertices = 0;
     int32_t indices = 0;
     CanvasBounds merged;
+    const CanvasTint tint(state.alphaByte, state.params.linearColorSpace);
 
     auto appendItem = [&](const CanvasSortEntry& entry, int32_t baseVertex, bool hasGeometry) {
         CanvasBatchItem& item = state.items[state.itemCount++];
@@ -358,7 +401,7 @@ void CanvasBatchJob(void* userData)
         item.firstIndexByte = int32_t(entry.subMesh.firstByte);
         item.indexCount = hasGeometry ? int32_t(entry.subMesh.indexCount) : 0;
         item.matrix = entry.matrix;
-        item.color = ItemColor(entry, state.alphaByte, state.params.linearColorSpace);
+        item.color = ItemColor(entry, tint, state.params.linearColorSpace);
         item.baseVertex = baseVertex;
         item.outputVertex = vertices;
         item.outputIndex = indices;

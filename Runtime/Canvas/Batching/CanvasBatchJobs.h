@@ -109,6 +109,8 @@ struct CanvasBatchBuildState
     CanvasBatchItem* items = nullptr;
     int32_t itemCount = 0;
     CanvasBounds bounds;
+    // The larger side of each drawn element, summed: the depth grid's cells follow their size.
+    double elementSizeSum = 0.0;
 
     CanvasBatchData* batchData = nullptr;
     CanvasBatchParams params;
@@ -132,6 +134,7 @@ struct CanvasGatherContext
     int32_t vertexSum[kMaxJobRanges] = {};
     int32_t indexSum[kMaxJobRanges] = {};
     CanvasBounds bounds[kMaxJobRanges];
+    double elementSizeSum[kMaxJobRanges] = {};
     std::atomic<int32_t> oversized {0};
 };
 

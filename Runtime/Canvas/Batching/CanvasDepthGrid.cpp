@@ -58,6 +58,26 @@ uint32_t CellHash(int32_t x, int32_t y)
 }
 } // namespace
 
+inline void CanvasDepthGrid::CellDepth::Add(const CanvasSortEntry* entries, const CanvasSortEntry& entry, const Placed& placed)
+{
+    if (!RectsOverlap(entry.rectB, placed.rectA))
+        return;
+    const bool shares = CanShareBatch(entry, entries[placed.entryIndex]);
+    if (placed.depth > highest)
+    {
+        highest = placed.depth;
+        sharesWithHighest = shares;
+    }
+    else if (placed.depth == highest)
+        sharesWithHighest = sharesWithHighest && shares;
+}
+
+inline void CanvasDepthGrid::CellDepth::RaiseTo(int32_t& depth) const
+{
+    if (highest >= 0)
+        depth = std::max(depth, sharesWithHighest ? highest : highest + 1);
+}
+
 CanvasDepthGrid::CanvasDepthGrid(int32_t cellSize)
     : m_CellSize(std::max(cellSize, 1))
 {
@@ -66,19 +86,109 @@ CanvasDepthGrid::CanvasDepthGrid(int32_t cellSize)
 void CanvasDepthGrid::Reset(int32_t cellSize)
 {
     m_CellSize = std::max(cellSize, 1);
+    m_Dense = false;
     Clear();
+}
+
+void CanvasDepthGrid::Reset(int32_t cellSize, const CanvasBounds& content, int32_t elementCount, float meanElementSize)
+{
+    Reset(cellSize);
+    const float width = content.max.x - content.min.x;
+    const float height = content.max.y - content.min.y;
+    constexpr float kLargest = 1.0e9f;
+    if (!(width >= 0.0f && width < kLargest && height >= 0.0f && height < kLargest && std::fabs(content.min.x) < kLargest
+            && std::fabs(content.min.y) < kLargest))
+        return;
+    const float largest = float(m_CellSize) / float(kFineCellsPerCell);
+    // A few cells per element at most, so that emptying and walking them stays in proportion.
+    const double maxCells = 4.0 * double(std::max(elementCount, 0)) + 1024.0;
+    double cell = meanElementSize > 0.0f ? std::min(2.0 * double(meanElementSize), double(largest)) : double(largest);
+    cell = std::max(cell, std::sqrt(double(width) * double(height) / maxCells));
+    for (int attempt = 0; attempt < 4; ++attempt)
+    {
+        if (!(cell <= double(largest)))
+            return;
+        const double columns = std::floor(double(width) / cell) + 2.0;
+        const double rows = std::floor(double(height) / cell) + 2.0;
+        if (columns * rows <= maxCells)
+        {
+            m_Dense = true;
+            m_DenseOriginX = content.min.x;
+            m_DenseOriginY = content.min.y;
+            m_DenseInverse = float(1.0 / cell);
+            m_DenseWidth = int32_t(columns);
+            m_DenseHeight = int32_t(rows);
+            if (m_DenseHeads.size() < size_t(columns * rows))
+                m_DenseHeads.resize(size_t(columns * rows));
+            return;
+        }
+        cell *= std::sqrt(columns * rows / maxCells) * 1.01;
+    }
 }
 
 void CanvasDepthGrid::Clear()
 {
     m_UsedSlots = 0;
-    // A wrapped generation could match slots of long ago: those are wiped instead.
+    m_DenseNodes.clear();
+    // A wrapped generation could match cells of long ago: those are wiped instead.
     if (++m_Generation == 0)
     {
         for (Slot& slot : m_Slots)
             slot.generation = 0;
+        for (DenseHead& head : m_DenseHeads)
+            head.generation = 0;
         m_Generation = 1;
     }
+}
+
+// Monotonic in the value, so that two overlapping elements share a cell; held to the array.
+int32_t CanvasDepthGrid::DenseCell(float value, float origin, int32_t cells) const
+{
+    const float at = (value - origin) * m_DenseInverse;
+    if (!(at >= 0.0f))
+        return 0;
+    if (!(at < float(cells)))
+        return cells - 1;
+    return int32_t(at);
+}
+
+// The cells from that of the minimum to that of the maximum: a rectangle of no width or height
+// lies in one, and the cell of the larger minimum of two overlapping elements is in both ranges.
+int32_t CanvasDepthGrid::PlaceDense(const CanvasSortEntry* entries, int32_t entryIndex)
+{
+    const CanvasSortEntry& entry = entries[entryIndex];
+    const CanvasBounds& bounds = entry.canvasBounds;
+    const int32_t firstX = DenseCell(bounds.min.x, m_DenseOriginX, m_DenseWidth);
+    const int32_t lastX = std::max(firstX, DenseCell(bounds.max.x, m_DenseOriginX, m_DenseWidth));
+    const int32_t firstY = DenseCell(bounds.min.y, m_DenseOriginY, m_DenseHeight);
+    const int32_t lastY = std::max(firstY, DenseCell(bounds.max.y, m_DenseOriginY, m_DenseHeight));
+    int32_t depth = 0;
+    for (int32_t y = firstY; y <= lastY; ++y)
+    {
+        const DenseHead* row = m_DenseHeads.data() + size_t(y) * size_t(m_DenseWidth);
+        for (int32_t x = firstX; x <= lastX; ++x)
+        {
+            if (row[x].generation != m_Generation)
+                continue;
+            CellDepth cell;
+            for (int32_t n = row[x].node; n >= 0; n = m_DenseNodes[size_t(n)].next)
+                cell.Add(entries, entry, m_DenseNodes[size_t(n)].placed);
+            cell.RaiseTo(depth);
+        }
+    }
+    for (int32_t y = firstY; y <= lastY; ++y)
+    {
+        DenseHead* row = m_DenseHeads.data() + size_t(y) * size_t(m_DenseWidth);
+        for (int32_t x = firstX; x <= lastX; ++x)
+        {
+            DenseHead& head = row[x];
+            const int32_t next = head.generation == m_Generation ? head.node : -1;
+            head.generation = m_Generation;
+            head.node = int32_t(m_DenseNodes.size());
+            m_DenseNodes.push_back(DenseNode {Placed {entry.rectA, entryIndex, depth}, next});
+        }
+    }
+    return depth;
 }
 
 CanvasDepthGrid::Slot* CanvasDepthGrid::FindSlot(int32_t x, int32_t y)
@@ -145,6 +255,8 @@ int32_t CanvasDepthGrid::PlaceEntry(const CanvasSortEntry* entries, int32_t entr
         if (firstX > lastX || firstY > lastY)
             return 0;
     }
+    if (m_Dense)
+        return PlaceDense(entries, entryIndex);
     // The search runs on cells a quarter of the size: a cell of many small elements would
     // otherwise compare each new one with all of them. Any two elements that overlap share a
     // fine cell as they share a coarse one, so the depths are the same. A rectangle of no width
@@ -162,25 +274,12 @@ int32_t CanvasDepthGrid::PlaceEntry(const CanvasSortEntry* entries, int32_t entr
         for (int32_t y = firstY; y <= lastY; ++y)
         {
             const Slot* slot = FindSlot(x, y);
-            int32_t highest = -1;
-            bool sharesWithHighest = true;
             if (slot == nullptr)
                 continue;
+            CellDepth cell;
             for (const Placed& placed : slot->placed)
-            {
-                if (!RectsOverlap(entry.rectB, placed.rectA))
-                    continue;
-                const bool shares = CanShareBatch(entry, entries[placed.entryIndex]);
-                if (placed.depth > highest)
-                {
-                    highest = placed.depth;
-                    sharesWithHighest = shares;
-                }
-                else if (placed.depth == highest)
-                    sharesWithHighest = sharesWithHighest && shares;
-            }
-            if (highest >= 0)
-                depth = std::max(depth, sharesWithHighest ? highest : highest + 1);
+                cell.Add(entries, entry, placed);
+            cell.RaiseTo(depth);
         }
     }
     for (int32_t x = firstX; x <= lastX; ++x)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/Canvas/CanvasEntryList.h"
 #include "Runtime/CoreServices/Math/Vector4f.h"
 
 #include <cstdint>
@@ -15,10 +16,14 @@ struct CanvasSortEntry;
 //   cells of size c:  x from floor(min x / c) to ceil(max x / c) - 1, likewise y
 //
 // An element that covers no such cell has depth 0 and is placed nowhere; the others are placed
-// in, and compared within, cells of c / 4.
+// in, and compared within, finer cells. Any two elements that overlap share a fine cell as they
+// share a coarse one, so the depths do not depend on the fine cells' size.
 //
-// The cells are an open-addressed table whose slots keep their lists' storage when the grid is
-// emptied, so a grid reused from build to build allocates nothing once warm.
+// Content of known extent is held in a dense array of cells about twice its mean element, at most
+// c / 4 and few enough to be a handful per element: a cell of many small elements would
+// otherwise compare each new one with all of them. Other content goes into an open-addressed
+// table of cells of c / 4. Both keep their storage when the grid is emptied, so a grid reused
+// from build to build allocates nothing once warm.
 //
 // Threads: one job at a time.
 class CanvasDepthGrid
@@ -26,8 +31,13 @@ class CanvasDepthGrid
 public:
     explicit CanvasDepthGrid(int32_t cellSize);
 
-    // Empties the grid and sets the cell size of the placements that follow.
+    // Empties the grid and sets the cell size of the placements that follow: dense cells when
+    // the content's box (every placed element within it), its element count and mean element
+    // size allow them, the table of cells otherwise.
     void Reset(int32_t cellSize);
+    void Reset(int32_t cellSize, const CanvasBounds& content, int32_t elementCount, float meanElementSize);
+    // The dense cells' size; 0 when the table is used.
+    float GetDenseCellSize() const { return m_Dense ? 1.0f / m_DenseInverse : 0.0f; }
     // The entry's depth above the elements it overlaps (0 over none); the entry is then placed
     // in every cell it covers with that depth.
     int32_t PlaceEntry(const CanvasSortEntry* entries, int32_t entryIndex);
@@ -50,6 +60,30 @@ private:
         std::vector<Placed> placed;
     };
 
+    // What one cell asks of an entry's depth: level with the highest element it overlaps there
+    // when it may share the batch of all of those at that depth, one above otherwise.
+    struct CellDepth
+    {
+        int32_t highest = -1;
+        bool sharesWithHighest = true;
+
+        void Add(const CanvasSortEntry* entries, const CanvasSortEntry& entry, const Placed& placed);
+        void RaiseTo(int32_t& depth) const;
+    };
+    struct DenseHead
+    {
+        uint32_t generation = 0;
+        int32_t node = -1;
+    };
+    struct DenseNode
+    {
+        Placed placed;
+        int32_t next;
+    };
+
+    int32_t DenseCell(float value, float origin, int32_t cells) const;
+    int32_t PlaceDense(const CanvasSortEntry* entries, int32_t entryIndex);
+
     // The slot of the cell, made (empty) when it is not there yet.
     Slot& CellSlot(int32_t x, int32_t y);
     Slot* FindSlot(int32_t x, int32_t y);
@@ -61,5 +95,14 @@ private:
     uint32_t m_Generation = 1;
     uint32_t m_UsedSlots = 0;
     std::vector<Slot> m_Slots;
+
+    bool m_Dense = false;
+    float m_DenseOriginX = 0.0f;
+    float m_DenseOriginY = 0.0f;
+    float m_DenseInverse = 1.0f;
+    int32_t m_DenseWidth = 0;
+    int32_t m_DenseHeight = 0;
+    std::vector<DenseHead> m_DenseHeads;
+    std::vector<DenseNode> m_DenseNodes;
 };
 } // namespace UI

@@ -24,6 +24,19 @@ struct CanvasVertex
 };
 static_assert(sizeof(CanvasVertex) == 60, "position, normal, colour bytes, two uvs, tangent");
 
+// b / 255 for each byte, the same floats as the division, without one per component.
+struct ByteToUnitTable
+{
+    float values[256];
+    constexpr ByteToUnitTable()
+        : values {}
+    {
+        for (int b = 0; b < 256; ++b)
+            values[b] = float(b) / 255.0f;
+    }
+};
+constexpr ByteToUnitTable kByteToUnit;
+
 // One channel of the source mesh: present when its format can be read as floats or bytes.
 struct ChannelReader
 {
@@ -32,12 +45,14 @@ struct ChannelReader
     int dimension = 0;
     uint8_t format = 0;
 
+    ChannelReader() = default;
     ChannelReader(const VertexData& data, int channel, uint32_t firstVertex)
     {
         if (!data.HasChannel(channel) || firstVertex >= data.GetVertexCount())
             return;
         const ChannelInfo& info = data.GetChannel(channel);
-        if (info.format != kVertexFormatFloat && info.format != kVertexFormatUNorm8)
+        // A channel of no components reads as its defaults, as an absent one does.
+        if ((info.format != kVertexFormatFloat && info.format != kVertexFormatUNorm8) || info.dimension <= 0)
             return;
         const VertexData::Iterator it = data.GetChannelIterator(channel, firstVertex);
         pointer = it.pointer;
@@ -46,21 +61,39 @@ struct ChannelReader
         format = info.format;
     }
     bool Present() const { return pointer != nullptr; }
+    // The same channel from `vertices` further on.
+    ChannelReader Skipped(uint32_t vertices) const
+    {
+        ChannelReader moved = *this;
+        if (moved.pointer != nullptr)
+            moved.pointer += stride * vertices;
+        return moved;
+    }
 
     // Up to four components of vertex i as floats (bytes divided by 255); the rest keep `out`.
     void Read(uint32_t i, float* out) const
     {
         const uint8_t* at = pointer + stride * i;
-        const int n = dimension < 4 ? dimension : 4;
+        // Copies of fixed length per dimension: a variable one would be a library call or a
+        // loop per vertex.
         if (format == kVertexFormatFloat)
         {
-            // One float at a time: a copy of a variable length would be a library call per vertex.
-            for (int c = 0; c < n; ++c)
-                std::memcpy(&out[c], at + sizeof(float) * size_t(c), sizeof(float));
-            return;
+            switch (dimension)
+            {
+            case 1: std::memcpy(out, at, sizeof(float)); return;
+            case 2: std::memcpy(out, at, 2 * sizeof(float)); return;
+            case 3: std::memcpy(out, at, 3 * sizeof(float)); return;
+            default: std::memcpy(out, at, 4 * sizeof(float)); return;
+            }
         }
-        for (int c = 0; c < n; ++c)
-            out[c] = float(at[c]) / 255.0f;
+        switch (dimension)
+        {
+        case 4:
+        default: out[3] = kByteToUnit.values[at[3]]; [[fallthrough]];
+        case 3: out[2] = kByteToUnit.values[at[2]]; [[fallthrough]];
+        case 2: out[1] = kByteToUnit.values[at[1]]; [[fallthrough]];
+        case 1: out[0] = kByteToUnit.values[at[0]];
+        }
     }
 };
 
@@ -83,7 +116,8 @@ void Store3(float* out, const Vector3f& value)
     out[2] = value.z;
 }
 
-void WriteColor(CanvasVertex& v, float* c, const Vector4f& tint, bool linear)
+// Inline: four per vertex.
+__attribute__((always_inline)) inline void WriteColor(CanvasVertex& v, float* c, const Vector4f& tint, bool linear)
 {
     if (linear)
     {
@@ -125,16 +159,38 @@ struct ChannelValue
     }
 };
 
-void WriteItemVertices(const CanvasBatchItem& item, CanvasVertex* out, bool linear)
+// A mesh's channels from its first vertex, looked up once for the items of one mesh in a row.
+struct MeshChannels
+{
+    const VertexData* data = nullptr;
+    ChannelReader readers[6];
+
+    void Use(const VertexData& vertexData)
+    {
+        if (data == &vertexData)
+            return;
+        data = &vertexData;
+        const int channels[6] = {kShaderChannelVertex, kShaderChannelNormal, kShaderChannelColor,
+            kShaderChannelTexCoord0, kShaderChannelTexCoord1, kShaderChannelTangent};
+        for (int c = 0; c < 6; ++c)
+            readers[c] = ChannelReader(vertexData, channels[c], 0);
+    }
+};
+
+void WriteItemVertices(const CanvasBatchItem& item, CanvasVertex* out, bool linear, MeshChannels& mesh)
 {
     const VertexData& data = item.meshData->m_VertexData;
     const uint32_t first = uint32_t(item.firstVertex);
-    const ChannelReader positions(data, kShaderChannelVertex, first);
-    const ChannelReader normals(data, kShaderChannelNormal, first);
-    const ChannelReader colors(data, kShaderChannelColor, first);
-    const ChannelReader uv0s(data, kShaderChannelTexCoord0, first);
-    const ChannelReader uv1s(data, kShaderChannelTexCoord1, first);
-    const ChannelReader tangents(data, kShaderChannelTangent, first);
+    mesh.Use(data);
+    // Past the mesh's own vertices a channel reads as absent.
+    const bool inMesh = first < data.GetVertexCount();
+    const ChannelReader none;
+    const ChannelReader positions = inMesh ? mesh.readers[0].Skipped(first) : none;
+    const ChannelReader normals = inMesh ? mesh.readers[1].Skipped(first) : none;
+    const ChannelReader colors = inMesh ? mesh.readers[2].Skipped(first) : none;
+    const ChannelReader uv0s = inMesh ? mesh.readers[3].Skipped(first) : none;
+    const ChannelReader uv1s = inMesh ? mesh.readers[4].Skipped(first) : none;
+    const ChannelReader tangents = inMesh ? mesh.readers[5].Skipped(first) : none;
     // Vertices past the mesh's own count read as defaults rather than past its memory.
     const uint32_t available = first < data.GetVertexCount() ? data.GetVertexCount() - first : 0;
     const uint32_t count = uint32_t(item.vertexCount);
@@ -214,6 +270,7 @@ void WriteItemRange(void* userData, unsigned jobIndex)
     const size_t indexCapacity = size_t(record.output.indexAmount) / sizeof(uint16_t);
     const JobRange& range = context.ranges[jobIndex];
     bool wroteAll = true;
+    MeshChannels mesh;
     for (uint64_t n = range.start; n < range.start + range.count; ++n)
     {
         const CanvasBatchItem& item = state.items[n];
@@ -223,7 +280,7 @@ void WriteItemRange(void* userData, unsigned jobIndex)
         const int32_t i = item.outputIndex;
         if (mapped && size_t(v + item.vertexCount) <= vertexCapacity && size_t(i + item.indexCount) <= indexCapacity)
         {
-            WriteItemVertices(item, vertexOut + v, state.params.linearColorSpace);
+            WriteItemVertices(item, vertexOut + v, state.params.linearColorSpace, mesh);
             WriteItemIndices(item, v, indexOut + i);
         }
         else

@@ -1,4 +1,5 @@
 #include "Runtime/Canvas/Batching/CanvasBatchJobs.h"
+#include "Runtime/Canvas/Batching/CanvasDepthGrid.h"
 #include "Runtime/Canvas/Tests/CanvasDrawingTestSupport.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
@@ -459,6 +460,119 @@ TEST(CanvasSortKeys, ComeOutInTheOrderOfDepthMaterialTextureAndIndex)
         const UI::CanvasSortKey* sorted = UI::SortKeysInDrawOrder(keys.data(), spare.data(), int32_t(keys.size()));
         for (size_t i = 0; i < expected.size(); ++i)
             ASSERT_EQ(sorted[i].index, expected[i].index) << spread.depths << " at " << i;
+    }
+}
+
+// The depth an element gets from every earlier one it overlaps, found without a grid. A line on
+// a border of the coarse cells (`cellSize`, whole numbers here) covers none of them: depth 0,
+// and it is not there for the others.
+std::vector<int32_t> DepthsByComparingAll(
+    const std::vector<UI::CanvasSortEntry>& entries, int32_t clearAt, float cellSize)
+{
+    auto coversNoCell = [cellSize](const UI::CanvasBounds& b)
+    {
+        return (b.min.x == b.max.x && std::fmod(b.min.x, cellSize) == 0.0f)
+            || (b.min.y == b.max.y && std::fmod(b.min.y, cellSize) == 0.0f);
+    };
+    std::vector<int32_t> depths(entries.size(), 0);
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        const UI::CanvasBounds& b = entries[i].canvasBounds;
+        if (coversNoCell(b))
+            continue;
+        int32_t highest = -1;
+        bool sharesWithHighest = true;
+        for (size_t j = i < size_t(clearAt) ? 0 : size_t(clearAt); j < i; ++j)
+        {
+            const UI::CanvasBounds& o = entries[j].canvasBounds;
+            if (coversNoCell(o))
+                continue;
+            if (!(b.max.x > o.min.x && b.max.y > o.min.y && b.min.x < o.max.x && b.min.y < o.max.y))
+                continue;
+            const bool shares = UI::CanShareBatch(entries[i], entries[j]);
+            if (depths[j] > highest)
+            {
+                highest = depths[j];
+                sharesWithHighest = shares;
+            }
+            else if (depths[j] == highest)
+                sharesWithHighest = sharesWithHighest && shares;
+        }
+        depths[i] = highest < 0 ? 0 : (sharesWithHighest ? highest : highest + 1);
+    }
+    return depths;
+}
+
+// However the grid cuts the canvas (dense cells of any size, or its table), an element's depth is
+// the one a comparison with every earlier element gives: tiny, large and line elements mixed,
+// edges on and off cell borders, the grid emptied halfway as a barrier does.
+TEST(CanvasDepthGridTest, DepthsAreThoseOfComparingEveryPair)
+{
+    struct Scene
+    {
+        const char* name;
+        float farX; // one element placed this far away (0: none)
+    };
+    for (const Scene scene : {Scene {"near", 0.0f}, Scene {"one far element", 3.0e8f}})
+    {
+        std::vector<UI::CanvasSortEntry> entries(900);
+        UI::CanvasBounds content;
+        uint32_t state = 99;
+        auto next = [&state](uint32_t range)
+        {
+            state = state * 1664525u + 1013904223u;
+            return (state >> 8) % range;
+        };
+        double sizeSum = 0.0;
+        for (size_t i = 0; i < entries.size(); ++i)
+        {
+            UI::CanvasSortEntry& e = entries[i];
+            const uint32_t kind = next(10);
+            // Mostly small, some a fifth of the canvas, a few over all of it, some lines; on a
+            // 4-unit lattice so that edges meet and fall on cell borders.
+            const float w = kind == 0 ? 0.0f : kind == 1 ? 600.0f : kind < 4 ? 120.0f : float(4 + 4 * next(4));
+            const float h = kind == 9 ? 0.0f : kind == 1 ? 400.0f : kind < 4 ? 80.0f : float(4 + 4 * next(4));
+            const float x = kind == 1 ? 0.0f : float(4 * next(150));
+            const float y = kind == 1 ? 0.0f : float(4 * next(100));
+            e.canvasBounds.min = Vector3f(x, y, 0);
+            e.canvasBounds.max = Vector3f(x + w, y + h, 0);
+            if (scene.farX != 0.0f && i == 450)
+            {
+                e.canvasBounds.min.x += scene.farX;
+                e.canvasBounds.max.x += scene.farX;
+            }
+            const UI::CanvasBounds& b = e.canvasBounds;
+            e.rectA = Vector4f(b.min.x, b.min.y, -b.max.x, -b.max.y);
+            e.rectB = Vector4f(b.max.x, b.max.y, -b.min.x, -b.min.y);
+            e.materialID = 1 + int32_t(next(2));
+            e.textureID = 1 + int32_t(next(2));
+            content.Encapsulate(e.canvasBounds);
+            sizeSum += std::max(w, h);
+        }
+        const int32_t clearAt = 600;
+        const std::vector<int32_t> expected = DepthsByComparingAll(entries, clearAt, 120.0f);
+        const float mean = float(sizeSum / double(entries.size()));
+        // The table, dense cells of the elements' size, and dense cells far smaller than asked
+        // for would make (held to a few per element).
+        for (const float meanSize : {-1.0f, mean, 0.01f})
+        {
+            UI::CanvasDepthGrid grid(1);
+            if (meanSize < 0.0f)
+                grid.Reset(120);
+            else
+                grid.Reset(120, content, int32_t(entries.size()), meanSize);
+            if (scene.farX == 0.0f)
+            {
+                EXPECT_EQ(grid.GetDenseCellSize() > 0.0f, meanSize >= 0.0f) << scene.name << " " << meanSize;
+            }
+            for (int32_t i = 0; i < int32_t(entries.size()); ++i)
+            {
+                if (i == clearAt)
+                    grid.Clear();
+                ASSERT_EQ(grid.PlaceEntry(entries.data(), i), expected[size_t(i)])
+                    << scene.name << ", mean " << meanSize << ", element " << i;
+            }
+        }
     }
 }
 
