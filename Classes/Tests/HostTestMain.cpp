@@ -13,7 +13,7 @@ namespace
 {
 std::map<std::string, PlayerSetUp>& SetUps()
 {
-    static std::map<std::string, PlayerSetUp> setUps;
+    static std::map<std::string, PlayerSetUp> setUps {{kNoPlayerSetUp, [] {}}};
     return setUps;
 }
 } // namespace

@@ -45,10 +45,14 @@ protected:
     }
 
     // The whole program on the data folder, with the extra arguments; `screen` stands in another
-    // device's main screen, and `beforeMain` runs in the child first.
+    // device's main screen, and `beforeMain` runs in the child first. With neither, this program
+    // is started as the player, a process of its own; with either, a forked child of this one runs
+    // it (and inherits what earlier tests left in this process).
     ChildResult RunPlayer(std::vector<std::string> arguments, const PlatformScreen* screen = nullptr,
         const std::function<void()>& beforeMain = nullptr)
     {
+        if (screen == nullptr && beforeMain == nullptr)
+            return RunPlayerWithSetUp(kNoPlayerSetUp, std::move(arguments));
         arguments.insert(arguments.begin(), {"RadirPlayer", "--data", m_DataFolder});
         return RunInChild(
             [&]

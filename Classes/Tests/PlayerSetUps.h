@@ -7,6 +7,8 @@
 using PlayerSetUp = void (*)();
 
 constexpr const char* kPlayerSetUpVariable = "RADIR_PLAYER_SETUP";
+// The set-up that does nothing: the player as the player program runs, in this program.
+constexpr const char* kNoPlayerSetUp = "none";
 
 // Registers at static initialisation: `[[maybe_unused]] const bool s_Registered =
 // RegisterPlayerSetUp("...", &Function);`. A name is registered once.
