@@ -8,19 +8,19 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <thread>
-#include <vector>
-#include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -175,8 +175,8 @@ ChildResult RunInChild(const std::function<int()>& body, std::chrono::seconds ti
         timeOut);
 }
 
-pid_t SpawnProgram(std::vector<std::string> arguments, const std::vector<std::string>& environment, int outputFile,
-    int errorFile)
+pid_t SpawnProgram(
+    std::vector<std::string> arguments, const std::vector<std::string>& environment, int outputFile, int errorFile)
 {
     std::vector<std::string> variables = EnvironmentWith(environment);
     posix_spawn_file_actions_t actions;

@@ -29,8 +29,8 @@ ChildResult RunProgram(std::vector<std::string> arguments, const std::vector<std
     bool errorsIntoOutput = false, std::chrono::seconds timeOut = std::chrono::minutes(5));
 // Starts the program as RunProgram does, its standard output and error into the two files, and
 // returns at once: its pid (-1 when it cannot start), for WaitForChild.
-pid_t SpawnProgram(std::vector<std::string> arguments, const std::vector<std::string>& environment, int outputFile,
-    int errorFile);
+pid_t SpawnProgram(
+    std::vector<std::string> arguments, const std::vector<std::string>& environment, int outputFile, int errorFile);
 // Waits for a child of this process; one still running after `timeOut` is killed. False when the
 // wait itself failed.
 bool WaitForChild(pid_t child, std::chrono::seconds timeOut, int& status);

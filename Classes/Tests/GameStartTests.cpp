@@ -106,8 +106,7 @@ protected:
             arguments.insert(arguments.end(), {"--touches", m_Bundle + "/" + name + ".txt"});
         }
         arguments.insert(arguments.end(), extra.begin(), extra.end());
-        ChildResult run
-            = RunPlayerProgram(arguments, {"XDG_DATA_HOME=" + saves, "RADIR_ERROR_LOG=" + errors}, true);
+        ChildResult run = RunPlayerProgram(arguments, {"XDG_DATA_HOME=" + saves, "RADIR_ERROR_LOG=" + errors}, true);
         m_Errors = ReadWholeFile(errors);
         return run;
     }

@@ -84,7 +84,8 @@ protected:
     ChildResult RunPlayerWithSetUp(const char* setUp, std::vector<std::string> arguments,
         std::vector<std::string> environment = {}, bool errorsIntoOutput = false)
     {
-        arguments.insert(arguments.begin(), {std::filesystem::read_symlink("/proc/self/exe").string(), "--data", m_DataFolder});
+        arguments.insert(
+            arguments.begin(), {std::filesystem::read_symlink("/proc/self/exe").string(), "--data", m_DataFolder});
         environment.push_back(std::string(kPlayerSetUpVariable) + "=" + setUp);
         return RunProgram(std::move(arguments), environment, errorsIntoOutput);
     }
