@@ -6,17 +6,21 @@
 #include "Runtime/Platform/iOS/RenderingApi.h"
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -37,9 +41,11 @@ std::string ReadAndRemove(const std::string& path)
     return contents.str();
 }
 
+} // namespace
+
 // A child that hangs (on a lock some thread of the parent held at the fork, say) fails its test
 // instead of stopping the whole program.
-bool WaitWithTimeOut(pid_t child, std::chrono::seconds timeOut, int& status)
+bool WaitForChild(pid_t child, std::chrono::seconds timeOut, int& status)
 {
 #if defined(__SANITIZE_THREAD__)
     // The thread sanitizer runs a player several times slower, more on a loaded machine: the
@@ -59,8 +65,13 @@ bool WaitWithTimeOut(pid_t child, std::chrono::seconds timeOut, int& status)
     return waitpid(child, &status, 0) == child;
 }
 
+namespace
+{
+// Starts a child whose standard output and error go to the two files; its pid, or -1.
+using ChildStart = std::function<pid_t(int outputFile, int errorFile)>;
+
 // One child; its standard error is kept in `errors` and passed on to ours.
-ChildResult RunChildOnce(const std::function<int()>& body, std::chrono::seconds timeOut, std::string& errors)
+ChildResult RunChildOnce(const ChildStart& start, std::chrono::seconds timeOut, std::string& errors)
 {
     ChildResult result;
     const std::string folder = std::filesystem::temp_directory_path().string();
@@ -78,19 +89,11 @@ ChildResult RunChildOnce(const std::function<int()>& body, std::chrono::seconds 
     }
     std::fflush(stdout);
     std::fflush(stderr);
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        dup2(outputFile, STDOUT_FILENO);
-        dup2(errorFile, STDERR_FILENO);
-        const int code = body();
-        std::fflush(stdout);
-        _exit(code);
-    }
+    const pid_t child = start(outputFile, errorFile);
     close(outputFile);
     close(errorFile);
     int status = 0;
-    if (child > 0 && WaitWithTimeOut(child, timeOut, status))
+    if (child > 0 && WaitForChild(child, timeOut, status))
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.output = ReadAndRemove(outputPath);
     errors = ReadAndRemove(errorPath);
@@ -109,21 +112,93 @@ bool OnlyTheLeakTracerFailed(const ChildResult& result, const std::string& error
     return result.exitCode != 0 && says("LeakSanitizer has encountered a fatal error")
         && !says("detected memory leaks");
 }
-} // namespace
 
 // A child whose only failure was the leak tracer's crash runs again, up to twice more (on a loaded
 // machine the tracer crashed in two runs in a row); a leak found is kept.
-ChildResult RunInChild(const std::function<int()>& body, std::chrono::seconds timeOut)
+ChildResult RunChild(const ChildStart& start, std::chrono::seconds timeOut)
 {
     constexpr int kTracerRetries = 2;
     std::string errors;
-    ChildResult result = RunChildOnce(body, timeOut, errors);
+    ChildResult result = RunChildOnce(start, timeOut, errors);
     for (int retry = 0; retry < kTracerRetries && OnlyTheLeakTracerFailed(result, errors); ++retry)
     {
         std::fputs("RunInChild: the leak checker's tracer failed in the child; running it again\n", stderr);
-        result = RunChildOnce(body, timeOut, errors);
+        result = RunChildOnce(start, timeOut, errors);
     }
     return result;
+}
+
+// The program's environment with each "NAME=value" of `changes` set, replacing a NAME it had.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes)
+{
+    std::vector<std::string> environment;
+    const auto name = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+    for (char** entry = environ; *entry != nullptr; ++entry)
+    {
+        const std::string kept = *entry;
+        const bool changed = std::any_of(
+            changes.begin(), changes.end(), [&](const std::string& change) { return name(change) == name(kept); });
+        if (!changed)
+            environment.push_back(kept);
+    }
+    environment.insert(environment.end(), changes.begin(), changes.end());
+    return environment;
+}
+
+// Pointers to the strings, ended by a null, as exec takes them.
+std::vector<char*> ExecList(std::vector<std::string>& strings)
+{
+    std::vector<char*> list;
+    for (std::string& text : strings)
+        list.push_back(text.data());
+    list.push_back(nullptr);
+    return list;
+}
+} // namespace
+
+ChildResult RunInChild(const std::function<int()>& body, std::chrono::seconds timeOut)
+{
+    return RunChild(
+        [&](int outputFile, int errorFile)
+        {
+            const pid_t child = fork();
+            if (child == 0)
+            {
+                dup2(outputFile, STDOUT_FILENO);
+                dup2(errorFile, STDERR_FILENO);
+                const int code = body();
+                std::fflush(stdout);
+                _exit(code);
+            }
+            return child;
+        },
+        timeOut);
+}
+
+pid_t SpawnProgram(
+    std::vector<std::string> arguments, const std::vector<std::string>& environment, int outputFile, int errorFile)
+{
+    std::vector<std::string> variables = EnvironmentWith(environment);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, outputFile, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errorFile, STDERR_FILENO);
+    pid_t child = -1;
+    const int failed = posix_spawn(
+        &child, arguments[0].c_str(), &actions, nullptr, ExecList(arguments).data(), ExecList(variables).data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed == 0)
+        return child;
+    std::fprintf(stderr, "SpawnProgram: cannot start %s: %s\n", arguments[0].c_str(), std::strerror(failed));
+    return -1;
+}
+
+ChildResult RunProgram(std::vector<std::string> arguments, const std::vector<std::string>& environment,
+    bool errorsIntoOutput, std::chrono::seconds timeOut)
+{
+    return RunChild([&](int outputFile, int errorFile)
+        { return SpawnProgram(arguments, environment, outputFile, errorsIntoOutput ? outputFile : errorFile); },
+        timeOut);
 }
 
 size_t CountOccurrences(const std::string& text, const std::string& part)

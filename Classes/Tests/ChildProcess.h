@@ -3,10 +3,14 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include <sys/types.h>
 
 // The engine starts and stops once per process, so every engine run (and every sample-data
-// build, which brings parts of the engine up too) happens in a forked child; the test process
-// itself never touches engine state.
+// build, which brings parts of the engine up too) happens in a child: a forked one where the test
+// sets hooks up in the child first, else the player program itself; the test process itself
+// never touches engine state.
 struct ChildResult
 {
     int exitCode = -1;
@@ -16,6 +20,20 @@ struct ChildResult
 // Runs the body in a child whose standard output is captured; its result is the exit code. A child
 // still running after `timeOut` is killed (exit code 128 + SIGKILL).
 ChildResult RunInChild(const std::function<int()>& body, std::chrono::seconds timeOut = std::chrono::minutes(5));
+// Runs a program (`arguments[0]`, a path) as a process of its own, with "NAME=value" entries set
+// over this process's environment, and captures its output as RunInChild does. A forked child
+// inherits this process: its objects (so another run of the player takes other instance ids) and
+// the locks of threads that do not exist in the child; a program run starts from nothing. Exit
+// code -1 when the program cannot start.
+ChildResult RunProgram(std::vector<std::string> arguments, const std::vector<std::string>& environment = {},
+    bool errorsIntoOutput = false, std::chrono::seconds timeOut = std::chrono::minutes(5));
+// Starts the program as RunProgram does, its standard output and error into the two files, and
+// returns at once: its pid (-1 when it cannot start), for WaitForChild.
+pid_t SpawnProgram(
+    std::vector<std::string> arguments, const std::vector<std::string>& environment, int outputFile, int errorFile);
+// Waits for a child of this process; one still running after `timeOut` is killed. False when the
+// wait itself failed.
+bool WaitForChild(pid_t child, std::chrono::seconds timeOut, int& status);
 size_t CountOccurrences(const std::string& text, const std::string& part);
 // Whether the parts occur in the text in this order.
 bool OccurInOrder(const std::string& text, std::initializer_list<const char*> parts);

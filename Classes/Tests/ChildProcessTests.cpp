@@ -76,3 +76,29 @@ TEST(ChildProcess, AChildThatHangsIsKilledAtItsTimeOut)
     EXPECT_EQ(result.output, "waiting\n");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
+
+// A program run sees the variables given over this process's own (one this process has too is
+// passed once, with the given value), and its error output goes apart or into the output as asked.
+TEST(ChildProcess, AProgramRunsWithTheGivenVariablesAndItsErrorsWhereAsked)
+{
+    setenv("RADIR_CHILD_SETTING", "the parent's", 1);
+    const ChildResult environment = RunProgram({"/usr/bin/env"}, {"RADIR_CHILD_SETTING=the child's"});
+    unsetenv("RADIR_CHILD_SETTING");
+    EXPECT_EQ(environment.exitCode, 0);
+    EXPECT_EQ(CountOccurrences(environment.output, "RADIR_CHILD_SETTING="), 1u) << environment.output;
+    EXPECT_NE(environment.output.find("RADIR_CHILD_SETTING=the child's\n"), std::string::npos);
+
+    const std::vector<std::string> failing {"/bin/sh", "-c", "echo out; echo failed >&2; exit 3"};
+    const struct
+    {
+        bool errorsIntoOutput;
+        const char* output;
+    } kCases[] = {{false, "out\n"}, {true, "out\nfailed\n"}};
+    for (const auto& entry : kCases)
+    {
+        const ChildResult result = RunProgram(failing, {}, entry.errorsIntoOutput);
+        EXPECT_EQ(result.exitCode, 3);
+        EXPECT_EQ(result.output, entry.output) << "errors into the output: " << entry.errorsIntoOutput;
+    }
+    EXPECT_EQ(RunProgram({"/nonexistent/program"}).exitCode, -1); // never started
+}

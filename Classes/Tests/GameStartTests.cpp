@@ -106,13 +106,7 @@ protected:
             arguments.insert(arguments.end(), {"--touches", m_Bundle + "/" + name + ".txt"});
         }
         arguments.insert(arguments.end(), extra.begin(), extra.end());
-        ChildResult run = RunPlayer(arguments, nullptr,
-            [saves, errors]
-            {
-                setenv("XDG_DATA_HOME", saves.c_str(), 1);
-                setenv("RADIR_ERROR_LOG", errors.c_str(), 1);
-                dup2(STDOUT_FILENO, STDERR_FILENO);
-            });
+        ChildResult run = RunPlayerProgram(arguments, {"XDG_DATA_HOME=" + saves, "RADIR_ERROR_LOG=" + errors}, true);
         m_Errors = ReadWholeFile(errors);
         return run;
     }

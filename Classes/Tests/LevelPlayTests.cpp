@@ -209,14 +209,10 @@ protected:
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         const std::string folder = m_Bundle + "/saves-" + (saves.empty() ? std::to_string(m_Runs) : saves);
         ++m_Runs;
-        return RunPlayer(arguments, nullptr,
-            [folder, language]
-            {
-                setenv("XDG_DATA_HOME", folder.c_str(), 1);
-                if (!language.empty())
-                    setenv("LANGUAGE", language.c_str(), 1);
-                dup2(STDOUT_FILENO, STDERR_FILENO);
-            });
+        std::vector<std::string> environment {"XDG_DATA_HOME=" + folder};
+        if (!language.empty())
+            environment.push_back("LANGUAGE=" + language);
+        return RunPlayerProgram(arguments, environment, true);
     }
 
     // The script with one line's time moved by `seconds`.

@@ -121,13 +121,10 @@ protected:
             "--seed", "7", "--touches", touches};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         const std::string folder = m_Bundle + "/saves-" + saves;
-        return RunPlayer(arguments, nullptr,
-            [folder, language]
-            {
-                setenv("XDG_DATA_HOME", folder.c_str(), 1);
-                if (!language.empty())
-                    setenv("LANGUAGE", language.c_str(), 1);
-            });
+        std::vector<std::string> environment {"XDG_DATA_HOME=" + folder};
+        if (!language.empty())
+            environment.push_back("LANGUAGE=" + language);
+        return RunPlayerProgram(arguments, environment);
     }
 
     // The finish script's first `frames` frames on fresh progress, a screenshot every `every`

@@ -119,21 +119,22 @@ void WatchFrame(Camera& /*camera*/)
     }
 }
 
+[[maybe_unused]] const bool s_FieldSetUp = RegisterPlayerSetUp("field",
+    []
+    {
+        GetGlobalCallbacks().sceneLoadIntegrated.Register(&AddField);
+        GetGlobalCallbacks().cameraRender.Register(&WatchFrame);
+    });
+
 TEST_F(PlayerInputField, ATouchedFieldOpensTheKeyboardNextFrameAndTakesWhatIsTyped)
 {
     BuildData(SampleDataOptions {});
     const std::string touches = m_Bundle + "/touches.txt";
     std::ofstream(touches) << "0.2 0 began 187 333\n0.3 0 ended 187 333\n";
-    const ChildResult run = RunPlayer({"--frames", "16", "--touches", touches}, nullptr,
-        []
-        {
-            // The leak checker's report goes with the output, so that the test can read it.
-            dup2(STDOUT_FILENO, STDERR_FILENO);
-            GetGlobalCallbacks().sceneLoadIntegrated.Register(&AddField);
-            GetGlobalCallbacks().cameraRender.Register(&WatchFrame);
-        });
+    // The leak checker's report goes with the output, so that the test can read it.
+    const ChildResult run = RunPlayerWithSetUp("field", {"--frames", "16", "--touches", touches}, {}, true);
     // Under a heavily loaded machine the leak checker's own thread tracer sometimes fails in the
-    // forked player after the run; that says nothing about the field. A leak still fails.
+    // player after the run; that says nothing about the field. A leak still fails.
     const bool tracerFailed = run.output.find("LeakSanitizer has encountered a fatal error") != std::string::npos;
     EXPECT_EQ(run.output.find("LeakSanitizer: detected memory leaks"), std::string::npos) << run.output;
     if (!tracerFailed)

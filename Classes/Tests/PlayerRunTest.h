@@ -2,6 +2,7 @@
 
 #include "Classes/RadirMain.h"
 #include "Classes/Tests/ChildProcess.h"
+#include "Classes/Tests/PlayerSetUps.h"
 #include "Classes/Tests/SampleFramePixels.h"
 #include "Platform/AppKit/PlatformDevice.h"
 #include "Platform/ScriptingRuntime/Objects.h"
@@ -44,10 +45,14 @@ protected:
     }
 
     // The whole program on the data folder, with the extra arguments; `screen` stands in another
-    // device's main screen, and `beforeMain` runs in the child first.
+    // device's main screen, and `beforeMain` runs in the child first. With neither, this program
+    // is started as the player, a process of its own; with either, a forked child of this one runs
+    // it (and inherits what earlier tests left in this process).
     ChildResult RunPlayer(std::vector<std::string> arguments, const PlatformScreen* screen = nullptr,
         const std::function<void()>& beforeMain = nullptr)
     {
+        if (screen == nullptr && beforeMain == nullptr)
+            return RunPlayerWithSetUp(kNoPlayerSetUp, std::move(arguments));
         arguments.insert(arguments.begin(), {"RadirPlayer", "--data", m_DataFolder});
         return RunInChild(
             [&]
@@ -63,21 +68,26 @@ protected:
             });
     }
 
-    // The player program itself, exec'd in the child: a process of its own, for what happens once
-    // per process (the GL driver lookup), which a child forked from this one would inherit done.
-    ChildResult RunPlayerProgram(std::vector<std::string> arguments)
+    // The player program itself, a process of its own: for what happens once per process (the GL
+    // driver lookup), and for runs whose result must not depend on what this process did before
+    // (instance ids, the order of one physics step's contacts). `environment` holds "NAME=value"
+    // entries set for the run.
+    ChildResult RunPlayerProgram(std::vector<std::string> arguments, const std::vector<std::string>& environment = {},
+        bool errorsIntoOutput = false)
     {
         arguments.insert(arguments.begin(), {RADIR_PLAYER_PROGRAM, "--data", m_DataFolder});
-        return RunInChild(
-            [&]
-            {
-                std::vector<char*> argv;
-                for (std::string& argument : arguments)
-                    argv.push_back(argument.data());
-                argv.push_back(nullptr);
-                execv(argv[0], argv.data());
-                return 127;
-            });
+        return RunProgram(std::move(arguments), environment, errorsIntoOutput);
+    }
+
+    // This test program as the player, a process of its own, with the set-up registered under
+    // `setUp` (PlayerSetUps.h) done before its main; otherwise as RunPlayerProgram.
+    ChildResult RunPlayerWithSetUp(const char* setUp, std::vector<std::string> arguments,
+        std::vector<std::string> environment = {}, bool errorsIntoOutput = false)
+    {
+        arguments.insert(
+            arguments.begin(), {std::filesystem::read_symlink("/proc/self/exe").string(), "--data", m_DataFolder});
+        environment.push_back(std::string(kPlayerSetUpVariable) + "=" + setUp);
+        return RunProgram(std::move(arguments), environment, errorsIntoOutput);
     }
 
     // The first frame of the data built with `options`, decoded; on the portrait screen unless

@@ -91,6 +91,9 @@ void AddScrollView()
     scroll->SetHorizontal(false);
 }
 
+[[maybe_unused]] const bool s_ScrollViewSetUp
+    = RegisterPlayerSetUp("scroll view", [] { GetGlobalCallbacks().sceneLoadIntegrated.Register(&AddScrollView); });
+
 // The pixel of the overlay point (0, y).
 ::testing::AssertionResult Shows(const ScenePixels& image, float y, const float (&colour)[3])
 {
@@ -108,9 +111,8 @@ TEST_F(PlayerScrollView, ATouchDragMovesTheContentPastItsEndAndItSettlesClipped)
                               "0.5 0 moved 187 203\n0.6 0 moved 187 123\n0.7 0 moved 187 43\n"
                               "0.8 0 moved 187 23\n1.0 0 stationary 187 23\n1.3 0 ended 187 23\n";
     const std::string shots = m_Bundle + "/shots-scroll";
-    const ChildResult run
-        = RunPlayer({"--frames", "75", "--touches", touches, "--screenshot-every", "1", "--screenshot-dir", shots},
-            nullptr, [] { GetGlobalCallbacks().sceneLoadIntegrated.Register(&AddScrollView); });
+    const ChildResult run = RunPlayerWithSetUp(
+        "scroll view", {"--frames", "75", "--touches", touches, "--screenshot-every", "1", "--screenshot-dir", shots});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("cannot add a script"), std::string::npos) << run.output;
 

@@ -190,15 +190,10 @@ protected:
         const std::string shots = m_Bundle + "/shots-" + std::to_string(m_Runs);
         m_Mix = m_Bundle + "/mix-" + std::to_string(m_Runs++) + ".wav";
         const std::string saves = m_Saves;
-        const ChildResult run = RunPlayer(
+        const ChildResult run = RunPlayerProgram(
             {"--level", level, "--frames", std::to_string(frames), "--seed", "7", "--touches", touches,
                 "--screenshot-every", std::to_string(shot), "--screenshot-dir", shots, "--audio-wav", m_Mix},
-            nullptr,
-            [saves]
-            {
-                setenv("XDG_DATA_HOME", saves.c_str(), 1);
-                dup2(STDOUT_FILENO, STDERR_FILENO);
-            });
+            {"XDG_DATA_HOME=" + saves}, true);
         char name[32];
         std::snprintf(name, sizeof name, "/frame-%06d.png", shot);
         if (frame != nullptr)

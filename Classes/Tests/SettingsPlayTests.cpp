@@ -39,12 +39,7 @@ protected:
             arguments.insert(arguments.end(), {"--touches", m_Bundle + "/" + name + ".txt"});
         }
         arguments.insert(arguments.end(), extra.begin(), extra.end());
-        ChildResult run = RunPlayer(arguments, nullptr,
-            [saves]
-            {
-                setenv("XDG_DATA_HOME", saves.c_str(), 1);
-                dup2(STDOUT_FILENO, STDERR_FILENO);
-            });
+        ChildResult run = RunPlayerProgram(arguments, {"XDG_DATA_HOME=" + saves}, true);
         for (const char* fault : {"Localization: no text for the key", "' is missing.", "Exception"})
             EXPECT_EQ(run.output.find(fault), std::string::npos) << fault << " in:\n" << run.output;
         return run;

@@ -97,28 +97,17 @@ protected:
             "--seed", "7", "--screenshot-every", "30", "--screenshot-dir", play.Shots(script), "--audio-wav",
             play.Wav(script)};
         const std::string log = play.folder + "/output-" + std::to_string(script) + ".log";
-        const pid_t pid = fork();
-        if (pid == 0)
-        {
-            setenv("XDG_DATA_HOME", play.Saves().c_str(), 1);
-            const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(out, STDOUT_FILENO);
-            dup2(out, STDERR_FILENO);
-            std::vector<char*> argv;
-            for (std::string& argument : arguments)
-                argv.push_back(argument.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
+        const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const pid_t pid = SpawnProgram(arguments, {"XDG_DATA_HOME=" + play.Saves()}, out, out);
+        close(out);
         return pid;
     }
 
     static void Finish(Play& play, int script, pid_t pid)
     {
         int status = 0;
-        waitpid(pid, &status, 0);
-        play.status[script] = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        const bool ended = pid > 0 && WaitForChild(pid, std::chrono::minutes(20), status);
+        play.status[script] = !ended ? -1 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         play.outputs[script] = ReadWholeFile(play.folder + "/output-" + std::to_string(script) + ".log");
     }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -31,6 +32,46 @@ TEST(BackgroundQueue, WorkRunsInOrderOffTheCallingThread)
         EXPECT_EQ(order[size_t(i)], i);
     EXPECT_TRUE(offThread);
     WaitForBackgroundQueue(); // nothing queued: returns at once
+}
+
+namespace
+{
+size_t ThreadCount()
+{
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+} // namespace
+
+// A child forked after the wait inherits no worker: not its lock, nor a stack the leak checker
+// cannot read. The next work starts a worker again. Counted in a child of its own, where no other
+// test has left a thread.
+TEST(BackgroundQueue, AnEmptiedQueueKeepsNoThreadAndStartsOneForLaterWork)
+{
+    WaitForBackgroundQueue();
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        alarm(20);
+        for (int round = 0; round < 3; ++round)
+        {
+            std::atomic<bool> ran {false};
+            DispatchToBackgroundQueue([&ran] { ran = true; });
+            WaitForBackgroundQueue();
+            if (!ran)
+                _exit(10 + round);
+            if (ThreadCount() != 1)
+                _exit(20 + round);
+        }
+        _exit(0);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    // 1x: the work of round x did not run; 2x: a thread was left after round x.
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
 }
 
 // A child forked while the worker runs has no worker thread: its queue starts afresh (a worker of
