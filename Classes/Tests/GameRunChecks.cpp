@@ -1,6 +1,7 @@
 #include "Classes/Tests/GameRunChecks.h"
 
 #include "Tools/SampleDataBuilder/SampleLevelCatalog.h"
+#include "Tools/SampleDataBuilder/SampleMenuScenes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,4 +84,59 @@ void ColourBytes(const float (&colour)[4], float (&bytes)[3])
                 return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "no pixel of " << bytes[0] << " " << bytes[1] << " " << bytes[2]
                                          << " around (" << x << ", " << y << ")";
+}
+
+namespace
+{
+// The middle of the tile's result row, in canvas units from the frame's centre.
+constexpr float kTileResultRowY
+    = kSampleLevelStripY - kSampleLevelStripHeight / 2.0f + kSampleTileResultBottom + kSampleTileResultHeight / 2.0f;
+
+// Its corners where the whole tile puts them: not gliding, faded or scaled down.
+bool CentredTileAtRest(const ScenePixels& image)
+{
+    float button[3];
+    ColourBytes(kSampleButtonColour, button);
+    const float halfWidth = kSampleLevelTileWidth / 2.0f - 2.0f, halfHeight = kSampleLevelStripHeight / 2.0f - 2.0f;
+    for (float x : {-halfWidth, halfWidth})
+        for (float y : {-halfHeight, halfHeight})
+            if (!FrameBoxHolds(image, x, kSampleLevelStripY + y, 2.0f, 2.0f, button))
+                return false;
+    return true;
+}
+} // namespace
+
+bool CentredTileShowsResult(const ScenePixels& image)
+{
+    float button[3], plate[3];
+    ColourBytes(kSampleButtonColour, button);
+    for (int c = 0; c < 3; ++c)
+        plate[c] = button[c] * (1.0f - kSampleTileResultPlate[3])
+            + kSampleTileResultPlate[c] * 255.0f * kSampleTileResultPlate[3];
+    return FrameBoxHolds(image, kSampleTileTimeX, kTileResultRowY, 20.0f, 20.0f, plate);
+}
+
+std::string CentredTileGoals(const ScenePixels& image)
+{
+    float held[3];
+    ColourBytes(kSampleTileGoalHeld, held);
+    std::string shown;
+    for (int goal = 0; goal < 3; ++goal)
+        shown += FrameBoxHolds(image, kSampleTileGoalMarkX[goal], kTileResultRowY, 12.0f, 12.0f, held) ? char('A' + goal)
+                                                                                                       : '-';
+    return shown;
+}
+
+std::string CentredTileGoalSteps(const std::vector<ScenePixels>& frames)
+{
+    std::string steps;
+    for (const ScenePixels& image : frames)
+    {
+        if (!CentredTileAtRest(image) || !CentredTileShowsResult(image))
+            continue;
+        const std::string shown = CentredTileGoals(image);
+        if (steps.size() < 3 || steps.substr(steps.size() - 3) != shown)
+            steps += shown;
+    }
+    return steps;
 }

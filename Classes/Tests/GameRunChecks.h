@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 // What the whole-program game tests read back from a run: its files, its sound mix and its frames.
 std::string ReadWholeFile(const std::string& path);
@@ -25,3 +26,11 @@ void ColourBytes(const float (&colour)[4], float (&bytes)[3]);
 // units), holds a pixel of these bytes (within 3).
 ::testing::AssertionResult FrameBoxHolds(
     const ScenePixels& image, float x, float y, float width, float height, const float (&bytes)[3]);
+// The level list's centred tile in a landscape frame: whether its result plate shows, and which
+// goals its marks show held, as "ABC" with '-' for each one missing.
+bool CentredTileShowsResult(const ScenePixels& image);
+std::string CentredTileGoals(const ScenePixels& image);
+// The centred tile's goals over frames in order, each change once, from frames showing it at rest
+// with its plate:
+// "---A--AB-" reveals goal A, then B.
+std::string CentredTileGoalSteps(const std::vector<ScenePixels>& frames);

@@ -518,23 +518,12 @@ TEST_F(GameStart, ACompletedTileRevealsItsGoalsOneByOneAndShowsThemAtOnceLater)
         ExpectCleanLog(run);
         EXPECT_EQ(run.output.find("LevelTile"), std::string::npos) << "no step started over another";
     }
-    float held[3], badge[3], medal[3], plate[3], button[3];
-    ColourBytes(kSampleTileGoalHeld, held);
+    float badge[3], medal[3], button[3];
     ColourBytes(kSampleTileBadgeColour, badge);
     ColourBytes(kSampleResultsMedal, medal);
     ColourBytes(kSampleButtonColour, button);
-    for (int c = 0; c < 3; ++c)
-        plate[c] = button[c] * (1.0f - kSampleTileResultPlate[3]) + kSampleTileResultPlate[c] * 255.0f * kSampleTileResultPlate[3];
     const float rowY = kSampleLevelStripY - kSampleLevelStripHeight / 2.0f + kSampleTileResultBottom
         + kSampleTileResultHeight / 2.0f;
-    // Which goals the centred tile shows held, as "ABC" with '-' for each one missing.
-    auto marks = [&](const ScenePixels& image)
-    {
-        std::string shown;
-        for (int goal = 0; goal < 3; ++goal)
-            shown += FrameBoxHolds(image, kSampleTileGoalMarkX[goal], rowY, 12.0f, 12.0f, held) ? char('A' + goal) : '-';
-        return shown;
-    };
     auto frame = [&](const char* visit, int number)
     {
         ScenePixels image;
@@ -548,22 +537,15 @@ TEST_F(GameStart, ACompletedTileRevealsItsGoalsOneByOneAndShowsThemAtOnceLater)
     EXPECT_FALSE(hasBadge(frame("special", 480))) << "the next level's tile has none";
 
     // The reveal's steps in order, each frame's plate and marks.
-    std::string steps;
+    std::vector<ScenePixels> goals;
     for (int number = 250; number <= 480; number += 10)
-    {
-        const ScenePixels image = frame("goals", number);
-        if (!FrameBoxHolds(image, kSampleTileTimeX, rowY, 20.0f, 20.0f, plate))
-            continue;
-        const std::string shown = marks(image);
-        if (steps.size() < 3 || steps.substr(steps.size() - 3) != shown)
-            steps += shown;
-    }
-    EXPECT_EQ(steps, "---A--AB-") << "no goal, then A, then A and B";
+        goals.push_back(frame("goals", number));
+    EXPECT_EQ(CentredTileGoalSteps(goals), "---A--AB-") << "no goal, then A, then A and B";
 
     for (int number : {250, 270})
     {
         const ScenePixels image = frame("held", number);
-        EXPECT_EQ(marks(image), "AB-") << "frame " << number;
+        EXPECT_EQ(CentredTileGoals(image), "AB-") << "frame " << number;
         const float cell = kSampleTileMedalsWidth / 3.0f;
         EXPECT_TRUE(FrameBoxHolds(image, kSampleTileMedalsX - cell, rowY, 8.0f, 8.0f, medal)) << "a medal";
         EXPECT_FALSE(FrameBoxHolds(image, kSampleTileMedalsX + cell, rowY, 8.0f, 8.0f, medal)) << "not the third";

@@ -549,7 +549,7 @@ TEST_F(HostStartupTests, ScriptScreenSizeIsTheBackBuffersOnEachScreen)
             [&]
             {
                 static int sizes[4] = {-1, -1, -1, -1}; // script width, height; back buffer width, height
-                GetGlobalCallbacks().beforeCameraRender.Register(
+                GetGlobalCallbacks().cameraRenderedOnRequest.Register(
                     [](Camera&)
                     {
                         using SizeCall = int32_t (*)();

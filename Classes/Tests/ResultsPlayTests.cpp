@@ -2,12 +2,14 @@
 #include "Classes/Tests/PlayerRunTest.h"
 #include "Game/Flow/Progress/AttemptRecorder.h"
 #include "Tools/SampleDataBuilder/SampleGoalIntroScene.h"
+#include "Tools/SampleDataBuilder/SampleLevelCatalog.h"
 #include "Tools/SampleDataBuilder/SampleMenuScenes.h"
 #include "Tools/SampleDataBuilder/SampleResultsScene.h"
 #include "Tools/SampleDataBuilder/SampleReviewPromptScene.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -207,11 +209,11 @@ protected:
     }
 
     // A finish run that ends on the results screen once its sequence is over.
-    ResultsFrame Results(const std::string& touches)
+    ResultsFrame Results(const std::string& touches, const char* level = "0:1")
     {
         ResultsFrame result;
         ScenePixels image;
-        const ChildResult run = Play(touches, 1000, &image);
+        const ChildResult run = Play(touches, 1000, &image, level);
         EXPECT_TRUE(ExitedCleanly(run)) << run.output;
         result.output = run.output;
         // The level's music has ended by 8.5 s (its finish comes before 8 s).
@@ -221,22 +223,48 @@ protected:
         result.time = BoxPixels(image, kSampleResultsTimeBox, &result.timeLit);
         BoxPixels(image, kDifferenceBox, &result.differenceLit);
         BoxPixels(image, kLeaderboardNamesBox, &result.leaderboardLit);
+        result.medals = RunMedals(image);
+        result.banner
+            = Near(image.At(kSampleResultsBannerCentre[0] - 250, kSampleResultsBannerCentre[1]), kSampleResultsBanner);
+        result.marks = GoalMarks(image);
+        return result;
+    }
+
+    // The medals shown beside the run's time.
+    static int RunMedals(const ScenePixels& image)
+    {
+        int medals = 0;
         for (int slot = 0; slot < 3; ++slot)
         {
             const int column = kSampleResultsMedalLeft + kSampleResultsMedalSlot * slot + kSampleResultsMedalSlot / 2;
-            result.medals += Near(image.At(column, kSampleResultsMedalRow), kSampleResultsMedal);
+            medals += Near(image.At(column, kSampleResultsMedalRow), kSampleResultsMedal);
         }
-        result.banner
-            = Near(image.At(kSampleResultsBannerCentre[0] - 250, kSampleResultsBannerCentre[1]), kSampleResultsBanner);
+        return medals;
+    }
+
+    // Per goal row: 'e' earned now, 'h' held before, 'l' locked, '-' nothing.
+    static std::string GoalMarks(const ScenePixels& image)
+    {
+        std::string marks;
         for (int row : kSampleResultsGoalMarkRows)
         {
             const uint8_t* mark = image.At(kSampleResultsGoalMarkColumn, row);
-            result.marks += Near(mark, kSampleResultsEarned) ? 'e'
-                : Near(mark, kSampleResultsHeld)             ? 'h'
-                : Near(mark, kSampleResultsLock)             ? 'l'
-                                                             : '-';
+            marks += Near(mark, kSampleResultsEarned) ? 'e'
+                : Near(mark, kSampleResultsHeld)      ? 'h'
+                : Near(mark, kSampleResultsLock)      ? 'l'
+                                                      : '-';
         }
-        return result;
+        return marks;
+    }
+
+    // Frame `number` of run `run` (counted from 0) that shot every few frames.
+    ScenePixels Frame(int run, int number) const
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%06d.png", number);
+        ScenePixels image;
+        EXPECT_TRUE(DecodeScreenshot(m_Bundle + "/shots-" + std::to_string(run) + name, image)) << number;
+        return image;
     }
 
     std::string Store() const { return ReadText(m_Saves + "/Radir/Library/GameService/store.txt"); }
@@ -268,6 +296,14 @@ protected:
 std::string JumpOverTheBoost()
 {
     return "3.75 1 began 500 200\n3.9 1 ended 500 200\n";
+}
+
+// The medals the catalog's gold and silver times give a time of level 0:1.
+int CatalogMedals(const std::string& seconds)
+{
+    const SampleLevel& level = GetSampleCatalogWorlds()[0][1];
+    const float time = std::stof(seconds);
+    return time <= level.goldTime ? 3 : (time <= level.silverTime ? 2 : 1);
 }
 
 // Lines "A <id> ..." or "S <board> ..." of the game-service store.
@@ -308,6 +344,7 @@ TEST_F(ResultsPlay, TheResultsShowTheRunsTimeMedalsGoalsAndANewBestOnlyWhenBette
     EXPECT_EQ(SummaryField(first.output, "states"), "1 4") << first.output;
     const std::string firstTime = SummaryField(first.output, "level time");
     EXPECT_EQ(first.medals, 2);
+    EXPECT_EQ(first.medals, CatalogMedals(firstTime));
     EXPECT_GT(first.timeLit, 300) << "the time is drawn";
     EXPECT_EQ(first.differenceLit, 0) << "no best before";
     EXPECT_TRUE(first.banner) << "a first completion is a new best";
@@ -322,6 +359,7 @@ TEST_F(ResultsPlay, TheResultsShowTheRunsTimeMedalsGoalsAndANewBestOnlyWhenBette
     const std::string fastTime = SummaryField(better.output, "level time");
     ASSERT_LT(std::stod(fastTime), std::stod(firstTime)) << better.output;
     EXPECT_EQ(better.medals, 3);
+    EXPECT_EQ(better.medals, CatalogMedals(fastTime));
     EXPECT_NE(better.time, first.time) << "another time";
     EXPECT_GT(better.differenceLit, 50) << "the difference to the best before";
     EXPECT_TRUE(better.banner) << "a better time";
@@ -337,6 +375,7 @@ TEST_F(ResultsPlay, TheResultsShowTheRunsTimeMedalsGoalsAndANewBestOnlyWhenBette
     ASSERT_GT(std::stod(slowTime), std::stod(fastTime)) << worse.output;
     EXPECT_EQ(SummaryField(worse.output, "record"), "completed best " + fastTime + " goals ABC");
     EXPECT_EQ(worse.medals, 2);
+    EXPECT_EQ(worse.medals, CatalogMedals(slowTime));
     EXPECT_NE(worse.time, better.time) << "another time";
     EXPECT_GT(worse.differenceLit, 50);
     EXPECT_FALSE(worse.banner) << "a worse time";
@@ -362,6 +401,18 @@ TEST_F(ResultsPlay, TheResultsShowTheRunsTimeMedalsGoalsAndANewBestOnlyWhenBette
     { return "radir.board.1_1=" + std::to_string(Game::AttemptRecorder::ScoreMilliseconds(std::stof(seconds))); };
     EXPECT_EQ(scores, std::vector<std::string> {score(fastTime)}) << store;
     EXPECT_EQ(SummaryField(worse.output, "scores"), score(slowTime));
+}
+
+// The special first level's results: its first completion shows the new-best banner, and there is
+// no time, medal or goal to show (its sequence fills none): no empty columns, no plain medal boxes.
+TEST_F(ResultsPlay, ASpecialLevelsResultsShowTheBannerWithoutTimesMedalsOrGoals)
+{
+    const ResultsFrame intro = Results(LevelScript("Intro-finish.txt"), "0:0");
+    EXPECT_NE(intro.output.find("record completed"), std::string::npos) << intro.output;
+    EXPECT_TRUE(intro.banner) << "a first completion";
+    EXPECT_EQ(intro.medals, 0) << "no medal boxes";
+    EXPECT_EQ(intro.timeLit, 0) << "no time column";
+    EXPECT_EQ(intro.marks, "---") << "no goal rows";
 }
 
 // Retry on the results screen launches the level again: with a goal held the goal intro comes
@@ -405,6 +456,61 @@ TEST_F(ResultsPlay, RetryPlaysTheLevelAgainAndMenuOpensTheLevelListOnIt)
     Over(kSampleLockColour, kSampleButtonColour, locked);
     const int tile[4] = {467, 145, 867, 585};
     EXPECT_GT(CountNear(list, tile, locked), 20000) << "the level just played, shown locked";
+}
+
+// A first completion of level 0:1 after the first level's, whose results' menu button opened the
+// list once (so 0:1 shows open there). The results show the time the head-up display kept at the
+// finish (it holds the finish time itself, not the last frame's before it), drawn, with the
+// catalog's medals for it; goal A, then B, earn in turn under the challenge goal's lock, which goes
+// last. Their menu button opens the level list on 0:1, which reveals the completion on its tile:
+// the result plate with no goal, then goal A, then A and B.
+TEST_F(ResultsPlay, AFirstCompletionShowsTheHudsTimeAndItsMenuRevealsItOnTheLevelList)
+{
+    const ChildResult intro
+        = Play(With(LevelScript("Intro-finish.txt"), Tap(11.0, kSampleResultsMenuPoint)), 850, nullptr, "0:0");
+    ASSERT_TRUE(ExitedCleanly(intro)) << intro.output;
+    ASSERT_EQ(SummaryField(intro.output, "menu request", "0:0"), "2 0:0") << intro.output;
+
+    const ChildResult run = Play(Finish(Tap(13.9, kSampleResultsMenuPoint)), 1100, nullptr, "0:1", 10);
+    ASSERT_TRUE(ExitedCleanly(run)) << run.output;
+    ASSERT_EQ(SummaryField(run.output, "states"), "1 4") << run.output;
+    EXPECT_EQ(SummaryField(run.output, "menu request"), "2 0:1");
+    // The HUD's "SS.CC" and the results' "M:SS.mmm", one time to the HUD's hundredth.
+    const std::string hud = SummaryField(run.output, "hud time");
+    const std::string shown = SummaryField(run.output, "results time");
+    int minutes = 0, seconds = 0, milliseconds = 0, hudSeconds = 0, hundredths = 0;
+    ASSERT_EQ(std::sscanf(shown.c_str(), "%d:%d.%d", &minutes, &seconds, &milliseconds), 3) << run.output;
+    ASSERT_EQ(std::sscanf(hud.c_str(), "%d.%d", &hudSeconds, &hundredths), 2) << run.output;
+    const int resultsMilliseconds = (minutes * 60 + seconds) * 1000 + milliseconds;
+    EXPECT_NEAR(resultsMilliseconds, (hudSeconds * 100 + hundredths) * 10, 5) << hud << " on the HUD, " << shown;
+    const std::string levelTime = SummaryField(run.output, "level time");
+    EXPECT_EQ(resultsMilliseconds, Game::AttemptRecorder::ScoreMilliseconds(std::stof(levelTime)));
+
+    // The results (from 9.6 s) until the tap, then the list.
+    std::string marks;
+    std::vector<ScenePixels> list;
+    for (int number = 570; number <= 1100; number += 10)
+    {
+        ScenePixels image = Frame(1, number);
+        ASSERT_EQ(image.width, 1334);
+        if (Near(image.At(2, 2), kSampleResultsBackground))
+        {
+            const std::string now = GoalMarks(image);
+            if (marks.size() < 3 || marks.substr(marks.size() - 3) != now)
+                marks += now;
+        }
+        else if (Near(image.At(2, 2), kSampleLevelSelectBackground))
+            list.push_back(std::move(image));
+    }
+    EXPECT_EQ(marks, "--le-leelee-") << "C locked, then A, then B earned, then C unlocked";
+    const ScenePixels results = Frame(1, 830);
+    int timeLit = 0;
+    BoxPixels(results, kSampleResultsTimeBox, &timeLit);
+    EXPECT_GT(timeLit, 300) << "the time is drawn";
+    EXPECT_EQ(RunMedals(results), CatalogMedals(levelTime));
+
+    ASSERT_GT(list.size(), 20u) << run.output;
+    EXPECT_EQ(CentredTileGoalSteps(list), "---A--AB-") << "no goal, then A, then A and B";
 }
 
 // Past the first levels the menu button goes through the review prompt when a day has passed

@@ -167,7 +167,7 @@ void GameSessionManager::EnterState(int32_t newState)
         AttemptRecorder::RecordCompletion(world, level);
         HudController* display = Hud();
         display->SetPauseBlocked(true);
-        display->timerFrozen = true;
+        display->FreezeTimer(LevelResult::get_Time());
         display->SetHidden(true);
         Runner()->SetRunMode(RunnerController::kFinished);
         PartAs<PositionTween>(levelReferences->finishTween)->MoveTo(RadirEngine::Vector3 {0.0f, 0.0f, 1.0f});

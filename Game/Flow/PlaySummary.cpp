@@ -13,6 +13,8 @@ struct SummaryState
     int32_t deaths = 0;
     std::vector<std::string> deathRules;
     std::optional<float> levelTime;
+    std::string hudTime = "-";
+    std::string resultsTime = "-";
     std::vector<std::pair<std::string, int32_t>> scores;
     std::optional<std::pair<bool, float>> record;
     std::array<bool, 3> goals {};
@@ -52,6 +54,16 @@ void PlaySummary::NoteDeathRule(const char* rule)
 void PlaySummary::NoteLevelTime(float seconds)
 {
     Summary().levelTime = seconds;
+}
+
+void PlaySummary::NoteHudTime(const std::string& text)
+{
+    Summary().hudTime = text;
+}
+
+void PlaySummary::NoteResultsTime(const std::string& text)
+{
+    Summary().resultsTime = text;
 }
 
 void PlaySummary::NoteScore(const std::string& board, int32_t milliseconds)
@@ -126,6 +138,7 @@ std::string PlaySummary::Format()
     if (summary.achievements.empty())
         text += " -";
     text += ", menu request " + summary.menuRequest.value_or("-");
+    text += ", hud time " + summary.hudTime + ", results time " + summary.resultsTime;
     return text;
 }
 } // namespace Game

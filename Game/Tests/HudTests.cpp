@@ -224,6 +224,10 @@ TEST_F(Hud, EachFrameShowsTheLevelTimeUntilFrozenAndBlockingDisablesTheButton)
     hud->timerFrozen = true;
     m_Frames->Frame(0.02);
     EXPECT_EQ(Utf8(m_Timer->label->GetText()), "100.02");
+    // The finish, in a physics step after the frame: its time is the one that stays.
+    hud->FreezeTimer(100.03f);
+    m_Frames->Frame(0.02);
+    EXPECT_EQ(Utf8(m_Timer->label->GetText()), "100.03");
 
     hud->SetPauseBlocked(true);
     EXPECT_FALSE(hud->pauseButton->get_enabled());

@@ -90,6 +90,28 @@ TEST_F(NoiseAndSplines, GradientNoiseMatchesThePublishedCodeOnTheSameTables)
         EXPECT_EQ(first->Noise2(x, 0.5f), again->Noise2(x, 0.5f)) << x;
 }
 
+// About one table in a thousand draws a gradient whose components are all 0; dividing it by its
+// length gave NaN, and every sample near that lattice point with it.
+TEST_F(NoiseAndSplines, NoSeedDrawsAGradientWithoutADirection)
+{
+    int zeroVectorsSeen = 0;
+    for (uint32_t seed = 1; seed <= 4000 && zeroVectorsSeen == 0; ++seed)
+    {
+        GetGlobalRandom() = SeedGlobalRandom(seed);
+        auto* noise = managed::New<PerlinNoise>();
+        for (uint32_t i = 0; i < 256; ++i)
+        {
+            const RadirEngine::Vector2 g2 = (*noise->gradients2)[i];
+            const Vector3 g3 = (*noise->gradients3)[i];
+            if (!std::isfinite(g2.x) || !std::isfinite(g2.y) || !std::isfinite(Vector3::LengthOf(g3)))
+            {
+                ADD_FAILURE() << "seed " << seed << ", gradient " << i;
+                ++zeroVectorsSeen;
+            }
+        }
+    }
+}
+
 TEST_F(NoiseAndSplines, FractalNoiseWeightsEveryOctaveAlikeAndAddsTheRemainder)
 {
     auto* source = managed::New<PerlinNoise>();

@@ -6,10 +6,14 @@
 #include "Game/Flow/Screens/CurtainWipe.h"
 #include "Game/Flow/Screens/DebugOrbitCamera.h"
 #include "Game/Flow/Screens/GoalCounter.h"
+#include "Game/Flow/Screens/SpriteByIndex.h"
 #include "Game/Tests/HudTestSupport.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Rendering/Camera.h"
 #include "ScriptApi/Rendering/CanvasGroup.h"
+#include "ScriptApi/Rendering/Sprite.h"
+#include "ScriptApi/Rendering/Texture.h"
+#include "ScriptApi/Widgets/Graphics/Image.h"
 #include "ScriptApi/Widgets/Scrolling/ScrollRect.h"
 #include "ScriptApi/Widgets/Text/Text.h"
 
@@ -46,6 +50,31 @@ TEST_F(ScreenHelpers, AGoalCounterShowsItsValueAndRaisesEachBumpEnd)
     relay->OnAnimationEvent();
     relay->OnSecondAnimationEvent();
     EXPECT_EQ(Logged("fired"), 2);
+}
+
+// A medal display of no medals draws nothing: without a sprite its image would be a plain box of
+// the image's colour. Each index from 1 shows its sprite, the image on again.
+TEST_F(ScreenHelpers, ASpriteByIndexShowsItsSpriteAndSwitchesTheImageOffAtZero)
+{
+    auto* texture = managed::New<RadirEngine::Texture2D>();
+    texture->Construct(4, 4);
+    auto* display = NewComponent<Game::SpriteByIndex>("medals");
+    display->image = Ui<RadirEngine::UI::Image>("medal image");
+    display->sprites = managed::ArrayOf<RadirEngine::Sprite*>::New(2);
+    for (int i = 0; i < 2; ++i)
+        display->sprites->Data()[i] = RadirEngine::Sprite::CreateDefault(
+            texture, RadirEngine::Rect {0.0f, 0.0f, 4.0f, 4.0f}, RadirEngine::Vector2 {0.5f, 0.5f});
+    for (const int index : {2, 0, 1, -1})
+    {
+        display->SetIndex(index);
+        RadirEngine::Sprite* expected = index >= 1 ? display->sprites->Data()[index - 1] : nullptr;
+        EXPECT_TRUE(RadirEngine::Object::SameEngineObject(display->image->GetSprite(), expected)) << index;
+        EXPECT_EQ(display->image->get_enabled(), index >= 1) << index;
+        EXPECT_EQ(display->get_Index(), index);
+    }
+    for (int i = 0; i < 2; ++i)
+        RadirEngine::Object::DestroyImmediate(display->sprites->Data()[i], true);
+    RadirEngine::Object::DestroyImmediate(texture, true);
 }
 
 TEST_F(ScreenHelpers, AFaderEasesByAFactorPerFrameAndSnapsOnlyTowardZero)

@@ -404,14 +404,14 @@ void InitializeCanvasManager()
     hooks.CanvasFitToScreen = &FitRootCanvasesHook;
     hooks.CanvasTransformChanges = &PlaceCameraCanvasesHook;
     hooks.CanvasWillRender = &WillRenderCanvasesHook;
-    CallbackArray<void(Camera&)>& requested = GetGlobalCallbacks().beforeCameraRender;
+    CallbackArray<void(Camera&)>& requested = GetGlobalCallbacks().cameraRenderedOnRequest;
     if (!requested.IsRegistered(&EmitCanvasesForRequestedCamera))
         requested.Register(&EmitCanvasesForRequestedCamera);
 }
 
 void CleanupCanvasManager()
 {
-    GetGlobalCallbacks().beforeCameraRender.Unregister(&EmitCanvasesForRequestedCamera);
+    GetGlobalCallbacks().cameraRenderedOnRequest.Unregister(&EmitCanvasesForRequestedCamera);
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();
     hooks.CanvasBeforeJobs = nullptr;
     hooks.CanvasAfterJobs = nullptr;

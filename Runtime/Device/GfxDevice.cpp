@@ -533,7 +533,7 @@ VertexDeclaration* GfxDevice::GetVertexDeclaration(const VertexChannelsLayout&)
 }
 
 void GfxDevice::DrawBuffers(
-    GfxBuffer*, const VertexStreamSource*, int, const DrawBuffersRange*, int, VertexDeclaration*, const VertexChannelBinding&)
+    GfxBuffer*, const VertexStreamSource*, int, const DeviceDrawRange*, int, VertexDeclaration*, const VertexChannelBinding&)
 {
 }
 

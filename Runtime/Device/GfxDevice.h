@@ -98,7 +98,7 @@ public:
     virtual void DeleteBuffer(GfxBuffer* buffer); // 58
     virtual VertexDeclaration* GetVertexDeclaration(const VertexChannelsLayout& layout); // 59
     virtual void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
-        const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
+        const DeviceDrawRange* ranges, int rangeCount, VertexDeclaration* declaration,
         const VertexChannelBinding& channels); // 60
     virtual void ScheduleGeometryJobs(GeometryJobFunc* function, const GeometryJobDesc* jobs, int count); // 61
     virtual void ScheduleDynamicVBOGeometryJobs(GeometryJobFunc* function, const GeometryJobDesc* jobs, int count,

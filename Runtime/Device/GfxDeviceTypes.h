@@ -80,7 +80,7 @@ struct VertexStreamSource
 };
 
 // One sub-mesh range of DrawBuffers.
-struct DrawBuffersRange
+struct DeviceDrawRange
 {
     int32_t topology = kPrimitiveTriangles;
     int32_t firstIndexByte = 0; // byte offset into the index buffer

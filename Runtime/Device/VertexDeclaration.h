@@ -7,7 +7,7 @@
 #include <map>
 
 // Component formats of a vertex channel.
-enum VertexFormat : uint8_t
+enum VertexChannelFormat : uint8_t
 {
     kVertexFormatFloat = 0,
     kVertexFormatFloat16 = 1,

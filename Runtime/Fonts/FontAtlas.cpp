@@ -21,6 +21,8 @@ namespace
 constexpr uint32_t kMaxAtlasSide = 4096;
 // Zero buffers below this many bytes live on the stack.
 constexpr size_t kStackZeroBytes = 2000;
+// Larger atlases are cleared in bands of about this many bytes.
+constexpr size_t kZeroBandBytes = 64 * 1024;
 
 // The smallest power of two not below the value; 0 for 0 or less.
 uint32_t PowerOfTwoAtLeast(int64_t value)
@@ -81,7 +83,8 @@ bool Font::ResetCachedTexture()
     Texture2D* texture = GetAtlasTexture();
     if (texture == nullptr)
         return false;
-    if (!texture->InitTexture(int(m_TexWidth), int(m_TexHeight), kTexFormatAlpha8, 0, 1, -1, nullptr))
+    // Unfilled: the zero upload below covers every pixel before anything can draw from it.
+    if (!texture->InitTexture(int(m_TexWidth), int(m_TexHeight), kTexFormatAlpha8, Texture2D::kNoFillFlag, 1, -1, nullptr))
         return false;
     // The atlas is written on the device only: its own pixel copy goes once the empty image is up.
     texture->Apply(false, true);
@@ -94,9 +97,15 @@ bool Font::ResetCachedTexture()
     }
     else
     {
-        auto* zeros = static_cast<uint8_t*>(MallocLabeled(bytes, 16, kMemTempAlloc, 0, __FILE__, __LINE__));
-        std::memset(zeros, 0, bytes);
-        UploadAlpha8(*texture, zeros, 0, 0, int(m_TexWidth), int(m_TexHeight));
+        // A large atlas is cleared in bands of whole rows from one small zero buffer: a buffer of
+        // the whole atlas (16 MB at most) would be faulted in, zeroed and pushed out of the cache
+        // at every reset.
+        const uint32_t bandRows = std::clamp(uint32_t(kZeroBandBytes / m_TexWidth), 1u, m_TexHeight);
+        const size_t bandBytes = size_t(bandRows) * size_t(m_TexWidth);
+        auto* zeros = static_cast<uint8_t*>(MallocLabeled(bandBytes, 16, kMemTempAlloc, 0, __FILE__, __LINE__));
+        std::memset(zeros, 0, bandBytes);
+        for (uint32_t row = 0; row < m_TexHeight; row += bandRows)
+            UploadAlpha8(*texture, zeros, 0, int(row), int(m_TexWidth), int(std::min(bandRows, m_TexHeight - row)));
         FreeLabeled(zeros, kMemTempAlloc);
     }
 

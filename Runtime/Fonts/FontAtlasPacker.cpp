@@ -53,42 +53,44 @@ void FontAtlasPacker::MarkUsed(const Rect& rect)
     const int32_t right = int32_t(std::min<int64_t>(int64_t(rect.x) + rect.width, m_BitsSide));
     const int32_t top = std::max(rect.y, 0);
     const int32_t bottom = int32_t(std::min<int64_t>(int64_t(rect.y) + rect.height, m_BitsSide));
+    if (left >= right)
+        return;
+    const Span span = SpanOf(left, right - left);
     for (int32_t row = top; row < bottom; ++row)
     {
         uint64_t* words = m_Bits.data() + size_t(row) * size_t(m_WordsPerRow);
-        for (int32_t column = left; column < right;)
-        {
-            const int32_t bit = column & 63;
-            const int32_t count = std::min(64 - bit, right - column);
-            const uint64_t mask = (count == 64 ? ~uint64_t(0) : ((uint64_t(1) << count) - 1)) << bit;
-            words[column >> 6] |= mask;
-            column += count;
-        }
+        words[span.first] |= span.firstMask;
+        if (span.first == span.last)
+            continue;
+        for (int32_t word = span.first + 1; word < span.last; ++word)
+            words[word] = ~uint64_t(0);
+        words[span.last] |= span.lastMask;
     }
 }
 
-bool FontAtlasPacker::RowFree(int32_t row, int32_t x, int32_t width) const
+FontAtlasPacker::Span FontAtlasPacker::SpanOf(int32_t x, int32_t width)
 {
-    const uint64_t* words = Row(row);
     const int32_t end = x + width;
-    for (int32_t column = x; column < end;)
-    {
-        const int32_t bit = column & 63;
-        const int32_t count = std::min(64 - bit, end - column);
-        const uint64_t mask = (count == 64 ? ~uint64_t(0) : ((uint64_t(1) << count) - 1)) << bit;
-        if ((words[column >> 6] & mask) != 0)
-            return false;
-        column += count;
-    }
-    return true;
+    Span span;
+    span.first = x >> 6;
+    span.last = (end - 1) >> 6;
+    span.firstMask = ~uint64_t(0) << (x & 63);
+    span.lastMask = ~uint64_t(0) >> (63 - ((end - 1) & 63));
+    if (span.first == span.last)
+        span.firstMask &= span.lastMask;
+    return span;
 }
 
-int32_t FontAtlasPacker::LastUsedBefore(int32_t row, int32_t x) const
+int32_t FontAtlasPacker::LastUsedBefore(int32_t top, int32_t bottom, int32_t x) const
 {
-    const uint64_t* words = Row(row);
+    // Word by word from x leftwards, each the union of the rows: the first word with a used bit
+    // holds the answer, and it is usually the first one looked at.
     for (int32_t word = (x - 1) >> 6; word >= 0 && x > 0; --word)
     {
-        uint64_t bits = words[word];
+        uint64_t bits = 0;
+        const uint64_t* words = Row(top) + word;
+        for (int32_t row = top; row < bottom; ++row, words += m_WordsPerRow)
+            bits |= *words;
         const int32_t limit = x - word * 64;
         if (limit < 64)
             bits &= (uint64_t(1) << limit) - 1;
@@ -141,9 +143,10 @@ bool FontAtlasPacker::Fits(int32_t x, int32_t y, int32_t width, int32_t height, 
         return false;
     if (width <= 0 || height <= 0)
         return FitsBesideRects(m_Used, x, y, width, height);
+    const Span span = SpanOf(x, width);
     for (int32_t row = y; row < y + height; ++row)
     {
-        if (!RowFree(row, x, width))
+        if (!RowFree(row, span))
             return false;
     }
     return FitsBesideRects(m_Empty, x, y, width, height);
@@ -156,10 +159,7 @@ int32_t FontAtlasPacker::SlideLeft(int32_t x, int32_t y, int32_t height) const
 {
     if (height <= 0)
         return SlideLeftBesideRects(m_Used, x, y, height);
-    int32_t stop = SlideLeftBesideRects(m_Empty, x, y, height);
-    for (int32_t row = y; row < y + height; ++row)
-        stop = std::max(stop, LastUsedBefore(row, x) + 1);
-    return stop;
+    return std::max(SlideLeftBesideRects(m_Empty, x, y, height), LastUsedBefore(y, y + height, x) + 1);
 }
 
 // Likewise upwards: the first row above y with a used pixel in the glyph's columns.
@@ -168,9 +168,10 @@ int32_t FontAtlasPacker::SlideUp(int32_t x, int32_t y, int32_t width) const
     if (width <= 0)
         return SlideUpBesideRects(m_Used, x, y, width);
     const int32_t stop = SlideUpBesideRects(m_Empty, x, y, width);
+    const Span span = SpanOf(x, width);
     for (int32_t row = y - 1; row >= stop; --row)
     {
-        if (!RowFree(row, x, width))
+        if (!RowFree(row, span))
             return row + 1;
     }
     return stop;

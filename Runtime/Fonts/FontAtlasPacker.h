@@ -70,9 +70,27 @@ private:
     // The bits of a cell of cellSize, made again from the used rectangles when the size changes.
     void UseBitsFor(int32_t cellSize);
     void MarkUsed(const Rect& rect);
-    bool RowFree(int32_t row, int32_t x, int32_t width) const;
-    // The highest used column below x in the row, or -1.
-    int32_t LastUsedBefore(int32_t row, int32_t x) const;
+    // The words a run of columns (width at least 1) covers, and the bits of it in the end words.
+    struct Span
+    {
+        int32_t first, last;
+        uint64_t firstMask, lastMask;
+    };
+    static Span SpanOf(int32_t x, int32_t width);
+    bool RowFree(int32_t row, const Span& span) const
+    {
+        const uint64_t* words = Row(row);
+        if ((words[span.first] & span.firstMask) != 0)
+            return false;
+        if (span.first == span.last)
+            return true;
+        for (int32_t word = span.first + 1; word < span.last; ++word)
+            if (words[word] != 0)
+                return false;
+        return (words[span.last] & span.lastMask) == 0;
+    }
+    // The highest used column below x in rows top to bottom (exclusive), or -1.
+    int32_t LastUsedBefore(int32_t top, int32_t bottom, int32_t x) const;
     const uint64_t* Row(int32_t row) const { return m_Bits.data() + size_t(row) * size_t(m_WordsPerRow); }
 
     dynamic_array<Rect> m_Used;

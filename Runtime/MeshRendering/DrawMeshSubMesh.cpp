@@ -33,7 +33,7 @@ void DrawMeshBuffers(const MeshBuffers& buffers, Mesh& mesh, const VertexChannel
         return;
     // Compared unsigned: a negative index clamps to the last submesh too.
     const uint32_t index = uint32_t(subMeshIndex) < count ? uint32_t(subMeshIndex) : count - 1;
-    const DrawBuffersRange range = mesh.GetSubMeshDrawRange(index, IsTessellationActive(*device));
+    const DeviceDrawRange range = mesh.GetSubMeshDrawRange(index, IsTessellationActive(*device));
     if (range.vertexCount == 0)
         return;
     device->DrawBuffers(

@@ -262,9 +262,9 @@ void GenericDynamicVBO::DrawChunk(const DynamicVBOChunkHandle& chunk, const Vert
     }
 
     const uint32_t stride = std::max<uint32_t>(record->stride, 1);
-    DrawBuffersRange onStack[8];
-    dynamic_array<DrawBuffersRange> onHeap(kMemTempAlloc);
-    DrawBuffersRange* converted = onStack;
+    DeviceDrawRange onStack[8];
+    dynamic_array<DeviceDrawRange> onHeap(kMemTempAlloc);
+    DeviceDrawRange* converted = onStack;
     if (rangeCount > 8)
     {
         onHeap.resize_initialized(size_t(rangeCount));
@@ -274,8 +274,8 @@ void GenericDynamicVBO::DrawChunk(const DynamicVBOChunkHandle& chunk, const Vert
     for (int i = 0; i < rangeCount; ++i)
     {
         const DynamicVBODrawRange& in = ranges[i];
-        DrawBuffersRange& out = converted[i];
-        out = DrawBuffersRange();
+        DeviceDrawRange& out = converted[i];
+        out = DeviceDrawRange();
         out.topology = record->topology;
         out.vertexCount = in.vertexCount;
         // Offsets round up to whole vertices of the chunk's stride.

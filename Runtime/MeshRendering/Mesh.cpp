@@ -672,7 +672,7 @@ const uint16_t* Mesh::GetSubMeshIndexData(uint32_t subMeshIndex) const
     return reinterpret_cast<const uint16_t*>(buffer.data() + GetSubMesh(subMeshIndex).firstByte);
 }
 
-DrawBuffersRange Mesh::GetSubMeshDrawRange(uint32_t subMeshIndex, bool tessellationActive) const
+DeviceDrawRange Mesh::GetSubMeshDrawRange(uint32_t subMeshIndex, bool tessellationActive) const
 {
     return SubMeshDrawRange(GetSubMesh(subMeshIndex), tessellationActive);
 }

@@ -130,7 +130,7 @@ public:
     const uint16_t* GetSubMeshIndexData(uint32_t subMesh) const;
     // The submesh's draw range; a quad submesh (or a strip one under tessellation) as its
     // triangle-list copy.
-    DrawBuffersRange GetSubMeshDrawRange(uint32_t subMesh, bool tessellationActive) const;
+    DeviceDrawRange GetSubMeshDrawRange(uint32_t subMesh, bool tessellationActive) const;
     const AABB& GetLocalAABB() const { return m_LocalAABB; }
     bool IsReadable() const { return m_IsReadable; }
     uint8_t GetStateBits() const { return m_StateBits; }

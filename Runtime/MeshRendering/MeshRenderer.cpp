@@ -214,13 +214,13 @@ int MeshRenderer::AddAsRenderNode(RenderNodeQueue& queue, int listIndex, int nod
     node.meshHandle = GetMeshHandle();
     node.staticBatchIndex = GetStaticBatchIndex();
     node.rendererDataOffset = int32_t(offset);
-    node.drawCallback = &DrawRenderNode;
+    node.drawCallback = &RenderNodeCallback;
     node.drawMultipleCallback = &DrawBatchedMeshNodes;
-    node.releaseCallback = &ReleaseRenderNode;
+    node.releaseCallback = &CleanupNodeCallback;
     return index;
 }
 
-void MeshRenderer::DrawRenderNode(
+void MeshRenderer::RenderNodeCallback(
     const RenderNodeQueue& queue, int nodeIndex, const VertexChannelBinding& channels, int subsetIndex)
 {
     const RenderNode& node = queue.GetNode(nodeIndex);
@@ -235,14 +235,14 @@ void MeshRenderer::DrawRenderNode(
     if (device == nullptr || subMeshes.empty())
         return;
     const uint32_t index = uint32_t(subsetIndex) < subMeshes.size() ? uint32_t(subsetIndex) : uint32_t(subMeshes.size() - 1);
-    const DrawBuffersRange range = SubMeshDrawRange(subMeshes[index], IsTessellationActive(*device));
+    const DeviceDrawRange range = SubMeshDrawRange(subMeshes[index], IsTessellationActive(*device));
     SetObjectMatrixOnDevice(node.worldMatrix, node.transformType);
     if (node.customProperties != nullptr)
         device->SetShaderPropertiesCopied(*node.customProperties);
     device->DrawBuffers(buffers.indexBuffer, buffers.streams, buffers.streamCount, &range, 1, buffers.declaration, channels);
 }
 
-void MeshRenderer::ReleaseRenderNode(RenderNodeQueue& queue, int nodeIndex)
+void MeshRenderer::CleanupNodeCallback(RenderNodeQueue& queue, int nodeIndex)
 {
     const RenderNode& node = queue.GetNode(nodeIndex);
     if (node.rendererDataOffset >= 0)

@@ -114,9 +114,9 @@ SharedMeshData* SharedMeshData::Create(MemoryLabel label, const SharedMeshData* 
     return source != nullptr ? new (memory) SharedMeshData(*source) : new (memory) SharedMeshData(label);
 }
 
-DrawBuffersRange SubMeshDrawRange(const SubMesh& subMesh, bool tessellationActive)
+DeviceDrawRange SubMeshDrawRange(const SubMesh& subMesh, bool tessellationActive)
 {
-    DrawBuffersRange range;
+    DeviceDrawRange range;
     range.topology = subMesh.topology;
     range.firstIndexByte = int32_t(subMesh.firstByte);
     range.indexCount = int32_t(subMesh.indexCount);

@@ -72,7 +72,7 @@ struct SubMesh
 
 // The submesh's draw range; a quad submesh (or a strip one under tessellation) as its
 // triangle-list copy.
-DrawBuffersRange SubMeshDrawRange(const SubMesh& subMesh, bool tessellationActive);
+DeviceDrawRange SubMeshDrawRange(const SubMesh& subMesh, bool tessellationActive);
 
 struct BoneInfluence
 {

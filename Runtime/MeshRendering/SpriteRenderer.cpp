@@ -88,7 +88,9 @@ struct SpriteBatchJobData
     bool linear = false;
 };
 
-void SpriteBatchGeometryJob(void* argument)
+} // namespace
+
+void SpriteRenderer::BatchGeometryJob(void* argument)
 {
     SpriteBatchJobData* job = static_cast<SpriteBatchJobData*>(argument);
     uint8_t* vertexWrite = static_cast<uint8_t*>(job->output.vertexData);
@@ -112,6 +114,8 @@ void SpriteBatchGeometryJob(void* argument)
     FreeLabeled(job, kMemTempJobAlloc);
 }
 
+namespace
+{
 SpriteBatchJobData* NewSpriteBatchJob(uint32_t firstVertex, bool linear)
 {
     void* memory = MallocLabeled(sizeof(SpriteBatchJobData), alignof(SpriteBatchJobData), kMemTempJobAlloc, 0,
@@ -190,13 +194,13 @@ void SpriteRenderer::InitializeClass()
 {
     InitializeSpritePropertyNames();
     GetGlobalCallbacks().graphicsInitialized.Register(&SpriteRenderer::LoadDefaultMaterial);
-    RegisterSpriteRendererAnimationBinding();
+    RegisterAnimationBinding();
 }
 
 void SpriteRenderer::CleanupClass()
 {
     GetGlobalCallbacks().graphicsInitialized.Unregister(&SpriteRenderer::LoadDefaultMaterial);
-    UnregisterSpriteRendererAnimationBinding();
+    UnregisterAnimationBinding();
     s_DefaultSpriteMaterial = 0;
 }
 
@@ -546,7 +550,7 @@ void SpriteRenderer::RenderMultiple(const BatchInstance* instances, int count, c
         }
         DynamicVBOChunkHandle chunk;
         device.ScheduleDynamicVBOGeometryJobs(
-            &SpriteBatchGeometryJob, jobs.data(), int(jobs.size()), kPrimitiveTriangles, &chunk);
+            &BatchGeometryJob, jobs.data(), int(jobs.size()), kPrimitiveTriangles, &chunk);
         device.WaitGeometryJob(fence);
         if (first->m_CustomProperties != nullptr)
             device.SetShaderPropertiesCopied(*first->m_CustomProperties);

@@ -52,6 +52,14 @@ public:
     static void LoadDefaultMaterial();
     static InstanceID GetDefaultMaterialInstanceID();
     static void SetDefaultMaterialInstanceID(InstanceID material);
+    // Creates the one animation binding and registers it with the animation module for class 212
+    // when the module exists; nothing without it. Defined with the binding.
+    static void RegisterAnimationBinding();
+    // Frees the binding.
+    static void UnregisterAnimationBinding();
+    // Runs on job workers: writes one batch job's sprites into its part of the shared chunk and
+    // releases their render data.
+    static void BatchGeometryJob(void* argument);
 
     void SetSprite(InstanceID sprite);
     InstanceID GetSpriteInstanceID() const { return m_Sprite.GetInstanceID(); }

@@ -47,7 +47,7 @@ int32_t SpriteRendererAnimationBinding::BindValue(
     return Sprite::kClassID;
 }
 
-void RegisterSpriteRendererAnimationBinding()
+void SpriteRenderer::RegisterAnimationBinding()
 {
     IAnimation* animation = GetIAnimation();
     if (animation == nullptr || gSpriteRendererAnimationBinding != nullptr)
@@ -59,7 +59,7 @@ void RegisterSpriteRendererAnimationBinding()
         SpriteRenderer::kClassID, SpriteRendererAnimationBinding::kCustomBindingType, gSpriteRendererAnimationBinding);
 }
 
-void UnregisterSpriteRendererAnimationBinding()
+void SpriteRenderer::UnregisterAnimationBinding()
 {
     if (gSpriteRendererAnimationBinding == nullptr)
         return;

@@ -19,10 +19,5 @@ public:
     int32_t BindValue(Object& target, const GenericBinding& binding, GenericBoundCurve& bound) const override;
 };
 
-// Creates the one binding and registers it with the animation module for class 212 when the
-// module exists; nothing without it. Called by the sprite renderer's class initialiser.
-void RegisterSpriteRendererAnimationBinding();
-// Frees the binding. Called by the sprite renderer's class clean-up.
-void UnregisterSpriteRendererAnimationBinding();
 // The registered binding; null while none exists.
 const SpriteRendererAnimationBinding* GetSpriteRendererAnimationBinding();

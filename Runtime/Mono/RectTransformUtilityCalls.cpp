@@ -36,7 +36,7 @@ float PointSegmentDistance(const Vector2f& p, const Vector2f& a, const Vector2f&
 }
 
 // Even-odd over the quad's edges; a point on an edge counts as inside.
-bool PointInQuad(const Vector2f& p, const Vector2f (&c)[4])
+bool PointInQuadDistance(const Vector2f& p, const Vector2f (&c)[4])
 {
     bool inside = false;
     const int edges[4][2] = {{1, 0}, {2, 1}, {3, 2}, {0, 3}};
@@ -75,7 +75,7 @@ bool RectTransformUtilityRectangleContainsScreenPoint(
             || IntersectRayTriangle(ray, corners[0], corners[2], corners[3]);
     const Vector2f flat[4] = {Vector2f(corners[0].x, corners[0].y), Vector2f(corners[1].x, corners[1].y),
         Vector2f(corners[2].x, corners[2].y), Vector2f(corners[3].x, corners[3].y)};
-    return PointInQuad(*screenPoint, flat);
+    return PointInQuadDistance(*screenPoint, flat);
 }
 
 void RectTransformUtilityPixelAdjustPoint(

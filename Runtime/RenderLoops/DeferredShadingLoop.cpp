@@ -315,7 +315,7 @@ void RenderDeferredLoop(RenderLoopContext& context, dynamic_array<RenderObject>&
     InitDeferredPropertyNames();
 
     // Cameras have no opaque sort mode yet (0).
-    JobWaitHandle sortFence = ParallelSortRenderObjects(objects, UseDistanceBuckets(0), false);
+    JobWaitHandle sortFence = ParallelSortRenderObjects(objects, UseDistanceBuckets(0));
 
     const Vector4f fade = SetDeferredFrameValues(camera, device);
     RenderTexture* cameraTarget = camera.GetCurrentTargetTexture();

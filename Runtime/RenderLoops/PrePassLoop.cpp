@@ -239,7 +239,7 @@ void RenderPrePassLoop(RenderLoopContext& context, dynamic_array<RenderObject>& 
     GfxDevice& device = *GetGfxDevice();
     ShaderPassContext& globals = GetDefaultPassContext();
     InitDeferredPropertyNames();
-    JobWaitHandle sortFence = ParallelSortRenderObjects(objects, UseDistanceBuckets(0), true);
+    JobWaitHandle sortFence = ParallelSortPrePassObjects(objects, UseDistanceBuckets(0));
     const Vector4f fade = SetDeferredFrameValues(camera, device);
     SetDeferredBuiltinVector(device, "radir_LightmapFade", fade);
     RenderTexture* cameraTarget = camera.GetCurrentTargetTexture();

@@ -95,13 +95,16 @@ bool ComparePrePassRenderObjects::operator()(const RenderObject& a, const Render
     return b.sortingFudge < a.sortingFudge;
 }
 
-JobWaitHandle ParallelSortRenderObjects(dynamic_array<RenderObject>& objects, bool distanceBuckets, bool prePass)
+JobWaitHandle ParallelSortRenderObjects(dynamic_array<RenderObject>& objects, bool distanceBuckets)
 {
-    RenderObject* first = objects.data();
-    RenderObject* last = first + objects.size();
-    if (prePass)
-        return ScheduleParallelIntroSort(first, last, ComparePrePassRenderObjects {distanceBuckets});
-    return ScheduleParallelIntroSort(first, last, CompareDeferredRenderObjects {distanceBuckets});
+    return ScheduleParallelIntroSort(
+        objects.data(), objects.data() + objects.size(), CompareDeferredRenderObjects {distanceBuckets});
+}
+
+JobWaitHandle ParallelSortPrePassObjects(dynamic_array<RenderObject>& objects, bool distanceBuckets)
+{
+    return ScheduleParallelIntroSort(
+        objects.data(), objects.data() + objects.size(), ComparePrePassRenderObjects {distanceBuckets});
 }
 
 JobWaitHandle ScheduleOpaquePassSort(

@@ -54,7 +54,9 @@ bool UseDistanceBuckets(int opaqueSortMode);
 // reading them. `objects` must outlive the fence.
 JobWaitHandle ScheduleOpaquePassSort(
     dynamic_array<RenderPassEntry>& entries, const RenderObject* objects, bool distanceBuckets);
-// Render objects in place by a deferred loop's order; wait on the fence before reading them.
-JobWaitHandle ParallelSortRenderObjects(dynamic_array<RenderObject>& objects, bool distanceBuckets, bool prePass);
+// Render objects in place by the deferred (or the light pre-pass) loop's order; wait on the fence
+// before reading them.
+JobWaitHandle ParallelSortRenderObjects(dynamic_array<RenderObject>& objects, bool distanceBuckets);
+JobWaitHandle ParallelSortPrePassObjects(dynamic_array<RenderObject>& objects, bool distanceBuckets);
 JobWaitHandle ScheduleTransparentPassSort(
     dynamic_array<RenderPassEntry>& entries, const RenderObject* objects, bool distanceBuckets);

@@ -115,7 +115,7 @@ void DrawSkyboxRange(const SkyboxMesh& mesh, const VertexChannelBinding& channel
     VertexStreamSource stream;
     stream.buffer = mesh.buffer;
     stream.stride = mesh.stride;
-    DrawBuffersRange range;
+    DeviceDrawRange range;
     range.topology = kPrimitiveTriangles;
     range.firstVertex = first;
     range.vertexCount = count;

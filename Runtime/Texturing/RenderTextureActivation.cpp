@@ -224,30 +224,18 @@ const char* CheckSetRenderTargetArguments(int count, const RenderBuffer* colorBu
     return nullptr;
 }
 
-void SetRenderTargetFromBuffers(
-    int count, const RenderBuffer* colorBuffers, const RenderBuffer& depthBuffer, int mipLevel, int face)
+namespace
 {
-    RenderTargetSetup setup;
+// Binds the buffers' surfaces with the load and store actions already in `setup`, or the back
+// buffer when the first colour buffer is the screen's or its texture is gone.
+void ActivateRenderBuffers(RenderTargetSetup& setup, int count, const RenderBuffer* colorBuffers, int mipLevel, int face)
+{
     count = GetGraphicsCaps().supportsRenderTextures ? std::clamp(count, 0, RenderTargetSetup::kMaxColorSurfaces) : 0;
     RenderTexture* textures[RenderTargetSetup::kMaxColorSurfaces] = {};
     for (int i = 0; i < count; ++i)
     {
-        RenderSurfaceBase* surface = colorBuffers[i].surface;
-        setup.color[i] = surface;
-        if (surface != nullptr)
-        {
-            setup.colorLoadAction[i] = surface->loadAction;
-            setup.colorStoreAction[i] = surface->storeAction;
-            surface->loadAction = surface->storeAction = 0;
-        }
+        setup.color[i] = colorBuffers[i].surface;
         textures[i] = RenderTexture::FindByInstanceID(colorBuffers[i].instanceID);
-    }
-    if (RenderSurfaceBase* depth = depthBuffer.surface)
-    {
-        setup.depthSurface = depth;
-        setup.depthLoadAction = depth->loadAction;
-        setup.depthStoreAction = depth->storeAction;
-        depth->loadAction = depth->storeAction = 0;
     }
     if (count > 0 && textures[0] != nullptr && setup.color[0] != nullptr && !setup.color[0]->isBackBuffer)
     {
@@ -258,4 +246,29 @@ void SetRenderTargetFromBuffers(
         return;
     }
     RenderTexture::SetBackBufferActive();
+}
+} // namespace
+
+void SetRenderTargetFromBuffers(
+    int count, const RenderBuffer* colorBuffers, const RenderBuffer& depthBuffer, int mipLevel, int face)
+{
+    RenderTargetSetup setup;
+    count = std::clamp(count, 0, RenderTargetSetup::kMaxColorSurfaces);
+    for (int i = 0; i < count; ++i)
+    {
+        if (RenderSurfaceBase* surface = colorBuffers[i].surface)
+        {
+            setup.colorLoadAction[i] = surface->loadAction;
+            setup.colorStoreAction[i] = surface->storeAction;
+            surface->loadAction = surface->storeAction = 0;
+        }
+    }
+    if (RenderSurfaceBase* depth = depthBuffer.surface)
+    {
+        setup.depthSurface = depth;
+        setup.depthLoadAction = depth->loadAction;
+        setup.depthStoreAction = depth->storeAction;
+        depth->loadAction = depth->storeAction = 0;
+    }
+    ActivateRenderBuffers(setup, count, colorBuffers, mipLevel, face);
 }

@@ -301,15 +301,22 @@ bool BuildScreen(LevelSceneWriter& writer, Sprite& circle, const std::vector<Sam
     Game::FadedClipPlayer* jingle = BuildJingle(build);
     Radir::GameObject* recording = BuildRecordingControls(build);
     // The goals' title shows with the goals-shown flag, the leaderboard's tabs in its place with the
-    // show-leaderboard trigger, the recording controls from the first update on; the other names
-    // only need to be there.
+    // show-leaderboard trigger, the recording controls from the first update on. A special level
+    // has no time, medals or goals to show: its trigger hides their columns, leaving its name, the
+    // banner and the buttons. The other names only need to be there.
     using Screen = Game::ResultsScreen;
-    Animator* animator
-        = BuildSampleTriggerAnimator(writer, *screenObject, {"Goals title", "Leaderboard/Tabs", "Recording"},
-            {{nullptr, {false, false, true}}, {Screen::kGoalsShownFlag, {true, false, true}},
-                {Screen::kShowLeaderboardTrigger, {false, true, true}}},
-            {Screen::kIntroTrigger, Screen::kSpecialTrigger, Screen::kNewBestTrigger, Screen::kShareTrigger,
-                Screen::kEndTrigger, Screen::kRetryTrigger, Screen::kLeaveTrigger, Screen::kLeaderboardLoadingFlag});
+    std::vector<const char*> children {"Goals title", "Leaderboard/Tabs", "Recording"};
+    const std::vector<const char*> columns {"Time title", "Time", "Difference", "Run medals", "Best title",
+        "Best time", "Best medals", "Target", "Goal row A", "Goal row B", "Goal row C"};
+    children.insert(children.end(), columns.begin(), columns.end());
+    std::vector<SampleTriggerState> states {{nullptr, {false, false, true}},
+        {Screen::kGoalsShownFlag, {true, false, true}}, {Screen::kShowLeaderboardTrigger, {false, true, true}},
+        {Screen::kSpecialTrigger, {false, false, true}}};
+    for (SampleTriggerState& state : states)
+        state.shown.resize(children.size(), state.trigger != Screen::kSpecialTrigger);
+    Animator* animator = BuildSampleTriggerAnimator(writer, *screenObject, children, states,
+        {Screen::kIntroTrigger, Screen::kNewBestTrigger, Screen::kShareTrigger, Screen::kEndTrigger,
+            Screen::kRetryTrigger, Screen::kLeaveTrigger, Screen::kLeaderboardLoadingFlag});
     auto* screen = writer.Script<Game::ResultsScreen>(screenObject);
     if (!writer.ok() || screen == nullptr || animator == nullptr || leaderboard == nullptr || banner == nullptr
         || jingle == nullptr || recording == nullptr)

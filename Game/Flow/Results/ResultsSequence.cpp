@@ -1,6 +1,7 @@
 #include "Game/Flow/EventHandlers.h"
 #include "Game/Flow/GameSettings.h"
 #include "Game/Flow/Localization.h"
+#include "Game/Flow/PlaySummary.h"
 #include "Game/Flow/Progress/AchievementTracker.h"
 #include "Game/Flow/Progress/LevelResult.h"
 #include "Game/Flow/Progress/ProgressStore.h"
@@ -150,6 +151,8 @@ void ResultsSequence::ShowTexts()
     for (int32_t goal = 0; goal < 3; ++goal)
         earnedNow->Data()[goal] = !previous->Goal(goal) && current->Goal(goal);
     ResultsScreen::SetText(screen->timeText, ResultsScreen::FormatTime(false, time));
+    if (SceneSetup::IsLive(screen->timeText))
+        PlaySummary::NoteResultsTime(screen->timeText->GetText()->ToUTF8());
     ResultsScreen::SetText(screen->differenceText,
         previous->get_Completed()
             ? Text("(" + ResultsScreen::FormatTime(true, time - previous->get_BestTime())->ToUTF8() + ")")

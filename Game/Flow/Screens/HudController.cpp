@@ -1,6 +1,7 @@
 #include "Game/Flow/Screens/HudController.h"
 
 #include "Game/Flow/EventHandlers.h"
+#include "Game/Flow/PlaySummary.h"
 #include "Game/GameNames.h"
 #include "Game/Play/SceneSetup.h"
 #include "Game/Play/TimeControl.h"
@@ -36,6 +37,16 @@ void HudController::Update()
         return;
     if (TimeControl* timeControl = TimeControl::get_Instance())
         timer->SetTime(timeControl->LevelTime());
+}
+
+void HudController::FreezeTimer(float finishTime)
+{
+    timerFrozen = true;
+    if (!SceneSetup::IsLive(timer))
+        return;
+    timer->SetTime(finishTime);
+    if (SceneSetup::IsLive(timer->label))
+        PlaySummary::NoteHudTime(timer->label->GetText()->ToUTF8());
 }
 
 void HudController::SetHidden(bool hide)
@@ -133,6 +144,7 @@ RADIR_MANAGED_CLASS(HudController, RadirEngine::MonoBehaviour, kGameNamespace, "
     RADIR_METHOD(SetTimerVisible);
     RADIR_METHOD(SetPauseBlocked);
     RADIR_METHOD(SetTimerFrozen);
+    RADIR_METHOD(FreezeTimer);
     RADIR_METHOD(OnPausePressed);
     RADIR_METHOD(OnSecondButtonPressed);
     RADIR_METHOD(OnThirdButtonPressed);

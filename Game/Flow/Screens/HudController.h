@@ -39,6 +39,9 @@ struct HudController : RadirEngine::MonoBehaviour
     void SetTimerVisible(bool visible);
     void SetPauseBlocked(bool blocked);
     void SetTimerFrozen(bool frozen) { timerFrozen = frozen; }
+    // The finish comes in a physics step after this frame's display showed the frame's time, so the
+    // time that stays is the finish time itself, the one the results show.
+    void FreezeTimer(float finishTime);
     // Pressing pause while hidden (paused, failed, finishing) asks for nothing.
     void OnPausePressed();
     void OnSecondButtonPressed();

@@ -21,7 +21,10 @@ void SpriteByIndex::SetIndex(int32_t value)
             SceneSetup::RaiseMissing();
         shown = (*sprites)[static_cast<size_t>(value - 1)];
     }
-    SceneSetup::Present(image)->SetSprite(shown);
+    RadirEngine::UI::Image* shownOn = SceneSetup::Present(image);
+    shownOn->SetSprite(shown);
+    // An image without a sprite draws a plain rectangle of its colour: none at all is cleared.
+    shownOn->set_enabled(shown != nullptr);
     index = value;
 }
 

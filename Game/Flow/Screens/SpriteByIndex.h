@@ -10,7 +10,7 @@
 namespace Game
 {
 // An image showing one of its sprites by a 1-based index (medals, goal icons); 0 or less shows
-// none.
+// none: the image is switched off then.
 struct SpriteByIndex : RadirEngine::MonoBehaviour
 {
     RadirEngine::UI::Image* image;

@@ -72,11 +72,23 @@ void PerlinNoise::Construct()
     {
         p[i] = i;
         gradients1->Data()[i] = component();
-        RadirEngine::Vector2 g2 {component(), component()};
-        const float length2 = std::sqrt(g2.x * g2.x + g2.y * g2.y);
+        // A draw of all zeros has no direction to normalise (NaN noise around its lattice point):
+        // it is drawn again.
+        RadirEngine::Vector2 g2;
+        float length2 = 0.0f;
+        while (length2 == 0.0f)
+        {
+            g2 = {component(), component()};
+            length2 = std::sqrt(g2.x * g2.x + g2.y * g2.y);
+        }
         gradients2->Data()[i] = {g2.x / length2, g2.y / length2};
-        RadirEngine::Vector3 g3 {component(), component(), component()};
-        const float length3 = std::sqrt(g3.x * g3.x + g3.y * g3.y + g3.z * g3.z);
+        RadirEngine::Vector3 g3;
+        float length3 = 0.0f;
+        while (length3 == 0.0f)
+        {
+            g3 = {component(), component(), component()};
+            length3 = std::sqrt(g3.x * g3.x + g3.y * g3.y + g3.z * g3.z);
+        }
         gradients3->Data()[i] = {g3.x / length3, g3.y / length3, g3.z / length3};
     }
     for (int32_t i = kLatticeSize - 1; i > 0; --i)

@@ -196,6 +196,8 @@ struct HermiteFloor
 
 // The Animators' frame beside the Hermite floor for as many Animators, both in each iteration
 // (the floor many times over, so that its time reads); the ratio is the frame's time over it.
+// Both by the wall clock: the frame hands work to the job workers, and a floor timed by thread
+// processor time would not stretch as the frame does when the machine is loaded.
 void BM_AnimatorFrame50Curves(benchmark::State& state)
 {
     AnimatorCrowd crowd(int(state.range(0)));
@@ -215,10 +217,9 @@ void BM_AnimatorFrame50Curves(benchmark::State& state)
         const double start = BenchmarkClocks::WallSeconds();
         crowd.Frame();
         const double middle = BenchmarkClocks::WallSeconds();
-        const double floorStart = BenchmarkClocks::ThreadCpuSeconds();
         for (int i = 0; i < kFloorRepeats; ++i)
             floor.Frame();
-        hermite += (BenchmarkClocks::ThreadCpuSeconds() - floorStart) / kFloorRepeats;
+        hermite += (BenchmarkClocks::WallSeconds() - middle) / kFloorRepeats;
         animators += middle - start;
         state.SetIterationTime(middle - start);
         ++frames;

@@ -28,7 +28,7 @@ void Camera::StandaloneRender(Camera& camera, uint32_t flags, Shader* replacemen
         hooks.CanvasTransformChanges();
     if (hooks.CanvasWillRender != nullptr)
         hooks.CanvasWillRender();
-    GetGlobalCallbacks().beforeCameraRender.Invoke(camera);
+    GetGlobalCallbacks().cameraRenderedOnRequest.Invoke(camera);
 
     std::optional<RenderingStateSnapshot> snapshot;
     if ((flags & kRenderFlagDontRestoreState) == 0)

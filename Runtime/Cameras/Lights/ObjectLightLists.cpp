@@ -76,7 +76,7 @@ bool PointTouchesRenderer(const VisibleLight& light, const ObjectLightListRender
         return false;
     // The world box of a rotated renderer is loose; its own box under its matrix is not.
     const Matrix4x4f& m = renderer.worldMatrix;
-    return IntersectTransformedAABBSphere(
+    return IntersectSphereTransformedAABB(
         renderer.localAABB, m.GetAxisX(), m.GetAxisY(), m.GetAxisZ(), m.GetPosition(), renderer.transformType, sphere);
 }
 

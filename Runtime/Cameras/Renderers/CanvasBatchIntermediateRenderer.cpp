@@ -38,7 +38,7 @@ CanvasBatchIntermediateRenderer* CanvasBatchIntermediateRenderer::Create(List<In
     return renderer;
 }
 
-void CanvasBatchIntermediateRenderer::AddDrawRecord(const DrawBuffersRange& range, const ShaderPropertySheet* constants)
+void CanvasBatchIntermediateRenderer::AddDrawRecord(const DeviceDrawRange& range, const ShaderPropertySheet* constants)
 {
     m_Records.push_back(DrawRecord {range, constants});
 }

@@ -19,7 +19,7 @@ class CanvasBatchIntermediateRenderer : public IntermediateRenderer
 public:
     struct DrawRecord
     {
-        DrawBuffersRange range;
+        DeviceDrawRange range;
         const ShaderPropertySheet* constants = nullptr;
     };
 
@@ -32,7 +32,7 @@ public:
     // Returns the block to its pool.
     static void operator delete(void* block);
 
-    void AddDrawRecord(const DrawBuffersRange& range, const ShaderPropertySheet* constants);
+    void AddDrawRecord(const DeviceDrawRange& range, const ShaderPropertySheet* constants);
     void Render(int subsetIndex, const VertexChannelBinding& channels) override;
     void OnSourceReleased() override { m_Records.clear_dealloc(); }
     uint16_t GetSequenceNumber() const { return m_Sequence; }

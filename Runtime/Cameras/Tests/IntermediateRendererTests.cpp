@@ -53,7 +53,7 @@ TEST_F(IntermediateRendererTest, AReleasedSourceLeavesNothingToDraw)
 {
     IntermediateRendererList cameraList;
     CanvasBatchIntermediateRenderer* batch = MakeBatch(0, &cameraList);
-    DrawBuffersRange range;
+    DeviceDrawRange range;
     range.indexCount = 6;
     batch->AddDrawRecord(range, nullptr);
     batch->AddDrawRecord(range, nullptr);

@@ -77,7 +77,7 @@ CanvasBatchData::~CanvasBatchData()
 CanvasSubBatch& CanvasBatchData::NextSubBatchForJobs()
 {
     if (size_t(m_SubBatchesUsed) == m_SubBatches.size())
-        m_SubBatches.push_back(CanvasSubBatch {NewSubBatchSheet(), DrawBuffersRange()});
+        m_SubBatches.push_back(CanvasSubBatch {NewSubBatchSheet(), DeviceDrawRange()});
     return m_SubBatches[size_t(m_SubBatchesUsed++)];
 }
 

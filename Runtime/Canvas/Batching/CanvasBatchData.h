@@ -39,7 +39,7 @@ struct CanvasDrawCommand
 struct CanvasSubBatch
 {
     ShaderPropertySheet* properties = nullptr;
-    DrawBuffersRange range;
+    DeviceDrawRange range;
 };
 
 struct CanvasBatchBuildState;

@@ -388,7 +388,7 @@ void CanvasBatchJob(void* userData)
             const CanvasSortEntry& first = sorted(i);
             CanvasSubBatch& subBatch = batchData.NextSubBatchForJobs();
             SetSubBatchProperties(*subBatch.properties, first);
-            subBatch.range = DrawBuffersRange();
+            subBatch.range = DeviceDrawRange();
             subBatch.range.topology = 0;
             subBatch.range.firstIndexByte = 2 * indices;
             subBatch.range.baseVertex = vertices;

@@ -183,8 +183,8 @@ TEST_F(CanvasBatchTest, SeventyThousandCompatibleVerticesMakeOneCommandOfTwoSubB
     Build(data);
     ASSERT_EQ(data.GetDrawCommands().size(), 1u);
     ASSERT_EQ(data.GetDrawCommands()[0].subBatchCount, 2);
-    const DrawBuffersRange& first = data.GetSubBatches()[0].range;
-    const DrawBuffersRange& second = data.GetSubBatches()[1].range;
+    const DeviceDrawRange& first = data.GetSubBatches()[0].range;
+    const DeviceDrawRange& second = data.GetSubBatches()[1].range;
     EXPECT_LE(first.vertexCount, 65535);
     EXPECT_EQ(first.vertexCount + second.vertexCount, 70000);
     EXPECT_EQ(second.baseVertex, first.vertexCount);
@@ -384,7 +384,7 @@ TEST_F(CanvasBatchTest, BatchesAreByteIdenticalWithZeroOneAndSevenWorkers)
         std::vector<uint8_t> vertices;
         std::vector<uint8_t> indices;
         std::vector<CanvasDrawCommand> commands;
-        std::vector<DrawBuffersRange> ranges;
+        std::vector<DeviceDrawRange> ranges;
     };
     std::vector<Result> results;
     for (int workers : {0, 1, 7})
@@ -415,7 +415,7 @@ TEST_F(CanvasBatchTest, BatchesAreByteIdenticalWithZeroOneAndSevenWorkers)
             << r;
         ASSERT_EQ(results[r].ranges.size(), results[0].ranges.size()) << r;
         EXPECT_EQ(std::memcmp(results[r].ranges.data(), results[0].ranges.data(),
-                      results[0].ranges.size() * sizeof(DrawBuffersRange)),
+                      results[0].ranges.size() * sizeof(DeviceDrawRange)),
             0)
             << r;
     }

@@ -46,7 +46,7 @@ struct GlobalCallbacks
     CallbackArray<void()> reserved22; // 22, never fired
     CallbackArray<void()> beforeGraphicsThreadStops; // 23, never fired
     CallbackArray<void(Camera& camera)> cameraRender; // 24
-    CallbackArray<void(Camera& camera)> beforeCameraRender; // 25
+    CallbackArray<void(Camera& camera)> cameraRenderedOnRequest; // 25
     CallbackArray<void(CullResults& results, const SceneCullingParameters& scene)> afterCulling; // 26
     // 27 to 37: one slot per renderer-node type, fired when culled nodes of that type exist.
     CallbackArray<void(const RendererCullData* nodes, int nodeCount, Camera& camera)>

@@ -191,31 +191,31 @@ TEST(Intersection, TransformedBoxAgainstSphere)
     const Vector3f t(10, 0, 0);
     // Rotated a quarter turn about z: local x is world y. The world box spans y in [0, 2].
     const Vector3f x(0, 1, 0), y(-1, 0, 0), z(0, 0, 1);
-    EXPECT_TRUE(IntersectTransformedAABBSphere(box, x, y, z, t, 0, Sphere(Vector3f(10, 2.9f, 0), 1.0f)));
-    EXPECT_FALSE(IntersectTransformedAABBSphere(box, x, y, z, t, 0, Sphere(Vector3f(10, 3.1f, 0), 1.0f)));
+    EXPECT_TRUE(IntersectSphereTransformedAABB(box, x, y, z, t, 0, Sphere(Vector3f(10, 2.9f, 0), 1.0f)));
+    EXPECT_FALSE(IntersectSphereTransformedAABB(box, x, y, z, t, 0, Sphere(Vector3f(10, 3.1f, 0), 1.0f)));
 
     // Uniform scale 2: the box spans y in [0, 4].
     EXPECT_TRUE(
-        IntersectTransformedAABBSphere(box, x * 2.0f, y * 2.0f, z * 2.0f, t, 1, Sphere(Vector3f(10, 4.9f, 0), 1.0f)));
+        IntersectSphereTransformedAABB(box, x * 2.0f, y * 2.0f, z * 2.0f, t, 1, Sphere(Vector3f(10, 4.9f, 0), 1.0f)));
     EXPECT_FALSE(
-        IntersectTransformedAABBSphere(box, x * 2.0f, y * 2.0f, z * 2.0f, t, 1, Sphere(Vector3f(10, 5.1f, 0), 1.0f)));
+        IntersectSphereTransformedAABB(box, x * 2.0f, y * 2.0f, z * 2.0f, t, 1, Sphere(Vector3f(10, 5.1f, 0), 1.0f)));
 
     // Non-uniform scale (3 along local x): spans y in [0, 6], x in [9, 11].
     const int nonUniform = kTransformFlagNonUniformScale;
     EXPECT_TRUE(
-        IntersectTransformedAABBSphere(box, x * 3.0f, y, z, t, nonUniform, Sphere(Vector3f(10, 6.9f, 0), 1.0f)));
+        IntersectSphereTransformedAABB(box, x * 3.0f, y, z, t, nonUniform, Sphere(Vector3f(10, 6.9f, 0), 1.0f)));
     EXPECT_FALSE(
-        IntersectTransformedAABBSphere(box, x * 3.0f, y, z, t, nonUniform, Sphere(Vector3f(10, 7.1f, 0), 1.0f)));
+        IntersectSphereTransformedAABB(box, x * 3.0f, y, z, t, nonUniform, Sphere(Vector3f(10, 7.1f, 0), 1.0f)));
     EXPECT_FALSE(
-        IntersectTransformedAABBSphere(box, x * 3.0f, y, z, t, nonUniform, Sphere(Vector3f(11.8f, 6.8f, 0), 1.0f)));
-    EXPECT_TRUE(IntersectTransformedAABBSphere(box, x * 3.0f, y, z, t, nonUniform, Sphere(Vector3f(10, 3, 0), 0.1f)));
+        IntersectSphereTransformedAABB(box, x * 3.0f, y, z, t, nonUniform, Sphere(Vector3f(11.8f, 6.8f, 0), 1.0f)));
+    EXPECT_TRUE(IntersectSphereTransformedAABB(box, x * 3.0f, y, z, t, nonUniform, Sphere(Vector3f(10, 3, 0), 0.1f)));
 
     // Skewed axes: a parallelogram in xy with faces x = 0, x = 2 sheared along y.
     const AABB unit(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
     const Vector3f sx(1, 1, 0), sy(0, 1, 0), sz(0, 0, 1);
     // The face through (1, 1) and (1, -1) + shear lies on world x = 1.
-    EXPECT_TRUE(IntersectTransformedAABBSphere(
+    EXPECT_TRUE(IntersectSphereTransformedAABB(
         unit, sx, sy, sz, Vector3f::zero, nonUniform, Sphere(Vector3f(1.9f, 1.0f, 0), 1.0f)));
-    EXPECT_FALSE(IntersectTransformedAABBSphere(
+    EXPECT_FALSE(IntersectSphereTransformedAABB(
         unit, sx, sy, sz, Vector3f::zero, nonUniform, Sphere(Vector3f(2.1f, 1.0f, 0), 1.0f)));
 }

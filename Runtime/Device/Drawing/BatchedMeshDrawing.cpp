@@ -14,9 +14,9 @@ constexpr uint32_t kBatchExtraChannels = 0x7Cu; // colour, texture coordinates 0
 constexpr int kNegativeScaleBit = 4;
 constexpr int kNonUniformScaleBit = 2;
 
-DrawBuffersRange RangeOfSubMesh(const BatchSubMesh& subMesh)
+DeviceDrawRange RangeOfSubMesh(const BatchSubMesh& subMesh)
 {
-    DrawBuffersRange range;
+    DeviceDrawRange range;
     range.topology = subMesh.topology;
     range.firstIndexByte = subMesh.firstIndexByte;
     range.indexCount = subMesh.indexCount;
@@ -97,7 +97,7 @@ void DrawEntryAlone(GfxDevice& device, const ResolvedBatchEntry& resolved, const
 {
     ApplyRendererProperties(device, first, shared);
     device.SetWorldMatrixAndType(resolved.entry->matrix, resolved.entry->transformType);
-    const DrawBuffersRange range = RangeOfSubMesh(resolved.subMesh);
+    const DeviceDrawRange range = RangeOfSubMesh(resolved.subMesh);
     device.DrawBuffers(resolved.buffers.indexBuffer, resolved.buffers.streams, resolved.buffers.streamCount, &range,
         1, resolved.buffers.declaration, binding);
 }
@@ -244,11 +244,11 @@ void DrawStaticBatchRun(GfxDevice& device, const MeshDrawBuffers& buffers, const
     if (count < 1)
         return;
     device.SetWorldMatrixAndType(entries[0].matrix, 0);
-    DrawBuffersRange onStack[kStaticBatchRangesOnStack];
-    DrawBuffersRange* ranges = onStack;
+    DeviceDrawRange onStack[kStaticBatchRangesOnStack];
+    DeviceDrawRange* ranges = onStack;
     if (count > kStaticBatchRangesOnStack)
-        ranges = static_cast<DrawBuffersRange*>(MallocLabeled(
-            sizeof(DrawBuffersRange) * size_t(count), alignof(DrawBuffersRange), kMemTempAlloc, 0, __FILE__, __LINE__));
+        ranges = static_cast<DeviceDrawRange*>(MallocLabeled(
+            sizeof(DeviceDrawRange) * size_t(count), alignof(DeviceDrawRange), kMemTempAlloc, 0, __FILE__, __LINE__));
     int primitives = 0, vertices = 0;
     for (int i = 0; i < count; ++i)
     {

@@ -252,7 +252,7 @@ bool ImmediateModeState::EnsureQuadIndexBuffer()
 
 void ImmediateModeState::DrawCollected(int vertexCount, VertexDeclaration* declaration)
 {
-    DrawBuffersRange range;
+    DeviceDrawRange range;
     range.topology = m_PrimitiveType;
     range.vertexCount = vertexCount;
     GfxBuffer* indexBuffer = nullptr;

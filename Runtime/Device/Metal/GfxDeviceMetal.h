@@ -129,7 +129,7 @@ public:
     void SetBufferName(GfxBuffer* buffer, const char* name) override;
     VertexDeclaration* GetVertexDeclaration(const VertexChannelsLayout& layout) override;
     void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
-        const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
+        const DeviceDrawRange* ranges, int rangeCount, VertexDeclaration* declaration,
         const VertexChannelBinding& channels) override;
     void SetRenderTargets(const RenderTargetSetup& setup) override;
     void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;

@@ -289,7 +289,7 @@ MetalPipelineKey GfxDeviceMetal::BuildPipelineKey(const VertexStreamSource* stre
 }
 
 void GfxDeviceMetal::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
-    const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
+    const DeviceDrawRange* ranges, int rangeCount, VertexDeclaration* declaration,
     const VertexChannelBinding& channels)
 {
     if (declaration == nullptr)
@@ -322,7 +322,7 @@ void GfxDeviceMetal::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSourc
     mtl::Buffer* indices = MetalBufferOf(indexBuffer);
     for (int r = 0; r < rangeCount; ++r)
     {
-        const DrawBuffersRange& range = ranges[r];
+        const DeviceDrawRange& range = ranges[r];
         if (r == 0 || range.baseVertex != ranges[r - 1].baseVertex)
             BindStreams(streams, streamCount, range.baseVertex, key.defaultStream != 0);
         const int primitive = MetalPrimitiveType(range.topology);

@@ -194,7 +194,7 @@ VertexDeclaration* RecordingGfxDevice::GetVertexDeclaration(const VertexChannels
 }
 
 void RecordingGfxDevice::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
-    const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration, const VertexChannelBinding& binding)
+    const DeviceDrawRange* ranges, int rangeCount, VertexDeclaration* declaration, const VertexChannelBinding& binding)
 {
     Record("DrawBuffers");
     DrawRecord draw;

@@ -127,7 +127,7 @@ public:
     // One distinct declaration per layout, which records it.
     VertexDeclaration* GetVertexDeclaration(const VertexChannelsLayout& layout) override;
     void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
-        const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
+        const DeviceDrawRange* ranges, int rangeCount, VertexDeclaration* declaration,
         const VertexChannelBinding& binding) override;
 
     struct RecordingDeclaration : VertexDeclaration
@@ -138,7 +138,7 @@ public:
     {
         GfxBuffer* indexBuffer = nullptr;
         std::vector<VertexStreamSource> streams;
-        std::vector<DrawBuffersRange> ranges;
+        std::vector<DeviceDrawRange> ranges;
         const RecordingDeclaration* declaration = nullptr;
         uint32_t channelMask = 0;
         std::vector<uint8_t> vertexBytes; // stream 0's memory at the draw

@@ -13,6 +13,33 @@
 
 static_assert(kShaderStageCount == 6, "six stage entries");
 
+namespace
+{
+// Appends each stage's parameter values to `buffer` and points `values` at them.
+void PrepareStageParameters(dynamic_array<uint8_t>& buffer, GpuProgram* const* programs,
+    ProgramParameterSet* const* parameters, const uint8_t** values, const ProgramParameterSet** sets,
+    const ShaderPropertySheet* local, const ShaderPropertySheet* global)
+{
+    size_t offsets[kShaderStageCount] = {};
+    for (int stage = 0; stage < kShaderStageCount; ++stage)
+    {
+        values[stage] = nullptr;
+        sets[stage] = parameters[stage];
+        offsets[stage] = buffer.size();
+        if (programs[stage] != nullptr && parameters[stage] != nullptr)
+        {
+            if (parameters[stage]->GetState() != ProgramParameterSet::kStateReady)
+                parameters[stage]->MakeReady();
+            parameters[stage]->PrepareValues(local, global, buffer, 0, nullptr, nullptr);
+        }
+    }
+    // Pointers only once every block is in, since the buffer may move while it grows.
+    for (int stage = 0; stage < kShaderStageCount; ++stage)
+        if (programs[stage] != nullptr)
+            values[stage] = buffer.data() + offsets[stage];
+}
+} // namespace
+
 GpuProgram* GfxDeviceClient::CreateGpuProgram(
     int programType, const char* source, size_t sourceSize, CreateGpuProgramOutput& output)
 {
@@ -151,23 +178,10 @@ void GfxDeviceClient::WriteStagePrograms(GpuProgram* const* programs, ProgramPar
 void GfxDeviceClient::SetStageProgramsOnRealDevice(GpuProgram* const* programs, ProgramParameterSet* const* parameters,
     const ShaderPropertySheet* local, const ShaderPropertySheet* global)
 {
-    size_t offsets[kShaderStageCount] = {};
     paramScratch.clear();
-    for (int stage = 0; stage < kShaderStageCount; ++stage)
-    {
-        offsets[stage] = paramScratch.size();
-        if (programs[stage] != nullptr && parameters[stage] != nullptr)
-            parameters[stage]->PrepareValues(local, global, paramScratch, 0, nullptr, nullptr);
-    }
-    // Pointers only once every block is in, since the scratch may move while it grows.
     const uint8_t* values[kShaderStageCount] = {};
     const ProgramParameterSet* sets[kShaderStageCount] = {};
-    for (int stage = 0; stage < kShaderStageCount; ++stage)
-    {
-        sets[stage] = parameters[stage];
-        if (programs[stage] != nullptr)
-            values[stage] = paramScratch.data() + offsets[stage];
-    }
+    PrepareStageParameters(paramScratch, programs, parameters, values, sets, local, global);
     static_cast<GfxThreadableDevice*>(m_RealDevice)->SetShadersThreadable(programs, sets, values);
 }
 

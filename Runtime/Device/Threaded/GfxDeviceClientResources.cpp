@@ -160,7 +160,7 @@ VertexDeclaration* GfxDeviceClient::GetVertexDeclaration(const VertexChannelsLay
 }
 
 void GfxDeviceClient::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
-    const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
+    const DeviceDrawRange* ranges, int rangeCount, VertexDeclaration* declaration,
     const VertexChannelBinding& channels)
 {
     assert(streamCount >= 0 && streamCount <= kGfxMaxDrawStreams);
@@ -180,7 +180,7 @@ void GfxDeviceClient::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSour
             const GfxDrawStreamPayload source {ThreadedRecordOf(streams[index].buffer), streams[index].stride, 0};
             Writer().WriteValue8(source);
         }
-        Writer().WriteItem(ranges, uint32_t(rangeCount) * uint32_t(sizeof(DrawBuffersRange)));
+        Writer().WriteItem(ranges, uint32_t(rangeCount) * uint32_t(sizeof(DeviceDrawRange)));
         Writer().Publish();
         return;
     }

@@ -605,7 +605,7 @@ void GfxDeviceWorker::DrawBuffers(CrossThreadRingBuffer* stream)
         streams[index].buffer = static_cast<VertexBuffer*>(RealBuffer(source.buffer));
         streams[index].stride = source.stride;
     }
-    const uint64_t rangeBytes = uint64_t(draw.rangeCount) * sizeof(DrawBuffersRange);
+    const uint64_t rangeBytes = uint64_t(draw.rangeCount) * sizeof(DeviceDrawRange);
     if (rangeBytes > UINT32_MAX)
     {
         Stop("Gfx command stream draws more ranges than a stream can hold");
@@ -616,7 +616,7 @@ void GfxDeviceWorker::DrawBuffers(CrossThreadRingBuffer* stream)
         return;
     VertexDeclaration* declaration = draw.declaration != nullptr ? draw.declaration->realDeclaration : nullptr;
     realDevice->DrawBuffers(RealBuffer(draw.indexBuffer), streams, static_cast<int>(draw.streamCount),
-        static_cast<const DrawBuffersRange*>(ranges), static_cast<int>(draw.rangeCount), declaration, draw.channels);
+        static_cast<const DeviceDrawRange*>(ranges), static_cast<int>(draw.rangeCount), declaration, draw.channels);
     stream->PublishReadPosition();
 }
 

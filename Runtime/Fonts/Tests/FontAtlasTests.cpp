@@ -203,6 +203,31 @@ TEST_F(FontAtlasTest, AnotherKindOfTextureIsNeverWritten)
     EXPECT_FALSE(font.IsCharacterInTexture('A', 0, 0));
 }
 
+// A large atlas is cleared in several uploads: together they write a zero over every pixel once.
+TEST_F(FontAtlasTest, AResetWritesZeroOverEveryPixelOfALargeAtlas)
+{
+    Font& font = MakeDynamicFont(kDejaVuSansPath, 16);
+    for (int i = 0; i < 3; ++i)
+        font.GrowTexture(0);
+    const int width = int(font.GetTextureWidth());
+    const int height = int(font.GetTextureHeight());
+    ASSERT_EQ(width * height, 512 * 1024);
+    GetCamerasTestDevice().m_SubUploads.clear();
+    ASSERT_TRUE(font.ResetCachedTexture());
+    std::vector<int> writes(size_t(width) * size_t(height), 0);
+    for (const auto& upload : GetCamerasTestDevice().m_SubUploads)
+    {
+        ASSERT_TRUE(upload.x >= 0 && upload.y >= 0 && upload.x + upload.width <= width
+            && upload.y + upload.height <= height);
+        ASSERT_EQ(upload.bytes.size(), size_t(upload.width) * size_t(upload.height));
+        EXPECT_EQ(std::count(upload.bytes.begin(), upload.bytes.end(), 0), long(upload.bytes.size()));
+        for (int row = upload.y; row < upload.y + upload.height; ++row)
+            for (int column = upload.x; column < upload.x + upload.width; ++column)
+                ++writes[size_t(row) * size_t(width) + size_t(column)];
+    }
+    EXPECT_EQ(std::count(writes.begin(), writes.end(), 1), long(writes.size()));
+}
+
 TEST_F(FontAtlasTest, CharacterIndexAtWidth)
 {
     MakeDynamicFont(kDejaVuSansPath, 16);
@@ -347,7 +372,8 @@ private:
     size_t m_Search = 0;
 };
 
-TEST(FontAtlasPacker, PlacesAsThePlainOneStepRule)
+// Rectangles of up to maxWidth x maxHeight, packed by both until the cell is full, 20 times over.
+void ExpectPlacementsOfTheOneStepRule(int cell, int maxWidth, int maxHeight)
 {
     uint32_t seed = 12345;
     const auto next = [&seed](int range)
@@ -361,19 +387,30 @@ TEST(FontAtlasPacker, PlacesAsThePlainOneStepRule)
         OneStepPacker reference;
         for (int i = 0; i < 300; ++i)
         {
-            const int w = next(24);
-            const int h = next(32);
+            const int w = next(maxWidth);
+            const int h = next(maxHeight);
             int32_t x = -1;
             int32_t y = -1;
             int rx = -1;
             int ry = -1;
-            const bool placed = packer.Place(w, h, 128, x, y);
-            ASSERT_EQ(placed, reference.Place(w, h, 128, rx, ry)) << round << " " << i;
+            const bool placed = packer.Place(w, h, cell, x, y);
+            ASSERT_EQ(placed, reference.Place(w, h, cell, rx, ry)) << round << " " << i;
             if (!placed)
                 break;
             ASSERT_EQ(std::make_pair(int(x), int(y)), std::make_pair(rx, ry)) << round << " " << i;
         }
     }
+}
+
+TEST(FontAtlasPacker, PlacesAsThePlainOneStepRule)
+{
+    ExpectPlacementsOfTheOneStepRule(128, 24, 32);
+}
+
+// Rectangles wider than a 64-column word of the used-pixel rows, in a cell several words wide.
+TEST(FontAtlasPacker, WideRectanglesPlaceAsThePlainOneStepRule)
+{
+    ExpectPlacementsOfTheOneStepRule(320, 150, 40);
 }
 } // namespace
 

@@ -120,7 +120,7 @@ TEST_F(DynamicBatchOnMesa, ABatchOfQuadsReadsBackAsTheQuadsDrawnOneByOne)
     m_Buffers.push_back(indices);
     m_Device->UpdateBuffer(indices, kGfxBufferUsageStatic, 0, sizeof(triangles), triangles, 0);
     const VertexStreamSource stream0 {vertices, 12};
-    const DrawBuffersRange range {kPrimitiveTriangles, 0, 6, 0, 0, 4, 1};
+    const DeviceDrawRange range {kPrimitiveTriangles, 0, 6, 0, 0, 4, 1};
     for (const Matrix4x4f& matrix : matrices)
     {
         m_Device->SetWorldMatrix(matrix);

@@ -214,7 +214,7 @@ TEST_F(MeshTest, StripAndQuadSubMeshesGetTriangleLists)
     ASSERT_NE(buffers.indexBuffer, nullptr);
     EXPECT_EQ(buffers.indexBuffer->size, 40);
     EXPECT_EQ(mesh.GetSubMesh(0).converted.firstByte, 16u);
-    const DrawBuffersRange range = mesh.GetSubMeshDrawRange(0, false);
+    const DeviceDrawRange range = mesh.GetSubMeshDrawRange(0, false);
     EXPECT_EQ(range.topology, kMeshTopologyTriangles);
     EXPECT_EQ(range.firstIndexByte, 16);
     EXPECT_EQ(range.indexCount, 12);

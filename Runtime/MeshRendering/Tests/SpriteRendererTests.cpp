@@ -299,12 +299,12 @@ TEST_F(SpriteRendererTest, AnObjectReferenceCurveOnTheSpriteSwapsItThroughItsAni
 {
     RecordingAnimationModule animation;
     IAnimation* previous = GetIAnimation();
-    UnregisterSpriteRendererAnimationBinding();
+    SpriteRenderer::UnregisterAnimationBinding();
     SetIAnimation(nullptr);
-    RegisterSpriteRendererAnimationBinding();
+    SpriteRenderer::RegisterAnimationBinding();
     EXPECT_EQ(GetSpriteRendererAnimationBinding(), nullptr) << "no animation module, no binding";
     SetIAnimation(&animation);
-    RegisterSpriteRendererAnimationBinding();
+    SpriteRenderer::RegisterAnimationBinding();
     const SpriteRendererAnimationBinding* binding = GetSpriteRendererAnimationBinding();
     ASSERT_NE(binding, nullptr);
     EXPECT_EQ(animation.registered, binding);
@@ -342,9 +342,9 @@ TEST_F(SpriteRendererTest, AnObjectReferenceCurveOnTheSpriteSwapsItThroughItsAni
     EXPECT_EQ(binding->GetPPtrValue(bound), second.GetInstanceID());
     EXPECT_EQ(binding->GetFloatValue(bound), 0.0f);
 
-    UnregisterSpriteRendererAnimationBinding();
+    SpriteRenderer::UnregisterAnimationBinding();
     SetIAnimation(previous);
-    RegisterSpriteRendererAnimationBinding();
+    SpriteRenderer::RegisterAnimationBinding();
 }
 
 TEST_F(SpriteRendererTest, RenderersOfOneTextureShareTheirSheetUntilOneOfThemChangesIt)

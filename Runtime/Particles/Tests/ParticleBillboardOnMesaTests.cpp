@@ -96,7 +96,7 @@ TEST(ParticleBillboardOnMesa, ABillboardCoversTheTriangleFanOverItsCorners)
     IndexBuffer* indices = device->CreateIndexBuffer();
     device->UpdateBuffer(indices, kGfxBufferUsageStatic, 0, sizeof(fan), fan, 0);
     const VertexStreamSource stream {vertices, 12};
-    const DrawBuffersRange range {kPrimitiveTriangles, 0, 6, 0, 0, 4, 1};
+    const DeviceDrawRange range {kPrimitiveTriangles, 0, 6, 0, 0, 4, 1};
     device->Clear(kGfxClearColor, ColorRGBAf(0, 0, 1, 1), 1.0f, 0, ShaderPassContext {});
     device->SetWorldMatrix(Matrix4x4f::identity);
     device->DrawBuffers(indices, &stream, 1, &range, 1, declaration, *output.channelBinding);

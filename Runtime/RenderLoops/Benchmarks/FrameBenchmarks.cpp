@@ -166,8 +166,10 @@ BENCHMARK(BM_Frame2000SpritesThroughCameraAndForwardLoop)->Unit(benchmark::kMill
 
 // A hand-written GLES batch of the frame's sprites: their world matrices in one array, each
 // quad's four corners transformed and written with its colour and texture coordinates, the
-// indices, one upload of each and one draw through a program of its own. It neither culls nor
-// sorts: what a game that knows its sprites would write by hand.
+// indices, one upload of each and one draw through a program of its own, then its commands
+// submitted, as the engine's frame submits its own with its end-of-frame fence: left pending,
+// they would be submitted by that fence and charged to the engine. It neither culls nor sorts:
+// what a game that knows its sprites would write by hand.
 constexpr size_t kHandVertexBytes = 24;
 const char kHandVertexShader[] = "#version 300 es\n"
                                  "uniform highp mat4 mvp;\n"
@@ -262,6 +264,7 @@ public:
         m_GL.glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(m_Indices.size() * 2), m_Indices.data());
         m_GL.glDrawElements(GL_TRIANGLES, GLsizei(m_Indices.size()), GL_UNSIGNED_SHORT, nullptr);
         m_GL.glBindVertexArray(0);
+        m_GL.glFlush();
     }
 
 private:

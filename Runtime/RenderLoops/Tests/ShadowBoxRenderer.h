@@ -63,7 +63,7 @@ public:
     void Render(int, const VertexChannelBinding& channels) override
     {
         const VertexStreamSource stream {m_Vertices, 12};
-        const DrawBuffersRange range {kPrimitiveTriangles, 0, int32_t(m_IndexCount), 0, 0, 8, 1};
+        const DeviceDrawRange range {kPrimitiveTriangles, 0, int32_t(m_IndexCount), 0, 0, 8, 1};
         m_Device.DrawBuffers(m_Indices, &stream, 1, &range, 1, m_Declaration, channels);
     }
     int GetLayer() const override { return 0; }

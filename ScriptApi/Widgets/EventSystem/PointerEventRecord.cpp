@@ -138,10 +138,10 @@ RADIR_MANAGED_CLASS(PointerEventRecord, EventData, kWidgetsNamespace, "PointerEv
     RADIR_METHOD(SetDelta);
     RADIR_METHOD(GetPressPosition);
     RADIR_METHOD(SetPressPosition);
-    RADIR_METHOD(get_worldPosition);
-    RADIR_METHOD(set_worldPosition);
-    RADIR_METHOD(get_worldNormal);
-    RADIR_METHOD(set_worldNormal);
+    RADIR_METHOD(get_worldPosition).Obsolete<&PointerEventRecord::kWorldPositionObsolete>();
+    RADIR_METHOD(set_worldPosition).Obsolete<&PointerEventRecord::kWorldPositionObsolete>();
+    RADIR_METHOD(get_worldNormal).Obsolete<&PointerEventRecord::kWorldNormalObsolete>();
+    RADIR_METHOD(set_worldNormal).Obsolete<&PointerEventRecord::kWorldNormalObsolete>();
     RADIR_METHOD(GetClickTime);
     RADIR_METHOD(SetClickTime);
     RADIR_METHOD(GetClickCount);

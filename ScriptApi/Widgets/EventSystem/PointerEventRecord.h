@@ -78,6 +78,10 @@ struct PointerEventRecord : EventData
     void SetDelta(Vector2 value) { m_Delta = value; }
     Vector2 GetPressPosition() { return m_PressPosition; }
     void SetPressPosition(Vector2 value) { m_PressPosition = value; }
+    static constexpr const char* kWorldPositionObsolete
+        = "Use either pointerCurrentRaycast.worldPosition or pointerPressRaycast.worldPosition";
+    static constexpr const char* kWorldNormalObsolete
+        = "Use either pointerCurrentRaycast.worldNormal or pointerPressRaycast.worldNormal";
     Vector3 get_worldPosition() { return m_WorldPosition; }
     void set_worldPosition(Vector3 value) { m_WorldPosition = value; }
     Vector3 get_worldNormal() { return m_WorldNormal; }

@@ -18,6 +18,7 @@
 #include "ScriptApi/Widgets/EventSystem/EventTrigger.h"
 #include "ScriptApi/Widgets/EventSystem/Physics2DRaycaster.h"
 #include "ScriptApi/Widgets/EventSystem/PhysicsRaycaster.h"
+#include "ScriptApi/Widgets/EventSystem/PointerEventRecord.h"
 #include "ScriptApi/Widgets/EventSystem/StandaloneInputModule.h"
 #include "ScriptApi/Widgets/EventSystem/TouchInputModule.h"
 #include "ScriptApi/Widgets/Graphics/ClippedGraphic.h"
@@ -31,7 +32,7 @@
 #include "ScriptApi/Widgets/Layout/GridLayoutGroup.h"
 #include "ScriptApi/Widgets/Layout/HorizontalLayoutGroup.h"
 #include "ScriptApi/Widgets/Layout/LayoutElement.h"
-#include "ScriptApi/Widgets/Layout/RatioFitter.h"
+#include "ScriptApi/Widgets/Layout/AspectRatioFitter.h"
 #include "ScriptApi/Widgets/Layout/VerticalLayout.h"
 #include "ScriptApi/Widgets/Masking/Mask.h"
 #include "ScriptApi/Widgets/Masking/RectClipMask.h"
@@ -190,6 +191,14 @@ TEST_F(WidgetClassAttributes, ObsoleteMembersAndClassesCarryTheirTexts)
             "Mode is no longer needed on input module as it handles both mouse and keyboard simultaneously.", false},
         {managed::ClassOf<Selectable>(), "IsHeldDown", 1, "Is Pressed no longer requires eventData", false},
         {managed::ClassOf<Graphic>(), "OnPopulateMesh", 1, "", false},
+        {managed::ClassOf<PointerEventRecord>(), "get_worldPosition", 0,
+            "Use either pointerCurrentRaycast.worldPosition or pointerPressRaycast.worldPosition", false},
+        {managed::ClassOf<PointerEventRecord>(), "set_worldPosition", 1,
+            "Use either pointerCurrentRaycast.worldPosition or pointerPressRaycast.worldPosition", false},
+        {managed::ClassOf<PointerEventRecord>(), "get_worldNormal", 0,
+            "Use either pointerCurrentRaycast.worldNormal or pointerPressRaycast.worldNormal", false},
+        {managed::ClassOf<PointerEventRecord>(), "set_worldNormal", 1,
+            "Use either pointerCurrentRaycast.worldNormal or pointerPressRaycast.worldNormal", false},
     });
     EXPECT_EQ(managed::ObsoleteAttribute::MessageOf(managed::ClassOf<TouchInputModule>()),
         "TouchInputModule is no longer required as Touch input is now handled in StandaloneInputModule.");

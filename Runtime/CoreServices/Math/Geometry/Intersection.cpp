@@ -225,7 +225,7 @@ bool IntersectNonUniformlyScaledAABBSphere(
 }
 } // namespace
 
-bool IntersectTransformedAABBSphere(const AABB& box, const Vector3f& x, const Vector3f& y, const Vector3f& z,
+bool IntersectSphereTransformedAABB(const AABB& box, const Vector3f& x, const Vector3f& y, const Vector3f& z,
     const Vector3f& t, int transformFlags, const Sphere& sphere)
 {
     if ((transformFlags & kTransformFlagNonUniformScale) != 0)

@@ -48,7 +48,7 @@ enum : int
     kTransformFlagNonUniformScale = 2,
 };
 // The box is in a local space given by axes x, y, z and translation t.
-bool IntersectTransformedAABBSphere(const AABB& box, const Vector3f& x, const Vector3f& y, const Vector3f& z,
+bool IntersectSphereTransformedAABB(const AABB& box, const Vector3f& x, const Vector3f& y, const Vector3f& z,
     const Vector3f& t, int transformFlags, const Sphere& sphere);
 
 // How far p lies outside the planes: the smallest of its distances behind a plane, as a positive

@@ -88,7 +88,7 @@ void BM_DeviceDrawBuffers(benchmark::State& state)
     device.SetViewMatrix(Matrix4x4f::identity);
     device.SetProjectionMatrix(Matrix4x4f::identity);
     const VertexStreamSource streams[1] = {{bench->vertices, 12}};
-    const DrawBuffersRange range {kPrimitiveTriangles, 0, 6, 0, 0, 4, 1};
+    const DeviceDrawRange range {kPrimitiveTriangles, 0, 6, 0, 0, 4, 1};
     Matrix4x4f world;
     for (auto _ : state)
     {

@@ -125,7 +125,7 @@ public:
     void CreateConstantBuffer(int32_t nameID, int size) override;
     void BeforeDrawCall() override;
     void DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
-        const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
+        const DeviceDrawRange* ranges, int rangeCount, VertexDeclaration* declaration,
         const VertexChannelBinding& channels) override;
     void DrawNullGeometry(int topology, int vertexCount, int instanceCount) override;
 

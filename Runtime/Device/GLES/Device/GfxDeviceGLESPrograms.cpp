@@ -107,7 +107,7 @@ void GfxDeviceGLES::BeforeDrawCall()
 }
 
 void GfxDeviceGLES::DrawBuffers(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount,
-    const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
+    const DeviceDrawRange* ranges, int rangeCount, VertexDeclaration* declaration,
     const VertexChannelBinding& channels)
 {
     // Without a program that runs, GL would draw with whatever was bound last.

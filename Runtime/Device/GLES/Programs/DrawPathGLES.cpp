@@ -135,7 +135,7 @@ void UploadBuiltinMatricesGLES(GLInterfaceGLES& gl, ConstantBufferSetGLES& buffe
 
 void DrawBufferRangesGLES(GLInterfaceGLES& gl, GfxDevice* device, GfxDeviceStats& stats,
     const GlslGpuProgramGLES* program, const VertexChannelBinding& binding, const VertexDeclarationGLES& declaration,
-    GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount, const DrawBuffersRange* ranges,
+    GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount, const DeviceDrawRange* ranges,
     int rangeCount, void (*beforeDraw)(void* context), void* context)
 {
     const GraphicsCaps& caps = GetGraphicsCaps();
@@ -158,7 +158,7 @@ void DrawBufferRangesGLES(GLInterfaceGLES& gl, GfxDevice* device, GfxDeviceStats
     int boundBaseVertex = INT_MIN;
     for (int i = 0; i < rangeCount; ++i)
     {
-        const DrawBuffersRange& range = ranges[i];
+        const DeviceDrawRange& range = ranges[i];
         int baseVertex = range.baseVertex;
         if (!hasBaseVertex)
         {

@@ -46,5 +46,5 @@ void UploadBuiltinMatricesGLES(GLInterfaceGLES& gl, ConstantBufferSetGLES& buffe
 // it. Ranges whose topology GL cannot draw (quads) are counted but not sent to GL.
 void DrawBufferRangesGLES(GLInterfaceGLES& gl, GfxDevice* device, GfxDeviceStats& stats,
     const GlslGpuProgramGLES* program, const VertexChannelBinding& binding, const VertexDeclarationGLES& declaration,
-    GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount, const DrawBuffersRange* ranges,
+    GfxBuffer* indexBuffer, const VertexStreamSource* streams, int streamCount, const DeviceDrawRange* ranges,
     int rangeCount, void (*beforeDraw)(void* context), void* context);

@@ -126,7 +126,7 @@ TEST_F(DrawPathTest, ATriangleLandsWhereItsMatricesPutIt)
     m_State.dirtyBits |= kDeviceDirtyMatrices;
     gl->UseProgram(subject.program->GetProgram());
 
-    const DrawBuffersRange range {kPrimitiveTriangles, 0, 0, 0, 0, 3, 1};
+    const DeviceDrawRange range {kPrimitiveTriangles, 0, 0, 0, 0, 3, 1};
     GfxDeviceStats stats;
     DrawBufferRangesGLES(*gl, nullptr, stats, subject.program.get(), *subject.binding, declaration, nullptr, &stream, 1,
         &range, 1, &UploadMatricesBeforeDraw, &upload);
@@ -168,7 +168,7 @@ TEST_F(DrawPathTest, RangesAreCountedAndOnlyUsedMatricesAreSent)
 
     MatrixUpload upload {gl, &m_State, subject.parameters.get(), {}, {}, {}, {}};
     m_State.dirtyBits |= kDeviceDirtyMatrices;
-    const DrawBuffersRange ranges[] = {
+    const DeviceDrawRange ranges[] = {
         {kPrimitiveTriangles, 0, 6, 0, 0, 6, 1},
         {kPrimitiveTriangleStrip, 0, 10, 0, 0, 10, 1},
         {kPrimitiveQuads, 0, 8, 0, 0, 8, 1},
@@ -236,7 +236,7 @@ TEST_F(DrawPathTest, AMatrixInAUniformBlockGoesThroughTheBufferCopy)
     upload.projection.SetIdentity();
     m_State.dirtyBits |= kDeviceDirtyMatrices;
     gl->UseProgram(subject.program->GetProgram());
-    const DrawBuffersRange range {kPrimitiveTriangles, 0, 0, 0, 0, 3, 1};
+    const DeviceDrawRange range {kPrimitiveTriangles, 0, 0, 0, 0, 3, 1};
     GfxDeviceStats stats;
     GLCallRecorder recorder(*gl);
     DrawBufferRangesGLES(*gl, nullptr, stats, subject.program.get(), *subject.binding, declaration, nullptr, &stream, 1,

@@ -138,7 +138,7 @@ TEST_F(GfxDeviceGLESDrawTest, ATriangleDrawnWithWorldViewAndProjectionLandsOnIts
     device->SetProjectionMatrix(projection);
 
     const VertexStreamSource stream0 {vertices, 12};
-    const DrawBuffersRange range {kPrimitiveTriangles, 0, 0, 0, 0, 3, 1};
+    const DeviceDrawRange range {kPrimitiveTriangles, 0, 0, 0, 0, 3, 1};
     device->GetFrameStats().Reset();
     device->DrawBuffers(nullptr, &stream0, 1, &range, 1, declaration, *output.channelBinding);
 
@@ -171,7 +171,7 @@ TEST_F(GfxDeviceGLESDrawTest, AFailedProgramDrawsNothing)
     device->SetProjectionMatrix(Matrix4x4f::identity);
     device->SetWorldMatrix(world);
     const VertexStreamSource stream0 {vertices, 12};
-    const DrawBuffersRange range {kPrimitiveTriangles, 0, 0, 0, 0, 3, 1};
+    const DeviceDrawRange range {kPrimitiveTriangles, 0, 0, 0, 0, 3, 1};
     device->Clear(kGfxClearColor, ColorRGBAf(0, 0, 1, 1), 1.0f, 0, ShaderPassContext {});
     device->DrawBuffers(nullptr, &stream0, 1, &range, 1, declaration, *output.channelBinding);
     ASSERT_EQ(Pixel(width / 10, height / 10), 0xFF0000FFu);
@@ -220,7 +220,7 @@ TEST_F(GfxDeviceGLESDrawTest, OverridingPropertiesReachTheBoundProgram)
     device->SetProjectionMatrix(Matrix4x4f::identity);
     device->SetWorldMatrix(world);
     const VertexStreamSource stream0 {vertices, 12};
-    const DrawBuffersRange range {kPrimitiveTriangles, 0, 0, 0, 0, 3, 1};
+    const DeviceDrawRange range {kPrimitiveTriangles, 0, 0, 0, 0, 3, 1};
     device->DrawBuffers(nullptr, &stream0, 1, &range, 1, declaration, *output.channelBinding);
     EXPECT_EQ(Pixel(width / 10, height / 10), 0x00FF00FFu);
 
@@ -257,7 +257,7 @@ TEST_F(GfxDeviceGLESDrawTest, AskingForTheWorldViewMatrixLeavesItsUploadToTheNex
     device->SetWorldMatrix(world);
     EXPECT_EQ(device->GetWorldViewMatrix()[12], -1.0f);
     const VertexStreamSource stream0 {vertices, 12};
-    const DrawBuffersRange range {kPrimitiveTriangles, 0, 0, 0, 0, 3, 1};
+    const DeviceDrawRange range {kPrimitiveTriangles, 0, 0, 0, 0, 3, 1};
     device->DrawBuffers(nullptr, &stream0, 1, &range, 1, declaration, *output.channelBinding);
     EXPECT_EQ(Pixel(width / 10, height / 10), 0xFF0000FFu) << "the model-view reached the program";
 }

@@ -140,7 +140,7 @@ struct MetalBench
 
     void Draw()
     {
-        DrawBuffersRange range;
+        DeviceDrawRange range;
         range.vertexCount = 3;
         device->DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, channels);
     }

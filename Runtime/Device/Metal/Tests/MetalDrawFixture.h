@@ -102,7 +102,7 @@ protected:
 
     void Draw(int topology = kPrimitiveTriangles, int count = 3, int baseVertex = 0, bool indexed = false)
     {
-        DrawBuffersRange range;
+        DeviceDrawRange range;
         range.topology = topology;
         range.indexCount = indexed ? count : 0;
         range.vertexCount = count;

@@ -107,7 +107,7 @@ TEST_F(MetalDrawTest, EqualBaseVerticesDoNotRebindTheStreams)
 {
     StartFrame();
     SetShaders();
-    DrawBuffersRange ranges[3];
+    DeviceDrawRange ranges[3];
     ranges[0].vertexCount = ranges[1].vertexCount = ranges[2].vertexCount = 3;
     ranges[2].baseVertex = 4;
     m_Device->DrawBuffers(nullptr, &m_Stream, 1, ranges, 3, m_Declaration, m_Channels);
@@ -222,7 +222,7 @@ TEST_F(MetalDrawTest, ADrawWithoutADeclarationDrawsAndCountsNothing)
 {
     StartFrame();
     SetShaders();
-    DrawBuffersRange range;
+    DeviceDrawRange range;
     range.vertexCount = 3;
     m_Device->DrawBuffers(nullptr, &m_Stream, 1, &range, 1, nullptr, m_Channels);
     EXPECT_EQ(LastEncoder().Count("drawPrimitives"), 0);

@@ -43,7 +43,7 @@ struct DrawScene
     const DeviceDepthState* depth;
     VertexBuffer* buffer;
     VertexDeclaration* declaration;
-    DrawBuffersRange range;
+    DeviceDrawRange range;
     VertexChannelBinding channels {};
     Matrix4x4f world;
 };

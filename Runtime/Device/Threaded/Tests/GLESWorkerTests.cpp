@@ -176,7 +176,7 @@ std::vector<uint8_t> ShadedTriangleThroughAClient(uint32_t flags, int width, int
         ShaderSubProgram* stages[6] = {nullptr, &linked};
         device->SetShadersMainThread(stages, &sheet, nullptr);
         const VertexStreamSource stream {vertices, 12};
-        const DrawBuffersRange range {kPrimitiveTriangles, 0, 0, 0, 0, 3, 1};
+        const DeviceDrawRange range {kPrimitiveTriangles, 0, 0, 0, 0, 3, 1};
         device->DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, *output.channelBinding);
         EXPECT_TRUE(device->CaptureScreenshot(0, 0, width, height, rgba.data()));
         device->DeleteBuffer(vertices);

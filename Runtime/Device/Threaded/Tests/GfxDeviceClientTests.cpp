@@ -47,7 +47,7 @@ void DrawSmallScene(GfxDevice& device)
     layout.channels[0].dimension = 3;
     VertexDeclaration* declaration = device.GetVertexDeclaration(layout);
     VertexStreamSource stream {vertices, 12};
-    DrawBuffersRange range;
+    DeviceDrawRange range;
     range.vertexCount = 4;
     range.indexCount = 0;
     VertexChannelBinding channels {};

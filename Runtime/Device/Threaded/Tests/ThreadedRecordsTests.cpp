@@ -58,7 +58,7 @@ TEST_F(ThreadedRecords, DrawBuffersPassesTheRealObjects)
     writer.WriteCommand(kGfxCmd_DrawBuffers);
     writer.WriteValue8(GfxDrawBuffersPayload {nullptr, 1, 1, declaration, VertexChannelBinding(), 0});
     writer.WriteValue8(GfxDrawStreamPayload {vertices, 12, 0});
-    DrawBuffersRange range;
+    DeviceDrawRange range;
     range.vertexCount = 4;
     writer.WriteValue(range);
     Perform(1);
