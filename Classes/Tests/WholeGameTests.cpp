@@ -298,8 +298,6 @@ TEST_F(WholeGame, TheShippedScriptsPlayEveryLevelFromAFreshSaveToTheLastOne)
 
     // Each screen met is drawn, on a frame where it stands: its background at the corner, with
     // what sets it apart (the results, the goal intro and the review prompt share a background).
-    // Level 0:1's tile in the list holds its goals once the reveal has shown them.
-    const Mark heldGoals = Box(142.0f, -170.0f, 100.0f, 30.0f, kSampleTileGoalHeld);
     // The second world's button below its label, under its lock's shade or open.
     auto secondWorld = [](const float(&colour)[4])
     { return Box(kSampleWorldButtonX, kSampleWorldButtonY - 90.0f, 100.0f, 20.0f, colour); };
@@ -325,7 +323,7 @@ TEST_F(WholeGame, TheShippedScriptsPlayEveryLevelFromAFreshSaveToTheLastOne)
         {2, 330, "the world select, the second world open",
             {Corner(kSampleWorldSelectBackground), secondWorld(kSampleButtonColour)}},
         {0, 1380, "the level list after the Intro", {Corner(kSampleLevelSelectBackground)}},
-        {0, 3810, "the level list's reveal", {Corner(kSampleLevelSelectBackground), heldGoals}},
+        {0, 3810, "the level list after the retry", {Corner(kSampleLevelSelectBackground)}},
         {0, 1110, "the Intro's results",
             {Corner(kSampleResultsBackground), Box(0.0f, -300.0f, 1334.0f, 100.0f, kWhite)}},
         {0, 2730, "the goal intro on the retry",
@@ -362,8 +360,11 @@ TEST_F(WholeGame, TheShippedScriptsPlayEveryLevelFromAFreshSaveToTheLastOne)
         for (const Mark& mark : screen.marks)
             EXPECT_TRUE(Holds(image, mark)) << screen.name;
     }
-    ASSERT_TRUE(Decode(play, 0, 3690, image));
-    EXPECT_FALSE(Holds(image, heldGoals)) << "level 0:1's goals before the reveal";
+    // The list after level 0:1's retry reveals its goals one by one: none held, then A, B and C.
+    std::vector<ScenePixels> reveal(7);
+    for (int frame = 3660, at = 0; frame <= 3840; frame += 30, ++at)
+        EXPECT_TRUE(Decode(play, 0, frame, reveal[size_t(at)])) << frame;
+    EXPECT_EQ(CentredTileGoalSteps(reveal), "---A--AB-ABC");
     // Level 0:1 pauses at frame 1743 and resumes at 1803: the paused frame shows the panel over a
     // level that no longer moves, unlike the frames around it.
     ScenePixels before, paused, playing;
