@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 std::string ReadWholeFile(const std::string& path)
@@ -15,6 +17,21 @@ std::string ReadWholeFile(const std::string& path)
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+std::string CommandOutput(const std::string& command)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), &pclose);
+    std::string output;
+    char buffer[512];
+    while (pipe != nullptr && std::fgets(buffer, sizeof(buffer), pipe.get()) != nullptr)
+        output += buffer;
+    return output;
+}
+
+std::string ObjectStreamText(const std::string& path)
+{
+    return CommandOutput("python3 '" RADIR_NRBF_READER "' '" + path + "'");
 }
 
 std::string SampleBoardFixtures()

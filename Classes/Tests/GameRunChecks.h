@@ -9,6 +9,11 @@
 
 // What the whole-program game tests read back from a run: its files, its sound mix and its frames.
 std::string ReadWholeFile(const std::string& path);
+// What a command prints on its standard output and error.
+std::string CommandOutput(const std::string& command);
+// A file of the game's binary object stream as the stream format's own reader (written apart from
+// the game's codec) lists it: one "field.path=value" line each.
+std::string ObjectStreamText(const std::string& path);
 // The game's leaderboards as the game service is configured for them, one "board" line of the
 // service's "players.txt" each: level times, the lowest ranked first.
 std::string SampleBoardFixtures();

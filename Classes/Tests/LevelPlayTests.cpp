@@ -1,3 +1,4 @@
+#include "Classes/Tests/GameRunChecks.h"
 #include "Classes/Tests/PlayerRunTest.h"
 #include "Tools/SampleDataBuilder/SampleSoundBank.h"
 
@@ -40,17 +41,6 @@ std::string FrameHashes(const std::string& folder)
         hashes += line;
     }
     return hashes;
-}
-
-// What a command prints on its standard output and error.
-std::string CommandOutput(const std::string& command)
-{
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), &pclose);
-    std::string output;
-    char buffer[512];
-    while (pipe != nullptr && std::fgets(buffer, sizeof(buffer), pipe.get()) != nullptr)
-        output += buffer;
-    return output;
 }
 
 // The number after "<name>" at the start of a line, or after "<name>:" anywhere in sox's

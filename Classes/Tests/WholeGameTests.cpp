@@ -1,14 +1,21 @@
 #include "Classes/Tests/GameRunChecks.h"
 #include "Classes/Tests/PlayerRunTest.h"
+#include "Game/Flow/Progress/AchievementTracker.h"
+#include "Tools/SampleDataBuilder/SampleGoalIntroScene.h"
+#include "Tools/SampleDataBuilder/SampleLevelCatalog.h"
+#include "Tools/SampleDataBuilder/SampleLevelGeometry.h"
 #include "Tools/SampleDataBuilder/SampleMenuScenes.h"
 #include "Tools/SampleDataBuilder/SampleResultsScene.h"
+#include "Tools/SampleDataBuilder/SampleReviewPromptScene.h"
 #include "Tools/SampleDataBuilder/SampleSettingsScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <regex>
 #include <sys/wait.h>
+#include <vector>
 
 // The whole game from a fresh save, played by the three shipped touch scripts one after another on
 // one save, each a program run of its own, as a player who quits and starts the game again. Two
@@ -130,6 +137,64 @@ bool Decode(const Play& play, int script, int frame, ScenePixels& image)
 {
     return DecodeScreenshot(play.Frame(script, frame), image);
 }
+
+constexpr float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+
+// A box of a frame, in canvas units from its centre, that holds a pixel of the colour's bytes.
+struct Mark
+{
+    float x, y, width, height;
+    float bytes[3];
+};
+
+Mark Box(float x, float y, float width, float height, const float (&colour)[4])
+{
+    Mark mark {x, y, width, height, {}};
+    ColourBytes(colour, mark.bytes);
+    return mark;
+}
+
+::testing::AssertionResult Holds(const ScenePixels& image, const Mark& mark)
+{
+    return FrameBoxHolds(image, mark.x, mark.y, mark.width, mark.height, mark.bytes);
+}
+
+// A point of the view (667 x 375 points, y down), as the touch scripts give it.
+Mark BoxAt(const float (&point)[2], float width, float height, const float (&colour)[4])
+{
+    return Box(point[0] * 2.0f - 667.0f, 375.0f - point[1] * 2.0f, width, height, colour);
+}
+
+// The screen's background in the frame's top left corner.
+Mark Corner(const float (&colour)[4])
+{
+    return Box(-665.0f, 373.0f, 4.0f, 4.0f, colour);
+}
+
+Mark Anywhere(const float (&colour)[4])
+{
+    return Box(0.0f, 0.0f, 1334.0f, 750.0f, colour);
+}
+
+// The share of the frame's pixels that show the sky of the level's description (within 3 of its
+// bytes), which its camera clears to; 0 when the description cannot be read.
+double SkyShare(const ScenePixels& image, int world, int level)
+{
+    SampleLevelFrame frame;
+    std::string error;
+    if (!ReadSampleLevelFrame(GetSampleCatalogWorlds()[world][level].sceneName, frame, error) || image.width == 0)
+        return 0.0;
+    const float sky[3] = {frame.sky.r * 255.0f, frame.sky.g * 255.0f, frame.sky.b * 255.0f};
+    size_t shown = 0;
+    for (size_t at = 0; at + 4 <= image.rgba.size(); at += 4)
+    {
+        bool near = true;
+        for (int c = 0; c < 3; ++c)
+            near = near && std::fabs(float(image.rgba[at + size_t(c)]) - sky[c]) <= 3.0f;
+        shown += near ? 1 : 0;
+    }
+    return double(shown) / double(image.rgba.size() / 4);
+}
 } // namespace
 
 // Frames are every 30th: the times below are in frames of 60 a second from each program's start.
@@ -140,7 +205,8 @@ TEST_F(WholeGame, TheShippedScriptsPlayEveryLevelFromAFreshSaveToTheLastOne)
     for (int script = 0; script < 3; ++script)
     {
         ASSERT_EQ(play.status[script], 0) << kScripts[script] << ":\n" << play.outputs[script];
-        for (const char* fault : {"Localization: no text for the key", "' is missing.", "Exception", "couldn't be loaded"})
+        for (const char* fault :
+            {"Localization: no text for the key", "' is missing.", "Exception", "couldn't be loaded"})
             EXPECT_EQ(play.outputs[script].find(fault), std::string::npos) << fault << " in " << kScripts[script];
     }
 
@@ -151,7 +217,6 @@ TEST_F(WholeGame, TheShippedScriptsPlayEveryLevelFromAFreshSaveToTheLastOne)
     EXPECT_EQ(Field(first, "deaths"), "2 (fall");
     EXPECT_EQ(Field(first, "scores"), "radir.board.1_1=7566 radir.board.1_1=7499");
     EXPECT_EQ(Field(first, "record"), "completed best 7.499 s goals ABC");
-    EXPECT_EQ(Field(first, "achievements"), "radir.world1.half radir.first.perfect radir.first.gold");
     const std::string& second = play.outputs[1];
     EXPECT_EQ(Field(second, "states"), "1 3 1 4 1 3 1 4") << second;
     EXPECT_EQ(Field(second, "deaths"), "2 (switch");
@@ -161,16 +226,14 @@ TEST_F(WholeGame, TheShippedScriptsPlayEveryLevelFromAFreshSaveToTheLastOne)
     EXPECT_EQ(Field(third, "states"), "1 3 1 4 1 3 1 4") << third;
     EXPECT_EQ(Field(third, "scores"), "radir.board.2_1=10540 radir.board.2_2=9857");
     EXPECT_EQ(Field(third, "record"), "completed best 9.857 s goals AB");
-    EXPECT_NE(Field(third, "achievements").find("radir.worlds12.done"), std::string::npos) << third;
     EXPECT_EQ(Field(third, "menu request"), "2 1:1");
 
-    // The save holds every level's best time; the achievement file is written; the game-service
-    // stand-in holds each board's scores and each achievement once, completed.
+    // The save holds every level's best time; the game-service stand-in each board's scores.
     const std::string progress = ReadWholeFile(play.Saves() + "/Radir/Documents/progress.dat");
     // The records are in the catalog's order, each completed with the goals its level earned.
     size_t record = 0;
-    const std::pair<float, const char*> records[] = {
-        {6.727f, ""}, {7.499f, "ABC"}, {8.187f, "AB"}, {9.03f, "AB"}, {10.54f, "AB"}, {9.857f, "AB"}};
+    const std::pair<float, const char*> records[]
+        = {{6.727f, ""}, {7.499f, "ABC"}, {8.187f, "AB"}, {9.03f, "AB"}, {10.54f, "AB"}, {9.857f, "AB"}};
     for (const auto& [best, goals] : records)
     {
         record = FloatAt(progress, best, record);
@@ -178,46 +241,119 @@ TEST_F(WholeGame, TheShippedScriptsPlayEveryLevelFromAFreshSaveToTheLastOne)
         EXPECT_EQ(SavedRecord(progress, record), std::string("completed goals ") + goals) << best;
     }
     EXPECT_EQ(FloatAt(progress, 7.566f), std::string::npos) << "the first time of level 0:1, bettered";
-    EXPECT_FALSE(ReadWholeFile(play.Saves() + "/Radir/Documents/achievements.dat").empty());
     const std::string store = ReadWholeFile(play.Saves() + "/Radir/Library/GameService/store.txt");
     // A board keeps the player's fastest time: the bettered first time of level 0:1 is gone.
     for (const char* score : {"1_1\t\t7499\t", "1_2\t\t8187\t", "1_3\t\t9030\t", "2_1\t\t10540\t", "2_2\t\t9857\t"})
         EXPECT_NE(store.find(std::string("S\tradir.board.") + score), std::string::npos) << score << " in\n" << store;
     EXPECT_EQ(store.find("S\tradir.board.1_1\t\t7566\t"), std::string::npos) << store;
-    for (const char* achievement : {"radir.world1.half", "radir.first.perfect", "radir.first.gold",
-             "radir.world1.done", "radir.world2.gold", "radir.worlds12.done"})
-        EXPECT_EQ(CountOccurrences(store, std::string("A\t") + achievement + "\t100\t1\t"), 1u) << achievement;
+
+    // The achievements earned, in the order earned, and by which run: the run's summary names
+    // them, the achievement file holds them at 100 percent in that order, the game service each
+    // once. The two that want every goal of a world stay unearned.
+    const char* const earned[] = {"radir.world1.half", "radir.first.perfect", "radir.first.gold",
+        "radir.world1.collector.a", "radir.world1.collector.b", "radir.world1.gold", "radir.world1.done",
+        "radir.world2.collector.a", "radir.world2.collector.b", "radir.world2.gold", "radir.worlds12.done"};
+    const size_t runEnds[] = {3, 7, 11};
+    std::string keys, values;
+    for (size_t at = 0, run = 0; run < 3; ++run)
+    {
+        std::string named;
+        for (; at < runEnds[run]; ++at)
+        {
+            named += (named.empty() ? "" : " ") + std::string(earned[at]);
+            keys += "percentById.Keys[" + std::to_string(at) + "]='" + earned[at] + "'\n";
+            values += "percentById.Values[" + std::to_string(at) + "]=100.0\n";
+        }
+        EXPECT_EQ(Field(play.outputs[run], "achievements"), named) << kScripts[run];
+    }
+    const std::string achievements = ObjectStreamText(play.Saves() + "/Radir/Documents/achievements.dat");
+    EXPECT_EQ(achievements.rfind("$root=AchievementData\n", 0), 0u) << achievements;
+    const std::string count = std::to_string(std::size(earned));
+    EXPECT_NE(achievements.find("percentById.Keys.Length=" + count + "\n" + keys + "percentById.Values.Length=" + count
+                  + "\n" + values),
+        std::string::npos)
+        << achievements;
+    for (const char* achievement : Game::AchievementTracker::kIdentifiers)
+    {
+        const bool won = std::find_if(std::begin(earned), std::end(earned),
+                             [&](const char* id) { return std::strcmp(id, achievement) == 0; })
+            != std::end(earned);
+        EXPECT_EQ(CountOccurrences(store, std::string("A\t") + achievement + "\t"), won ? 1u : 0u) << achievement;
+        if (won)
+            EXPECT_EQ(CountOccurrences(store, std::string("A\t") + achievement + "\t100\t1\t"), 1u) << achievement;
+    }
     const std::string preferences = ReadWholeFile(play.Saves() + "/Radir/Preferences.txt");
     EXPECT_NE(preferences.find("Language=15"), std::string::npos) << "the settings' change kept:\n" << preferences;
 
-    // Each screen met is drawn: its background at the corner, with what sets it apart.
-    auto background = [&](int script, int frame, const float (&colour)[4])
+    // Each screen met is drawn, on a frame where it stands: its background at the corner, with
+    // what sets it apart (the results, the goal intro and the review prompt share a background).
+    // The second world's button below its label, under its lock's shade or open.
+    auto secondWorld = [](const float(&colour)[4])
+    { return Box(kSampleWorldButtonX, kSampleWorldButtonY - 90.0f, 100.0f, 20.0f, colour); };
+    float lockedWorld[4];
+    for (int c = 0; c < 4; ++c)
+        lockedWorld[c]
+            = kSampleLockColour[c] * kSampleLockColour[3] + kSampleButtonColour[c] * (1.0f - kSampleLockColour[3]);
+    struct Screen
     {
-        ScenePixels image;
-        float bytes[3];
-        ColourBytes(colour, bytes);
-        return Decode(play, script, frame, image) ? PixelAt(image, 2, 2, bytes)
-                                                  : ::testing::AssertionFailure() << "no frame " << frame;
+        int script;
+        int frame;
+        const char* name;
+        std::vector<Mark> marks;
     };
-    const float white[3] = {255.0f, 255.0f, 255.0f};
+    const Screen screens[] = {
+        {0, 60, "the splash of the first start", {Corner(kSampleSplashBackground), Anywhere(kSampleSplashTitle)}},
+        {1, 60, "the splash of a later start", {Corner(kSampleSplashBackground), Anywhere(kSampleSplashTitle)}},
+        {1, 150, "the menu", {Corner(kSampleMenuBackground)}},
+        {0, 4230, "the menu, back from the level list", {Corner(kSampleMenuBackground)}},
+        {1, 240, "the settings", {Corner(kSampleSettingsBackground)}},
+        {0, 4050, "the world select, the second world locked",
+            {Corner(kSampleWorldSelectBackground), secondWorld(lockedWorld)}},
+        {2, 330, "the world select, the second world open",
+            {Corner(kSampleWorldSelectBackground), secondWorld(kSampleButtonColour)}},
+        {0, 1380, "the level list after the Intro", {Corner(kSampleLevelSelectBackground)}},
+        {0, 3810, "the level list after the retry", {Corner(kSampleLevelSelectBackground)}},
+        {0, 1110, "the Intro's results",
+            {Corner(kSampleResultsBackground), Box(0.0f, -300.0f, 1334.0f, 100.0f, kWhite)}},
+        {0, 2730, "the goal intro on the retry",
+            {Corner(kSampleResultsBackground), Box(0.0f, 230.0f, 110.0f, 110.0f, kSampleResultsEarned),
+                Box(0.0f, 80.0f, 1000.0f, 200.0f, kWhite),
+                BoxAt(kSampleGoalIntroContinuePoint, 280.0f, 90.0f, kSampleGoalIntroContinueColour)}},
+        {2, 1680, "the review prompt",
+            {Corner(kSampleResultsBackground), Box(0.0f, 110.0f, 1000.0f, 120.0f, kWhite),
+                BoxAt(kSampleReviewAnswerPoints[0], 260.0f, 90.0f, kSampleReviewAnswerColour),
+                BoxAt(kSampleReviewAnswerPoints[1], 260.0f, 90.0f, kSampleReviewAnswerColour),
+                BoxAt(kSampleReviewAnswerPoints[2], 260.0f, 90.0f, kSampleReviewAnswerColour)}},
+    };
+    // Each level while it runs, under the sky of its description.
+    const struct
+    {
+        int script, frame, world, level;
+        const char* name;
+    } levels[] = {{0, 600, 0, 0, "the Intro"}, {0, 1530, 0, 1, "level 0:1"}, {1, 780, 0, 2, "level 0:2"},
+        {1, 2100, 0, 3, "level 0:3"}, {2, 600, 1, 0, "level 1:0"}, {2, 2190, 1, 1, "level 1:1"}};
     ScenePixels image;
-    float title[3];
-    ColourBytes(kSampleSplashTitle, title);
-    EXPECT_TRUE(background(1, 60, kSampleSplashBackground)) << "the splash of a later start";
-    ASSERT_TRUE(Decode(play, 1, 60, image));
-    EXPECT_TRUE(FrameBoxHolds(image, 0.0f, 0.0f, 1334.0f, 750.0f, title)) << "the splash's title";
-    EXPECT_TRUE(background(1, 150, kSampleMenuBackground)) << "the menu";
-    EXPECT_TRUE(background(0, 4230, kSampleMenuBackground)) << "the menu, back from the level list";
-    EXPECT_TRUE(background(1, 240, kSampleSettingsBackground)) << "the settings";
-    EXPECT_TRUE(background(2, 330, kSampleWorldSelectBackground)) << "the world select";
-    EXPECT_TRUE(background(0, 1380, kSampleLevelSelectBackground)) << "the level list after the Intro";
-    EXPECT_TRUE(background(0, 1110, kSampleResultsBackground)) << "the Intro's results";
-    ASSERT_TRUE(Decode(play, 0, 1110, image));
-    EXPECT_TRUE(FrameBoxHolds(image, 0.0f, -300.0f, 1334.0f, 100.0f, white)) << "the results' buttons' labels";
-    // The Intro's sky (Levels/Intro.json) while it runs.
-    const float sky[3] = {127.5f, 191.25f, 234.6f};
-    ASSERT_TRUE(Decode(play, 0, 600, image));
-    EXPECT_TRUE(FrameBoxHolds(image, 0.0f, 0.0f, 1334.0f, 750.0f, sky)) << "the Intro";
+    for (const auto& level : levels)
+    {
+        // Another level's sky, even a near one, shows on no more than a few pixels.
+        const bool decoded = Decode(play, level.script, level.frame, image);
+        EXPECT_GT(decoded ? SkyShare(image, level.world, level.level) : 0.0, 0.3) << level.name;
+    }
+    for (const Screen& screen : screens)
+    {
+        if (!Decode(play, screen.script, screen.frame, image))
+        {
+            ADD_FAILURE() << "no frame " << screen.frame << " of " << kScripts[screen.script] << ": " << screen.name;
+            continue;
+        }
+        for (const Mark& mark : screen.marks)
+            EXPECT_TRUE(Holds(image, mark)) << screen.name;
+    }
+    // The list after level 0:1's retry reveals its goals one by one: none held, then A, B and C.
+    std::vector<ScenePixels> reveal(7);
+    for (int frame = 3660, at = 0; frame <= 3840; frame += 30, ++at)
+        EXPECT_TRUE(Decode(play, 0, frame, reveal[size_t(at)])) << frame;
+    EXPECT_EQ(CentredTileGoalSteps(reveal), "---A--AB-ABC");
     // Level 0:1 pauses at frame 1743 and resumes at 1803: the paused frame shows the panel over a
     // level that no longer moves, unlike the frames around it.
     ScenePixels before, paused, playing;
@@ -225,7 +361,8 @@ TEST_F(WholeGame, TheShippedScriptsPlayEveryLevelFromAFreshSaveToTheLastOne)
     ASSERT_TRUE(Decode(play, 0, 1770, paused));
     ASSERT_TRUE(Decode(play, 0, 1860, playing));
     EXPECT_NE(paused.rgba, before.rgba);
-    EXPECT_TRUE(FrameBoxHolds(paused, 0.0f, 0.0f, 1334.0f, 600.0f, white)) << "the pause panel's labels";
+    EXPECT_NE(playing.rgba, paused.rgba);
+    EXPECT_TRUE(Holds(paused, Box(0.0f, 0.0f, 1334.0f, 600.0f, kWhite))) << "the pause panel's labels";
 
     // The mix: the splash is silent, the menu's music plays; in a level its music (0.2 of full
     // scale) and the runner's cues over it; level 0:1's results sound each goal earned.

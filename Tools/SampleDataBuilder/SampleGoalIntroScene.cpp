@@ -15,7 +15,8 @@ namespace
 using Place = SampleUiPlace;
 
 constexpr RadirEngine::Color kInk {1.0f, 1.0f, 1.0f, 1.0f};
-constexpr RadirEngine::Color kContinue {0.25f, 0.7f, 0.35f, 1.0f};
+constexpr RadirEngine::Color kContinue {
+    kSampleGoalIntroContinueColour[0], kSampleGoalIntroContinueColour[1], kSampleGoalIntroContinueColour[2], 1.0f};
 constexpr RadirEngine::Color kGoal {kSampleResultsEarned[0], kSampleResultsEarned[1], kSampleResultsEarned[2], 1.0f};
 constexpr const char* kGoalMark = "Goal mark";
 

@@ -15,3 +15,4 @@ bool BuildSampleGoalIntroScene(SampleDataSession& session, std::vector<WriteObje
 
 // The continue button's centre, in the view's points.
 inline constexpr float kSampleGoalIntroContinuePoint[2] = {333.5f, 300.0f};
+inline constexpr float kSampleGoalIntroContinueColour[4] = {0.25f, 0.7f, 0.35f, 1.0f};

@@ -16,7 +16,8 @@ using Place = SampleUiPlace;
 
 constexpr RadirEngine::Color kInk {1.0f, 1.0f, 1.0f, 1.0f};
 constexpr RadirEngine::Color kPanel {0.14f, 0.17f, 0.3f, 0.95f};
-constexpr RadirEngine::Color kAnswer {0.25f, 0.55f, 0.8f, 1.0f};
+constexpr RadirEngine::Color kAnswer {
+    kSampleReviewAnswerColour[0], kSampleReviewAnswerColour[1], kSampleReviewAnswerColour[2], 1.0f};
 
 Place AtPoint(const float (&point)[2], float width, float height)
 {

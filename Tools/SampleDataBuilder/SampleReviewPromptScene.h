@@ -15,3 +15,4 @@ bool BuildSampleReviewPromptScene(SampleDataSession& session, std::vector<WriteO
 
 // The answers' centres, in the view's points: rate now, later, never.
 inline constexpr float kSampleReviewAnswerPoints[3][2] = {{183.5f, 250.0f}, {333.5f, 250.0f}, {483.5f, 250.0f}};
+inline constexpr float kSampleReviewAnswerColour[4] = {0.25f, 0.55f, 0.8f, 1.0f};
