@@ -18,24 +18,25 @@ struct Match
     bool disabled;
 };
 
-// One kept answer: a run of the arena.
-struct Answer
+// A run of the arena: the components of one kind.
+struct KindRun
 {
-    Component* owner;
     managed::Class* kind;
     int32_t first;
     int32_t count;
-    // Its place in the index.
-    uint32_t indexSlot;
 };
 
-// Where the last answer of a kind was found. A group asks for its children one after another,
-// kind by kind, in the order their answers were made, so the next answer of the kind is most
-// often the one after it, and it is tried before the index.
-struct KindCursor
+// What a pass knows of one object: all its components, as the engine gave them, and the runs of
+// the kinds asked for so far, picked from those.
+struct OwnerAnswers
 {
-    managed::Class* kind;
-    size_t next;
+    static constexpr int kKinds = 4;
+    Component* owner;
+    KindRun all;
+    KindRun kinds[kKinds];
+    int32_t kindCount;
+    // Its place in the index.
+    uint32_t indexSlot;
 };
 
 // The collector scans both rooted vectors whole, capacity included: the arena keeps the answers'
@@ -44,14 +45,14 @@ struct KindCursor
 struct CacheState
 {
     managed::RootedVector<Match> arena;
-    // In the order they were made.
-    managed::RootedVector<Answer> answers;
-    // Open addressing over the answers (position + 1, 0 empty), a power of two long, at most half
+    // In the order their objects were first asked for.
+    managed::RootedVector<OwnerAnswers> owners;
+    // Open addressing over the owners (position + 1, 0 empty), a power of two long, at most half
     // full.
     std::vector<uint32_t> index;
-    static constexpr int kCursors = 8;
-    KindCursor cursors[kCursors] = {};
-    int cursorCount = 0;
+    // Just after the owner asked for last. Groups ask for their children one after another, in
+    // the order they were first asked for, so the next one is tried before the index.
+    size_t cursor = 0;
     int32_t passDepth = 0;
     // The engine's change count the kept answers were made under.
     int32_t changeCount = 0;
@@ -66,11 +67,11 @@ CacheState& State()
 
 void Forget(CacheState& state)
 {
-    for (const Answer& answer : state.answers)
-        state.index[answer.indexSlot] = 0;
-    std::fill(state.answers.begin(), state.answers.end(), Answer {});
-    state.answers.clear();
-    state.cursorCount = 0;
+    for (const OwnerAnswers& answers : state.owners)
+        state.index[answers.indexSlot] = 0;
+    std::fill(state.owners.begin(), state.owners.end(), OwnerAnswers {});
+    state.owners.clear();
+    state.cursor = 0;
 }
 
 void ShrinkArena(CacheState& state, size_t size)
@@ -79,82 +80,44 @@ void ShrinkArena(CacheState& state, size_t size)
     state.arena.resize(size);
 }
 
-size_t IndexSlot(const Component* owner, const managed::Class* kind, size_t mask)
+size_t IndexSlot(const Component* owner, size_t mask)
 {
-    uint64_t key = uint64_t(reinterpret_cast<uintptr_t>(owner))
-        ^ uint64_t(reinterpret_cast<uintptr_t>(kind)) * 0x9E3779B97F4A7C15ull;
+    uint64_t key = uint64_t(reinterpret_cast<uintptr_t>(owner));
     key ^= key >> 31;
     key *= 0xBF58476D1CE4E5B9ull;
     key ^= key >> 29;
     return size_t(key) & mask;
 }
 
-KindCursor* CursorOf(CacheState& state, managed::Class* kind)
+// The owner's position in the owners, or -1.
+ptrdiff_t FindOwner(CacheState& state, const Component* owner)
 {
-    for (int i = 0; i < state.cursorCount; ++i)
-    {
-        if (state.cursors[i].kind == kind)
-            return &state.cursors[i];
-    }
-    if (state.cursorCount == CacheState::kCursors)
-        return nullptr;
-    state.cursors[state.cursorCount] = {kind, 0};
-    return &state.cursors[state.cursorCount++];
-}
-
-const Answer* FindAnswer(CacheState& state, const Component* owner, managed::Class* kind)
-{
-    KindCursor* cursor = CursorOf(state, kind);
-    if (cursor != nullptr && cursor->next < state.answers.size())
-    {
-        const Answer& guess = state.answers[cursor->next];
-        if (guess.owner == owner && guess.kind == kind)
-        {
-            ++cursor->next;
-            return &guess;
-        }
-    }
+    if (state.cursor < state.owners.size() && state.owners[state.cursor].owner == owner)
+        return ptrdiff_t(state.cursor++);
     if (state.index.empty())
-        return nullptr;
+        return -1;
     const size_t mask = state.index.size() - 1;
-    for (size_t i = IndexSlot(owner, kind, mask); state.index[i] != 0; i = (i + 1) & mask)
+    for (size_t i = IndexSlot(owner, mask); state.index[i] != 0; i = (i + 1) & mask)
     {
         const size_t position = state.index[i] - 1;
-        const Answer& answer = state.answers[position];
-        if (answer.owner == owner && answer.kind == kind)
+        if (state.owners[position].owner == owner)
         {
-            if (cursor != nullptr)
-                cursor->next = position + 1;
-            return &answer;
+            state.cursor = position + 1;
+            return ptrdiff_t(position);
         }
     }
-    return nullptr;
+    return -1;
 }
 
 void PlaceInIndex(CacheState& state, size_t position)
 {
-    Answer& answer = state.answers[position];
+    OwnerAnswers& answers = state.owners[position];
     const size_t mask = state.index.size() - 1;
-    size_t i = IndexSlot(answer.owner, answer.kind, mask);
+    size_t i = IndexSlot(answers.owner, mask);
     while (state.index[i] != 0)
         i = (i + 1) & mask;
     state.index[i] = uint32_t(position + 1);
-    answer.indexSlot = uint32_t(i);
-}
-
-void KeepAnswer(CacheState& state, const Answer& answer)
-{
-    state.answers.push_back(answer);
-    if (state.answers.size() * 2 > state.index.size())
-    {
-        state.index.assign(std::max<size_t>(64, state.index.size() * 2), 0);
-        for (size_t position = 0; position < state.answers.size(); ++position)
-            PlaceInIndex(state, position);
-    }
-    else
-        PlaceInIndex(state, state.answers.size() - 1);
-    if (KindCursor* cursor = CursorOf(state, answer.kind))
-        cursor->next = state.answers.size();
+    answers.indexSlot = uint32_t(i);
 }
 
 int32_t SearchInto(CacheState& state, Component* owner, managed::Class* kind)
@@ -168,6 +131,54 @@ int32_t SearchInto(CacheState& state, Component* owner, managed::Class* kind)
         state.arena.push_back({component, LayoutSizeQuery::IsDisabledBehaviour(component)});
     }
     return count;
+}
+
+// Within a pass the engine is asked once per object, for all its components.
+size_t KeepOwner(CacheState& state, Component* owner)
+{
+    OwnerAnswers answers {};
+    answers.owner = owner;
+    answers.all.kind = managed::ClassOf<Component>();
+    answers.all.first = int32_t(state.arena.size());
+    answers.all.count = SearchInto(state, owner, answers.all.kind);
+    state.owners.push_back(answers);
+    const size_t position = state.owners.size() - 1;
+    if (state.owners.size() * 2 > state.index.size())
+    {
+        state.index.assign(std::max<size_t>(64, state.index.size() * 2), 0);
+        for (size_t kept = 0; kept < state.owners.size(); ++kept)
+            PlaceInIndex(state, kept);
+    }
+    else
+        PlaceInIndex(state, position);
+    state.cursor = position + 1;
+    return position;
+}
+
+// The run of a kind, picked from all the owner's components by their classes as the engine's
+// search matches them, and kept while the owner has room.
+KindRun KindRunOf(CacheState& state, size_t position, managed::Class* kind)
+{
+    const OwnerAnswers& answers = state.owners[position];
+    if (kind == answers.all.kind)
+        return answers.all;
+    for (int i = 0; i < answers.kindCount; ++i)
+    {
+        if (answers.kinds[i].kind == kind)
+            return answers.kinds[i];
+    }
+    KindRun run {kind, int32_t(state.arena.size()), 0};
+    for (int32_t i = 0; i < answers.all.count; ++i)
+    {
+        const Match match = state.arena[size_t(answers.all.first + i)];
+        if (match.component != nullptr && managed::IsInstanceOf(match.component, kind))
+            state.arena.push_back(match);
+    }
+    run.count = int32_t(state.arena.size()) - run.first;
+    OwnerAnswers& kept = state.owners[position];
+    if (kept.kindCount < OwnerAnswers::kKinds)
+        kept.kinds[kept.kindCount++] = run;
+    return run;
 }
 } // namespace
 
@@ -187,15 +198,12 @@ LayoutComponentCache::Matches::Matches(Component* owner, managed::Class* kind)
         Forget(state);
         state.changeCount = m_ChangeCount;
     }
-    if (const Answer* answer = FindAnswer(state, owner, kind))
-    {
-        m_ChangeCount = state.changeCount;
-        m_First = answer->first;
-        m_Count = answer->count;
-        return;
-    }
-    m_Count = SearchInto(state, owner, kind);
-    KeepAnswer(state, {owner, kind, m_First, m_Count, 0});
+    ptrdiff_t position = FindOwner(state, owner);
+    if (position < 0)
+        position = ptrdiff_t(KeepOwner(state, owner));
+    const KindRun run = KindRunOf(state, size_t(position), kind);
+    m_First = run.first;
+    m_Count = run.count;
 }
 
 LayoutComponentCache::Matches::~Matches()

@@ -8,9 +8,9 @@ namespace RadirEngine::UI
 {
 // The answers of the layout code's component searches. A relayout asks each child for the same
 // few kinds of component several times (its size sources at every size query); within one layout
-// pass a search is made once per object and kind, and its answer kept until the outermost pass
-// ends or any component anywhere is added, removed or switched on or off. Outside a pass every
-// search is made afresh.
+// pass the engine is asked once per object, for all its components, each kind's answer is picked
+// from those, and all are kept until the outermost pass ends or any component anywhere is added,
+// removed or switched on or off. Outside a pass every search is made afresh.
 //
 // Answers live in one arena, handed out as views of a run in it: a view stays readable while
 // later searches add to the arena, so a caller may hold one across the layout calls it makes.
