@@ -190,7 +190,16 @@ LayoutComponentCache::Matches::Matches(Component* owner, managed::Class* kind)
     if (state.passDepth == 0)
     {
         m_Owned = true;
-        m_Count = SearchInto(state, owner, kind);
+        try
+        {
+            m_Count = SearchInto(state, owner, kind);
+        }
+        catch (...)
+        {
+            // No destructor runs for this view: its run is given back here.
+            ShrinkArena(state, size_t(m_First));
+            throw;
+        }
         return;
     }
     if (m_ChangeCount != state.changeCount)
