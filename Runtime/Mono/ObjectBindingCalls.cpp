@@ -315,6 +315,11 @@ void ComponentBinding_GetComponentsForListInternal(
     FindComponentsOfType(query);
 }
 
+int32_t ComponentBinding_GetComponentChangeCount()
+{
+    return int32_t(Radir::GameObject::GetComponentChangeCount());
+}
+
 // A null name and a name the tag manager does not know raise; the script gets no false answer.
 int ScriptStringToTag(ScriptingStringPtr name)
 {
@@ -512,6 +517,7 @@ void RegisterObjectBindingCalls()
         RADIR_ENGINE_CALL("Component::get_transform", ComponentBinding_GetTransform),
         RADIR_ENGINE_CALL("Component::GetComponent", ComponentBinding_GetComponent),
         RADIR_ENGINE_CALL("Component::GetComponentFastPath", ComponentBinding_GetComponentFastPath),
+        RADIR_ENGINE_CALL("Component::GetComponentChangeCount", ComponentBinding_GetComponentChangeCount),
         RADIR_ENGINE_CALL("Component::GetComponentsForListInternal", ComponentBinding_GetComponentsForListInternal),
         RADIR_ENGINE_CALL("GameObject::Find", GameObjectBinding_Find),
         RADIR_ENGINE_CALL("GameObject::get_activeInHierarchy", GameObjectBinding_GetActiveInHierarchy),

@@ -32,6 +32,7 @@ void Behaviour::Deactivate(Radir::DeactivateOperation /*operation*/)
     if (!m_IsAdded)
         return;
     m_IsAdded = 0;
+    Radir::GameObject::NoteComponentChange();
     RemoveFromManager();
 }
 
@@ -49,11 +50,13 @@ void Behaviour::UpdateEnabledState(bool active)
     if (target && !m_IsAdded)
     {
         m_IsAdded = 1;
+        Radir::GameObject::NoteComponentChange();
         AddToManager();
     }
     else if (!target && m_IsAdded)
     {
         m_IsAdded = 0;
+        Radir::GameObject::NoteComponentChange();
         RemoveFromManager();
     }
 }

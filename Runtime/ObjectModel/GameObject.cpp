@@ -11,6 +11,7 @@
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "Runtime/Serialization/UnloadUnusedAssets.h"
 
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -24,6 +25,8 @@ namespace
 ActiveGameObjectLists* gActiveGameObjectLists = nullptr;
 GameObject::ConflictingClassesQuery gConflictingClassesQuery = nullptr;
 GameObject::AddComponentFunction gAddComponentFunction = nullptr;
+// Loading threads read game objects too.
+std::atomic<uint32_t> gComponentChangeCount {0};
 
 bool IsTransformKind(int classID)
 {
@@ -80,7 +83,20 @@ GameObject::GameObject(MemoryLabel label, ObjectCreationMode mode)
 {
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject()
+{
+    NoteComponentChange();
+}
+
+uint32_t GameObject::GetComponentChangeCount()
+{
+    return gComponentChangeCount.load(std::memory_order_relaxed);
+}
+
+void GameObject::NoteComponentChange()
+{
+    gComponentChangeCount.fetch_add(1, std::memory_order_relaxed);
+}
 
 void GameObject::InitializeClass()
 {
@@ -133,6 +149,7 @@ template<class TransferFunction> void GameObject::Transfer(TransferFunction& tra
             store = transfer.IsWritingBack();
         if (store)
         {
+            NoteComponentChange();
             m_Component.resize_uninitialized(references.size());
             for (size_t i = 0; i < references.size(); ++i)
             {
@@ -200,6 +217,7 @@ void GameObject::OnAfterLoad(AwakeFromLoadMode /*mode*/)
 
 void GameObject::AttachComponent(Component& component)
 {
+    NoteComponentChange();
     m_Component.push_back({component.QueryClassID(), &component});
     component.SetGameObjectInternal(this);
     component.SetHideFlags(GetHideFlags());
@@ -209,12 +227,14 @@ void GameObject::AttachComponent(Component& component)
 
 void GameObject::AppendComponentRaw(Component& component)
 {
+    NoteComponentChange();
     m_Component.push_back({component.QueryClassID(), &component});
     component.SetGameObjectInternal(this);
 }
 
 void GameObject::RemoveComponentAtIndex(int index)
 {
+    NoteComponentChange();
     Component* component = m_Component[size_t(index)].component;
     m_Component.erase(m_Component.begin() + index);
     if (component != nullptr)
@@ -521,6 +541,7 @@ void GameObject::UpdateActiveGONode()
 
 void GameObject::CheckConsistency()
 {
+    NoteComponentChange();
     Super::CheckConsistency();
     RemoveDuplicateComponents();
     RemoveMissingComponents();
@@ -625,6 +646,7 @@ void GameObject::MarkDependencies(GCMarkingContext& context) const
 
 bool GameObject::EnsureUniqueTransform(bool preferLater, bool allowOnPersistent)
 {
+    NoteComponentChange();
     int found = 0;
     Transform* survivor = nullptr;
     size_t survivorIndex = 0;

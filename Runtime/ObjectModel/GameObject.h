@@ -73,7 +73,16 @@ public:
     Component* GetComponentPtrAtIndex(int index) const { return m_Component[size_t(index)].component; }
     int GetComponentClassIDAtIndex(int index) const { return m_Component[size_t(index)].classID; }
     const Container& GetComponentContainer() const { return m_Component; }
-    Container& GetComponentContainerInternal() { return m_Component; }
+    Container& GetComponentContainerInternal()
+    {
+        NoteComponentChange();
+        return m_Component;
+    }
+
+    // Grows at every change of any game object's component list and whenever a behaviour joins
+    // or leaves its managers: a kept answer of a component search is right while it stays.
+    static uint32_t GetComponentChangeCount();
+    static void NoteComponentChange();
 
     Transform* GetTransform() const;
     Component* GetComponentExactClass(int classID) const;

@@ -90,6 +90,11 @@ void Component::GetComponentsForListInternal(managed::SystemType* searchType, ma
         "RadirEngine.Component::GetComponentsForListInternal(System.Type,System.Object)")(this, searchType, resultList);
 }
 
+int32_t Component::GetComponentChangeCount()
+{
+    return RADIR_INTERNAL_CALL(int32_t (*)(), "RadirEngine.Component::GetComponentChangeCount()")();
+}
+
 bool Component::CompareTag(managed::String* tag)
 {
     return RADIR_INTERNAL_CALL(bool (*)(Component*, managed::String*), "RadirEngine.Component::CompareTag(System.String)")(
@@ -151,6 +156,7 @@ RADIR_MANAGED_CLASS(Component, Object, "RadirEngine", "Component")
     RADIR_METHOD_AS("GetComponentsInParent", static_cast<ArraySearchInactive>(&Component::GetComponentsInParent));
     RADIR_METHOD_AS("GetComponentsInParent", static_cast<ArraySearch>(&Component::GetComponentsInParent));
     RADIR_METHOD(GetComponentsForListInternal).Private();
+    RADIR_METHOD(GetComponentChangeCount).Private();
     RADIR_COMPONENT_MESSAGE_OVERLOADS(SendMessageUpwards)
     RADIR_COMPONENT_MESSAGE_OVERLOADS(SendMessage)
     RADIR_COMPONENT_MESSAGE_OVERLOADS(BroadcastMessage)

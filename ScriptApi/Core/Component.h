@@ -46,6 +46,9 @@ struct Component : Object
     ComponentArray* GetComponentsInParent(managed::SystemType* type, bool includeInactive);
     ComponentArray* GetComponentsInParent(managed::SystemType* type) { return GetComponentsInParent(type, false); }
     void GetComponentsForListInternal(managed::SystemType* searchType, managed::Object* resultList);
+    // Changes whenever any game object's components change or a behaviour is switched on or off
+    // (in itself or by its game object): kept search answers are right while it stays.
+    static int32_t GetComponentChangeCount();
 
     void SendMessageUpwards(managed::String* methodName, managed::Object* value, SendMessageOptions options);
     void SendMessage(managed::String* methodName, managed::Object* value, SendMessageOptions options);

@@ -82,12 +82,19 @@ inline Vector2f Scale(const Vector2f& a, const Vector2f& b)
     return Vector2f(a.x * b.x, a.y * b.y);
 }
 
+// std::fmax's answer (a NaN loses to a number), without its library call: every layout value
+// written is compared first.
+inline float MaxOfNumbers(float a, float b)
+{
+    return a > b || std::isnan(b) ? a : b;
+}
+
 // Per component: |b - a| < max(1e-6 * max(|a|, |b|), 8e-5).
 inline bool CompareApproximately(const Vector2f& a, const Vector2f& b)
 {
     for (int i = 0; i < 2; ++i)
     {
-        const float tolerance = std::fmax(1e-6f * std::fmax(std::fabs(a[i]), std::fabs(b[i])), 8e-5f);
+        const float tolerance = MaxOfNumbers(1e-6f * MaxOfNumbers(std::fabs(a[i]), std::fabs(b[i])), 8e-5f);
         if (!(std::fabs(b[i] - a[i]) < tolerance))
             return false;
     }

@@ -5,10 +5,9 @@
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Serialization/SerializationAttributes.h"
+#include "ScriptApi/Widgets/Layout/LayoutComponentCache.h"
 #include "ScriptApi/Widgets/Layout/LayoutInterfaces.h"
 #include "ScriptApi/Widgets/Layout/LayoutRebuildEntry.h"
-#include "ScriptApi/Widgets/Layout/LayoutSizeQuery.h"
-#include "ScriptApi/Widgets/Pools/SharedListPool.h"
 #include "ScriptApi/Widgets/Utility/PropertyChangeHelper.h"
 #include "ScriptApi/Widgets/WidgetsNames.h"
 
@@ -63,7 +62,6 @@ void LayoutGroup::SetLayoutVertical()
 void LayoutGroup::CollectChildren()
 {
     m_RectChildren->Clear();
-    managed::List<Component*>* ignorables = SharedListPool<Component*>::Get();
     RectTransform* own = GetOwnRect();
     const int32_t count = own->get_childCount();
     for (int32_t i = 0; i < count; ++i)
@@ -72,14 +70,13 @@ void LayoutGroup::CollectChildren()
         if (child == nullptr || !child->get_gameObject()->get_activeInHierarchy())
             continue;
         // Disabled components count too: a disabled element with its flag set still leaves out.
-        LayoutSizeQuery::CollectComponents(child, managed::ClassOf<ILayoutIgnorable>(), ignorables);
-        bool take = ignorables->get_Count() == 0;
-        for (int32_t k = 0; k < ignorables->get_Count() && !take; ++k)
-            take = !LayoutCalls::IgnoreLayout(ignorables->get_Item(k));
+        const LayoutComponentCache::Matches ignorables(child, managed::ClassOf<ILayoutIgnorable>());
+        bool take = ignorables.Count() == 0;
+        for (int32_t k = 0; k < ignorables.Count() && !take; ++k)
+            take = !LayoutCalls::IgnoreLayout(ignorables.Get(k));
         if (take)
             m_RectChildren->Add(child);
     }
-    SharedListPool<Component*>::Release(ignorables);
     m_Tracker.Clear();
 }
 
@@ -127,11 +124,7 @@ bool LayoutGroup::IsRootGroup()
     Transform* parent = get_transform()->get_parent();
     if (parent == nullptr)
         return true;
-    managed::List<Component*>* groups = SharedListPool<Component*>::Get();
-    LayoutSizeQuery::CollectComponents(parent, managed::ClassOf<ILayoutGroupDriver>(), groups);
-    const bool root = groups->get_Count() == 0;
-    SharedListPool<Component*>::Release(groups);
-    return root;
+    return LayoutComponentCache::Matches(parent, managed::ClassOf<ILayoutGroupDriver>()).Count() == 0;
 }
 
 void LayoutGroup::MarkDirty()

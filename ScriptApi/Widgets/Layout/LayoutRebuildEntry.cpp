@@ -4,6 +4,7 @@
 #include "Platform/ScriptingRuntime/Exception.h"
 #include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Events/EventAction.h"
+#include "ScriptApi/Widgets/Layout/LayoutComponentCache.h"
 #include "ScriptApi/Widgets/Layout/LayoutInterfaces.h"
 #include "ScriptApi/Widgets/Layout/LayoutSizeQuery.h"
 #include "ScriptApi/Widgets/Pools/SharedListPool.h"
@@ -101,6 +102,7 @@ void LayoutRebuildEntry::Rebuild(CanvasUpdateStage stage)
 {
     if (stage != CanvasUpdateStage::Layout)
         return;
+    const LayoutComponentCache::Pass pass;
     RunCalculation(root, &LayoutCalls::CalculateInputHorizontal);
     RunDrivers(root, &LayoutCalls::SetLayoutHorizontal);
     RunCalculation(root, &LayoutCalls::CalculateInputVertical);
@@ -161,23 +163,23 @@ void LayoutRebuildEntry::OnDrivenPropertiesReapplied(managed::Object*, RectTrans
 }
 
 // Post-order: a rect's sizes depend on its children's. A level without an enabled size source
-// ends the walk, and so does a child that is a plain transform.
+// ends the walk, and so does a child that is a plain transform. The sources are those enabled
+// when the level is reached.
 void LayoutRebuildEntry::RunCalculation(RectTransform* rect, Operation operation)
 {
     if (!RadirEngine::Object::op_Implicit(rect))
         return;
-    ComponentList* sources = SharedListPool<Component*>::Get();
-    LayoutSizeQuery::CollectComponents(rect, managed::ClassOf<ILayoutSizeSource>(), sources);
-    StripDisabled(sources);
-    if (sources->get_Count() > 0)
+    const LayoutComponentCache::Matches sources(rect, managed::ClassOf<ILayoutSizeSource>());
+    if (!sources.AnyEnabled())
+        return;
+    const int32_t children = rect->get_childCount();
+    for (int32_t i = 0; i < children; ++i)
+        RunCalculation(AsType<RectTransform>(rect->GetChild(i)), operation);
+    for (int32_t i = 0; i < sources.Count(); ++i)
     {
-        const int32_t children = rect->get_childCount();
-        for (int32_t i = 0; i < children; ++i)
-            RunCalculation(AsType<RectTransform>(rect->GetChild(i)), operation);
-        for (int32_t i = 0; i < sources->get_Count(); ++i)
-            operation(sources->get_Item(i));
+        if (!sources.WasDisabled(i))
+            operation(sources.Get(i));
     }
-    SharedListPool<Component*>::Release(sources);
 }
 
 // Pre-order: a parent sizes its children before they place theirs. On one object, the drivers
@@ -186,27 +188,23 @@ void LayoutRebuildEntry::RunDrivers(RectTransform* rect, Operation operation)
 {
     if (!RadirEngine::Object::op_Implicit(rect))
         return;
-    ComponentList* drivers = SharedListPool<Component*>::Get();
-    LayoutSizeQuery::CollectComponents(rect, managed::ClassOf<ILayoutDriver>(), drivers);
-    StripDisabled(drivers);
-    if (drivers->get_Count() > 0)
+    const LayoutComponentCache::Matches drivers(rect, managed::ClassOf<ILayoutDriver>());
+    if (!drivers.AnyEnabled())
+        return;
+    managed::Class* selfDriver = managed::ClassOf<ILayoutSelfDriver>();
+    for (int32_t i = 0; i < drivers.Count(); ++i)
     {
-        managed::Class* selfDriver = managed::ClassOf<ILayoutSelfDriver>();
-        for (int32_t i = 0; i < drivers->get_Count(); ++i)
-        {
-            if (managed::IsInstanceOf(drivers->get_Item(i), selfDriver))
-                operation(drivers->get_Item(i));
-        }
-        for (int32_t i = 0; i < drivers->get_Count(); ++i)
-        {
-            if (!managed::IsInstanceOf(drivers->get_Item(i), selfDriver))
-                operation(drivers->get_Item(i));
-        }
-        const int32_t children = rect->get_childCount();
-        for (int32_t i = 0; i < children; ++i)
-            RunDrivers(AsType<RectTransform>(rect->GetChild(i)), operation);
+        if (!drivers.WasDisabled(i) && managed::IsInstanceOf(drivers.Get(i), selfDriver))
+            operation(drivers.Get(i));
     }
-    SharedListPool<Component*>::Release(drivers);
+    for (int32_t i = 0; i < drivers.Count(); ++i)
+    {
+        if (!drivers.WasDisabled(i) && !managed::IsInstanceOf(drivers.Get(i), selfDriver))
+            operation(drivers.Get(i));
+    }
+    const int32_t children = rect->get_childCount();
+    for (int32_t i = 0; i < children; ++i)
+        RunDrivers(AsType<RectTransform>(rect->GetChild(i)), operation);
 }
 
 RADIR_MANAGED_CLASS(LayoutRebuildEntry, managed::Object, kWidgetsNamespace, "LayoutRebuildEntry")

@@ -6,8 +6,8 @@
 #include "ScriptApi/Core/Behaviour.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/RectTransform.h"
+#include "ScriptApi/Widgets/Layout/LayoutComponentCache.h"
 #include "ScriptApi/Widgets/Layout/LayoutInterfaces.h"
-#include "ScriptApi/Widgets/Pools/SharedListPool.h"
 #include "ScriptApi/Widgets/WidgetsNames.h"
 
 #include <algorithm>
@@ -62,19 +62,17 @@ float PickLayoutProperty(RectTransform* rect, Read read, float defaultValue, man
         *source = nullptr;
     if (!RadirEngine::Object::op_Implicit(rect))
         return 0.0f;
-    managed::List<Component*>* sources = SharedListPool<Component*>::Get();
-    LayoutSizeQuery::CollectComponents(rect, managed::ClassOf<ILayoutSizeSource>(), sources);
+    const LayoutComponentCache::Matches sources(rect, managed::ClassOf<ILayoutSizeSource>());
     PropertyPick pick {defaultValue};
-    for (int32_t i = 0; i < sources->get_Count(); ++i)
+    for (int32_t i = 0; i < sources.Count(); ++i)
     {
-        Component* component = sources->get_Item(i);
-        if (LayoutSizeQuery::IsDisabledBehaviour(component))
+        if (sources.IsDisabled(i))
             continue;
+        Component* component = sources.Get(i);
         const int32_t priority = LayoutCalls::Priority(component);
         if (priority >= pick.bestPriority)
             pick.Offer(component, priority, read(component));
     }
-    SharedListPool<Component*>::Release(sources);
     if (source != nullptr)
         *source = pick.source;
     return pick.best;
@@ -120,16 +118,15 @@ void LayoutSizeQuery::GetAxisSizes(RectTransform* rect, int32_t axis, float& min
     min = preferred = flexible = 0.0f;
     if (!RadirEngine::Object::op_Implicit(rect))
         return;
-    managed::List<Component*>* sources = SharedListPool<Component*>::Get();
-    CollectComponents(rect, managed::ClassOf<ILayoutSizeSource>(), sources);
+    const LayoutComponentCache::Matches sources(rect, managed::ClassOf<ILayoutSizeSource>());
     PropertyPick minPick {0.0f};
     PropertyPick preferredPick {0.0f};
     PropertyPick flexiblePick {0.0f};
-    for (int32_t i = 0; i < sources->get_Count(); ++i)
+    for (int32_t i = 0; i < sources.Count(); ++i)
     {
-        Component* component = sources->get_Item(i);
-        if (IsDisabledBehaviour(component))
+        if (sources.IsDisabled(i))
             continue;
+        Component* component = sources.Get(i);
         const int32_t priority = LayoutCalls::Priority(component);
         if (axis == 0)
         {
@@ -144,7 +141,6 @@ void LayoutSizeQuery::GetAxisSizes(RectTransform* rect, int32_t axis, float& min
             flexiblePick.Offer(component, priority, LayoutCalls::FlexibleHeight(component));
         }
     }
-    SharedListPool<Component*>::Release(sources);
     min = minPick.best;
     preferred = std::max(minPick.best, preferredPick.best);
     flexible = flexiblePick.best;

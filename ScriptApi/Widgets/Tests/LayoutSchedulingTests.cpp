@@ -3,8 +3,11 @@
 #include "ScriptApi/Widgets/Layout/LayoutInterfaces.h"
 #include "ScriptApi/Widgets/Layout/LayoutRebuildEntry.h"
 #include "ScriptApi/Widgets/Layout/LayoutSizeQuery.h"
+#include "ScriptApi/Widgets/Layout/VerticalLayout.h"
 
 #include "Platform/ScriptingRuntime/ClassLibrary/Delegate.h"
+#include "Runtime/Mono/ScriptingAPI.h"
+#include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 #include "ScriptApi/Widgets/Rebuild/CanvasRebuildQueue.h"
 #include "ScriptApi/Widgets/Tests/LayoutTestScripts.h"
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -27,6 +31,7 @@ using WidgetsTests::GroupProbe;
 using WidgetsTests::IgnoreProbe;
 using WidgetsTests::SelfDriverProbe;
 using WidgetsTests::SizeProbe;
+using WidgetsTests::StepHookDriver;
 using Log = std::vector<std::string>;
 
 class LayoutSizes : public WidgetsTests::LayoutTest
@@ -278,6 +283,59 @@ TEST_F(LayoutScheduling, SizesAreCalculatedBottomUpAndAppliedTopDownAxisByAxis)
         entry->Rebuild(RadirEngine::UI::CanvasUpdateStage(stage));
     LayoutRebuildEntry::GetPool()->Release(entry);
     EXPECT_TRUE(TakeLog().empty());
+}
+
+// A component added, switched or removed by one step of a rebuild is seen by the later steps as
+// by a fresh rebuild: the group's horizontal step changes the first child's size source before
+// the vertical sizes are asked. Root 100 high, no spacing, both children expanded: a preferred
+// height of 30 on the first gives it 30 + (100 - 30) / 2, without one each child gets half.
+TEST_F(LayoutScheduling, AComponentChangedDuringARebuildIsSeenByItsLaterSteps)
+{
+    enum class Change
+    {
+        Add,
+        Enable,
+        Disable,
+        Remove,
+    };
+    const struct
+    {
+        Change change;
+        float firstHeight;
+    } cases[] = {{Change::Add, 65.0f}, {Change::Enable, 65.0f}, {Change::Disable, 50.0f}, {Change::Remove, 50.0f}};
+    for (const auto& c : cases)
+    {
+        Radir::GameObject& root = NewRect("Root");
+        Add<RadirEngine::UI::VerticalLayout>(root);
+        Add<StepHookDriver>(root);
+        Radir::GameObject& first = NewRect("First", &root);
+        NewRect("Second", &root);
+        SizeProbe* source = nullptr;
+        if (c.change != Change::Add)
+        {
+            source = Add<SizeProbe>(first);
+            source->preferredHeight = 30.0f;
+            SetEnabled(source, c.change != Change::Enable);
+        }
+        bool changed = false;
+        StepHookDriver::DuringHorizontal = [&]
+        {
+            if (std::exchange(changed, true))
+                return;
+            if (c.change == Change::Add)
+                Add<SizeProbe>(first)->preferredHeight = 30.0f;
+            else if (c.change == Change::Remove)
+                DestroyObjectWithChecks(ScriptingObjectGetCachedPtr(source), true);
+            else
+                SetEnabled(source, c.change == Change::Enable);
+        };
+        LayoutRebuildEntry::ForceRebuildNow(RectOf(root));
+        EXPECT_EQ(Size(first, 1), c.firstHeight) << "change " << int(c.change);
+        LayoutRebuildEntry::ForceRebuildNow(RectOf(root));
+        EXPECT_EQ(Size(first, 1), c.firstHeight) << "change " << int(c.change) << ", rebuilt afresh";
+        DestroyRoot(root);
+    }
+    StepHookDriver::DuringHorizontal = nullptr;
 }
 
 TEST_F(LayoutScheduling, ADestroyedRootIsDroppedAndItsRecordReturns)

@@ -169,6 +169,13 @@ RADIR_MANAGED_CLASS(GroupProbe, RadirEngine::MonoBehaviour, "", "GroupProbe")
     RADIR_METHOD(SetLayoutVertical);
 }
 
+RADIR_MANAGED_CLASS(StepHookDriver, RadirEngine::MonoBehaviour, "", "StepHookDriver")
+{
+    builder.AddInterface<RadirEngine::UI::ILayoutDriver>();
+    RADIR_METHOD(SetLayoutHorizontal);
+    RADIR_METHOD(SetLayoutVertical);
+}
+
 RADIR_MANAGED_CLASS(IgnoreProbe, RadirEngine::MonoBehaviour, "", "IgnoreProbe")
 {
     builder.AddInterface<RadirEngine::UI::ILayoutIgnorable>();

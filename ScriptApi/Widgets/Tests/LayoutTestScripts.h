@@ -4,6 +4,7 @@
 #include "ScriptApi/Widgets/Rebuild/CanvasElement.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace RadirEngine::UI
 {
@@ -93,6 +94,21 @@ struct GroupProbe : RadirEngine::MonoBehaviour
     void SetLayoutVertical();
 };
 RADIR_MANAGED_TYPE(GroupProbe);
+
+// A layout driver whose horizontal step runs the test's `DuringHorizontal`, to change the scene in
+// the middle of a rebuild.
+struct StepHookDriver : RadirEngine::MonoBehaviour
+{
+    static inline std::function<void()> DuringHorizontal;
+
+    void SetLayoutHorizontal()
+    {
+        if (DuringHorizontal)
+            DuringHorizontal();
+    }
+    void SetLayoutVertical() { }
+};
+RADIR_MANAGED_TYPE(StepHookDriver);
 
 // Leaves its object out of layout groups while `ignore` is set.
 struct IgnoreProbe : RadirEngine::MonoBehaviour

@@ -105,11 +105,10 @@ RADIR_MANAGED_CLASS(PoolItem, managed::Object, "WidgetsTests", "PoolItem")
 void RegisterWidgetTestImages()
 {
     RegisterWidgets();
-    static const managed::ImageDefinition image
-        = managed::MakeImageDefinition<IProbeHandler, ProbeHandler, TweenHost, PoolItem, PressRecorder, ClickRecorder,
-            DragRecorder, HoverRecorder, SelectRecorder, StubRaycaster, ElementProbe, ClipperProbe, SizeProbe,
-            DriverProbe, SelfDriverProbe, GroupProbe, IgnoreProbe, PlainGraphic, ShiftEffect, HitGate, ControlListener>(
-            kWidgetTestImageName);
+    static const managed::ImageDefinition image = managed::MakeImageDefinition<IProbeHandler, ProbeHandler, TweenHost,
+        PoolItem, PressRecorder, ClickRecorder, DragRecorder, HoverRecorder, SelectRecorder, StubRaycaster,
+        ElementProbe, ClipperProbe, SizeProbe, DriverProbe, SelfDriverProbe, GroupProbe, StepHookDriver, IgnoreProbe,
+        PlainGraphic, ShiftEffect, HitGate, ControlListener>(kWidgetTestImageName);
     managed::Registry::RegisterImage(image);
 }
 

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "ScriptApi/Core/Component.h"
+
+#include <cstdint>
+
+namespace RadirEngine::UI
+{
+// The answers of the layout code's component searches. A relayout asks each child for the same
+// few kinds of component several times (its size sources at every size query); within one layout
+// pass the engine is asked once per object, for all its components, each kind's answer is picked
+// from those, and all are kept until the outermost pass ends or any component anywhere is added,
+// removed or switched on or off. Outside a pass every search is made afresh.
+//
+// Answers live in one arena, handed out as views of a run in it: a view stays readable while
+// later searches add to the arena, so a caller may hold one across the layout calls it makes.
+// Main thread only.
+class LayoutComponentCache
+{
+public:
+    // The components of one kind (a class or an interface) on the owner's game object, disabled
+    // ones included, in component order. Views made outside a pass must end in reverse order of
+    // their making, as locals do.
+    class Matches
+    {
+    public:
+        Matches(Component* owner, managed::Class* kind);
+        ~Matches();
+        Matches(const Matches&) = delete;
+        Matches& operator=(const Matches&) = delete;
+
+        int32_t Count() const { return m_Count; }
+        Component* Get(int32_t index) const;
+        // A behaviour that was not active and enabled when the view was made.
+        bool WasDisabled(int32_t index) const;
+        // The same, now: a component switched since the view was made is asked again.
+        bool IsDisabled(int32_t index) const;
+        bool AnyEnabled() const;
+
+    private:
+        int32_t m_First = 0;
+        int32_t m_Count = 0;
+        int32_t m_ChangeCount = 0;
+        // Made outside a pass: its run is given back when it ends.
+        bool m_Owned = false;
+    };
+
+    // One layout pass; passes nest, and only the outermost one's end forgets the answers.
+    class Pass
+    {
+    public:
+        Pass();
+        ~Pass();
+        Pass(const Pass&) = delete;
+        Pass& operator=(const Pass&) = delete;
+
+    private:
+        int32_t m_ArenaMark;
+    };
+};
+} // namespace RadirEngine::UI
