@@ -2,6 +2,7 @@
 
 #include "Runtime/AnimationClips/Legacy/Animation.h"
 #include "Runtime/AnimationClips/Legacy/AnimationStateNetworkProvider.h"
+#include "Runtime/CoreServices/Memory/LabelledNew.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
 #include "Runtime/Player/TimeManager.h"
 
@@ -13,7 +14,7 @@ AnimationUpdateLists* gAnimationUpdateLists = nullptr;
 void CreateAnimationUpdateLists()
 {
     if (gAnimationUpdateLists == nullptr)
-        gAnimationUpdateLists = new AnimationUpdateLists();
+        gAnimationUpdateLists = NewLabelled<AnimationUpdateLists>(kMemAnimation);
     GetPlayerLoopHooks().AnimationUpdate = &UpdateAnimationLists;
     CreateAnimationStateNetworkProvider();
 }
@@ -22,7 +23,7 @@ void DestroyAnimationUpdateLists()
 {
     if (GetPlayerLoopHooks().AnimationUpdate == &UpdateAnimationLists)
         GetPlayerLoopHooks().AnimationUpdate = nullptr;
-    delete gAnimationUpdateLists;
+    DeleteLabelled(gAnimationUpdateLists, kMemAnimation);
     gAnimationUpdateLists = nullptr;
     DestroyAnimationStateNetworkProvider();
 }

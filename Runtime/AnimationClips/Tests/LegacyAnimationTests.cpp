@@ -3,6 +3,7 @@
 #include "Runtime/AnimationClips/Legacy/AnimationUpdateLists.h"
 #include "Runtime/AnimationClips/Legacy/LegacyAnimationSampling.h"
 #include "Runtime/AnimationClips/Tests/AnimationClipTestSupport.h"
+#include "Runtime/CoreServices/Tests/MemoryTestHelpers.h"
 #include "Runtime/MeshRendering/Mesh.h"
 #include "Runtime/MeshRendering/Renderer.h"
 #include "Runtime/MeshRendering/Skinning/SkinnedMeshRenderer.h"
@@ -567,6 +568,23 @@ TEST_F(LegacyAnimationTest, RemoteRecordsAreClampedToTheStatesAndNonFiniteValues
 namespace
 {
 // Real player-loop frames, whose animation hook walks the update lists.
+// The record of the update lists is counted under the animation label, not the global new's.
+TEST(AnimationUpdateListsRecord, IsCountedUnderTheAnimationLabel)
+{
+    EnsureMemoryManagerReady();
+    AnimationUpdateLists* existing = GetAnimationUpdateLists();
+    if (existing != nullptr && !(existing->frameList.empty() && existing->fixedList.empty()))
+        GTEST_SKIP() << "components are still listed";
+    if (existing != nullptr)
+        DestroyAnimationUpdateLists();
+    CreateAnimationUpdateLists();
+    const MemoryManager& memory = GetMemoryManager();
+    ASSERT_NE(memory.GetAllocator(kMemAnimation), memory.GetAllocator(kMemNewDelete));
+    EXPECT_EQ(memory.GetAllocatorContainingPtr(GetAnimationUpdateLists()), memory.GetAllocator(kMemAnimation));
+    if (existing == nullptr)
+        DestroyAnimationUpdateLists();
+}
+
 class LegacyAnimationFrames : public LegacyAnimationTest, protected PlayerFrameDriver
 {
 protected:

@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptingRuntime/Field.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/CoreServices/Memory/LabelledNew.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/Mono/CoreScriptingClasses.h"
@@ -696,7 +697,7 @@ const SerializationCommandList* GetCachedFieldCommands(MonoScriptCache* cache, u
     auto* installed = static_cast<ScriptFieldCommandCache*>(slot.load(std::memory_order_acquire));
     if (installed == nullptr)
     {
-        auto* built = new ScriptFieldCommandCache();
+        auto* built = NewLabelled<ScriptFieldCommandCache>(kMemMono);
         bool depthErrorReported = false;
         for (size_t i = 0; i < 5; ++i)
         {
@@ -710,7 +711,7 @@ const SerializationCommandList* GetCachedFieldCommands(MonoScriptCache* cache, u
             installed = built;
         else
         {
-            delete built;
+            DeleteLabelled(built, kMemMono);
             installed = static_cast<ScriptFieldCommandCache*>(expected);
         }
     }
@@ -724,7 +725,7 @@ const SerializationCommandList* GetCachedFieldCommands(MonoScriptCache* cache, u
 
 void DestroyScriptFieldCommandCache(MonoScriptCache& cache)
 {
-    delete static_cast<ScriptFieldCommandCache*>(cache.serializationCommands);
+    DeleteLabelled(static_cast<ScriptFieldCommandCache*>(cache.serializationCommands), kMemMono);
     cache.serializationCommands = nullptr;
 }
 

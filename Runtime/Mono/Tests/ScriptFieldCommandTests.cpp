@@ -1,4 +1,5 @@
 #include "Platform/ScriptingRuntime/ClassLibrary/Corlib.h"
+#include "Runtime/CoreServices/Tests/MemoryTestHelpers.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
@@ -336,6 +337,19 @@ TEST(ScriptFields, ThreadsBuildingOneCachePublishOneAndSwappedReadsNeverCache)
     EXPECT_EQ(seen[0], seen[1]);
     EXPECT_EQ(GetCachedFieldCommands(&cache, kScriptListSwappedRead), nullptr);
     EXPECT_EQ(GetCachedFieldCommands(nullptr, kScriptListStreamWrite), nullptr);
+    DestroyScriptFieldCommandCache(cache);
+}
+
+// A script type's command cache is counted under the scripting label, not the global new's.
+TEST(ScriptFields, TheCommandCacheLivesInTheScriptingLabelsAllocator)
+{
+    EnsureMemoryManagerReady();
+    MonoScriptCache cache;
+    cache.klass = FieldTestClass("FieldValuesScript");
+    ASSERT_NE(GetCachedFieldCommands(&cache, kScriptListStreamWrite), nullptr);
+    const MemoryManager& memory = GetMemoryManager();
+    ASSERT_NE(memory.GetAllocator(kMemMono), memory.GetAllocator(kMemNewDelete));
+    EXPECT_EQ(memory.GetAllocatorContainingPtr(cache.serializationCommands), memory.GetAllocator(kMemMono));
     DestroyScriptFieldCommandCache(cache);
 }
 } // namespace MonoTests
