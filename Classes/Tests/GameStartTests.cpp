@@ -221,6 +221,42 @@ TEST_F(GameStart, ThePlayButtonOpensTheWorldSelectWhoseSecondWorldIsLocked)
         << "the second world under its lock";
 }
 
+// Once the first world's last level is completed, the next visit to the world select plays the
+// second world's unlock: its lock shows over it, then goes, and the screen takes input again: a
+// tap on the second world at 7.0 s opens its level list.
+TEST_F(GameStart, TheFirstWorldsLastLevelUnlocksTheSecondWorldOnTheNextVisit)
+{
+    ASSERT_EQ(Start("first").exitCode, 0);
+    const ChildResult finish = Start("finish", 900,
+        ReadWholeFile(std::string(RADIR_LEVEL_TOUCHES_DIR) + "/Levels/Level1_3-finish.txt"), {"--level", "0:3", "--seed", "7"});
+    ASSERT_NE(finish.output.find("record completed"), std::string::npos) << finish.output;
+    const std::string touches = "2.6 0 began 333 207\n2.65 0 ended 333 207\n"
+                                "7.0 0 began 473 202\n7.05 0 ended 473 202\n";
+    const ChildResult run = Start("unlock", 540, touches);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(UnexpectedErrors(), "");
+    ExpectCleanLog(run);
+    float button[3], lockOverButton[3];
+    ColourBytes(kSampleButtonColour, button);
+    UnderTheLock(button, lockOverButton);
+    // The frame of the world select from which the second world shows open, its lock gone.
+    int opened = 0;
+    for (int frame = 200; frame <= 410 && opened == 0; frame += 10)
+    {
+        ScenePixels image;
+        ASSERT_TRUE(DecodeScreenshot(FramePath("unlock", frame), image)) << frame;
+        const bool locked = FrameBoxHolds(image, kSampleWorldButtonX, kSampleWorldButtonY, 440.0f, 260.0f, lockOverButton);
+        const bool open = FrameBoxHolds(image, kSampleWorldButtonX, kSampleWorldButtonY, 440.0f, 260.0f, button);
+        if (frame == 200)
+            EXPECT_TRUE(locked && !open) << "the lock before its unlock";
+        else if (open && !locked)
+            opened = frame;
+    }
+    EXPECT_GT(opened, 200) << "the unlock ends before the tap";
+    EXPECT_EQ(NameOf(FrameOf("unlock", 410)), std::string(NameOf(Shown::kWorldSelect)));
+    EXPECT_EQ(NameOf(FrameOf("unlock", 540)), std::string(NameOf(Shown::kLevelSelect))) << "the tap was taken";
+}
+
 // From a later start's menu: the play button, then the first world (in points of the view, half
 // the canvas units); its level list shows from 4.0 s on.
 constexpr const char* kToTheFirstWorld = "2.6 0 began 333 207\n2.65 0 ended 333 207\n"

@@ -265,7 +265,15 @@ bool BuildSampleWorldSelectScene(SampleDataSession& session, Sprite& sprite, Run
     if (lockObject == nullptr)
         return false;
     ui.Image("Shackle", lockObject->GetTransform(), Centred(0.0f, 20.0f, 60.0f, 50.0f), kWhite);
-    writer.Script<Game::LockOverlay>(lockObject);
+    // The unlock, played when the world is first earned: the shackle opens (goes), and the lock
+    // goes with the clip's closing event, which lets the screen take input again.
+    auto* worldLock = writer.Script<Game::LockOverlay>(lockObject);
+    Animator* unlock
+        = BuildSampleOnceAnimator(writer, *lockObject, {{"Shackle", false}}, "OnUnlockFinished");
+    if (worldLock == nullptr || unlock == nullptr)
+        return false;
+    unlock->SetEnabled(false);
+    worldLock->animator = Wrapper<RadirEngine::Animator>(unlock);
     RadirEngine::GameObject* lockPrefab = Wrapper<RadirEngine::GameObject>(lockObject);
 
     // Everything the screen refers to is stored before it, its buttons' clicks after it.

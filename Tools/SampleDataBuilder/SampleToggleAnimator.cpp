@@ -321,6 +321,26 @@ Animator* BuildSampleTriggerAnimator(LevelSceneWriter& writer, Radir::GameObject
     return AttachController(writer, gameObject, *controller);
 }
 
+Animator* BuildSampleOnceAnimator(LevelSceneWriter& writer, Radir::GameObject& gameObject,
+    const std::vector<std::pair<const char*, bool>>& children, const char* closingEvent)
+{
+    AnimationClip* clip = ActiveClip(writer, "Once", children, closingEvent);
+    AnimatorController* controller = writer.Create<AnimatorController>();
+    if (clip == nullptr || controller == nullptr)
+        return nullptr;
+    controller->SetName((std::string(gameObject.GetName()) + " once").c_str());
+    controller->m_AnimationClips.push_back(PPtr<AnimationClip>(clip));
+    animrt::memory::ChainedAllocator& allocator = controller->GetAllocator();
+    ControllerConstant* constant = blob::NewRecord<ControllerConstant>(allocator);
+    ValueArrayConstant* values = CreateValueArrayConstant(kLastType, 0, allocator);
+    constant->m_Values.Set(values);
+    constant->m_DefaultValues.Set(CreateValueArray(*values, allocator));
+    StateMachineConstant* machine = NewStateMachine(allocator, *controller, *constant, 0, {"Once"});
+    machine->m_StateConstantArray[0]->m_Loop = false;
+    controller->SetControllerConstant(constant, UsedAllocatorBytes(allocator));
+    return AttachController(writer, gameObject, *controller);
+}
+
 Animator* BuildSampleFlagLayersAnimator(LevelSceneWriter& writer, Radir::GameObject& gameObject,
     const std::vector<SampleFlagLayer>& layers, const char* closingEvent)
 {

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <span>
+#include <utility>
 #include <vector>
 
 class Animator;
@@ -40,6 +41,12 @@ struct SampleTriggerState
 Animator* BuildSampleTriggerAnimator(LevelSceneWriter& writer, Radir::GameObject& gameObject,
     const std::vector<const char*>& children, const std::vector<SampleTriggerState>& states,
     const std::vector<const char*>& others = {}, const char* closingEvent = nullptr);
+
+// An Animator of one state that plays once from the moment it is switched on: its clip sets the
+// children's active flags and, half a second in, calls `closingEvent` (no argument) of the
+// object's scripts. On unscaled time.
+Animator* BuildSampleOnceAnimator(LevelSceneWriter& writer, Radir::GameObject& gameObject,
+    const std::vector<std::pair<const char*, bool>>& children, const char* closingEvent);
 
 // One layer of a flag-layers animator: its child, the bool that hides it while true and the
 // trigger that reveals it.
