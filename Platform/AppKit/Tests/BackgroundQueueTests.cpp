@@ -81,7 +81,17 @@ TEST(BackgroundQueue, AForkedChildRunsItsOwnWorkAndEndsCleanly)
     std::atomic<int> parentRuns {0};
     DispatchToBackgroundQueue([&parentRuns] { ++parentRuns; });
     WaitForBackgroundQueue();
-    DispatchToBackgroundQueue([] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); });
+    // Forked while the worker runs this, not while its thread is still being made: a child forked
+    // amid a thread's creation inherits the sanitizer's thread registry locked.
+    std::atomic<bool> running {false};
+    DispatchToBackgroundQueue(
+        [&running]
+        {
+            running = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        });
+    while (!running)
+        std::this_thread::yield();
     const pid_t child = fork();
     if (child == 0)
     {
