@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Containers/CoreString.h"
+#include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/Fonts/CharacterInfo.h"
 #include "Runtime/Fonts/FontAtlasPacker.h"
@@ -36,7 +37,8 @@ struct FontFaceKey
 };
 
 // A Font's opened faces; a null face records a failed open and counts as no face afterwards.
-using FontFaceCache = std::map<FontFaceKey, FT_FaceRec_*>;
+using FontFaceCache = std::map<FontFaceKey, FT_FaceRec_*, std::less<FontFaceKey>,
+    LabelledAllocator<std::pair<const FontFaceKey, FT_FaceRec_*>, kMemFont>>;
 
 // One drawn glyph as the atlas takes it: 8-bit coverage valid until the next glyph is drawn.
 struct GlyphBitmap

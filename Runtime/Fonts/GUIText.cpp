@@ -105,7 +105,7 @@ void GUIText::ResolveGUITextFontAndMaterial(Font*& font, Radir::Material*& mater
         defaultFont = GetBuiltinDefaultFont();
         if (defaultFont == nullptr)
         {
-            RADIR_LOG_ERROR("Couldn't load default font!");
+            RADIR_LOG("Couldn't load default font!");
             font = nullptr;
             material = nullptr;
             return;
@@ -113,7 +113,7 @@ void GUIText::ResolveGUITextFontAndMaterial(Font*& font, Radir::Material*& mater
         gGUITextDefaultFont = PPtr<Font>(defaultFont);
         if (DereferencePPtr(defaultFont->m_DefaultMaterial) == nullptr)
         {
-            RADIR_LOG_ERROR("Couldn't load default font material!");
+            RADIR_LOG("Couldn't load default font material!");
             font = nullptr;
             material = nullptr;
             return;

@@ -1,5 +1,6 @@
 #include "Runtime/Fonts/SystemFontTables.h"
 
+#include "Runtime/CoreServices/Memory/LabelledNew.h"
 #include "Runtime/Fonts/FreeTypeLibrary.h"
 #include "Runtime/Fonts/SystemFontHooks.h"
 
@@ -12,8 +13,7 @@ namespace
 {
 SystemFontTables* gSystemFontTables = nullptr;
 
-bool IsUsable(const std::map<FontFaceKey, SystemFontLocation>::const_iterator entry,
-    const std::map<FontFaceKey, SystemFontLocation>& names)
+bool IsUsable(const SystemFontNameMap::const_iterator entry, const SystemFontNameMap& names)
 {
     return entry != names.end() && entry->second.faceIndex != -1;
 }
@@ -75,13 +75,13 @@ const SystemFontLocation* AliasSystemFont(const FontFaceKey& key, const SystemFo
 SystemFontTables& GetSystemFontTables()
 {
     if (gSystemFontTables == nullptr)
-        gSystemFontTables = new SystemFontTables();
+        gSystemFontTables = NewLabelled<SystemFontTables>(kMemFont);
     return *gSystemFontTables;
 }
 
 void DestroySystemFontTables()
 {
-    delete gSystemFontTables;
+    DeleteLabelled(gSystemFontTables, kMemFont);
     gSystemFontTables = nullptr;
 }
 

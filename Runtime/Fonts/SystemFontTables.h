@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/CoreServices/Containers/LabelledAllocator.h"
 #include "Runtime/Fonts/Font.h"
 
 #include <map>
@@ -18,10 +19,14 @@ struct SystemFontLocation
 // The installed faces found so far, by family and style, and the files already scanned. Created
 // together on first use and freed by the Font class clean-up; negative entries are never retried
 // while they live. Main thread.
+using SystemFontNameMap = std::map<FontFaceKey, SystemFontLocation, std::less<FontFaceKey>,
+    LabelledAllocator<std::pair<const FontFaceKey, SystemFontLocation>, kMemFont>>;
+using ScannedFontFiles = std::set<CoreString, std::less<CoreString>, LabelledAllocator<CoreString, kMemFont>>;
+
 struct SystemFontTables
 {
-    std::map<FontFaceKey, SystemFontLocation> names;
-    std::set<CoreString> scannedFiles;
+    SystemFontNameMap names;
+    ScannedFontFiles scannedFiles;
 };
 
 SystemFontTables& GetSystemFontTables();

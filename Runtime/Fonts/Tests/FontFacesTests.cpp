@@ -1,3 +1,4 @@
+#include "Runtime/CoreServices/Tests/MemoryTestHelpers.h"
 #include "Runtime/Fonts/FallbackFonts.h"
 #include "Runtime/Fonts/FreeTypeLibrary.h"
 #include "Runtime/Fonts/Fuzz/FontFaceFuzzInput.h"
@@ -244,6 +245,44 @@ TEST_F(FontFacesTest, InstalledFamiliesResolveThroughTheHostAndItsAliases)
     ASSERT_NE(bold, nullptr);
     EXPECT_NE(bold->style_flags & FT_STYLE_FLAG_BOLD, 0);
     EXPECT_EQ(names.find(TextRenderingPrivate::FontFaceKey {CoreString("DejaVu Sans Bold"), 0})->second.path, "");
+}
+
+// A Font's face cache and the installed-face tables, with their entries, are counted under the
+// font label, not the global new's.
+TEST_F(FontFacesTest, FaceCachesAndSystemFontTablesAreCountedUnderTheFontLabel)
+{
+    EnsureMemoryManagerReady();
+    TextRenderingPrivate::DestroySystemFontTables();
+    font->m_ConvertCase = Font::kDynamicFont;
+    font->m_FontNames.emplace_back("DejaVu Sans");
+    ASSERT_NE(font->FindFace('A', 0), nullptr);
+    const MemoryManager& memory = GetMemoryManager();
+    const BaseAllocator* fontAllocator = memory.GetAllocator(kMemFont);
+    ASSERT_NE(fontAllocator, memory.GetAllocator(kMemNewDelete));
+    auto& tables = TextRenderingPrivate::GetSystemFontTables();
+    EXPECT_EQ(memory.GetAllocatorContainingPtr(&tables), fontAllocator);
+    // One more entry in each table is one more block of the font label's allocator.
+    const TextRenderingPrivate::FontFaceKey key {CoreString("Nowhere Serif"), 0};
+    const CoreString path("/nowhere/serif.ttf");
+    const int before = fontAllocator->GetNumberOfAllocations();
+    tables.names.emplace(key, TextRenderingPrivate::SystemFontLocation {});
+    tables.scannedFiles.insert(path);
+    EXPECT_EQ(fontAllocator->GetNumberOfAllocations(), before + 2);
+    // A face that fails to open still takes its entry in the Font's cache: one block more than the
+    // negative entries the search leaves in the tables.
+    const SystemFontHooks none;
+    ScopedSystemFontHooks noHost(none);
+    auto& searched = TextRenderingPrivate::GetSystemFontTables(); // new hooks, new tables
+    searched.names[TextRenderingPrivate::FontFaceKey {CoreString("Nix"), 0}] = {CoreString("/"), 0};
+    ScopedManager<Font> searching;
+    searching->m_ConvertCase = Font::kDynamicFont;
+    searching->m_FontNames.emplace_back("Nix");
+    GetFallbackFontNames(); // built on first use, under the same label
+    const size_t entriesBefore = searched.names.size();
+    const int blocksBefore = fontAllocator->GetNumberOfAllocations();
+    EXPECT_EQ(searching->FindFace('A', 0), nullptr);
+    ASSERT_EQ(searching->GetFaceCache().size(), 1u);
+    EXPECT_EQ(fontAllocator->GetNumberOfAllocations() - blocksBefore, int(searched.names.size() - entriesBefore) + 1);
 }
 
 TEST(FallbackFonts, TheListIsTheEngineNamesTheHostNamesAndLastResort)

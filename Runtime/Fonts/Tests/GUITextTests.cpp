@@ -9,6 +9,9 @@
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/Transform.h"
 
+#include <string>
+#include <vector>
+
 using TextRenderingPrivate::GUIText;
 
 namespace
@@ -78,13 +81,25 @@ TEST_F(GUITextTest, TheCamerasLayerFindsTheTextOnceItHasRendered)
     EXPECT_EQ(layer.HitTest(Vector3f(300.0f, 176.0f, 0.0f)), nullptr);
 }
 
+std::vector<int> gDefaultFontMessageTypes;
+void RecordDefaultFontMessageType(const char* message, const char*, int logType, bool)
+{
+    if (std::string(message).find("Couldn't load default font!") != std::string::npos)
+        gDefaultFontMessageTypes.push_back(logType);
+}
+
+// The missing default font is a plain log entry, not an error.
 TEST_F(GUITextTest, WithoutAFontOrTheDefaultFontNothingIsDrawn)
 {
     LogMessageCapture log;
+    gDefaultFontMessageTypes.clear();
+    GetGlobalCallbacks().logMessage.Register(&RecordDefaultFontMessageType);
     GUIText& text = MakeText("ab", Vector3f(0.5f, 0.5f, 0.0f));
     text.m_Font = PPtr<TextRenderingPrivate::Font>();
     text.RenderGUIElement(Rectf(0.0f, 0.0f, 640.0f, 360.0f));
+    GetGlobalCallbacks().logMessage.Unregister(&RecordDefaultFontMessageType);
     EXPECT_EQ(log.Count("Couldn't load default font!"), 1);
+    EXPECT_EQ(gDefaultFontMessageTypes, std::vector<int>({kLogTypeLog}));
     EXPECT_EQ(TextRenderingPrivate::GetTextMeshCacheSize(), 0);
 }
 
