@@ -131,6 +131,21 @@ TEST_F(ContactReportTest, ADestroyedColliderLeavesItsTriggerPairs)
     EXPECT_TRUE(Manager().GetStayPairs().empty());
 }
 
+TEST_F(ContactReportTest, ASingleSceneLoadEndsTheTriggerPairsOfBodiesThatOutliveIt)
+{
+    TestCollider& trigger = BodyWithCollider("trigger");
+    TestCollider& box = BodyWithCollider("box", kStayInterest);
+    QueueTrigger(trigger, box, 4);
+    Frame(0.02);
+    Heard();
+    physx::PxScene* kept = GetPhysicsScene();
+    PhysicsManager::ResetSceneAfterUnload();
+    ASSERT_EQ(GetPhysicsScene(), kept) << "the bodies keep the scene";
+    EXPECT_TRUE(Manager().GetStayPairs().empty());
+    Frame(0.02);
+    EXPECT_EQ(Heard(), Lines {});
+}
+
 TEST_F(ContactReportTest, TouchFoundAndLostInOneStepEntersFirstEachSideInTurn)
 {
     TestCollider& first = BodyWithCollider("first");
