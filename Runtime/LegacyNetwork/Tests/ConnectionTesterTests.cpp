@@ -140,15 +140,8 @@ class DatagramRelay
 {
 public:
     explicit DatagramRelay(const NetworkAddress& service)
-        : m_Socket(socket(AF_INET, SOCK_DGRAM, 0))
+        : m_Socket(OpenLoopbackDatagramSocket(m_Port))
     {
-        sockaddr_in local {};
-        local.sin_family = AF_INET;
-        local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_Socket, reinterpret_cast<const sockaddr*>(&local), sizeof(local));
-        socklen_t length = sizeof(local);
-        getsockname(m_Socket, reinterpret_cast<sockaddr*>(&local), &length);
-        m_Port = ntohs(local.sin_port);
         m_Service.sin_family = AF_INET;
         m_Service.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         m_Service.sin_port = htons(service.port);
@@ -196,8 +189,8 @@ private:
         }
     }
 
-    int m_Socket;
     uint16_t m_Port = 0;
+    int m_Socket;
     sockaddr_in m_Service {};
     std::atomic<bool> m_Stop {false};
     std::atomic<int> m_RequestReliability {-1};
