@@ -788,7 +788,7 @@ TEST_F(HostStartupTests, SampleCratesLoadOntoTheirBodiesFallAndTellTheirScriptsT
             auto* floor
                 = static_cast<BoxCollider2D*>(ground->GetGameObject().GetComponentByClass(BoxCollider2D::kClassID));
             if (body == nullptr || box == nullptr || floor == nullptr || body->GetBody() == nullptr
-                || box->GetBody() != body->GetBody() || floor->GetBody() != GetPhysics2DGroundBody())
+                || box->GetBody() != body->GetBody() || floor->GetBody() != GetGroundBody())
                 return int(kCrateNotOnItsBody);
             const float start = crate->GetPosition().y;
             // Crate A lands on the ground after about 0.64 s.

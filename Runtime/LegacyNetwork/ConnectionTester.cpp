@@ -132,7 +132,7 @@ void ConnectionTester::StartTest()
     const int32_t port = manager != nullptr ? manager->GetOwnPort() : 0;
     transport::BitStream request;
     NetworkMessages::WriteConnectionTestRequest(request, port);
-    m_Peer->Send(request, transport::kHighPriority, transport::kReliableOrdered, 0, m_ServiceAddress, false);
+    m_Peer->Send(request, transport::kHighPriority, transport::kReliable, 0, m_ServiceAddress, false);
     NetworkInfo(0, "Connection Tester requesting test on external IP and port %d", port);
 }
 

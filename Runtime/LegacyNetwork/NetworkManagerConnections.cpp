@@ -268,6 +268,9 @@ void NetworkManager::Disconnect(uint32_t blockMs, bool resetParameters)
     m_NatPingedAddresses.clear();
     m_UsedPlayerSlots.clear();
     m_UsedPlayerSlotCount = 0;
+    // The slots and owners the views remember belonged to the connections just closed.
+    for (ListNode<NetworkView>* node = m_AllViews.First(); node != m_AllViews.End(); node = node->GetNext())
+        node->GetOwner()->ResetPlayerTracking();
 }
 
 void NetworkManager::SendBufferedRPCs(const NetworkPlayerRecord& player)

@@ -308,7 +308,7 @@ b2Body* Collider2D::FindBodyAndRelativeMatrix(Rigidbody2D* excluded, Matrix4x4f&
         return rigidbody->GetBody();
     }
     relativeMatrix = local;
-    return GetPhysics2DGroundBody();
+    return GetGroundBody();
 }
 
 void Collider2D::OnTransformChanged(int mask)

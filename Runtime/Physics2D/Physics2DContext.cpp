@@ -85,7 +85,7 @@ Physics2DContext* GetPhysics2DContext()
     return gPhysics2DContext;
 }
 
-b2World* GetPhysics2DWorld()
+b2World* GetWorld()
 {
     return gPhysics2DContext != nullptr ? gPhysics2DContext->m_World : nullptr;
 }
@@ -95,7 +95,7 @@ CollisionListener2D* GetCollisionListener2D()
     return gPhysics2DContext != nullptr ? &gPhysics2DContext->m_Listener : nullptr;
 }
 
-b2Body* GetPhysics2DGroundBody()
+b2Body* GetGroundBody()
 {
     return gPhysics2DContext != nullptr ? gPhysics2DContext->m_GroundBody : nullptr;
 }

@@ -28,8 +28,8 @@ void DestroyPhysics2DContext();
 
 // Null outside the context's life.
 Physics2DContext* GetPhysics2DContext();
-b2World* GetPhysics2DWorld();
-b2Body* GetPhysics2DGroundBody();
+b2World* GetWorld();
+b2Body* GetGroundBody();
 Physics2DManager* GetPhysics2DManager();
 // Null outside the context's life.
 CollisionListener2D* GetCollisionListener2D();

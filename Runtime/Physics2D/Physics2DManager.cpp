@@ -85,7 +85,7 @@ bool Physics2DManager::IsCollisionIgnored(Collider2D* a, Collider2D* b) const
 
 void Physics2DManager::Physics2DFixedUpdate()
 {
-    b2World* world = GetPhysics2DWorld();
+    b2World* world = GetWorld();
     if (world == nullptr)
         return;
     const float dt = GetTimeManager().GetFixedDeltaTime();

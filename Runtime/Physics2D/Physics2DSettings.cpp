@@ -117,7 +117,7 @@ void Physics2DSettings::ApplySolverSettings() const
 
 void Physics2DSettings::SetWorldGravity() const
 {
-    b2World* world = GetPhysics2DWorld();
+    b2World* world = GetWorld();
     if (world == nullptr)
         return;
     world->SetGravity(b2Vec2(m_Gravity.x, m_Gravity.y));

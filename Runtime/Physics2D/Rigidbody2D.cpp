@@ -128,7 +128,7 @@ void Rigidbody2D::CheckConsistency()
 
 void Rigidbody2D::CreateBody()
 {
-    b2World* world = GetPhysics2DWorld();
+    b2World* world = GetWorld();
     if (m_Body != nullptr || world == nullptr)
         return;
     b2BodyDef definition;
@@ -236,7 +236,7 @@ void Rigidbody2D::Deactivate(Radir::DeactivateOperation operation)
         || operation == Radir::kWillDestroyGameObjectDeactivate;
     for (Joint2D* joint : joints)
         joint->DestroySolverJoint(destroying);
-    if (b2World* world = GetPhysics2DWorld())
+    if (b2World* world = GetWorld())
         world->DestroyBody(m_Body);
     m_Body = nullptr;
     if (Physics2DManager* manager = GetPhysics2DManager())
@@ -486,7 +486,7 @@ void Rigidbody2D::SetConstraints(int constraints)
 
 void Rigidbody2D::DestroyFreezeJoints()
 {
-    b2World* world = GetPhysics2DWorld();
+    b2World* world = GetWorld();
     for (b2Joint** joint : {&m_FreezeXJoint, &m_FreezeYJoint})
     {
         if (*joint != nullptr && world != nullptr)
@@ -497,8 +497,8 @@ void Rigidbody2D::DestroyFreezeJoints()
 
 b2Joint* Rigidbody2D::CreateFreezeJoint(const b2Vec2& axis)
 {
-    b2World* world = GetPhysics2DWorld();
-    b2Body* ground = GetPhysics2DGroundBody();
+    b2World* world = GetWorld();
+    b2Body* ground = GetGroundBody();
     if (world == nullptr || ground == nullptr)
         return nullptr;
     b2WheelJointDef definition;

@@ -140,6 +140,10 @@ void PhysicsManager::ResetSceneAfterUnload()
     physx::PxScene* scene = GetPhysicsScene();
     if (GetPhysicsSDK() == nullptr || scene == nullptr)
         return;
+    PhysicsManager* manager = GetPhysicsManager();
+    // Pairs met before the load end with it, also where the kept scene still holds both sides.
+    if (manager != nullptr)
+        manager->ClearTriggerPairs();
     scene->fetchResults(true);
     if (scene->getNbActors(2) != 0 || scene->getNbActors(1) != 0)
         return;
@@ -147,9 +151,6 @@ void PhysicsManager::ResetSceneAfterUnload()
     ReleasePhysicMaterials(&materials);
     scene->setSimulationEventCallback(nullptr);
     ReleasePhysicsScene();
-    PhysicsManager* manager = GetPhysicsManager();
-    if (manager != nullptr)
-        manager->ClearTriggerPairs();
     CreatePhysicsScene(manager != nullptr && manager->m_EnableAdaptiveForce != 0);
     if (GetPhysicsScene() == nullptr)
         return;

@@ -87,7 +87,7 @@ bool InitializeEngine()
     // The temporary render-texture pool comes with the texturing module's registration, the
     // screen manager with the host.
     SetBuiltInModuleRegistration(&RegisterBuiltInModules);
-    RunModuleInitializers();
+    InitializeModules();
     Object::RunClassInitializers();
     return true;
 }
@@ -121,7 +121,7 @@ void CleanupEngine()
     // down (a collider its physics context): they finish first. Later deletions run in place.
     StopBatchDeleteThread();
     Object::RunClassCleanups();
-    RunModuleCleanups();
+    CleanupModules();
     if (gEngineGraphicsInitialized)
     {
         GetBuiltinResourceManager().DestroyAllResources();

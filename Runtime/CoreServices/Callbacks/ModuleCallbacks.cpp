@@ -20,7 +20,7 @@ void SetBuiltInModuleRegistration(RegisterModulesFunction registerModules)
     gRegisterBuiltInModules = registerModules;
 }
 
-void EnsureModulesRegistered()
+void EnsureModulesInitialized()
 {
     ModuleCallbacks& callbacks = GetModuleCallbacks();
     if (callbacks.done)
@@ -32,14 +32,14 @@ void EnsureModulesRegistered()
     callbacks.done = true;
 }
 
-void RunModuleInitializers()
+void InitializeModules()
 {
-    EnsureModulesRegistered();
+    EnsureModulesInitialized();
     GetModuleCallbacks().initialize.Invoke();
 }
 
-void RunModuleCleanups()
+void CleanupModules()
 {
-    EnsureModulesRegistered();
+    EnsureModulesInitialized();
     GetModuleCallbacks().cleanup.Invoke();
 }

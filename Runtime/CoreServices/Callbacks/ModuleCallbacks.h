@@ -18,12 +18,12 @@ struct ModuleCallbacks
 ModuleCallbacks& GetModuleCallbacks();
 
 // The layer that knows the built-in modules installs its registration function here; the core
-// calls it once, from the first EnsureModulesRegistered.
+// calls it once, from the first EnsureModulesInitialized.
 using RegisterModulesFunction = void (*)();
 void SetBuiltInModuleRegistration(RegisterModulesFunction registerModules);
 
 // Once: registers the built-in modules, runs the pending start-up callbacks, fires firstRun.
-void EnsureModulesRegistered();
+void EnsureModulesInitialized();
 // Engine initialisation and clean-up: ensure the above, then fire `initialize` or `cleanup`.
-void RunModuleInitializers();
-void RunModuleCleanups();
+void InitializeModules();
+void CleanupModules();

@@ -89,8 +89,8 @@ void RegisterTestModules()
 TEST(ModuleCallbacks, FirstUseRegistersModulesThenStartsUpOnce)
 {
     SetBuiltInModuleRegistration(&RegisterTestModules);
-    RunModuleInitializers();
-    RunModuleCleanups();
+    InitializeModules();
+    CleanupModules();
     EXPECT_EQ(gModuleTrace, "[startup][first][init][cleanup]");
     EXPECT_TRUE(GetModuleCallbacks().done);
 }

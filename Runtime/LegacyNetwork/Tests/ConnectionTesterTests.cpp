@@ -5,7 +5,15 @@
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/Player/InputManager.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 using transport::BitStream;
 using transport::NetworkAddress;
@@ -121,6 +129,84 @@ TEST_F(ConnectionTesterTest, TheServicesAnswersEndTheTestOrNot)
             EXPECT_TRUE(Logged(c.logged));
         }
     }
+}
+
+namespace
+{
+// Passes the tester's datagrams to the service and back, on 127.0.0.1, and notes the reliability
+// byte of every data datagram that carries a test request (kind, token, reliability, channel,
+// two numbers, then the message).
+class DatagramRelay
+{
+public:
+    explicit DatagramRelay(const NetworkAddress& service)
+        : m_Socket(OpenLoopbackDatagramSocket(m_Port))
+    {
+        m_Service.sin_family = AF_INET;
+        m_Service.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_Service.sin_port = htons(service.port);
+        m_Thread = std::thread([this] { Run(); });
+    }
+
+    ~DatagramRelay()
+    {
+        m_Stop = true;
+        m_Thread.join();
+        close(m_Socket);
+    }
+
+    NetworkAddress Address() const { return NetworkAddress::FromHostOrder(0x7F000001u, m_Port); }
+    int RequestReliability() const { return m_RequestReliability; }
+
+private:
+    static constexpr size_t kMessageOffset = 1 + 8 + 10;
+
+    void Run()
+    {
+        sockaddr_in tester {};
+        uint8_t datagram[2048];
+        while (!m_Stop)
+        {
+            pollfd ready {m_Socket, POLLIN, 0};
+            if (poll(&ready, 1, 10) <= 0)
+                continue;
+            sockaddr_in from {};
+            socklen_t length = sizeof(from);
+            const ssize_t size
+                = recvfrom(m_Socket, datagram, sizeof(datagram), 0, reinterpret_cast<sockaddr*>(&from), &length);
+            if (size <= 0)
+                continue;
+            const bool fromService = from.sin_port == m_Service.sin_port;
+            if (!fromService)
+            {
+                tester = from;
+                if (size_t(size) > kMessageOffset && datagram[0] == 0xC5
+                    && datagram[kMessageOffset] == kConnectionTestRequest)
+                    m_RequestReliability = datagram[9];
+            }
+            const sockaddr_in& to = fromService ? tester : m_Service;
+            sendto(m_Socket, datagram, size_t(size), 0, reinterpret_cast<const sockaddr*>(&to), sizeof(to));
+        }
+    }
+
+    uint16_t m_Port = 0;
+    int m_Socket;
+    sockaddr_in m_Service {};
+    std::atomic<bool> m_Stop {false};
+    std::atomic<int> m_RequestReliability {-1};
+    std::thread m_Thread;
+};
+} // namespace
+
+TEST_F(ConnectionTesterTest, TheTestRequestTravelsReliableWithoutOrdering)
+{
+    ServiceDouble service(nullptr);
+    DatagramRelay relay(service.Address());
+    NetworkManager& game = Game(service);
+    game.SetConnectionTesterAddress(relay.Address());
+    game.TestConnection(2);
+    ASSERT_TRUE(UpdateUntil({&game}, service, [&] { return service.Find(kConnectionTestRequest) != nullptr; }));
+    EXPECT_EQ(relay.RequestReliability(), int(transport::kReliable));
 }
 
 TEST_F(ConnectionTesterTest, ATestTimesOutAfterSixtyOneSecondsAndKeepsMinusTwo)

@@ -81,14 +81,12 @@ TEST_F(NatTest, PongsFromAddressesNotPingedAreIgnored)
     client.ConnectInternally({internal}, "secret");
 
     // Another system on the network answers first, with a pong nobody asked it for.
-    const int decoy = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    uint16_t decoyPort = 0;
+    const int decoy = OpenLoopbackDatagramSocket(decoyPort);
+    const NetworkAddress decoyAddress = NetworkAddress::FromHostOrder(INADDR_LOOPBACK, decoyPort);
     sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(decoy, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
-    socklen_t size = sizeof(address);
-    getsockname(decoy, reinterpret_cast<sockaddr*>(&address), &size);
-    const NetworkAddress decoyAddress = NetworkAddress::FromHostOrder(INADDR_LOOPBACK, ntohs(address.sin_port));
     address.sin_port = htons(client.GetOwnPort());
     const uint8_t pong = 0xC8;
     sendto(decoy, &pong, 1, 0, reinterpret_cast<const sockaddr*>(&address), sizeof(address));

@@ -41,14 +41,9 @@ class EchoHost
 public:
     EchoHost()
     {
-        m_Socket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_Socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
-        socklen_t size = sizeof(address);
-        getsockname(m_Socket, reinterpret_cast<sockaddr*>(&address), &size);
-        gEchoPort = ntohs(address.sin_port);
+        uint16_t port = 0;
+        m_Socket = OpenLoopbackDatagramSocket(port);
+        gEchoPort = port;
         SetPingSocketOpener(&OpenUDPToEchoHost);
     }
     ~EchoHost()

@@ -27,6 +27,10 @@
 #include <filesystem>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 namespace
 {
 double gNetworkTestClock = 10.0;
@@ -213,4 +217,17 @@ bool NetworkTest::Logged(const std::string& text) const
 void NetworkTest::AdvanceClock(double seconds)
 {
     gNetworkTestClock += seconds;
+}
+
+int OpenLoopbackDatagramSocket(uint16_t& port)
+{
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+    socklen_t size = sizeof(address);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+    port = ntohs(address.sin_port);
+    return fd;
 }

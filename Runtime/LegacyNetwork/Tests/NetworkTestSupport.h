@@ -10,6 +10,9 @@
 
 class ServiceDouble;
 
+// A UDP socket bound to 127.0.0.1 on a free port, which goes to port.
+int OpenLoopbackDatagramSocket(uint16_t& port);
+
 // A script message as the game objects heard it.
 struct HeardNetworkMessage
 {

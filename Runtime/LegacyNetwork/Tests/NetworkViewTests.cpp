@@ -111,6 +111,20 @@ TEST_F(NetworkViewStateTest, APlayerOnAReusedSlotGetsTheInitialStateAgain)
     EXPECT_EQ(Count(kUpdateSent), 0u);
 }
 
+TEST_F(NetworkViewStateTest, ADisconnectForgetsWhatEachViewSentAndWhoOwnsIt)
+{
+    NetworkManager& server = StartServer();
+    ConnectClient(server);
+    ViewObject& sent = MakeView(server, kServerViewID);
+    Send(sent);
+    ASSERT_TRUE(sent.view->WasInitialStateSent(0));
+    ASSERT_NE(sent.view->GetOwnerAddress().binaryAddress, 0u);
+    SetGameManager(kNetworkManagerSlot, &server);
+    server.Disconnect(0, true);
+    EXPECT_FALSE(sent.view->WasInitialStateSent(0));
+    EXPECT_EQ(sent.view->GetOwnerAddress().binaryAddress, 0u);
+}
+
 TEST_F(NetworkViewStateTest, DeltaSendsGiveANewPlayerTheInitialStateThenOnlyChangesBeyondTolerance)
 {
     NetworkManager& server = StartServer();

@@ -175,7 +175,7 @@ void BM_Physics2D_WorldRayCast(benchmark::State& state)
             CountingRayCallback callback;
             const b2Vec2 start(probe.origin.x, probe.origin.y);
             const b2Vec2 end = start + probe.distance * b2Vec2(probe.direction.x, probe.direction.y);
-            GetPhysics2DWorld()->RayCast(&callback, start, end);
+            GetWorld()->RayCast(&callback, start, end);
             return callback.hits;
         });
 }
@@ -190,7 +190,7 @@ void BM_Physics2D_WorldQueryAABB(benchmark::State& state)
             b2AABB box;
             box.lowerBound = b2Vec2(probe.centre.x - kOverlapRadius, probe.centre.y - kOverlapRadius);
             box.upperBound = b2Vec2(probe.centre.x + kOverlapRadius, probe.centre.y + kOverlapRadius);
-            GetPhysics2DWorld()->QueryAABB(&callback, box);
+            GetWorld()->QueryAABB(&callback, box);
             return callback.hits;
         });
 }

@@ -26,7 +26,7 @@ const b2Body& BodyForVelocity(const Rigidbody2D* rigidbody)
 {
     if (rigidbody != nullptr && rigidbody->GetBody() != nullptr)
         return *rigidbody->GetBody();
-    return *GetPhysics2DGroundBody();
+    return *GetGroundBody();
 }
 
 b2Vec2 PointVelocity(const b2Body& body, const b2Vec2& point)

@@ -144,7 +144,7 @@ void Joint2D::DestroySolverJoint(bool /*discardState*/)
     if (m_Joint == nullptr)
         return;
     m_AnchorConfigured = 0;
-    if (b2World* world = GetPhysics2DWorld())
+    if (b2World* world = GetWorld())
         world->DestroyJoint(m_Joint);
     m_Joint = nullptr;
 }
@@ -166,12 +166,12 @@ b2Body* Joint2D::GetConnectedBody()
         if (connected->GetBody() != nullptr)
             return connected->GetBody();
     }
-    return GetPhysics2DGroundBody();
+    return GetGroundBody();
 }
 
 void Joint2D::FinishCreate(b2JointDef& definition)
 {
-    b2World* world = GetPhysics2DWorld();
+    b2World* world = GetWorld();
     if (!IsActiveAndPresent() || world == nullptr)
         return;
     b2Body* bodyA = GetOwnBody();

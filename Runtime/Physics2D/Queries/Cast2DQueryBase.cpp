@@ -124,7 +124,7 @@ int Cast2DQueryBase::RunQuery(bool forceStartInside)
     m_Results->shrink_to_fit();
     m_Candidates.clear();
     m_Candidates.shrink_to_fit();
-    const b2World* world = GetPhysics2DWorld();
+    const b2World* world = GetWorld();
     if (world == nullptr)
         return 0;
     world->QueryAABB(this, m_QueryBox);

@@ -79,7 +79,7 @@ bool OverlapCircleQuery2D::ReportFixture(b2Fixture* fixture)
 int OverlapCircleQuery2D::RunQuery()
 {
     m_Results->clear();
-    if (const b2World* world = GetPhysics2DWorld())
+    if (const b2World* world = GetWorld())
         world->QueryAABB(this, m_Box);
     OrderCollidersByDepth(*m_Results);
     return int(m_Results->size());

@@ -22,7 +22,7 @@ bool OverlapPointQuery2D::ReportFixture(b2Fixture* fixture)
 int OverlapPointQuery2D::RunQuery()
 {
     results->clear();
-    if (const b2World* world = GetPhysics2DWorld())
+    if (const b2World* world = GetWorld())
     {
         b2AABB box;
         box.lowerBound = point;

@@ -61,7 +61,7 @@ int Raycast2DQuery::RunQuery(bool forceStartInside)
     }
     if (lengthSquared > kRaycastMinimumLengthSquared)
     {
-        if (const b2World* world = GetPhysics2DWorld())
+        if (const b2World* world = GetWorld())
             world->RayCast(this, start, end);
         OrderHitsByFraction(*results);
     }

@@ -115,7 +115,7 @@ TEST_F(Physics2DTest, BoxCornersFollowScaleAndRotationOrGiveNoFixture)
         ASSERT_EQ(box.GetFixtures().size(), c.valid ? 1u : 0u);
         if (!c.valid)
             continue;
-        EXPECT_EQ(box.GetBody(), GetPhysics2DGroundBody());
+        EXPECT_EQ(box.GetBody(), GetGroundBody());
         EXPECT_NEAR(PolygonExtent(PolygonOf(box), 0), c.width, 1e-5f);
         EXPECT_NEAR(PolygonExtent(PolygonOf(box), 1), c.height, 1e-5f);
     }

@@ -80,7 +80,7 @@ TEST_F(ContactReport, TouchAndLeaveBeforeAReportGivesEnterThenExit)
     Add<CircleCollider2D>(shot, [](CircleCollider2D& circle) { circle.m_Radius = 0.1f; });
     Step();
     Heard().clear();
-    b2World& world = *GetPhysics2DWorld();
+    b2World& world = *GetWorld();
     CollisionListener2D& listener = *GetCollisionListener2D();
     auto placeShot = [&](float x)
     {

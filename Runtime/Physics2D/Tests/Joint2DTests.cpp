@@ -93,7 +93,7 @@ TEST_F(Joint2DTest, HingeLimitsAndMotorReachTheSolverInRadians)
     EXPECT_EQ(hinge.m_AngleLimits.m_LowerAngle, 30.0f) << "the stored fields keep the given order";
     EXPECT_NEAR(joint->m_motorSpeed, 1.5707963f, 1e-6f);
     EXPECT_EQ(joint->m_maxMotorTorque, 10000.0f);
-    EXPECT_EQ(joint->GetBodyB(), GetPhysics2DGroundBody()) << "no connected rigid body: the ground";
+    EXPECT_EQ(joint->GetBodyB(), GetGroundBody()) << "no connected rigid body: the ground";
 }
 
 TEST_F(Joint2DTest, AHingeOnTheGroundPinsItsWorldAnchor)

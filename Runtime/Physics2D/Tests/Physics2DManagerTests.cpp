@@ -166,12 +166,12 @@ TEST_F(Physics2DTest, EmptyWorldIsMadeAnewWithTheSettingsGravity)
 {
     Settings().m_Gravity = Vector2f(0.0f, -20.0f);
     ResetEmptyPhysics2DWorld();
-    EXPECT_EQ(GetPhysics2DWorld()->GetGravity().y, -20.0f);
+    EXPECT_EQ(GetWorld()->GetGravity().y, -20.0f);
 
     Radir::GameObject& object = MakeGameObject("keeps");
     Add<Rigidbody2D>(object);
-    b2World* world = GetPhysics2DWorld();
+    b2World* world = GetWorld();
     Settings().m_Gravity = Vector2f(0.0f, -9.81f);
     ResetEmptyPhysics2DWorld();
-    EXPECT_EQ(GetPhysics2DWorld(), world) << "a world with bodies stays";
+    EXPECT_EQ(GetWorld(), world) << "a world with bodies stays";
 }

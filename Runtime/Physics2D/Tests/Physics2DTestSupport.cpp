@@ -108,7 +108,7 @@ public:
         ShutdownScriptingRuntime();
         std::filesystem::remove_all(gPhysics2DScriptFolder);
         Object::RunClassCleanups();
-        RunModuleCleanups();
+        CleanupModules();
         CleanupMessageDispatchTable();
     }
 private:

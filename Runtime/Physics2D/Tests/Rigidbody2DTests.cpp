@@ -178,10 +178,10 @@ TEST_F(Physics2DTest, RemovingTheRigidbodyMovesItsCollidersToTheGround)
     Rigidbody2D& body = Add<Rigidbody2D>(object);
     BoxCollider2D& box = Add<BoxCollider2D>(object);
     ASSERT_EQ(box.GetBody(), body.GetBody());
-    const int bodies = GetPhysics2DWorld()->GetBodyCount();
+    const int bodies = GetWorld()->GetBodyCount();
     body.Deactivate(Radir::kWillDestroySingleComponentDeactivate);
-    EXPECT_EQ(GetPhysics2DWorld()->GetBodyCount(), bodies - 1);
-    EXPECT_EQ(box.GetBody(), GetPhysics2DGroundBody());
+    EXPECT_EQ(GetWorld()->GetBodyCount(), bodies - 1);
+    EXPECT_EQ(box.GetBody(), GetGroundBody());
 }
 
 TEST_F(Physics2DTest, AnAnimatorsRootMotionMovesDynamicBodiesByVelocityAndPlacesKinematicOnes)

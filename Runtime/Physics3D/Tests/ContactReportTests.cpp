@@ -47,6 +47,14 @@ protected:
         AddBody(gameObject).m_UseGravity = 0;
         return AddCollider(gameObject, interest);
     }
+
+    // The pair entered in one step, its messages taken.
+    void Enter(TestCollider& trigger, TestCollider& other)
+    {
+        QueueTrigger(trigger, other, 4);
+        Frame(0.02);
+        Heard();
+    }
 };
 } // namespace
 
@@ -100,17 +108,13 @@ TEST_F(ContactReportTest, RemovedShapesEndOnlyKnownPairsAndDeactivatedBodiesForg
     TestCollider& trigger = BodyWithCollider("trigger");
     TestCollider& box = BodyWithCollider("box", kStayInterest);
     TestCollider& stranger = BodyWithCollider("stranger", kStayInterest);
-    QueueTrigger(trigger, box, 4);
-    Frame(0.02);
-    Heard();
+    Enter(trigger, box);
     QueueTrigger(trigger, stranger, 16, 2);
     QueueTrigger(trigger, box, 16, 2);
     Frame(0.02);
     EXPECT_EQ(Heard(), (Lines {"trigger OnTriggerExit box", "box OnTriggerExit trigger"}));
 
-    QueueTrigger(trigger, box, 4);
-    Frame(0.02);
-    Heard();
+    Enter(trigger, box);
     box.GetGameObject().SetActive(false);
     Frame(0.02);
     EXPECT_EQ(Heard(), Lines {}) << "no stay and no exit for a deactivated body";
@@ -122,13 +126,24 @@ TEST_F(ContactReportTest, ADestroyedColliderLeavesItsTriggerPairs)
 {
     TestCollider& trigger = BodyWithCollider("trigger");
     TestCollider& box = BodyWithCollider("box", kStayInterest);
-    QueueTrigger(trigger, box, 4);
-    Frame(0.02);
-    Heard();
+    Enter(trigger, box);
     DestroyObjectWithChecks(&box, true);
     Frame(0.04);
     EXPECT_EQ(Heard(), Lines {});
     EXPECT_TRUE(Manager().GetStayPairs().empty());
+}
+
+TEST_F(ContactReportTest, ASingleSceneLoadEndsTheTriggerPairsOfBodiesThatOutliveIt)
+{
+    TestCollider& trigger = BodyWithCollider("trigger");
+    TestCollider& box = BodyWithCollider("box", kStayInterest);
+    Enter(trigger, box);
+    physx::PxScene* kept = GetPhysicsScene();
+    PhysicsManager::ResetSceneAfterUnload();
+    ASSERT_EQ(GetPhysicsScene(), kept) << "the bodies keep the scene";
+    EXPECT_TRUE(Manager().GetStayPairs().empty());
+    Frame(0.02);
+    EXPECT_EQ(Heard(), Lines {});
 }
 
 TEST_F(ContactReportTest, TouchFoundAndLostInOneStepEntersFirstEachSideInTurn)

@@ -90,7 +90,7 @@ public:
         ShutdownScriptingRuntime();
         std::filesystem::remove_all(m_ScriptFolder);
         Object::RunClassCleanups();
-        RunModuleCleanups();
+        CleanupModules();
         CleanupMessageDispatchTable();
         DestroyJobSystem();
     }

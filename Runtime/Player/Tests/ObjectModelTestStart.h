@@ -45,7 +45,7 @@ inline void StartObjectModelForTests(const ObjectModelTestStart& start = {})
     if (start.modules == ObjectModelTestStart::Modules::kPlayerModuleStart)
     {
         SetBuiltInModuleRegistration(&RegisterBuiltInModules);
-        RunModuleInitializers();
+        InitializeModules();
     }
     else
     {

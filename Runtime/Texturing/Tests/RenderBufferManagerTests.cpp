@@ -151,8 +151,8 @@ TEST_F(RenderBufferManagerTest, DestroyAllDestroysTakenAndFreeTextures)
 TEST(RenderBufferManagerLifetime, EngineCleanupFreesThePoolAndTheNextStartMakesOne)
 {
     ASSERT_NE(GetRenderBufferManagerPtr(), nullptr);
-    RunModuleCleanups();
+    CleanupModules();
     EXPECT_EQ(GetRenderBufferManagerPtr(), nullptr);
-    RunModuleInitializers();
+    InitializeModules();
     EXPECT_NE(GetRenderBufferManagerPtr(), nullptr);
 }
