@@ -593,8 +593,8 @@ void AddTextWithoutMaterial()
 }
 } // namespace
 
-// The text asks for the default font's material once, logs that it is missing and draws nothing;
-// the player still shuts down cleanly.
+// The text asks for the default font's material once, logs that it is missing (a plain entry, not
+// an error, so the run's status stays 0) and draws nothing; the player still shuts down cleanly.
 TEST_F(PlayerScriptDrawing, ADefaultFontWithoutItsMaterialIsReportedOnceAndDrawsNoText)
 {
     BuildData(SampleDataOptions {});
@@ -605,10 +605,11 @@ TEST_F(PlayerScriptDrawing, ADefaultFontWithoutItsMaterialIsReportedOnceAndDraws
     unsetenv("RADIR_ERROR_LOG");
     std::ifstream file(errorLog);
     const std::string logged((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(run.exitCode, 1) << "an error was logged\n" << run.output;
+    EXPECT_EQ(run.exitCode, 0) << "the missing material is no error\n" << run.output;
     // The text's cached meshes die with every other object before the text module's clean-up,
     // which once destroyed them again.
     EXPECT_NE(run.output.find("RadirPlayer: start-up"), std::string::npos) << "shut down to the end\n" << run.output;
-    EXPECT_EQ(CountOccurrences(logged, "Couldn't load default font material!"), 1u) << logged << run.output;
-    EXPECT_EQ(CountOccurrences(logged, "Couldn't load default font!"), 0u) << logged;
+    EXPECT_EQ(CountOccurrences(run.output, "Couldn't load default font material!"), 1u) << run.output;
+    EXPECT_EQ(CountOccurrences(run.output, "Couldn't load default font!"), 0u) << run.output;
+    EXPECT_EQ(logged.find("Couldn't load default font"), std::string::npos) << "not in the error log\n" << logged;
 }
