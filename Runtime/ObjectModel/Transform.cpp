@@ -603,6 +603,10 @@ void Transform::FlushPendingTransformChanges()
         NotifyTransformChanged(0);
         return;
     }
+    // Children most often lie on cache lines of their own that another thread wrote last (an
+    // animation job): ask for all of them at once rather than miss on one after the other.
+    for (size_t i = 0; i < m_Children.size(); ++i)
+        __builtin_prefetch(&m_Children[i]->m_PendingChanges, 1);
     for (size_t i = 0; i < m_Children.size(); ++i)
         m_Children[i]->FlushPendingTransformChanges();
 }

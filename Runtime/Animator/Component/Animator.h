@@ -201,6 +201,10 @@ private:
     static void HumanPoseJob(void* animator);
     static void IKJob(void* animator);
     static void WritePoseJob(void* animator);
+    // Asks for the cache lines a stage pass reads of this Animator, and of its frame records.
+    void PrefetchStageFields() const;
+    void PrefetchFrameRecords() const;
+    static void PrefetchAhead(Animator* const* animators, size_t count, size_t index);
 
     // What the stage passes read for every Animator sits together: a pass over many Animators
     // loads few cache lines of each (the order only matters for that).

@@ -41,6 +41,9 @@ constexpr uint32_t kMessageExit = 2;
 constexpr uint32_t kMessageUpdate = 4;
 constexpr uint32_t kMessageMove = 8;
 constexpr uint32_t kInterestAnimatorMove = 0x40;
+// How many Animators ahead a stage pass asks for an Animator's own lines; its frame records are
+// asked for one Animator ahead, once the Animator's pointers to them have arrived.
+constexpr size_t kPrefetchDistance = 4;
 
 using AnimatorList = dynamic_array<Animator*>;
 
@@ -80,6 +83,13 @@ void RunJobBatch(JobArrayEntry* jobs, const AnimatorList& animators, JobFunc fun
     WaitForJobHandle(handle);
 }
 
+// The stage list's players are the Animators (the director's entries for this stage).
+void PrefetchEntryAhead(const dynamic_array<DirectorStageEntry>& entries, size_t index)
+{
+    if (index + kPrefetchDistance < entries.size())
+        __builtin_prefetch(entries[index + kPrefetchDistance].player);
+}
+
 animrt::math::float4 Float4(const Vector3f& v, float w)
 {
     return {v.x, v.y, v.z, w};
@@ -105,6 +115,35 @@ RadirEngine::AnimatorStateInfo ToScriptStateInfo(const AnimatorStateInfoRecord& 
     return info;
 }
 } // namespace
+
+// With many Animators every stage pass reads each one's lines and records cold, and they lie
+// apart on the heap: one miss after the other per Animator. Asking ahead lets them overlap the
+// work on the Animators before.
+void Animator::PrefetchStageFields() const
+{
+    __builtin_prefetch(this);
+    __builtin_prefetch(&m_ControllerBindings);
+    __builtin_prefetch(&m_ControllerPlayables);
+    __builtin_prefetch(&m_SkinningFence);
+}
+
+void Animator::PrefetchFrameRecords() const
+{
+    __builtin_prefetch(GetGameObjectPtr());
+    __builtin_prefetch(m_ControllerBindings);
+    __builtin_prefetch(m_AvatarState);
+    __builtin_prefetch(m_AvatarFrameInput);
+    __builtin_prefetch(m_AvatarScratch);
+    __builtin_prefetch(m_OwnControllerPlayable);
+}
+
+void Animator::PrefetchAhead(Animator* const* animators, size_t count, size_t index)
+{
+    if (index + kPrefetchDistance < count)
+        animators[index + kPrefetchDistance]->PrefetchStageFields();
+    if (index + 1 < count)
+        animators[index + 1]->PrefetchFrameRecords();
+}
 
 void Animator::PrepareStage(dynamic_array<DirectorStageEntry>& entries)
 {
@@ -145,8 +184,10 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
 
     if (prepare)
     {
-        for (DirectorStageEntry& entry : entries)
+        for (size_t i = 0; i < entries.size(); ++i)
         {
+            PrefetchEntryAhead(entries, i);
+            DirectorStageEntry& entry = entries[i];
             if (entry.root == nullptr)
                 continue;
             auto* animator = static_cast<Animator*>(entry.player);
@@ -156,8 +197,10 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
                     || animator->m_Visible))
                 selected.push_back(animator);
         }
-        for (Animator* animator : selected)
+        for (size_t i = 0; i < selected.size(); ++i)
         {
+            PrefetchAhead(selected.data(), selected.size(), i);
+            Animator* animator = selected[i];
             const float delta = animator->m_UpdateMode == kUpdateUnscaledTime ? unscaledDelta : graphDelta;
             animator->SetDeltaTime(delta);
             if (!animator->m_SkinningFence.IsEmpty())
@@ -169,8 +212,10 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
         RunJobBatch(jobs, selected, &Animator::EvaluateJob);
         {
             DestroyForbiddenScope forbidden;
-            for (Animator* animator : selected)
+            for (size_t i = 0; i < selected.size(); ++i)
             {
+                PrefetchAhead(selected.data(), selected.size(), i);
+                Animator* animator = selected[i];
                 if (!animator->IsReady())
                     continue;
                 animator->FireAnimationEvents();
@@ -178,8 +223,10 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
                     animator->SendStateMachineMessages(kMessageEnter | kMessageExit | kMessageUpdate);
             }
         }
-        for (Animator* animator : selected)
+        for (size_t i = 0; i < selected.size(); ++i)
         {
+            PrefetchAhead(selected.data(), selected.size(), i);
+            Animator* animator = selected[i];
             if (!animator->IsReady())
                 continue;
             animator->ApplyRootMotion();
@@ -194,9 +241,10 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
         AnimatorList humanoids(kMemTempAlloc);
         humanoids.reserve(entries.size());
         int maxLayers = 0;
-        for (DirectorStageEntry& entry : entries)
+        for (size_t i = 0; i < entries.size(); ++i)
         {
-            auto* animator = static_cast<Animator*>(entry.player);
+            PrefetchEntryAhead(entries, i);
+            auto* animator = static_cast<Animator*>(entries[i].player);
             if (!(animator->GetEnabled() || manual) || !animator->EnsureBindings() || !animator->m_Visible)
                 continue;
             selected.push_back(animator);
@@ -240,8 +288,10 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
         }
         RunJobBatch(jobs, selected, &Animator::WritePoseJob);
         DestroyForbiddenScope forbidden;
-        for (Animator* animator : selected)
+        for (size_t i = 0; i < selected.size(); ++i)
         {
+            PrefetchAhead(selected.data(), selected.size(), i);
+            Animator* animator = selected[i];
             if (!animator->GetGameObject().IsActiveInHierarchy() || !animator->IsReady())
                 continue;
             animator->WriteValues();
