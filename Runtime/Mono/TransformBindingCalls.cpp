@@ -171,6 +171,10 @@ void RectTransformGetRect(ScriptingObjectPtr self, Rectf* result)
 {
     *result = RectTransformOf(self).GetRect();
 }
+void RectTransformSetInsetAndSize(ScriptingObjectPtr self, int32_t edge, float inset, float size)
+{
+    RectTransformOf(self).SetInsetAndSize(edge, inset, size);
+}
 void RectTransformGetAnchorMin(ScriptingObjectPtr self, Vector2f* result)
 {
     *result = RectTransformOf(self).GetAnchorMin();
@@ -246,6 +250,7 @@ void RegisterTransformBindingCalls()
         RADIR_ENGINE_CALL("RectTransform::INTERNAL_set_anchorMin", RectTransformSetAnchorMin),
         RADIR_ENGINE_CALL("RectTransform::INTERNAL_set_pivot", RectTransformSetPivot),
         RADIR_ENGINE_CALL("RectTransform::INTERNAL_set_sizeDelta", RectTransformSetSizeDelta),
+        RADIR_ENGINE_CALL("RectTransform::INTERNAL_SetInsetAndSize", RectTransformSetInsetAndSize),
         RADIR_ENGINE_CALL("Transform::get_childCount", TransformGetChildCount),
         RADIR_ENGINE_CALL("Transform::get_parentInternal", TransformGetParent),
         RADIR_ENGINE_CALL("Transform::get_root", TransformGetRoot),

@@ -166,6 +166,25 @@ void RectTransform::SetPivot(const Vector2f& value)
     SetLayoutValue(m_Pivot, value);
 }
 
+void RectTransform::SetInsetAndSize(int edge, float inset, float size)
+{
+    const int axis = edge == 2 || edge == 3 ? 1 : 0;
+    const float end = edge == 1 || edge == 2 ? 1.0f : 0.0f;
+    Vector2f value = m_AnchorMin;
+    value[axis] = end;
+    SetLayoutValue(m_AnchorMin, value);
+    value = m_AnchorMax;
+    value[axis] = end;
+    SetLayoutValue(m_AnchorMax, value);
+    value = m_SizeDelta;
+    value[axis] = size;
+    SetLayoutValue(m_SizeDelta, value);
+    value = m_AnchoredPosition;
+    const float pivot = m_Pivot[axis];
+    value[axis] = edge == 0 || edge == 3 ? pivot * size + inset : -inset - (1.0f - pivot) * size;
+    SetLayoutValue(m_AnchoredPosition, value);
+}
+
 Rectf RectTransform::CalculateRectInParentSpace() const
 {
     Rectf father;

@@ -69,6 +69,10 @@ public:
     void SetAnchoredPosition(const Vector2f& value);
     void SetSizeDelta(const Vector2f& value);
     void SetPivot(const Vector2f& value);
+    // Anchors both ends of one axis to an edge (0 left, 1 right, 2 top, 3 bottom) and places the
+    // rect `inset` from it, `size` long: the anchors, size and position set in that order, each
+    // read back after the one before is stored.
+    void SetInsetAndSize(int edge, float inset, float size);
 
     int UpdateRectTransform();
     void UpdateRectTransformRecursive();

@@ -153,21 +153,10 @@ void RectTransform::SetMaxCornerOffset(Vector2 value)
 
 void RectTransform::SetInsetAndSize(int32_t edge, float inset, float size)
 {
-    const int32_t axis = edge == 2 || edge == 3 ? 1 : 0;
-    const float end = edge == 1 || edge == 2 ? 1.0f : 0.0f;
-    Vector2 anchorMin = get_anchorMin();
-    anchorMin.set_Item(axis, end);
-    set_anchorMin(anchorMin);
-    Vector2 anchorMax = get_anchorMax();
-    anchorMax.set_Item(axis, end);
-    set_anchorMax(anchorMax);
-    Vector2 sizeDelta = get_sizeDelta();
-    sizeDelta.set_Item(axis, size);
-    set_sizeDelta(sizeDelta);
-    Vector2 anchoredPosition = get_anchoredPosition();
-    const float pivot = get_pivot().get_Item(axis);
-    anchoredPosition.set_Item(axis, edge == 0 || edge == 3 ? pivot * size + inset : -inset - (1.0f - pivot) * size);
-    set_anchoredPosition(anchoredPosition);
+    // One call instead of a read and a write per property: layout groups place every child so.
+    RADIR_INTERNAL_CALL(void (*)(RectTransform*, int32_t, float, float),
+        "RadirEngine.RectTransform::INTERNAL_SetInsetAndSize(System.Int32,System.Single,System.Single)")(
+        this, edge, inset, size);
 }
 
 void RectTransform::SetSizeAlongAxis(int32_t axis, float size)

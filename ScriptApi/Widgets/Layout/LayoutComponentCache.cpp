@@ -45,6 +45,8 @@ struct OwnerAnswers
 struct CacheState
 {
     managed::RootedVector<Match> arena;
+    // The runs of views made outside a pass, a stack apart from the kept answers.
+    managed::RootedVector<Match> scratch;
     // In the order their objects were first asked for.
     managed::RootedVector<OwnerAnswers> owners;
     // Open addressing over the owners (position + 1, 0 empty), a power of two long, at most half
@@ -56,6 +58,8 @@ struct CacheState
     int32_t passDepth = 0;
     // The engine's change count the kept answers were made under.
     int32_t changeCount = 0;
+    // Answers were forgotten while views of them could be alive: their runs still fill the arena.
+    bool arenaStale = false;
 };
 
 CacheState& State()
@@ -74,10 +78,18 @@ void Forget(CacheState& state)
     state.cursor = 0;
 }
 
-void ShrinkArena(CacheState& state, size_t size)
+void Shrink(managed::RootedVector<Match>& runs, size_t size)
 {
-    std::fill(state.arena.begin() + std::ptrdiff_t(size), state.arena.end(), Match {});
-    state.arena.resize(size);
+    std::fill(runs.begin() + std::ptrdiff_t(size), runs.end(), Match {});
+    runs.resize(size);
+}
+
+// No view of a kept answer is alive: the arena is emptied with them.
+void ForgetAll(CacheState& state)
+{
+    Forget(state);
+    Shrink(state.arena, 0);
+    state.arenaStale = false;
 }
 
 size_t IndexSlot(const Component* owner, size_t mask)
@@ -120,7 +132,7 @@ void PlaceInIndex(CacheState& state, size_t position)
     answers.indexSlot = uint32_t(i);
 }
 
-int32_t SearchInto(CacheState& state, Component* owner, managed::Class* kind)
+int32_t SearchInto(managed::RootedVector<Match>& runs, Component* owner, managed::Class* kind)
 {
     BorrowedList<Component*> found;
     LayoutSizeQuery::CollectComponents(owner, kind, found.list);
@@ -128,7 +140,7 @@ int32_t SearchInto(CacheState& state, Component* owner, managed::Class* kind)
     for (int32_t i = 0; i < count; ++i)
     {
         Component* component = found.list->get_Item(i);
-        state.arena.push_back({component, LayoutSizeQuery::IsDisabledBehaviour(component)});
+        runs.push_back({component, LayoutSizeQuery::IsDisabledBehaviour(component)});
     }
     return count;
 }
@@ -140,7 +152,7 @@ size_t KeepOwner(CacheState& state, Component* owner)
     answers.owner = owner;
     answers.all.kind = managed::ClassOf<Component>();
     answers.all.first = int32_t(state.arena.size());
-    answers.all.count = SearchInto(state, owner, answers.all.kind);
+    answers.all.count = SearchInto(state.arena, owner, answers.all.kind);
     state.owners.push_back(answers);
     const size_t position = state.owners.size() - 1;
     if (state.owners.size() * 2 > state.index.size())
@@ -178,6 +190,10 @@ KindRun KindRunOf(CacheState& state, size_t position, managed::Class* kind)
     OwnerAnswers& kept = state.owners[position];
     if (kept.kindCount < OwnerAnswers::kKinds)
         kept.kinds[kept.kindCount++] = run;
+    else
+        // Picked again at every ask: the arena is emptied when the pass ends, so it cannot grow
+        // from pass to pass.
+        state.arenaStale = true;
     return run;
 }
 } // namespace
@@ -186,25 +202,27 @@ LayoutComponentCache::Matches::Matches(Component* owner, managed::Class* kind)
 {
     CacheState& state = State();
     m_ChangeCount = Component::GetComponentChangeCount();
-    m_First = int32_t(state.arena.size());
     if (state.passDepth == 0)
     {
         m_Owned = true;
+        m_First = int32_t(state.scratch.size());
         try
         {
-            m_Count = SearchInto(state, owner, kind);
+            m_Count = SearchInto(state.scratch, owner, kind);
         }
         catch (...)
         {
             // No destructor runs for this view: its run is given back here.
-            ShrinkArena(state, size_t(m_First));
+            Shrink(state.scratch, size_t(m_First));
             throw;
         }
         return;
     }
     if (m_ChangeCount != state.changeCount)
     {
+        // Views of the forgotten answers may be alive further up: their runs stay until the pass ends.
         Forget(state);
+        state.arenaStale = true;
         state.changeCount = m_ChangeCount;
     }
     ptrdiff_t position = FindOwner(state, owner);
@@ -220,18 +238,24 @@ LayoutComponentCache::Matches::~Matches()
     if (!m_Owned)
         return;
     CacheState& state = State();
-    assert(state.arena.size() == size_t(m_First + m_Count) && "views made outside a pass end in reverse order");
-    ShrinkArena(state, size_t(m_First));
+    assert(state.scratch.size() == size_t(m_First + m_Count) && "views made outside a pass end in reverse order");
+    Shrink(state.scratch, size_t(m_First));
+}
+
+const void* LayoutComponentCache::Matches::MatchAt(int32_t index) const
+{
+    CacheState& state = State();
+    return &(m_Owned ? state.scratch : state.arena)[size_t(m_First + index)];
 }
 
 Component* LayoutComponentCache::Matches::Get(int32_t index) const
 {
-    return State().arena[size_t(m_First + index)].component;
+    return static_cast<const Match*>(MatchAt(index))->component;
 }
 
 bool LayoutComponentCache::Matches::WasDisabled(int32_t index) const
 {
-    return State().arena[size_t(m_First + index)].disabled;
+    return static_cast<const Match*>(MatchAt(index))->disabled;
 }
 
 bool LayoutComponentCache::Matches::IsDisabled(int32_t index) const
@@ -254,17 +278,21 @@ bool LayoutComponentCache::Matches::AnyEnabled() const
 LayoutComponentCache::Pass::Pass()
 {
     CacheState& state = State();
-    m_ArenaMark = int32_t(state.arena.size());
-    if (state.passDepth++ == 0)
-        state.changeCount = Component::GetComponentChangeCount();
+    if (state.passDepth++ != 0)
+        return;
+    const int32_t changeCount = Component::GetComponentChangeCount();
+    if (changeCount != state.changeCount)
+    {
+        ForgetAll(state);
+        state.changeCount = changeCount;
+    }
+    state.cursor = 0;
 }
 
 LayoutComponentCache::Pass::~Pass()
 {
     CacheState& state = State();
-    if (--state.passDepth != 0)
-        return;
-    Forget(state);
-    ShrinkArena(state, size_t(m_ArenaMark));
+    if (--state.passDepth == 0 && state.arenaStale)
+        ForgetAll(state);
 }
 } // namespace RadirEngine::UI

@@ -7,10 +7,12 @@
 namespace RadirEngine::UI
 {
 // The answers of the layout code's component searches. A relayout asks each child for the same
-// few kinds of component several times (its size sources at every size query); within one layout
-// pass the engine is asked once per object, for all its components, each kind's answer is picked
-// from those, and all are kept until the outermost pass ends or any component anywhere is added,
-// removed or switched on or off. Outside a pass every search is made afresh.
+// few kinds of component several times (its size sources at every size query), and the next
+// relayout asks the same again; within layout passes the engine is asked once per object, for all
+// its components, each kind's answer is picked from those, and all are kept, from one pass to the
+// next, until any component anywhere is added, removed or switched on or off (which the engine
+// counts; a destroyed object's components are removed), and keep their components' script objects
+// alive until then. Outside a pass every search is made afresh.
 //
 // Answers live in one arena, handed out as views of a run in it: a view stays readable while
 // later searches add to the arena, so a caller may hold one across the layout calls it makes.
@@ -38,6 +40,8 @@ public:
         bool AnyEnabled() const;
 
     private:
+        const void* MatchAt(int32_t index) const;
+
         int32_t m_First = 0;
         int32_t m_Count = 0;
         int32_t m_ChangeCount = 0;
@@ -53,9 +57,6 @@ public:
         ~Pass();
         Pass(const Pass&) = delete;
         Pass& operator=(const Pass&) = delete;
-
-    private:
-        int32_t m_ArenaMark;
     };
 };
 } // namespace RadirEngine::UI

@@ -7,7 +7,6 @@
 #include "ScriptApi/Widgets/Layout/LayoutComponentCache.h"
 #include "ScriptApi/Widgets/Layout/LayoutInterfaces.h"
 #include "ScriptApi/Widgets/Layout/LayoutSizeQuery.h"
-#include "ScriptApi/Widgets/Pools/SharedListPool.h"
 #include "ScriptApi/Widgets/Rebuild/CanvasRebuildQueue.h"
 #include "ScriptApi/Widgets/WidgetsNames.h"
 
@@ -17,26 +16,13 @@ namespace RadirEngine::UI
 {
 namespace
 {
-using ComponentList = managed::List<Component*>;
-
-bool HasEnabled(RectTransform* rect, managed::Class* kind, ComponentList* scratch)
+bool HasEnabled(RectTransform* rect, managed::Class* kind)
 {
     if (!RadirEngine::Object::op_Implicit(rect))
         return false;
-    LayoutSizeQuery::CollectComponents(rect, kind, scratch);
-    LayoutRebuildEntry::StripDisabled(scratch);
-    return scratch->get_Count() > 0;
+    return LayoutComponentCache::Matches(rect, kind).AnyEnabled();
 }
 } // namespace
-
-void LayoutRebuildEntry::StripDisabled(ComponentList* components)
-{
-    for (int32_t i = components->get_Count() - 1; i >= 0; --i)
-    {
-        if (LayoutSizeQuery::IsDisabledBehaviour(components->get_Item(i)))
-            components->RemoveAt(i);
-    }
-}
 
 void LayoutRebuildEntry::StaticConstruct()
 {
@@ -116,27 +102,31 @@ RectTransform* LayoutRebuildEntry::ParentRect(Transform* transform)
     return AsType<RectTransform>(transform->get_parent());
 }
 
-bool LayoutRebuildEntry::HasEnabledGroup(RectTransform* rect, ComponentList* scratch)
+bool LayoutRebuildEntry::HasEnabledGroup(RectTransform* rect)
 {
-    return HasEnabled(rect, managed::ClassOf<ILayoutGroupDriver>(), scratch);
+    return HasEnabled(rect, managed::ClassOf<ILayoutGroupDriver>());
 }
 
-bool LayoutRebuildEntry::HasEnabledDriver(RectTransform* rect, ComponentList* scratch)
+bool LayoutRebuildEntry::HasEnabledDriver(RectTransform* rect)
 {
-    return HasEnabled(rect, managed::ClassOf<ILayoutDriver>(), scratch);
+    return HasEnabled(rect, managed::ClassOf<ILayoutDriver>());
 }
 
 void LayoutRebuildEntry::MarkForRebuild(RectTransform* rect)
 {
     if (!RadirEngine::Object::op_Implicit(rect))
         return;
-    ComponentList* scratch = SharedListPool<Component*>::Get();
     RectTransform* found = rect;
-    for (RectTransform* parent = ParentRect(found); HasEnabledGroup(parent, scratch); parent = ParentRect(found))
-        found = parent;
-    if (found != rect || HasEnabledDriver(rect, scratch))
-        MarkRootForRebuild(found);
-    SharedListPool<Component*>::Release(scratch);
+    {
+        // Every changed element marks its layout: the searches up its parents are the next
+        // relayout's, kept.
+        const LayoutComponentCache::Pass pass;
+        for (RectTransform* parent = ParentRect(found); HasEnabledGroup(parent); parent = ParentRect(found))
+            found = parent;
+        if (found == rect && !HasEnabledDriver(rect))
+            return;
+    }
+    MarkRootForRebuild(found);
 }
 
 void LayoutRebuildEntry::MarkRootForRebuild(RectTransform* root)

@@ -51,10 +51,8 @@ struct LayoutRebuildEntry : managed::Object
 
     static void RunCalculation(RectTransform* rect, Operation operation);
     static void RunDrivers(RectTransform* rect, Operation operation);
-    // Removes the behaviours that are not active and enabled; other components stay.
-    static void StripDisabled(managed::List<Component*>* components);
-    static bool HasEnabledGroup(RectTransform* rect, managed::List<Component*>* scratch);
-    static bool HasEnabledDriver(RectTransform* rect, managed::List<Component*>* scratch);
+    static bool HasEnabledGroup(RectTransform* rect);
+    static bool HasEnabledDriver(RectTransform* rect);
     // The parent as a rect transform, or none.
     static RectTransform* ParentRect(Transform* transform);
 

@@ -338,6 +338,46 @@ TEST_F(LayoutScheduling, AComponentChangedDuringARebuildIsSeenByItsLaterSteps)
     StepHookDriver::DuringHorizontal = nullptr;
 }
 
+// Relayouts keep the component searches' answers from one to the next: a component added,
+// switched or removed between two is seen by the second. The same root and children as above.
+TEST_F(LayoutScheduling, AComponentChangedBetweenRebuildsIsSeenByTheNext)
+{
+    const struct
+    {
+        const char* change;
+        bool sourceBefore;
+        bool enabledBefore;
+        float heightBefore;
+        float heightAfter;
+    } cases[] = {{"add", false, false, 50.0f, 65.0f}, {"enable", true, false, 50.0f, 65.0f},
+        {"disable", true, true, 65.0f, 50.0f}, {"remove", true, true, 65.0f, 50.0f}};
+    for (const auto& c : cases)
+    {
+        Radir::GameObject& root = NewRect("Root");
+        Add<RadirEngine::UI::VerticalLayout>(root);
+        Radir::GameObject& first = NewRect("First", &root);
+        NewRect("Second", &root);
+        SizeProbe* source = nullptr;
+        if (c.sourceBefore)
+        {
+            source = Add<SizeProbe>(first);
+            source->preferredHeight = 30.0f;
+            SetEnabled(source, c.enabledBefore);
+        }
+        LayoutRebuildEntry::ForceRebuildNow(RectOf(root));
+        ASSERT_EQ(Size(first, 1), c.heightBefore) << c.change;
+        if (!c.sourceBefore)
+            Add<SizeProbe>(first)->preferredHeight = 30.0f;
+        else if (std::string(c.change) == "remove")
+            DestroyObjectWithChecks(ScriptingObjectGetCachedPtr(source), true);
+        else
+            SetEnabled(source, !c.enabledBefore);
+        LayoutRebuildEntry::ForceRebuildNow(RectOf(root));
+        EXPECT_EQ(Size(first, 1), c.heightAfter) << c.change;
+        DestroyRoot(root);
+    }
+}
+
 TEST_F(LayoutScheduling, ADestroyedRootIsDroppedAndItsRecordReturns)
 {
     Radir::GameObject& root = NewRect("Root");
