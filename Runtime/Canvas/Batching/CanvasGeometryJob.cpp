@@ -355,12 +355,26 @@ void CanvasGeometryJob(void* userData)
             WriteItemRange(&context, 0);
         if (context.missed.load(std::memory_order_relaxed))
             state->batchData->ReportUnmappedGeometry();
-        // Released here, on one thread: items of one mesh would fight over its count.
+        // Released here, on one thread, once per run of one mesh: items of one mesh would fight
+        // over its count.
+        SharedMeshData* run = nullptr;
+        int32_t holds = 0;
         for (int32_t n = 0; n < state->itemCount; ++n)
         {
-            if (state->items[n].hasGeometry)
-                state->items[n].meshData->Release(kMemVertexData);
+            const CanvasBatchItem& item = state->items[n];
+            if (!item.hasGeometry)
+                continue;
+            if (item.meshData != run)
+            {
+                if (run != nullptr)
+                    run->Releases(holds, kMemVertexData);
+                run = item.meshData;
+                holds = 0;
+            }
+            ++holds;
         }
+        if (run != nullptr)
+            run->Releases(holds, kMemVertexData);
     }
     state->~CanvasBatchBuildState();
     FreeTempJob(state);
