@@ -33,15 +33,12 @@ void FillSortEntry(CanvasSortEntry& sort, const CanvasDrawEntry& entry, uint32_t
     if (!drawn)
         std::memset(static_cast<void*>(&sort.subMesh), 0, sizeof(SubMesh));
     sort.textureID = entry.textureID;
-    std::memcpy(sort.textureInfo, entry.textureInfo, sizeof(sort.textureInfo));
+    sort.source = &entry;
     sort.meshData = entry.meshData;
     sort.index = entry.index;
-    sort.matrix = entry.matrix;
     sort.rectA = entry.rectA;
     sort.rectB = entry.rectB;
     sort.canvasBounds = entry.canvasBounds;
-    sort.color = entry.color;
-    sort.groupAlpha = entry.groupAlpha;
     sort.clipRect = entry.clipRect;
     sort.alphaOnly = entry.alphaOnly;
     sort.clipped = entry.clipped;
@@ -66,7 +63,7 @@ bool IsSortEntryVisible(const CanvasSortEntry& sort, const CanvasGatherContext& 
         return false;
     if (sort.meshData == nullptr || sort.subMesh.vertexCount == 0 || sort.subMesh.indexCount == 0)
         return false;
-    if (sort.cull || !(sort.groupAlpha > 0.0f) || !(sort.color.w > 0.0f))
+    if (sort.cull || !(sort.source->groupAlpha > 0.0f) || !(sort.source->color.w > 0.0f))
         return false;
     if (!IsLiveMaterial(context, sort.materialID))
         return false;
@@ -92,8 +89,9 @@ void SetSubBatchProperties(ShaderPropertySheet& sheet, const CanvasSortEntry& fi
 {
     sheet.Clear(true);
     sheet.Reserve(4);
-    sheet.SetTextureWithSize(gSubBatchNames.mainTex, first.textureID, float(int32_t(first.textureInfo[2])),
-        float(int32_t(first.textureInfo[3])), first.textureInfo[0], first.textureInfo[1]);
+    const float* info = first.source->textureInfo;
+    sheet.SetTextureWithSize(
+        gSubBatchNames.mainTex, first.textureID, float(int32_t(info[2])), float(int32_t(info[3])), info[0], info[1]);
     const float add = first.alphaOnly ? 1.0f : 0.0f;
     sheet.SetVector(gSubBatchNames.textureSampleAdd, Vector4f(add, add, add, 0.0f), false);
     sheet.SetFloat(gSubBatchNames.useClipRect, false, first.clipped ? 1.0f : 0.0f);
@@ -118,7 +116,7 @@ struct CanvasTint
     }
 };
 
-Vector4f ItemColor(const CanvasSortEntry& entry, const CanvasTint& tint, bool linear)
+Vector4f ItemColor(const CanvasDrawEntry& entry, const CanvasTint& tint, bool linear)
 {
     const float canvasAlpha = tint.alpha;
     const float canvasRGB = tint.rgb;
@@ -400,8 +398,8 @@ void CanvasBatchJob(void* userData)
         item.vertexCount = hasGeometry ? int32_t(entry.subMesh.vertexCount) : 0;
         item.firstIndexByte = int32_t(entry.subMesh.firstByte);
         item.indexCount = hasGeometry ? int32_t(entry.subMesh.indexCount) : 0;
-        item.matrix = entry.matrix;
-        item.color = ItemColor(entry, tint, state.params.linearColorSpace);
+        item.matrix = &entry.source->matrix;
+        item.color = ItemColor(*entry.source, tint, state.params.linearColorSpace);
         item.baseVertex = baseVertex;
         item.outputVertex = vertices;
         item.outputIndex = indices;

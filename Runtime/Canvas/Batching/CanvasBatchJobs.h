@@ -11,21 +11,20 @@
 
 namespace UI
 {
-// One drawable submesh of one draw entry, or one nested-canvas placeholder.
+// One drawable submesh of one draw entry, or one nested-canvas placeholder. It holds what the
+// sort and the merging compare; the rest (matrix, colour, texture size) is read from its draw
+// entry, which stays put until the build is synced, rather than copied twice more.
 struct CanvasSortEntry
 {
     int32_t materialID = 0;
     int32_t textureID = 0;
-    float textureInfo[4] = {};
+    const CanvasDrawEntry* source = nullptr;
     SharedMeshData* meshData = nullptr;
     SubMesh subMesh;
     int32_t index = 0;
-    Matrix4x4f matrix;
     Vector4f rectA;
     Vector4f rectB;
     CanvasBounds canvasBounds;
-    Vector4f color;
-    float groupAlpha = 1.0f;
     Vector4f clipRect;
     bool alphaOnly = false;
     bool clipped = false;
@@ -51,7 +50,7 @@ struct CanvasBatchItem
     int32_t vertexCount;
     int32_t firstIndexByte;
     int32_t indexCount;
-    Matrix4x4f matrix;
+    const Matrix4x4f* matrix; // its draw entry's
     Vector4f color;
     int32_t baseVertex;
     // Where its vertices and indices go in the build's buffers.

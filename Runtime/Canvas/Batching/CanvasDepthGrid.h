@@ -75,11 +75,13 @@ private:
         uint32_t generation = 0;
         int32_t node = -1;
     };
-    struct DenseNode
+    // 32 bytes on a 32-byte boundary: a node never straddles two cache lines.
+    struct alignas(32) DenseNode
     {
         Placed placed;
         int32_t next;
     };
+    static_assert(sizeof(DenseNode) == 32, "rectangle, entry, depth and link in half a line");
 
     int32_t DenseCell(float value, float origin, int32_t cells) const;
     int32_t PlaceDense(const CanvasSortEntry* entries, int32_t entryIndex);

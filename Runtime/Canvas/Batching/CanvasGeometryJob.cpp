@@ -69,32 +69,6 @@ struct ChannelReader
             moved.pointer += stride * vertices;
         return moved;
     }
-
-    // Up to four components of vertex i as floats (bytes divided by 255); the rest keep `out`.
-    void Read(uint32_t i, float* out) const
-    {
-        const uint8_t* at = pointer + stride * i;
-        // Copies of fixed length per dimension: a variable one would be a library call or a
-        // loop per vertex.
-        if (format == kVertexFormatFloat)
-        {
-            switch (dimension)
-            {
-            case 1: std::memcpy(out, at, sizeof(float)); return;
-            case 2: std::memcpy(out, at, 2 * sizeof(float)); return;
-            case 3: std::memcpy(out, at, 3 * sizeof(float)); return;
-            default: std::memcpy(out, at, 4 * sizeof(float)); return;
-            }
-        }
-        switch (dimension)
-        {
-        case 4:
-        default: out[3] = kByteToUnit.values[at[3]]; [[fallthrough]];
-        case 3: out[2] = kByteToUnit.values[at[2]]; [[fallthrough]];
-        case 2: out[1] = kByteToUnit.values[at[1]]; [[fallthrough]];
-        case 1: out[0] = kByteToUnit.values[at[0]];
-        }
-    }
 };
 
 Vector3f Rotate(const Matrix4x4f& m, float scale, const float* v)
@@ -146,16 +120,96 @@ void WriteVertex(CanvasVertex& v, const Matrix4x4f& m, float normalScale, const 
     v.tangent[3] = t[3];
 }
 
-// Four floats of the reader's vertex i, or the channel's defaults when the mesh lacks it.
-struct ChannelValue
+// Calls visit(i, value) for vertices 0..count-1 of a present channel, value being its four
+// floats (bytes divided by 255; the defaults past its dimension). The format and dimension are
+// looked at once per item rather than per vertex and channel; flattened, so that the visit is
+// inlined into each loop.
+template<uint8_t Format, int Dimension, class Visit>
+__attribute__((flatten)) void VisitChannelAs(const ChannelReader& reader, uint32_t count, const float* defaults, Visit&& visit)
 {
-    float value[4];
-
-    ChannelValue(const ChannelReader& reader, uint32_t i, const float* defaults)
+    const uint8_t* at = reader.pointer;
+    for (uint32_t i = 0; i < count; ++i, at += reader.stride)
     {
+        float value[4];
         std::memcpy(value, defaults, sizeof(value));
-        if (reader.Present())
-            reader.Read(i, value);
+        if constexpr (Format == kVertexFormatFloat)
+            std::memcpy(value, at, Dimension * sizeof(float));
+        else
+        {
+            for (int c = 0; c < Dimension; ++c)
+                value[c] = kByteToUnit.values[at[c]];
+        }
+        visit(i, value);
+    }
+}
+
+template<uint8_t Format, class Visit>
+void VisitChannelOfFormat(const ChannelReader& reader, uint32_t count, const float* defaults, Visit&& visit)
+{
+    switch (reader.dimension)
+    {
+    case 1: VisitChannelAs<Format, 1>(reader, count, defaults, visit); return;
+    case 2: VisitChannelAs<Format, 2>(reader, count, defaults, visit); return;
+    case 3: VisitChannelAs<Format, 3>(reader, count, defaults, visit); return;
+    default: VisitChannelAs<Format, 4>(reader, count, defaults, visit); return;
+    }
+}
+
+template<class Visit>
+void VisitChannel(const ChannelReader& reader, uint32_t count, const float* defaults, Visit&& visit)
+{
+    if (!reader.Present())
+        return;
+    if (reader.format == kVertexFormatFloat)
+        VisitChannelOfFormat<kVertexFormatFloat>(reader, count, defaults, visit);
+    else
+        VisitChannelOfFormat<kVertexFormatUNorm8>(reader, count, defaults, visit);
+}
+
+// The vertex of defaults of the last item written, with what it was worked out from: the
+// matrix's 3x3 part and the tint. UI items mostly differ only in where they are, and working it
+// out (two rotations, a square root and a colour) costs more than a quad's own vertices.
+struct ItemDefaults
+{
+    float axes[9] = {};
+    Vector4f tint;
+    bool valid = false;
+    float normalScale = 1.0f;
+    CanvasVertex vertex;
+    Vector3f position;
+
+    // Compared bit for bit: equal bits give equal results, NaNs included.
+    bool Matches(const Matrix4x4f& m, const Vector4f& color) const
+    {
+        const float* data = m.GetPtr();
+        return valid && std::memcmp(data, axes, 3 * sizeof(float)) == 0
+            && std::memcmp(data + 4, axes + 3, 3 * sizeof(float)) == 0
+            && std::memcmp(data + 8, axes + 6, 3 * sizeof(float)) == 0 && std::memcmp(&color, &tint, sizeof(tint)) == 0;
+    }
+    void Use(const Matrix4x4f& m, const Vector4f& color, bool linear)
+    {
+        if (!Matches(m, color))
+        {
+            const float* data = m.GetPtr();
+            std::memcpy(axes, data, 3 * sizeof(float));
+            std::memcpy(axes + 3, data + 4, 3 * sizeof(float));
+            std::memcpy(axes + 6, data + 8, 3 * sizeof(float));
+            tint = color;
+            valid = true;
+            const float axisLength = Magnitude(m.GetAxisX());
+            normalScale = axisLength > 1e-6f ? 1.0f / axisLength : 1.0f;
+            float defaultColor[4] = {kDefaultColor[0], kDefaultColor[1], kDefaultColor[2], kDefaultColor[3]};
+            WriteVertex(vertex, m, normalScale, kDefaultZero, kDefaultNormal, defaultColor, kDefaultZero,
+                kDefaultZero, kDefaultTangent, color, linear);
+        }
+        position = m.MultiplyPoint3(Vector3f(kDefaultZero));
+    }
+    // Kept apart from the vertex: writing it there just before the vertex is copied would stall
+    // the copy's wider loads on the narrower stores.
+    void WriteTo(CanvasVertex& v) const
+    {
+        v = vertex;
+        Store3(v.position, position);
     }
 };
 
@@ -164,6 +218,7 @@ struct MeshChannels
 {
     const VertexData* data = nullptr;
     ChannelReader readers[6];
+    ItemDefaults defaults;
 
     void Use(const VertexData& vertexData)
     {
@@ -196,39 +251,28 @@ void WriteItemVertices(const CanvasBatchItem& item, CanvasVertex* out, bool line
     const uint32_t count = uint32_t(item.vertexCount);
     const uint32_t inside = count < available ? count : available;
 
-    const Matrix4x4f& m = item.matrix;
-    const float axisLength = Magnitude(m.GetAxisX());
-    const float normalScale = axisLength > 1e-6f ? 1.0f / axisLength : 1.0f;
+    const Matrix4x4f& m = *item.matrix;
     // A vertex of defaults only: what a channel the mesh lacks reads as, and every vertex past
-    // the mesh's own count. Worked out once, so that a vertex rotates and converts only the
-    // channels its mesh has.
-    CanvasVertex defaults;
-    float defaultColor[4] = {kDefaultColor[0], kDefaultColor[1], kDefaultColor[2], kDefaultColor[3]};
-    WriteVertex(defaults, m, normalScale, kDefaultZero, kDefaultNormal, defaultColor, kDefaultZero, kDefaultZero,
-        kDefaultTangent, item.color, linear);
+    // the mesh's own count, so that a vertex rotates and converts only the channels its mesh has.
+    mesh.defaults.Use(m, item.color, linear);
+    const ItemDefaults& defaults = mesh.defaults;
+    const float normalScale = mesh.defaults.normalScale;
+    // Channel by channel, each in a loop of its own over the item's vertices.
     for (uint32_t i = 0; i < inside; ++i)
-    {
-        CanvasVertex& v = out[i];
-        v = defaults;
-        if (positions.Present())
-            Store3(v.position, m.MultiplyPoint3(Vector3f(ChannelValue(positions, i, kDefaultZero).value)));
-        if (normals.Present())
-            Store3(v.normal, Rotate(m, normalScale, ChannelValue(normals, i, kDefaultNormal).value));
-        if (colors.Present())
-            WriteColor(v, ChannelValue(colors, i, kDefaultColor).value, item.color, linear);
-        if (uv0s.Present())
-            std::memcpy(v.uv0, ChannelValue(uv0s, i, kDefaultZero).value, sizeof(v.uv0));
-        if (uv1s.Present())
-            std::memcpy(v.uv1, ChannelValue(uv1s, i, kDefaultZero).value, sizeof(v.uv1));
-        if (tangents.Present())
-        {
-            const ChannelValue t(tangents, i, kDefaultTangent);
-            Store3(v.tangent, Rotate(m, normalScale, t.value));
-            v.tangent[3] = t.value[3];
-        }
-    }
+        defaults.WriteTo(out[i]);
+    VisitChannel(positions, inside, kDefaultZero,
+        [&](uint32_t i, float* p) { Store3(out[i].position, m.MultiplyPoint3(Vector3f(p))); });
+    VisitChannel(normals, inside, kDefaultNormal,
+        [&](uint32_t i, float* n) { Store3(out[i].normal, Rotate(m, normalScale, n)); });
+    VisitChannel(colors, inside, kDefaultColor, [&](uint32_t i, float* c) { WriteColor(out[i], c, item.color, linear); });
+    VisitChannel(uv0s, inside, kDefaultZero, [&](uint32_t i, float* uv) { std::memcpy(out[i].uv0, uv, sizeof(out[i].uv0)); });
+    VisitChannel(uv1s, inside, kDefaultZero, [&](uint32_t i, float* uv) { std::memcpy(out[i].uv1, uv, sizeof(out[i].uv1)); });
+    VisitChannel(tangents, inside, kDefaultTangent, [&](uint32_t i, float* t) {
+        Store3(out[i].tangent, Rotate(m, normalScale, t));
+        out[i].tangent[3] = t[3];
+    });
     for (uint32_t i = inside; i < count; ++i)
-        out[i] = defaults;
+        defaults.WriteTo(out[i]);
 }
 
 // Indices rebased so each sub-batch counts from 0 at its base vertex; an index the mesh does
@@ -311,12 +355,26 @@ void CanvasGeometryJob(void* userData)
             WriteItemRange(&context, 0);
         if (context.missed.load(std::memory_order_relaxed))
             state->batchData->ReportUnmappedGeometry();
-        // Released here, on one thread: items of one mesh would fight over its count.
+        // Released here, on one thread, once per run of one mesh: items of one mesh would fight
+        // over its count.
+        SharedMeshData* run = nullptr;
+        int32_t holds = 0;
         for (int32_t n = 0; n < state->itemCount; ++n)
         {
-            if (state->items[n].hasGeometry)
-                state->items[n].meshData->Release(kMemVertexData);
+            const CanvasBatchItem& item = state->items[n];
+            if (!item.hasGeometry)
+                continue;
+            if (item.meshData != run)
+            {
+                if (run != nullptr)
+                    run->Releases(holds, kMemVertexData);
+                run = item.meshData;
+                holds = 0;
+            }
+            ++holds;
         }
+        if (run != nullptr)
+            run->Releases(holds, kMemVertexData);
     }
     state->~CanvasBatchBuildState();
     FreeTempJob(state);

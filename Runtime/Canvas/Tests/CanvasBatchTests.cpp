@@ -366,6 +366,34 @@ TEST_F(CanvasBatchTest, AVertexWithoutNormalsColoursOrTangentsGetsTheDefaults)
     EXPECT_EQ(vertex[14], -1.0f);
 }
 
+// The defaults of a mesh without tangents are worked out once for a run of items that share their
+// rotation and colour; a turned item must get its own.
+TEST_F(CanvasBatchTest, ATurnedItemAfterAnUnturnedOneGetsItsOwnDefaultTangent)
+{
+    Mesh& quad = MakeQuads(1);
+    const int32_t material = MakeMaterial().GetInstanceID();
+    AddEntry(quad, material, Placed(0, 0, 2, 2));
+    Matrix4x4f turned;
+    turned.SetTRS(Vector3f(10, 0, 0), AxisAngleToQuaternion(Vector3f(0, 0, 1), 1.5707964f), Vector3f(2, 2, 2));
+    AddEntry(quad, material, turned);
+    CanvasBatchData data;
+    Build(data);
+    const std::vector<uint8_t> bytes = VertexBytes(data);
+    ASSERT_GE(bytes.size(), size_t(8 * 60));
+    int alongX = 0;
+    int alongY = 0;
+    for (int v = 0; v < 8; ++v)
+    {
+        float tangent[4];
+        std::memcpy(tangent, bytes.data() + v * 60 + 44, sizeof(tangent));
+        alongX += std::fabs(tangent[0] - 1.0f) < 1e-5f && std::fabs(tangent[1]) < 1e-5f ? 1 : 0;
+        alongY += std::fabs(tangent[1] - 1.0f) < 1e-5f && std::fabs(tangent[0]) < 1e-5f ? 1 : 0;
+        EXPECT_EQ(tangent[3], -1.0f);
+    }
+    EXPECT_EQ(alongX, 4) << "the unturned quad's tangent (1, 0, 0)";
+    EXPECT_EQ(alongY, 4) << "the turned quad's tangent, turned a quarter to (0, 1, 0)";
+}
+
 // Gather splits the entries over the workers; the batches must not depend on how.
 TEST_F(CanvasBatchTest, BatchesAreByteIdenticalWithZeroOneAndSevenWorkers)
 {

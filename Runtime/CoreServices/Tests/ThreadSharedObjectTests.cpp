@@ -41,6 +41,19 @@ TEST(ThreadSharedObject, TheLastReleaseDestroysFromAnyThread)
     EXPECT_EQ(Tracked::s_Destroyed, 1);
 }
 
+TEST(ThreadSharedObject, HoldsGivenBackTogetherDestroyOnlyWithTheLastOne)
+{
+    Tracked::s_Destroyed = 0;
+    Tracked* object = CreateLabeled<Tracked>(kMemGeometry);
+    object->AddRefs(5);
+    object->Releases(3, kMemGeometry);
+    object->Releases(0, kMemGeometry);
+    EXPECT_EQ(Tracked::s_Destroyed, 0);
+    EXPECT_EQ(object->GetRefCount(), 3);
+    object->Releases(3, kMemGeometry);
+    EXPECT_EQ(Tracked::s_Destroyed, 1) << "the six holds gone, the last three at once";
+}
+
 TEST(WeakPtrSharedData, StartsWithOneReferenceAndItsValue)
 {
     WeakPtrSharedData* data = CreateLabeled<WeakPtrSharedData>(kMemAudio, 77);

@@ -2,9 +2,9 @@
 
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 
-void ThreadSharedObject::Release(MemoryLabel label)
+void ThreadSharedObject::Releases(int32_t count, MemoryLabel label)
 {
-    if (m_RefCount.fetch_sub(1, std::memory_order_seq_cst) != 1)
+    if (count <= 0 || m_RefCount.fetch_sub(count, std::memory_order_seq_cst) != count)
         return;
     Destroy(label);
 }

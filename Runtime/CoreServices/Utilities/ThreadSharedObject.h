@@ -19,7 +19,9 @@ public:
     void AddRef() { m_RefCount.fetch_add(1, std::memory_order_seq_cst); }
     // Many holds at once: threads taking holds on one object touch its count once each.
     void AddRefs(int32_t count) { m_RefCount.fetch_add(count, std::memory_order_seq_cst); }
-    void Release(MemoryLabel label);
+    void Release(MemoryLabel label) { Releases(1, label); }
+    // Many holds given back at once; the object goes when the last one does.
+    void Releases(int32_t count, MemoryLabel label);
     int GetRefCount() const { return m_RefCount.load(std::memory_order_relaxed); }
 
 protected:
