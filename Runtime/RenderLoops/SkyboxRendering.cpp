@@ -6,6 +6,7 @@
 #include "Runtime/Cameras/Lights/Light.h"
 #include "Runtime/Cameras/Lights/LightSelection.h"
 #include "Runtime/Cameras/Settings/RenderSettings.h"
+#include "Runtime/CoreServices/CommandLine/CommandLine.h"
 #include "Runtime/CoreServices/Math/Quaternionf.h"
 #include "Runtime/Device/GfxBuffer.h"
 #include "Runtime/Device/GfxDevice.h"
@@ -366,6 +367,9 @@ void DrawSkyboxSphere(Radir::Material& material)
             DrawSkyboxRange(sphere, *channels, 0, sphere.vertexCount);
         }
     }
+    // A native test run keeps no device buffers between draws.
+    if (IsRunningNativeTests())
+        ReleaseSkyboxMeshes();
 }
 
 void ReleaseSkyboxMeshes()

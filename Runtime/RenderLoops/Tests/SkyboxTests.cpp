@@ -2,6 +2,7 @@
 #include "Runtime/Cameras/Camera/CameraRenderLoop.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/Cameras/Tests/TestShaders.h"
+#include "Runtime/CoreServices/CommandLine/CommandLine.h"
 #include "Runtime/Materials/Material.h"
 #include "Runtime/Materials/Shader.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
@@ -120,6 +121,35 @@ TEST_F(CameraTest, SixPassSkiesDrawTheCubeFacesAndOthersTheSphere)
     for (Object* object :
         std::initializer_list<Object*> {sixMaterial, sphereMaterial, flaggedMaterial, six, sphere, flagged})
         DestroyObjectNow(object);
+}
+
+// Under "-runNativeTests" the sphere's buffers go after every sphere draw (and come back with the
+// next); otherwise they stay from one draw to the next.
+TEST_F(CameraTest, ANativeTestRunReleasesTheSkyMeshesAfterTheSphere)
+{
+    Camera& camera = MakeCamera("Sky");
+    RecordingGfxDevice& device = GetCamerasTestDevice();
+    Shader* sphere = MakeSkyShader(1, false);
+    if (!sphere->IsSupported())
+        GTEST_SKIP() << "the recording device builds no programs here";
+    Radir::Material* material = Radir::Material::CreateMaterial(*sphere, 0);
+    ReleaseSkyboxMeshes();
+    for (const bool nativeTests : {false, true})
+    {
+        SCOPED_TRACE(nativeTests);
+        const char* arguments[] = {"player", "-runNativeTests"};
+        SetupCommandLineArguments(nativeTests ? 2 : 1, arguments);
+        const int created = device.Count("CreateVertexBuffer");
+        const int deleted = device.Count("DeleteBuffer");
+        RenderSkybox(material, camera);
+        RenderSkybox(material, camera);
+        EXPECT_EQ(device.Count("CreateVertexBuffer") - created, nativeTests ? 2 : 1);
+        EXPECT_EQ(device.Count("DeleteBuffer") - deleted, nativeTests ? 2 : 0);
+        ReleaseSkyboxMeshes();
+    }
+    SetupCommandLineArguments(0, nullptr);
+    DestroyObjectNow(material);
+    DestroyObjectNow(sphere);
 }
 
 // An enabled Skybox on the camera's game object wins over the render settings' material; a
