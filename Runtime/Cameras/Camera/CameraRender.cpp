@@ -463,6 +463,7 @@ void Camera::SetupRender(Camera& camera, ShaderPassContext& context, const Camer
 
 void Camera::SetCameraShaderProperties(ShaderPassContext& context, const CameraRenderParams& params)
 {
+    ShaderDef::SetBuiltinTimeValues(-1.0f);
     GfxDevice& device = *GetGfxDevice();
     SetBuiltinVector(device, BuiltinVector("_WorldSpaceCameraPos"), Vector4f(params.position, 0.0f));
 

@@ -8,6 +8,7 @@
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
 #include "Runtime/Device/GfxDevice.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
@@ -176,6 +177,22 @@ TEST_F(CameraCullRenderTest, ZBufferParamsOfAZeroNearPlane)
     EXPECT_FLOAT_EQ(perspective.y, 100.0f);
     EXPECT_FLOAT_EQ(perspective.w, 100.0f / 50.0f);
     EXPECT_FLOAT_EQ(BuiltinVectorValue("radir_OrthoParams").w, 0.0f);
+}
+
+// Every camera's shader set-up writes the time values of the current time: shaders that animate
+// with "_Time" would stand still at the start-up values otherwise.
+TEST_F(CameraCullRenderTest, TheCameraSetUpWritesTheCurrentShaderTime)
+{
+    Camera& camera = MakeCamera("time");
+    int index = -1;
+    ASSERT_TRUE(FindBuiltinVector("_Time", index));
+    GetCamerasTestDevice().GetBuiltinParams().vectors[index] = Vector4f(9, 9, 9, 9);
+    CameraRenderParams params;
+    camera.BuildRenderParams(params);
+    camera.SetCameraShaderProperties(GetDefaultPassContext(), params);
+    const TimeManager* time = GetTimeManagerPtr();
+    const float t = time != nullptr ? float(time->GetCurTime()) : 0.0f;
+    EXPECT_EQ(BuiltinVectorValue("_Time"), Vector4f(t / 20.0f, t, 2.0f * t, 3.0f * t));
 }
 
 TEST_F(CameraCullRenderTest, CullingFillsPlanesAndLayerDistances)
