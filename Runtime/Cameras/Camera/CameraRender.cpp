@@ -408,6 +408,8 @@ void Camera::DoRender(Camera& camera, CullingOutput& output, CustomRenderFunctio
         gCameraGIUpdate(camera);
     if (HasGfxDevice())
         GetGfxDevice()->SetInvertCulling(false);
+    // Shaders whose programs failed in this camera are mended before the next camera draws.
+    Shader::ProcessPendingChanges();
 }
 
 void Camera::BuildRenderParams(CameraRenderParams& params) const
