@@ -82,6 +82,6 @@ struct RadirFrameStats
     int32_t staticBatchStats[4];
 };
 
-// The frame report of the device's counters for the frame. The player loop's phase timing is
-// not recorded on this machine: those entries stay 0.
+// The frame report of the device's counters for the frame, with the player loop's phase times
+// as they stand.
 RadirFrameStats MakeFrameReport(const GfxDeviceStats& frame);

@@ -5,7 +5,9 @@
 #include "Runtime/Cameras/ImageEffects/GraphicsBlit.h"
 #include "Runtime/Cameras/Lights/Light.h"
 #include "Runtime/Cameras/Lights/LightSelection.h"
+#include "Runtime/Cameras/Probes/ReflectionProbes.h"
 #include "Runtime/Cameras/Settings/RenderSettings.h"
+#include "Runtime/CoreServices/CommandLine/CommandLine.h"
 #include "Runtime/CoreServices/Math/Quaternionf.h"
 #include "Runtime/Device/GfxBuffer.h"
 #include "Runtime/Device/GfxDevice.h"
@@ -332,7 +334,10 @@ void SetSkyboxLightParams(GfxDevice& device)
             const Vector3f axis = RotateVectorByQuat(transform->GetRotation(), Vector3f(0.0f, 0.0f, -1.0f));
             direction = Vector4f(axis, 0.0f);
         }
-        color = sun->GetSharedData().m_Precalc.color;
+        // Inside a probe's capture the sky gets no sun colour: no sun disk is baked into the reflection.
+        const ReflectionProbes* probes = GetReflectionProbes();
+        if (probes == nullptr || probes->GetRenderingProbe() == nullptr)
+            color = sun->GetSharedData().m_Precalc.color;
     }
     SetSkyboxBuiltinVector(device, "_WorldSpaceLightPos0", direction);
     SetSkyboxBuiltinVector(device, "_LightColor0", color);
@@ -366,6 +371,9 @@ void DrawSkyboxSphere(Radir::Material& material)
             DrawSkyboxRange(sphere, *channels, 0, sphere.vertexCount);
         }
     }
+    // A native test run keeps no device buffers between draws.
+    if (IsRunningNativeTests())
+        ReleaseSkyboxMeshes();
 }
 
 void ReleaseSkyboxMeshes()

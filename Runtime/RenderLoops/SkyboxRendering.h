@@ -20,7 +20,8 @@ class Material;
 Radir::Material* GetCameraSkyboxMaterial(const Camera& camera);
 // Nothing for a null material.
 void RenderSkybox(Radir::Material* material, const Camera& camera);
-// The sun's direction and colour for the sky pass, no vertex lights, zero ambient harmonics.
+// The sun's direction and colour for the sky pass (no colour while a reflection probe is
+// captured), no vertex lights, zero ambient harmonics.
 void SetSkyboxLightParams(GfxDevice& device);
 void DrawSkyboxFace(Radir::Material& material, int face);
 void DrawSkyboxSphere(Radir::Material& material);

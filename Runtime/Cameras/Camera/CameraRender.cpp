@@ -408,6 +408,8 @@ void Camera::DoRender(Camera& camera, CullingOutput& output, CustomRenderFunctio
         gCameraGIUpdate(camera);
     if (HasGfxDevice())
         GetGfxDevice()->SetInvertCulling(false);
+    // Shaders whose programs failed in this camera are mended before the next camera draws.
+    Shader::ProcessPendingChanges();
 }
 
 void Camera::BuildRenderParams(CameraRenderParams& params) const
@@ -463,6 +465,7 @@ void Camera::SetupRender(Camera& camera, ShaderPassContext& context, const Camer
 
 void Camera::SetCameraShaderProperties(ShaderPassContext& context, const CameraRenderParams& params)
 {
+    ShaderDef::SetBuiltinTimeValues(-1.0f);
     GfxDevice& device = *GetGfxDevice();
     SetBuiltinVector(device, BuiltinVector("_WorldSpaceCameraPos"), Vector4f(params.position, 0.0f));
 

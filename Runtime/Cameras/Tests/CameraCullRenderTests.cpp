@@ -5,9 +5,12 @@
 #include "Runtime/Cameras/Renderers/CanvasBatchIntermediateRenderer.h"
 #include "Runtime/Cameras/Renderers/RendererScene.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
+#include "Runtime/Cameras/Tests/TestShaders.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
 #include "Runtime/Device/GfxDevice.h"
+#include "Runtime/Materials/Shader.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
@@ -176,6 +179,38 @@ TEST_F(CameraCullRenderTest, ZBufferParamsOfAZeroNearPlane)
     EXPECT_FLOAT_EQ(perspective.y, 100.0f);
     EXPECT_FLOAT_EQ(perspective.w, 100.0f / 50.0f);
     EXPECT_FLOAT_EQ(BuiltinVectorValue("radir_OrthoParams").w, 0.0f);
+}
+
+// Every camera's shader set-up writes the time values of the current time: shaders that animate
+// with "_Time" would stand still at the start-up values otherwise.
+TEST_F(CameraCullRenderTest, TheCameraSetUpWritesTheCurrentShaderTime)
+{
+    Camera& camera = MakeCamera("time");
+    int index = -1;
+    ASSERT_TRUE(FindBuiltinVector("_Time", index));
+    GetCamerasTestDevice().GetBuiltinParams().vectors[index] = Vector4f(9, 9, 9, 9);
+    CameraRenderParams params;
+    camera.BuildRenderParams(params);
+    camera.SetCameraShaderProperties(GetDefaultPassContext(), params);
+    const TimeManager* time = GetTimeManagerPtr();
+    const float t = time != nullptr ? float(time->GetCurTime()) : 0.0f;
+    EXPECT_EQ(BuiltinVectorValue("_Time"), Vector4f(t / 20.0f, t, 2.0f * t, 3.0f * t));
+}
+
+// A shader queued for a reset while one camera renders is reset when that camera's render ends,
+// not only in the frame's clean-up.
+TEST_F(CameraCullRenderTest, ACamerasRenderAppliesTheQueuedShaderChanges)
+{
+    Shader* shader = MakeTestShader("Test/Queued", 1);
+    if (!shader->IsSupported())
+        GTEST_SKIP() << "the recording device builds no programs here";
+    Camera& camera = MakeCamera("queued");
+    CullingOutput output;
+    Camera::Cull(camera, output);
+    Shader::QueueForReset(shader);
+    Camera::Render(camera, output, GetDefaultPassContext(), nullptr, kRenderFlagSetTarget);
+    EXPECT_FALSE(shader->IsSupported());
+    DestroyObjectNow(shader);
 }
 
 TEST_F(CameraCullRenderTest, CullingFillsPlanesAndLayerDistances)

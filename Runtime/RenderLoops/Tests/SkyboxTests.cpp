@@ -1,15 +1,24 @@
 // The sky meshes, the sky projection and the sky draws on the recording device.
 #include "Runtime/Cameras/Camera/CameraRenderLoop.h"
+#include "Runtime/Cameras/Culling/CullingOutput.h"
+#include "Runtime/Cameras/ImageEffects/GraphicsBlit.h"
+#include "Runtime/Cameras/Lights/Light.h"
+#include "Runtime/Cameras/Probes/ReflectionProbes.h"
+#include "Runtime/Cameras/Settings/RenderSettings.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/Cameras/Tests/TestShaders.h"
+#include "Runtime/CoreServices/CommandLine/CommandLine.h"
 #include "Runtime/Materials/Material.h"
 #include "Runtime/Materials/Shader.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/RenderLoops/Skybox.h"
 #include "Runtime/RenderLoops/SkyboxRendering.h"
 #include "Runtime/RenderLoops/Tests/FixedEyesVRModule.h"
+#include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
+#include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/ShaderDef/RuntimeShader.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +131,35 @@ TEST_F(CameraTest, SixPassSkiesDrawTheCubeFacesAndOthersTheSphere)
         DestroyObjectNow(object);
 }
 
+// Under "-runNativeTests" the sphere's buffers go after every sphere draw (and come back with the
+// next); otherwise they stay from one draw to the next.
+TEST_F(CameraTest, ANativeTestRunReleasesTheSkyMeshesAfterTheSphere)
+{
+    Camera& camera = MakeCamera("Sky");
+    RecordingGfxDevice& device = GetCamerasTestDevice();
+    Shader* sphere = MakeSkyShader(1, false);
+    if (!sphere->IsSupported())
+        GTEST_SKIP() << "the recording device builds no programs here";
+    Radir::Material* material = Radir::Material::CreateMaterial(*sphere, 0);
+    ReleaseSkyboxMeshes();
+    for (const bool nativeTests : {false, true})
+    {
+        SCOPED_TRACE(nativeTests);
+        const char* arguments[] = {"player", "-runNativeTests"};
+        SetupCommandLineArguments(nativeTests ? 2 : 1, arguments);
+        const int created = device.Count("CreateVertexBuffer");
+        const int deleted = device.Count("DeleteBuffer");
+        RenderSkybox(material, camera);
+        RenderSkybox(material, camera);
+        EXPECT_EQ(device.Count("CreateVertexBuffer") - created, nativeTests ? 2 : 1);
+        EXPECT_EQ(device.Count("DeleteBuffer") - deleted, nativeTests ? 2 : 0);
+        ReleaseSkyboxMeshes();
+    }
+    SetupCommandLineArguments(0, nullptr);
+    DestroyObjectNow(material);
+    DestroyObjectNow(sphere);
+}
+
 // An enabled Skybox on the camera's game object wins over the render settings' material; a
 // disabled one or one without a material leaves the settings' sky.
 TEST_F(CameraTest, TheCamerasOwnSkyboxWinsWhileEnabled)
@@ -195,4 +233,70 @@ TEST_F(CameraTest, AStereoEyeWithoutSkySupportKeepsItsProjection)
     ReleaseSkyboxMeshes();
     DestroyObjectNow(gStereoSky);
     DestroyObjectNow(six);
+}
+
+namespace
+{
+std::vector<Vector4f> gSkyLightColors;
+Vector4f SkyLightColor()
+{
+    int index = -1;
+    FindBuiltinVector("_LightColor0", index);
+    return GetGfxDevice()->GetBuiltinParams().vectors[index];
+}
+void RecordSkyLight(int, CullingOutput&, Camera&)
+{
+    SetSkyboxLightParams(*GetGfxDevice());
+    gSkyLightColors.push_back(SkyLightColor());
+}
+} // namespace
+
+// The sky gets the sun's colour, except while a reflection probe is captured.
+TEST_F(CameraTest, TheSkyOfAReflectionProbeCaptureGetsNoSunColour)
+{
+    auto* settings = static_cast<RenderSettings*>(
+        Object::CreateByClassID(RenderSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    settings->Reset();
+    GameManager* previousSettings = GetGameManagerPtr(kRenderSettingsSlot);
+    SetGameManager(kRenderSettingsSlot, settings);
+    Radir::GameObject* sunObject = CreateGameObject("Sun", "Transform", "Light", nullptr);
+    m_GameObjects.push_back(sunObject);
+    auto& sun = *static_cast<Light*>(sunObject->GetComponentByClass(Light::kClassID));
+    sun.GetWritableData().m_Type = kLightDirectional;
+    sun.RefreshDerivedState();
+    sun.GetWritableData().m_Precalc.color = Vector4f(0.25f, 0.5f, 0.75f, 1.0f);
+    ASSERT_EQ(settings->GetSun(), &sun);
+
+    SetSkyboxLightParams(*GetGfxDevice());
+    EXPECT_EQ(SkyLightColor(), Vector4f(0.25f, 0.5f, 0.75f, 1.0f)) << "outside a capture";
+
+    TestQualityManager quality;
+    quality.Level().realtimeReflectionProbes = true;
+    TestScriptMapper shaders;
+    shaders.Add("Hidden/BlitCopy", 1, "_MainTex (\"Texture\", 2D) = \"white\" {}");
+    const bool cubeSupport = GetGraphicsCaps().supportsRenderToCubemap;
+    GetGraphicsCaps().supportsRenderToCubemap = true;
+    CreateReflectionProbes();
+    ReflectionProbes& probes = *GetReflectionProbes();
+    ReflectionProbeRecord probe;
+    probe.mode = ReflectionProbeRecord::kRealtime;
+    probe.refreshMode = ReflectionProbeRecord::kRefreshViaScripting;
+    probe.resolution = 16;
+    probe.hdr = false;
+    probes.AddProbe(&probe);
+    const CameraRenderLoopFunction installedLoop = GetRenderLoopHooks().renderLoop;
+    SetCameraRenderLoopFunction(&RecordSkyLight);
+    gSkyLightColors.clear();
+    probes.RequestUpdate(&probe, ReflectionProbeRecord::kAllFacesAtOnce, nullptr, false);
+    probes.Update();
+    SetCameraRenderLoopFunction(installedLoop);
+    probes.RemoveProbe(&probe);
+    GetGraphicsCaps().supportsRenderToCubemap = cubeSupport;
+
+    ASSERT_EQ(gSkyLightColors.size(), 6u) << "one render a cube face";
+    for (const Vector4f& color : gSkyLightColors)
+        EXPECT_EQ(color, Vector4f(0.0f, 0.0f, 0.0f, 0.0f));
+    DestroyObjectNow(GetBlitCopyMaterial());
+    SetGameManager(kRenderSettingsSlot, previousSettings);
+    DestroyObjectNow(settings);
 }
