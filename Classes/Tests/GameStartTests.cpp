@@ -269,13 +269,13 @@ constexpr const char* kToTheFirstWorld = "2.6 0 began 333 207\n2.65 0 ended 333 
 TEST_F(GameStart, TheFirstWorldListsItsLevelsStartsTheOpenOneAndRefusesALockedOne)
 {
     ASSERT_EQ(Start("first").exitCode, 0);
-    // In points: play, the first world, next, the centred tile, the popup's button (the popup takes
-    // no answer while it opens: without an animation event to end it, that lasts its 3 s), previous,
-    // the centred tile.
+    // In points: play, the first world, next, the centred tile, the popup's button 1.2 s after the
+    // popup (it takes no answer while it opens, until its opening clip's event half a second in),
+    // previous, the centred tile.
     const std::string touches = std::string(kToTheFirstWorld)
         + "4.6 0 began 633 182\n4.65 0 ended 633 182\n"
           "5.6 0 began 333 182\n5.65 0 ended 333 182\n"
-          "8.8 0 began 333 227\n8.85 0 ended 333 227\n"
+          "6.8 0 began 333 227\n6.85 0 ended 333 227\n"
           "9.0 0 began 33 182\n9.05 0 ended 33 182\n"
           "10.2 0 began 333 182\n10.25 0 ended 333 182\n";
     const ChildResult run = Start("levels", 680, touches);

@@ -24,6 +24,7 @@ struct MenuInput
     bool active = false;
     std::map<std::string, float> axes;
     std::set<std::string> buttonsDown;
+    std::set<std::string> keysDown;
     std::vector<RadirEngine::Touch> touches;
 };
 MenuInput& Scripted()
@@ -35,6 +36,7 @@ struct HostInput
 {
     float (*axisRaw)(managed::String*) = nullptr;
     bool (*buttonDown)(managed::String*) = nullptr;
+    bool (*keyDown)(managed::String*) = nullptr;
     int32_t (*touchCount)() = nullptr;
     RadirEngine::Touch (*getTouch)(int32_t) = nullptr;
 };
@@ -55,6 +57,12 @@ bool ButtonDown(managed::String* name)
     if (!Scripted().active)
         return Host().buttonDown != nullptr && Host().buttonDown(name);
     return Scripted().buttonsDown.count(name->ToUTF8()) != 0;
+}
+bool KeyDown(managed::String* name)
+{
+    if (!Scripted().active)
+        return Host().keyDown != nullptr && Host().keyDown(name);
+    return Scripted().keysDown.count(name->ToUTF8()) != 0;
 }
 int32_t TouchCount()
 {
@@ -86,6 +94,7 @@ void InstallScriptedMenuInput()
     };
     take("RadirEngine.Input::GetAxisRaw", Host().axisRaw, &AxisRaw);
     take("RadirEngine.Input::GetButtonDown", Host().buttonDown, &ButtonDown);
+    take("RadirEngine.Input::GetKeyDownString(System.String)", Host().keyDown, &KeyDown);
     take("RadirEngine.Input::get_touchCount", Host().touchCount, &TouchCount);
     take("RadirEngine.Input::GetTouch", Host().getTouch, &ScriptedTouch);
 }
@@ -182,9 +191,53 @@ TEST_F(MenuNavigation, SubmitReachesTheSelectionAndWithNothingSelectedDoesNothin
     entry->AddComponent<GameTests::MenuEntry>();
     system->SelectObject(entry);
     system->Update();
-    EXPECT_EQ(GameTests::GameLog(), std::vector<std::string> {"submit"}) << "no move: the move vector stays zero";
+    EXPECT_EQ(GameTests::GameLog(), std::vector<std::string> {"submit"})
+        << "the push made with nothing selected fired then: the latch holds it";
     Scripted().buttonsDown = {"Cancel"};
     system->Update();
     EXPECT_EQ(GameTests::GameLog(), (std::vector<std::string> {"submit", "cancel"}));
+}
+
+// The move step is fed by the latched axes and, on an axis they leave at rest, the four keys; a
+// swipe sends nothing, the menus' scroll views take drags.
+TEST_F(MenuNavigation, AxesAndKeysMoveTheSelectionOncePerPushAndSwipesDoNot)
+{
+    RadirEngine::GameObject* holder = NewGameObject("EventSystem");
+    auto* system = holder->AddComponent<RadirEngine::UI::EventSystem>();
+    holder->AddComponent<MenuNavigationInputModule>();
+    RadirEngine::GameObject* entry = NewGameObject("entry");
+    entry->AddComponent<GameTests::MenuEntry>();
+    system->Update();
+    system->SelectObject(entry);
+    struct Frame
+    {
+        float horizontal;
+        const char* key;
+        float swipe;
+        bool moves;
+    };
+    const Frame frames[] = {
+        {1.0f, nullptr, 0.0f, true},
+        {1.0f, nullptr, 0.0f, false}, // held: latched
+        {0.0f, nullptr, 0.0f, false},
+        {0.0f, "left", 0.0f, true},
+        {0.0f, nullptr, 0.0f, false},
+        {0.0f, "up", 0.0f, true},
+        {0.0f, nullptr, 600.0f, false},
+    };
+    for (size_t i = 0; i < std::size(frames); ++i)
+    {
+        GameTests::GameLog().clear();
+        Scripted().axes = {{"Horizontal", frames[i].horizontal}};
+        Scripted().keysDown.clear();
+        if (frames[i].key != nullptr)
+            Scripted().keysDown.insert(frames[i].key);
+        Scripted().touches.clear();
+        if (frames[i].swipe != 0.0f)
+            Swipe(1, frames[i].swipe);
+        system->Update();
+        EXPECT_EQ(GameTests::GameLog(), frames[i].moves ? std::vector<std::string> {"move"} : std::vector<std::string> {})
+            << "frame " << i;
+    }
 }
 } // namespace

@@ -327,7 +327,8 @@ RadirEngine::RectTransform* RectOf(Radir::GameObject* gameObject)
 }
 
 // A popup stored hidden: a shade over the screen and a box with its text and a close button,
-// shown by the shown bool of its animator.
+// shown by the shown bool of its animator, whose clips end the dialog's opening and closing (so
+// that its close button answers once the box is up).
 Game::PopupDialog* Popup(
     SampleUiBuilder& ui, LevelSceneWriter& writer, const char* name, Transform* canvas, const char* key)
 {
@@ -343,7 +344,8 @@ Game::PopupDialog* Popup(
         = ClickOn(ui, KeyImage(ui, writer, "Close", boxTransform, Centred(0.0f, -80.0f, 220.0f, 90.0f), "levels.ok"),
             nullptr, "Hide");
     Animator* animator = popup != nullptr
-        ? BuildSampleToggleAnimator(writer, *popup, kPopupContent, Game::kPanelShownBool, true, false)
+        ? BuildSampleToggleAnimator(
+              writer, *popup, kPopupContent, Game::kPanelShownBool, true, false, {}, "OnShowFinished", "OnHideFinished")
         : nullptr;
     auto* dialog = writer.Script<Game::PopupDialog>(popup);
     if (dialog == nullptr || close == nullptr || animator == nullptr)

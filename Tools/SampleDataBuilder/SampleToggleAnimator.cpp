@@ -278,10 +278,11 @@ Animator* AttachController(LevelSceneWriter& writer, Radir::GameObject& gameObje
 } // namespace
 
 Animator* BuildSampleToggleAnimator(LevelSceneWriter& writer, Radir::GameObject& gameObject, const char* child,
-    const char* parameter, bool shownWhen, bool initial, std::initializer_list<const char*> triggers)
+    const char* parameter, bool shownWhen, bool initial, std::initializer_list<const char*> triggers,
+    const char* shownEvent, const char* hiddenEvent)
 {
-    AnimationClip* hide = ActiveClip(writer, "Hide", {{child, false}});
-    AnimationClip* show = ActiveClip(writer, "Show", {{child, true}});
+    AnimationClip* hide = ActiveClip(writer, "Hide", {{child, false}}, hiddenEvent);
+    AnimationClip* show = ActiveClip(writer, "Show", {{child, true}}, shownEvent);
     AnimatorController* controller = writer.Create<AnimatorController>();
     if (hide == nullptr || show == nullptr || controller == nullptr)
         return nullptr;
@@ -290,6 +291,10 @@ Animator* BuildSampleToggleAnimator(LevelSceneWriter& writer, Radir::GameObject&
     controller->m_AnimationClips.push_back(PPtr<AnimationClip>(show));
     animrt::memory::ChainedAllocator& allocator = controller->GetAllocator();
     ControllerConstant* constant = ToggleConstant(allocator, *controller, parameter, shownWhen, initial, triggers);
+    // A clip with an event plays once and holds, so that its event comes once a change.
+    StateMachineConstant* machine = constant->m_StateMachineArray[0].Get();
+    machine->m_StateConstantArray[0]->m_Loop = hiddenEvent == nullptr;
+    machine->m_StateConstantArray[1]->m_Loop = shownEvent == nullptr;
     controller->SetControllerConstant(constant, UsedAllocatorBytes(allocator));
     return AttachController(writer, gameObject, *controller);
 }

@@ -20,9 +20,12 @@ class GameObject;
 // them when the bool changes. `shownWhen` is the bool's value that shows the child, `initial` the
 // bool's value before any code sets it. `triggers` are further parameters
 // the controller holds so that the code setting them finds them. Runs on unscaled time, so it
-// follows its bool while the game is paused. Call once the child exists.
+// follows its bool while the game is paused. Call once the child exists. With `shownEvent` or
+// `hiddenEvent` the state showing or hiding the child plays its clip once and, half a second in,
+// calls that method (no argument) of the object's scripts.
 Animator* BuildSampleToggleAnimator(LevelSceneWriter& writer, Radir::GameObject& gameObject, const char* child,
-    const char* parameter, bool shownWhen, bool initial, std::initializer_list<const char*> triggers = {});
+    const char* parameter, bool shownWhen, bool initial, std::initializer_list<const char*> triggers = {},
+    const char* shownEvent = nullptr, const char* hiddenEvent = nullptr);
 
 // A state of a trigger animator: the trigger that enters it (none for the idle state it starts
 // in) and, per child, whether the child is shown there.

@@ -92,7 +92,7 @@ void MenuNavigationInputModule::Process()
         if (data->IsUsed())
             return;
     }
-    if (system->GetSendsNavigation() && SendMove(Vector2::ZeroVector()))
+    if (system->GetSendsNavigation() && SendMove(ReadMove()))
         return;
     if (system->GetSelectedObject() == nullptr)
         return;
@@ -119,6 +119,20 @@ bool MenuNavigationInputModule::SendMove(Vector2 move)
             GetEventSystem()->GetSelectedObject(), data, EventDispatch::get_moveHandler());
     }
     return data->IsUsed();
+}
+
+// Keyboard and controller: the latched axes, and the four keys on an axis the sticks leave at
+// rest. Touch swipes stay out: the menus' scroll views and pagers take drags themselves, so a
+// swipe would page twice.
+Vector2 MenuNavigationInputModule::ReadMove()
+{
+    Vector2 move = ReadAxisMove();
+    const Vector2 keys = ReadKeyMove();
+    if (move.x == 0.0f)
+        move.x = keys.x;
+    if (move.y == 0.0f)
+        move.y = keys.y;
+    return move;
 }
 
 Vector2 MenuNavigationInputModule::ReadAxisMove()
@@ -180,6 +194,7 @@ RADIR_MANAGED_CLASS(MenuNavigationInputModule, RadirEngine::UI::InputModuleBase,
     RADIR_METHOD(OnDeactivate).Override();
     RADIR_METHOD(Process).Override();
     RADIR_METHOD(SendMove).Private();
+    RADIR_METHOD(ReadMove).Private();
     RADIR_METHOD(ReadAxisMove).Private();
     RADIR_METHOD(ReadKeyMove).Private();
     RADIR_METHOD(ReadSwipeMove).Private();

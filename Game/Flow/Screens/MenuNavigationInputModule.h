@@ -9,8 +9,8 @@ namespace Game
 {
 // The menus' own input module: it keeps a selection for key and controller navigation, sends the
 // update event to it every frame and turns the submit and cancel buttons into their events. It
-// also reads a move direction three ways (latched axes, four keys, touch swipe steps); the move
-// step is handed a zero vector, so no reading reaches it yet.
+// also reads a move direction three ways (latched axes, four keys, touch swipe steps); the axes
+// and keys feed its move step.
 struct MenuNavigationInputModule : RadirEngine::UI::InputModuleBase
 {
     static constexpr float kAxisFireLevel = 0.9f;
@@ -38,6 +38,7 @@ struct MenuNavigationInputModule : RadirEngine::UI::InputModuleBase
 
     // The move event for one frame's vector (components -1, 0 or +1); whether its record was used.
     bool SendMove(RadirEngine::Vector2 move);
+    RadirEngine::Vector2 ReadMove();
     RadirEngine::Vector2 ReadAxisMove();
     RadirEngine::Vector2 ReadKeyMove();
     RadirEngine::Vector2 ReadSwipeMove();
