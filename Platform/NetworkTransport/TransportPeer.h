@@ -24,7 +24,11 @@ enum TransportMessageID : uint8_t
     kIdNoFreeIncomingConnections = 18,
     kIdDisconnectionNotification = 19,
     kIdConnectionLost = 20,
+    // Refusals the stand-in never sends; the engine answers them all the same.
+    kIdRsaPublicKeyMismatch = 21,
+    kIdConnectionBanned = 22,
     kIdInvalidPassword = 23,
+    kIdModifiedPacket = 26,
     kIdTimestamp = 27,
     kIdPong = 28,
     // NAT punch-through: the client's request to its facilitator, the facilitator's answers.

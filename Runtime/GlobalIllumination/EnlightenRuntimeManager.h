@@ -93,6 +93,7 @@ public:
     void SyncWithLoadedData(const GIProbeSetIndex& index);
     void ApplySystemChanges(const SortedIdSetDiff<IdWithHashValue, Hash128>& diff);
     void ApplyProbeSetChanges(const SortedIdSetDiff<IdWithHashValue, Hash128>& diff, const GIProbeSetIndex& index);
+    void UpdateAllAfterChange(const SortedIdSetDiff<IdWithHashValue, Hash128>& diff);
     // False, quietly, when the index does not know the probe set (the data and the light probes
     // disagree): the next sync tries again.
     bool AddProbeSet(const Hash128& hash, const ProbeSetData& data, const GIProbeSetIndex& index);

@@ -232,6 +232,15 @@ void EnlightenRuntimeManager::ApplySystemChanges(const SortedIdSetDiff<IdWithHas
     if (m_UpdateManager != nullptr)
         for (const Hash128& hash : diff.added)
             AddSystem(hash);
+    UpdateAllAfterChange(diff);
+}
+
+// A system or probe set that comes or goes changes the light the others receive, so idle ones
+// are solved again too, whether or not the additions succeeded.
+void EnlightenRuntimeManager::UpdateAllAfterChange(const SortedIdSetDiff<IdWithHashValue, Hash128>& diff)
+{
+    if (m_UpdateManager != nullptr && (!diff.removed.empty() || !diff.added.empty()))
+        m_UpdateManager->SetAllUpdateCounters(-1);
 }
 
 void EnlightenRuntimeManager::AddSystem(const Hash128& hash)
@@ -290,6 +299,7 @@ void EnlightenRuntimeManager::ApplyProbeSetChanges(
         if (AddProbeSet(hash, *data, index))
             m_LoadedProbeSets.Append({hash, HashOf(data->probeSetCore->id)});
     }
+    UpdateAllAfterChange(diff);
 }
 
 bool EnlightenRuntimeManager::AddProbeSet(const Hash128& hash, const ProbeSetData& data, const GIProbeSetIndex& index)

@@ -94,7 +94,7 @@ bool ConnectionTester::HandlePacket(const TransportPacket& packet)
     case transport::kIdConnectionLost:
         NetworkError(0, "Lost connection to connection tester.");
         break;
-    case 22:
+    case transport::kIdConnectionBanned:
         NetworkInfo(0, "The connection tester has banned this connection.");
         break;
     case transport::kIdNatTypeDetectionResult:

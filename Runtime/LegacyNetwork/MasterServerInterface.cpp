@@ -26,13 +26,6 @@ RADIR_IMPLEMENT_RUN_TRANSFER(MasterServerInterface)
 
 namespace
 {
-enum MasterServerMessageID : uint8_t
-{
-    kHostIdentifier = 200,
-    kRedirect = 201,
-    kTextMessage = 202,
-};
-
 enum HostRowColumn
 {
     kColumnNat,

@@ -14,6 +14,14 @@ using transport::TransportPacket;
 
 namespace
 {
+// The master server's own messages.
+enum MasterServerMessageID : uint8_t
+{
+    kHostIdentifier = 200,
+    kRedirect = 201,
+    kTextMessage = 202,
+};
+
 constexpr size_t kIPTextSize = 16;
 
 const DatabaseCell* PresentCell(const transport::DatabaseTable::Row& row, size_t column, CellType type)
@@ -178,7 +186,7 @@ void MasterServerInterface::HandlePacket(const TransportPacket& packet)
         NetworkManager::SendMessageToEveryone(kDisconnectedFromMasterServer, id);
         m_QueryPending = false;
         return;
-    case 22:
+    case transport::kIdConnectionBanned:
         NetworkErrorAlways(0, "Temporarily banned from the master server");
         NetworkManager::SendMessageToEveryone(kFailedToConnectToMasterServer, id);
         return;
@@ -193,7 +201,7 @@ void MasterServerInterface::HandlePacket(const TransportPacket& packet)
     default:
         break;
     }
-    if (id == 200)
+    if (id == kHostIdentifier)
     {
         uint32_t identifier = 0;
         if (!stream.ReadInt32(identifier))
@@ -202,9 +210,9 @@ void MasterServerInterface::HandlePacket(const TransportPacket& packet)
         NetworkManager::SendMessageToEveryone(kMasterServerEvent, 3);
         m_HostIdentifier = static_cast<int32_t>(identifier);
     }
-    else if (id == 201)
+    else if (id == kRedirect)
         HandleRedirect(stream);
-    else if (id == 202)
+    else if (id == kTextMessage)
     {
         uint32_t length = 0;
         // The length from the wire is bounded by the bytes that came with it.

@@ -261,8 +261,9 @@ void NetworkManager::HandleMessage(const TransportPacket& packet, uint8_t id)
         break;
     }
     if (id == transport::kIdConnectionAttemptFailed || id == transport::kIdAlreadyConnected
-        || id == transport::kIdNoFreeIncomingConnections || id == 21 || id == 22 || id == transport::kIdInvalidPassword
-        || id == 26)
+        || id == transport::kIdNoFreeIncomingConnections || id == transport::kIdRsaPublicKeyMismatch
+        || id == transport::kIdConnectionBanned || id == transport::kIdInvalidPassword
+        || id == transport::kIdModifiedPacket)
         return HandleConnectionFailure(packet, id);
     NetworkError(0, "Unhandled message %d from %s", packet.data()[0], sender.c_str());
 }
@@ -286,12 +287,12 @@ void NetworkManager::HandleConnectionFailure(const TransportPacket& packet, uint
     case transport::kIdNoFreeIncomingConnections:
         NetworkErrorAlways(0, "The system we attempted to connect to is not accepting new connections.");
         break;
-    case 21:
+    case transport::kIdRsaPublicKeyMismatch:
         NetworkErrorAlways(0,
             "We preset an RSA public key which does not match what the system we connected to is "
             "using.");
         break;
-    case 22:
+    case transport::kIdConnectionBanned:
         NetworkErrorAlways(0, "We are banned from the system we attempted to connect to.");
         break;
     case transport::kIdInvalidPassword:
@@ -304,7 +305,7 @@ void NetworkManager::HandleConnectionFailure(const TransportPacket& packet, uint
                 "The remote system is using a password and has refused our connection because we "
                 "did not set the correct password.");
         break;
-    case 26:
+    case transport::kIdModifiedPacket:
         NetworkErrorAlways(0, "A packet has been tampered with in transit.");
         return;
     }

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 using namespace gikit_test;
@@ -280,6 +281,36 @@ TEST_F(GISceneSyncTests, AnAdditiveSceneAddsOnlyItsNewSystems)
     m_Manager->SyncGIData(m_Folder.c_str());
     EXPECT_EQ(Kit().GetSystemCount(), 2u);
     EXPECT_EQ(TextureIdOf(RadiosityHash(1), 0), firstTexture);
+}
+
+// A kit object that comes or goes changes what the others receive: idle ones update again.
+TEST_F(GISceneSyncTests, AddingOrRemovingKitObjectsMakesEveryObjectUpdateAgain)
+{
+    WriteSystem(1);
+    WriteSystem(2);
+    WriteProbeSet(7, 2);
+    MapSystem(1, 0, 0);
+    m_Manager->SyncGIData(m_Folder.c_str());
+    const Geo::GeoGuid first = SyncGuidOf(InputHash(1));
+    const auto syncIdle = [&](const std::function<void()>& change)
+    {
+        Kit().SetAllUpdateCounters(0);
+        change();
+        m_Manager->SyncGIData(m_Folder.c_str());
+        return Kit().GetUpdateCounter(first);
+    };
+    EXPECT_EQ(syncIdle([] {}), 0) << "nothing changed";
+    EXPECT_EQ(syncIdle([&] { MapSystem(2, 1, 0); }), -1) << "a system added";
+    EXPECT_EQ(syncIdle([&] { MakeLightProbes(2, {{7, 0, 2}}); }), -1) << "a probe set added";
+    EXPECT_EQ(syncIdle([&] { m_Settings->SetLightProbes(nullptr); }), -1) << "a probe set removed";
+    EXPECT_EQ(Kit().GetProbeSetCount(), 0u);
+    const auto onlyTheFirstSystem = [&]
+    {
+        ClearScene();
+        MapSystem(1, 0, 0);
+    };
+    EXPECT_EQ(syncIdle(onlyTheFirstSystem), -1) << "a system removed";
+    EXPECT_EQ(Kit().GetSystemCount(), 1u);
 }
 
 TEST_F(GISceneSyncTests, AnAtlasWhoseFirstSystemFailedPublishesBlackWithOneWarning)
