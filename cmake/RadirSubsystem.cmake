@@ -20,7 +20,13 @@ include("${CMAKE_CURRENT_LIST_DIR}/RadirTestLabels.cmake")
 function(radir_test_program target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
   # A program whose global test environment fails ends failed instead of skipping every test.
-  target_sources(${target} PRIVATE "${PROJECT_SOURCE_DIR}/Tools/TestSupport/EnvironmentSetUpCheck.cpp")
+  # Compiled once for all programs; its objects, not an archive, so that its listener registers.
+  if(NOT TARGET EnvironmentSetUpCheck)
+    add_library(EnvironmentSetUpCheck OBJECT "${PROJECT_SOURCE_DIR}/Tools/TestSupport/EnvironmentSetUpCheck.cpp")
+    target_link_libraries(EnvironmentSetUpCheck PRIVATE GTest::gtest)
+    target_compile_options(EnvironmentSetUpCheck PRIVATE $<$<CONFIG:Debug>:-O0>)
+  endif()
+  target_sources(${target} PRIVATE $<TARGET_OBJECTS:EnvironmentSetUpCheck>)
 endfunction()
 
 function(radir_subsystem name)

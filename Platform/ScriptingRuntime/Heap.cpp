@@ -11,13 +11,23 @@
 
 #define GC_THREADS
 #include <gc/gc.h>
+#include <gc/gc_mark.h>
 
+#include <algorithm>
 #include <condition_variable>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <pthread.h>
+#include <sys/mman.h>
 #include <thread>
+#include <unistd.h>
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
 
 namespace managed
 {
@@ -64,6 +74,65 @@ int GC_CALLBACK ScanLibraryForRoots(const char* path, void*, size_t)
     return Heap::IsScannedForRoots(path) ? 1 : 0;
 }
 
+// The collector's blocks within [begin, end) faulted in, what they hold unchanged (mutators may be
+// writing to them). A free block is known to the collector by its first page only, so the walk goes
+// from block to block by their sizes. Holds the collector's lock.
+void PopulateHeapBlocks(uintptr_t begin, uintptr_t end, uintptr_t blockSize)
+{
+    for (uintptr_t block = begin; block < end;)
+    {
+        void* page = reinterpret_cast<void*>(block);
+        if (GC_is_heap_ptr(page) == 0)
+        {
+            block += blockSize;
+            continue;
+        }
+        // An allocated block from its object's start (a page inside a large object gives that
+        // object; one of small objects the first), a free block from its own size.
+        void* object = GC_base(page);
+        const uintptr_t start = object != nullptr ? reinterpret_cast<uintptr_t>(object) : block;
+        const uintptr_t size = GC_size(object != nullptr ? object : page);
+        const uintptr_t blockEnd = std::min(std::max(block + blockSize, (start + size + blockSize - 1) & ~(blockSize - 1)), end);
+        madvise(page, blockEnd - block, MADV_POPULATE_WRITE);
+        block = blockEnd;
+    }
+}
+
+// The collector's pages become resident only as objects first land on them, and with a game's
+// small live set that goes on for the whole run: the heap's resident size crept towards its size
+// over tens of thousands of frames, which reads as memory kept for good. Each section is made
+// resident as the collector maps it, so the heap's resident size is its size from then on.
+void GC_CALLBACK MakeHeapResident(GC_word)
+{
+    // The collector's blocks are 4 kB; on pages of another size the walk would not meet their starts.
+    constexpr uintptr_t kBlockSize = 4096;
+    if (sysconf(_SC_PAGESIZE) != long(kBlockSize))
+        return;
+    const uintptr_t least = reinterpret_cast<uintptr_t>(GC_least_plausible_heap_addr) & ~(kBlockSize - 1);
+    const uintptr_t greatest = reinterpret_cast<uintptr_t>(GC_greatest_plausible_heap_addr);
+    FILE* maps = std::fopen("/proc/self/maps", "re");
+    if (maps == nullptr)
+        return;
+    char line[512];
+    while (std::fgets(line, sizeof(line), maps) != nullptr)
+    {
+        const bool whole = line[std::strlen(line) - 1] == '\n';
+        unsigned long long start = 0;
+        unsigned long long end = 0;
+        char permissions[5] = {};
+        int pathOffset = 0;
+        // Sections are anonymous writable maps.
+        if (std::sscanf(line, "%llx-%llx %4s %*s %*s %*s %n", &start, &end, permissions, &pathOffset) >= 3
+            && std::strncmp(permissions, "rw", 2) == 0 && (pathOffset == 0 || line[pathOffset] != '/'))
+            PopulateHeapBlocks(std::max<uintptr_t>(start, least), std::min<uintptr_t>(end, greatest), kBlockSize);
+        // The rest of a line longer than the buffer.
+        while (!whole && std::fgets(line, sizeof(line), maps) != nullptr && line[std::strlen(line) - 1] != '\n')
+        {
+        }
+    }
+    std::fclose(maps);
+}
+
 void FinalizerThreadMain()
 {
     pthread_setname_np(pthread_self(), "GC Finalizer");
@@ -93,8 +162,17 @@ void Heap::Initialize()
             GC_register_has_static_roots_callback(&ScanLibraryForRoots);
             GC_set_finalize_on_demand(1);
             GC_set_finalizer_notifier(&NotifyFinalizersDue);
+            GC_set_on_heap_resize(&MakeHeapResident);
             GC_INIT();
             GC_allow_register_threads();
+            // In case GC_INIT mapped its first section without reporting it.
+            GC_call_with_alloc_lock(
+                [](void*) -> void*
+                {
+                    MakeHeapResident(0);
+                    return nullptr;
+                },
+                nullptr);
             // No expansion up front: the collector takes an expansion asked for as heap to fill
             // before it collects, so a game whose live set is small would spread each frame's
             // garbage over fresh pages until the whole reservation was resident.

@@ -8,9 +8,11 @@
 #include "Platform/ScriptingRuntime/ThreadRecord.h"
 #include "Platform/ScriptingRuntime/ThrownException.h"
 
+#include <gc/gc.h>
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -39,6 +41,18 @@ template<class Work> void OnAttachedThread(Work work)
             managed::ThreadRecord::Detach(thread);
         })
         .join();
+}
+
+// The process's anonymous resident memory, kB; -1 when unknown.
+long ResidentAnonymousKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+    {
+        if (line.rfind("RssAnon:", 0) == 0)
+            return std::stol(line.substr(8));
+    }
+    return -1;
 }
 
 Tracked* NewTracked(int32_t payload)
@@ -242,6 +256,17 @@ TEST_F(ManagedHeapTest, SteadyGarbageIsCollectedInsteadOfSpreadOverFreshMemory)
                 managed::ArrayOf<uint8_t>::New(kBlock);
         });
     EXPECT_LT(managed::Heap::GetHeapSize(), size_t(16) << 20);
+}
+
+TEST_F(ManagedHeapTest, HeapTheCollectorMapsIsResidentAtOnce)
+{
+    // Left untouched until objects first landed on them, the heap's pages made the resident size
+    // creep up over a whole long run while the heap itself stayed the same size.
+    constexpr size_t kExpansion = size_t(8) << 20;
+    const long before = ResidentAnonymousKilobytes();
+    ASSERT_GE(before, 0);
+    ASSERT_NE(GC_expand_hp(kExpansion), 0);
+    EXPECT_GE(ResidentAnonymousKilobytes() - before, long(kExpansion / 1024 * 3 / 4));
 }
 
 TEST(ManagedHeapRoots, TheGLStacksLibrariesAreNotScannedAndEveryOtherIs)
