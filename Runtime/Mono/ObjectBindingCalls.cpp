@@ -247,6 +247,16 @@ ScriptingObjectPtr ComponentBinding_GetGameObject(ScriptingObjectPtr wrapper)
     return GetManagedWrapper(ComponentOf(wrapper).GetGameObjectPtr());
 }
 
+// gameObject.activeInHierarchy without the game object's wrapper: layout groups ask it of every
+// child at every relayout.
+bool ComponentBinding_IsGameObjectActiveInHierarchy(ScriptingObjectPtr wrapper)
+{
+    Radir::GameObject* gameObject = ComponentOf(wrapper).GetGameObjectPtr();
+    if (gameObject == nullptr)
+        RaiseNullReferenceForObject(nullptr);
+    return gameObject->IsActiveInHierarchy();
+}
+
 void ComponentBinding_GetComponentFastPath(ScriptingObjectPtr wrapper, ScriptingObjectPtr type, void* address)
 {
     auto* component = static_cast<Radir::Component*>(ScriptingObjectGetCachedPtr(wrapper));
@@ -515,6 +525,8 @@ void RegisterObjectBindingCalls()
         RADIR_ENGINE_CALL("Component::CompareTag", ComponentBinding_CompareTag),
         RADIR_ENGINE_CALL("Component::get_gameObject", ComponentBinding_GetGameObject),
         RADIR_ENGINE_CALL("Component::get_transform", ComponentBinding_GetTransform),
+        RADIR_ENGINE_CALL(
+            "Component::INTERNAL_IsGameObjectActiveInHierarchy", ComponentBinding_IsGameObjectActiveInHierarchy),
         RADIR_ENGINE_CALL("Component::GetComponent", ComponentBinding_GetComponent),
         RADIR_ENGINE_CALL("Component::GetComponentFastPath", ComponentBinding_GetComponentFastPath),
         RADIR_ENGINE_CALL("Component::GetComponentChangeCount", ComponentBinding_GetComponentChangeCount),

@@ -7,6 +7,8 @@
 #include "Runtime/ObjectModel/NativeMessages.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
+#include <cmath>
+
 RADIR_IMPLEMENT_OBJECT_CLASS(UI::RectTransform)
 RADIR_IMPLEMENT_RUN_TRANSFER(UI::RectTransform)
 
@@ -19,6 +21,16 @@ void HandleTransformChanged(Object* receiver, int /*messageID*/, MessageArgument
 {
     if (UI::RectTransform* rect = UI::RectTransform::FromTransform(static_cast<Transform*>(receiver)))
         rect->OnTransformChanged(argument.value.intValue);
+}
+
+// One component of a layout value, stored unless it compares as the whole value would: the kept
+// component equals itself only while it is finite, so a NaN or infinite one is a change each time.
+bool StoreLayoutComponent(Vector2f& stored, int axis, float value)
+{
+    if (std::isfinite(stored[1 - axis]) && CompareApproximately(Vector2f(stored[axis], 0.0f), Vector2f(value, 0.0f)))
+        return false;
+    stored[axis] = value;
+    return true;
 }
 } // namespace
 
@@ -170,19 +182,17 @@ void RectTransform::SetInsetAndSize(int edge, float inset, float size)
 {
     const int axis = edge == 2 || edge == 3 ? 1 : 0;
     const float end = edge == 1 || edge == 2 ? 1.0f : 0.0f;
-    Vector2f value = m_AnchorMin;
-    value[axis] = end;
-    SetLayoutValue(m_AnchorMin, value);
-    value = m_AnchorMax;
-    value[axis] = end;
-    SetLayoutValue(m_AnchorMax, value);
-    value = m_SizeDelta;
-    value[axis] = size;
-    SetLayoutValue(m_SizeDelta, value);
-    value = m_AnchoredPosition;
+    // Each write is seen by the next one's read, as four setter calls would be.
+    if (StoreLayoutComponent(m_AnchorMin, axis, end))
+        UpdateRectTransformRecursive();
+    if (StoreLayoutComponent(m_AnchorMax, axis, end))
+        UpdateRectTransformRecursive();
+    if (StoreLayoutComponent(m_SizeDelta, axis, size))
+        UpdateRectTransformRecursive();
     const float pivot = m_Pivot[axis];
-    value[axis] = edge == 0 || edge == 3 ? pivot * size + inset : -inset - (1.0f - pivot) * size;
-    SetLayoutValue(m_AnchoredPosition, value);
+    const float position = edge == 0 || edge == 3 ? pivot * size + inset : -inset - (1.0f - pivot) * size;
+    if (StoreLayoutComponent(m_AnchoredPosition, axis, position))
+        UpdateRectTransformRecursive();
 }
 
 Rectf RectTransform::CalculateRectInParentSpace() const

@@ -95,6 +95,12 @@ int32_t Component::GetComponentChangeCount()
     return RADIR_INTERNAL_CALL(int32_t (*)(), "RadirEngine.Component::GetComponentChangeCount()")();
 }
 
+bool Component::IsGameObjectActiveInHierarchy()
+{
+    return RADIR_INTERNAL_CALL(
+        bool (*)(Component*), "RadirEngine.Component::INTERNAL_IsGameObjectActiveInHierarchy()")(this);
+}
+
 bool Component::CompareTag(managed::String* tag)
 {
     return RADIR_INTERNAL_CALL(bool (*)(Component*, managed::String*), "RadirEngine.Component::CompareTag(System.String)")(

@@ -49,6 +49,8 @@ struct Component : Object
     // Changes whenever any game object's components change or a behaviour is switched on or off
     // (in itself or by its game object): kept search answers are right while it stays.
     static int32_t GetComponentChangeCount();
+    // gameObject.activeInHierarchy in one engine call, without the game object's script object.
+    bool IsGameObjectActiveInHierarchy();
 
     void SendMessageUpwards(managed::String* methodName, managed::Object* value, SendMessageOptions options);
     void SendMessage(managed::String* methodName, managed::Object* value, SendMessageOptions options);

@@ -57,6 +57,16 @@ template<class K, class V> struct Dictionary : Object
     int32_t get_Count() const { return used - freeCount; }
     void Add(K key, V value) { Insert(key, value, true); }
     void set_Item(K key, V value) { Insert(key, value, false); }
+    // Add for a key that may be present: one search, and false (nothing changed) when it is.
+    bool TryAdd(K key, V value)
+    {
+        CheckKey(key);
+        const int32_t hash = HashOf(key);
+        if (FindHashed(key, hash) >= 0)
+            return false;
+        InsertNew(key, value, hash);
+        return true;
+    }
     V get_Item(K key) const
     {
         const int32_t entry = Find(key);
@@ -133,6 +143,16 @@ private:
     {
         if constexpr (std::is_same_v<K, String*>)
             return comparer != nullptr ? comparer->TableHash(key) : StringComparer::OrdinalTableHash(key);
+        if constexpr (sizeof(K) <= sizeof(uint64_t))
+        {
+            // References and small values, the keys of the per-frame queues: one mixed word.
+            uint64_t bits = 0;
+            std::memcpy(&bits, &key, sizeof(K));
+            bits ^= bits >> 31;
+            bits *= 0xBF58476D1CE4E5B9ull;
+            bits ^= bits >> 29;
+            return static_cast<int32_t>((bits ^ (bits >> 32)) & 0x7fffffff);
+        }
         uint64_t bits = 1469598103934665603ull;
         unsigned char bytes[sizeof(K)];
         std::memcpy(bytes, &key, sizeof(K));
@@ -151,7 +171,10 @@ private:
     int32_t Find(const K& key) const
     {
         CheckKey(key);
-        const int32_t hash = HashOf(key);
+        return FindHashed(key, HashOf(key));
+    }
+    int32_t FindHashed(const K& key, int32_t hash) const
+    {
         for (int32_t link = buckets->Data()[Bucket(hash)]; link != 0; link = next->Data()[link - 1])
         {
             if (hashes->Data()[link - 1] == hash && SameKey(keys->Data()[link - 1], key))
@@ -162,7 +185,9 @@ private:
 
     void Insert(const K& key, const V& value, bool adding)
     {
-        if (const int32_t entry = Find(key); entry >= 0)
+        CheckKey(key);
+        const int32_t hash = HashOf(key);
+        if (const int32_t entry = FindHashed(key, hash); entry >= 0)
         {
             if (adding)
                 RaiseArgument("An item with the same key has already been added.");
@@ -170,6 +195,11 @@ private:
             ++version;
             return;
         }
+        InsertNew(key, value, hash);
+    }
+
+    void InsertNew(const K& key, const V& value, int32_t hash)
+    {
         int32_t entry;
         if (freeCount > 0)
         {
@@ -183,7 +213,6 @@ private:
                 Grow();
             entry = used++;
         }
-        const int32_t hash = HashOf(key);
         int32_t& head = buckets->Data()[Bucket(hash)];
         hashes->Data()[entry] = hash;
         keys->Data()[entry] = key;

@@ -36,6 +36,19 @@ protected:
         }
         return "(nothing raised)";
     }
+
+    template<class K, class V> static int32_t LongestChain(managed::Dictionary<K, V>* table)
+    {
+        int32_t longest = 0;
+        for (int32_t head : *table->buckets)
+        {
+            int32_t length = 0;
+            for (int32_t link = head; link != 0; link = table->next->Data()[link - 1])
+                ++length;
+            longest = std::max(longest, length);
+        }
+        return longest;
+    }
 };
 } // namespace
 
@@ -139,15 +152,7 @@ TEST_F(ClassLibraryCollections, KeysSharingTheirStringHashDoNotShareAChain)
                 key += (bits >> pair & 1) != 0 ? "Aa" : "BB";
             table->Add(managed::String::NewFromUTF8(key), bits);
         }
-        int32_t longest = 0;
-        for (int32_t head : *table->buckets)
-        {
-            int32_t length = 0;
-            for (int32_t link = head; link != 0; link = table->next->Data()[link - 1])
-                ++length;
-            longest = std::max(longest, length);
-        }
-        EXPECT_LT(longest, 16) << (comparer == nullptr ? "default" : comparer->ignoreCase ? "ignore case" : "ordinal");
+        EXPECT_LT(LongestChain(table), 16) << (comparer == nullptr ? "default" : comparer->ignoreCase ? "ignore case" : "ordinal");
         int32_t value = -1;
         EXPECT_TRUE(table->TryGetValue(
             managed::String::NewFromUTF8(
@@ -155,6 +160,26 @@ TEST_F(ClassLibraryCollections, KeysSharingTheirStringHashDoNotShareAChain)
             value));
         EXPECT_EQ(value, 0b010101010101);
     }
+}
+
+// Reference keys lie at evenly spaced, aligned addresses; the table's hash of them must still
+// spread them. TryAdd leaves a present key's value and adds an absent key once.
+TEST_F(ClassLibraryCollections, ReferenceKeysSpreadOverTheChainsAndTryAddKeepsAPresentKey)
+{
+    auto* table = managed::Dictionary<managed::Object*, int32_t>::New();
+    constexpr int32_t kKeys = 4096;
+    for (int32_t i = 0; i < kKeys; ++i)
+        table->Add(managed::String::NewFromUTF8(std::to_string(i)), i);
+    EXPECT_LT(LongestChain(table), 16);
+
+    managed::Object* present = table->keys->Data()[7];
+    EXPECT_FALSE(table->TryAdd(present, 99));
+    EXPECT_EQ(table->get_Item(present), 7);
+    managed::Object* absent = managed::String::NewFromUTF8("absent");
+    EXPECT_TRUE(table->TryAdd(absent, 5));
+    EXPECT_FALSE(table->TryAdd(absent, 6));
+    EXPECT_EQ(table->get_Item(absent), 5);
+    EXPECT_EQ(table->get_Count(), kKeys + 1);
 }
 
 TEST_F(ClassLibraryCollections, MonitorsAreReentrantAndExclusive)

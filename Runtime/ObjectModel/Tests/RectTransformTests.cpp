@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 using Radir::GameObject;
@@ -113,6 +115,34 @@ TEST_F(RectTransformTest, SettersIgnoreChangesWithinTheTolerance)
     EXPECT_EQ(rect.GetSizeDelta().x, 1e6f);
     EXPECT_TRUE(CompareApproximately(Vector2f(0.0f, 0.0f), Vector2f(7.9e-5f, 0.0f)));
     EXPECT_FALSE(CompareApproximately(Vector2f(0.0f, 0.0f), Vector2f(0.0f, 8.1e-5f)));
+}
+
+// Placing a rect on one axis again at the same spot is no change, unless the other axis holds a
+// value that never equals itself (NaN, or infinity, whose difference is NaN): then each placement
+// is a change, as a whole-value setter would see it.
+TEST_F(RectTransformTest, InsetAndSizeAgainIsAChangeOnlyBesideANonFiniteValue)
+{
+    const struct
+    {
+        float otherAxis;
+        const char* heardAgain;
+    } cases[] = {
+        {40.0f, ""},
+        {std::numeric_limits<float>::quiet_NaN(), "rect:dimensions"},
+        {std::numeric_limits<float>::infinity(), "rect:dimensions"},
+    };
+    for (const auto& c : cases)
+    {
+        RectTransform& rect = MakeRect("rect", nullptr, true);
+        rect.SetSizeDelta(Vector2f(20.0f, c.otherAxis));
+        rect.SetInsetAndSize(0, 10.0f, 50.0f);
+        EXPECT_EQ(rect.GetSizeDelta().x, 50.0f);
+        EXPECT_EQ(rect.GetAnchoredPosition().x, 35.0f);
+        ClearEvents();
+        rect.SetInsetAndSize(0, 10.0f + 7e-5f, 50.0f);
+        EXPECT_EQ(EventsWith("dimensions"), c.heardAgain) << c.otherAxis;
+        EXPECT_EQ(rect.GetAnchoredPosition().x, 35.0f) << c.otherAxis;
+    }
 }
 
 TEST_F(RectTransformTest, MovingTheLocalPositionMovesTheAnchoredPosition)

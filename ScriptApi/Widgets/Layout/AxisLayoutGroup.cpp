@@ -103,7 +103,7 @@ void AxisLayoutGroup::PlaceChildrenOnAxis(int32_t axis, bool vertical)
             float min, preferred, flexible;
             ChildSizes(child, axis, min, preferred, flexible);
             const float space = Clamp(inner, min, flexible > 0.0f ? size : preferred);
-            PlaceChild(child, axis, GetStartOffset(axis, space), space);
+            PlaceChild(child, axis, StartOffsetWithin(axis, space, size), space);
         }
         return;
     }

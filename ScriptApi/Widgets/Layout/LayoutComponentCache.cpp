@@ -62,11 +62,15 @@ struct CacheState
     bool arenaStale = false;
 };
 
-CacheState& State()
+// Never destroyed: at exit the collector may already be gone. Main thread only, so made on first
+// use without a guarded static, which every search would pay for.
+CacheState* gState = nullptr;
+
+inline CacheState& State()
 {
-    // Never destroyed: at exit the collector may already be gone.
-    static CacheState* state = new CacheState();
-    return *state;
+    if (gState == nullptr) [[unlikely]]
+        gState = new CacheState();
+    return *gState;
 }
 
 void Forget(CacheState& state)

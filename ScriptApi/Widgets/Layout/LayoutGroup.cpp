@@ -67,7 +67,7 @@ void LayoutGroup::CollectChildren()
     for (int32_t i = 0; i < count; ++i)
     {
         auto* child = AsType<RectTransform>(own->GetChild(i));
-        if (child == nullptr || !child->get_gameObject()->get_activeInHierarchy())
+        if (child == nullptr || !child->IsGameObjectActiveInHierarchy())
             continue;
         // Disabled components count too: a disabled element with its flag set still leaves out.
         const LayoutComponentCache::Matches ignorables(child, managed::ClassOf<ILayoutIgnorable>());
@@ -105,8 +105,13 @@ float LayoutGroup::OwnSize(int32_t axis)
 
 float LayoutGroup::GetStartOffset(int32_t axis, float requiredWithoutPadding)
 {
+    return StartOffsetWithin(axis, requiredWithoutPadding, OwnSize(axis));
+}
+
+float LayoutGroup::StartOffsetWithin(int32_t axis, float requiredWithoutPadding, float ownSize)
+{
     const float required = requiredWithoutPadding + PaddingAlong(axis);
-    const float surplus = OwnSize(axis) - required;
+    const float surplus = ownSize - required;
     const float factor = float(axis == 0 ? m_ChildAlignment % 3 : m_ChildAlignment / 3) * 0.5f;
     return float(axis == 0 ? m_Padding->get_left() : m_Padding->get_top()) + surplus * factor;
 }

@@ -65,6 +65,8 @@ struct LayoutGroup : ComponentBase
     // Where a content block of the required size (padding excluded) starts, measured from the
     // left edge on axis 0 and from the top edge on axis 1.
     float GetStartOffset(int32_t axis, float requiredWithoutPadding);
+    // The same within an own size already read, for loops that read it once.
+    float StartOffsetWithin(int32_t axis, float requiredWithoutPadding, float ownSize);
     // Anchors the child to the left (axis 0) or top (axis 1) edge at `position`, `size` long.
     void PlaceChild(RectTransform* child, int32_t axis, float position, float size);
     // A group whose parent has no layout group, enabled or not.

@@ -46,9 +46,9 @@ template<class T> struct IndexedList : managed::Object
     }
     bool AddUnique(T item)
     {
-        if (m_Dictionary->ContainsKey(item))
+        if (!m_Dictionary->TryAdd(item, m_List->get_Count()))
             return false;
-        Add(item);
+        m_List->Add(item);
         return true;
     }
     bool Remove(T item)

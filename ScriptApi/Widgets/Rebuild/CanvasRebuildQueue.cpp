@@ -99,9 +99,8 @@ bool CanvasRebuildQueue::InternalRegisterForLayout(CanvasElement* element)
 {
     // Accepted during the layout stages too: the stage loops read the count again.
     managed::Object* key = EqualityKeyOf(element);
-    if (layoutKeys->ContainsKey(key))
+    if (!layoutKeys->TryAdd(key, element))
         return false;
-    layoutKeys->Add(key, element);
     layoutQueue->Add(element);
     return true;
 }
