@@ -40,8 +40,10 @@ JobGroup* GroupOfHolder(AtomicNode* holder)
     return static_cast<JobGroup*>(holder->data[0]);
 }
 
-// Pauses the processor for a short while, then gives the time slice away, so that a waiter does
-// not starve the thread it waits for when there are more threads than processors.
+// Pauses the processor for a bounded while, then gives the time slice away, so that a waiter does
+// not starve the thread it waits for when there are more threads than processors. The bound is
+// a time, not a number of pauses: a yield on a loaded machine can cost the waiter a whole time
+// slice of another program, far more than the few microseconds most waits last.
 class SpinBackoff
 {
 public:
@@ -51,17 +53,30 @@ public:
         {
             ++m_Rounds;
             Thread::YieldProcessor();
+            return;
         }
-        else
+        const uint64_t now = GetMonotonicTicks();
+        if (m_Rounds == kPauseRounds)
         {
-            sched_yield();
+            ++m_Rounds;
+            m_SpinStart = now;
         }
+        if (MachTicksToNanoseconds(now - m_SpinStart) < kSpinNanoseconds)
+        {
+            for (int pause = 0; pause < kPausesPerClockRead; ++pause)
+                Thread::YieldProcessor();
+            return;
+        }
+        sched_yield();
     }
     void Reset() { m_Rounds = 0; }
 
 private:
     static constexpr int kPauseRounds = 64;
+    static constexpr int kPausesPerClockRead = 16;
+    static constexpr uint64_t kSpinNanoseconds = 20000;
     int m_Rounds = 0;
+    uint64_t m_SpinStart = 0;
 };
 
 // What a free group's cell holds: no jobs, and the tag its last scheduling finished with. Used as

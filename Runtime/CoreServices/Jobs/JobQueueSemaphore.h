@@ -9,6 +9,12 @@
 // is the number of sleeping workers. Signals never raise the count above the worker count, so a
 // burst of scheduling cannot leave workers spinning through stale signals, and a signal that
 // finds no sleeper costs one atomic operation and no system call.
+//
+// Sleepers are woken in a chain: the signalling thread (most often the main thread, which then
+// waits for the work) wakes one and leaves the others to it, so it makes one system call however
+// many workers the work wants, and each woken worker wakes the next before it looks for work.
+//
+// Threads: any thread may signal; workers wait. Both counts are atomic.
 class JobQueueSemaphore
 {
 public:
@@ -19,9 +25,10 @@ public:
     JobQueueSemaphore(const JobQueueSemaphore&) = delete;
     JobQueueSemaphore& operator=(const JobQueueSemaphore&) = delete;
 
-    // Adds up to `count` signals (at most up to the maximum) and wakes that many sleepers.
+    // Adds up to `count` signals (at most up to the maximum) and wakes that many sleepers: one here,
+    // the rest through the chain.
     void Signal(int32_t count);
-    // Takes a signal, sleeping until one arrives.
+    // Takes a signal, sleeping until one arrives; a woken sleeper passes on a wake-up still owed.
     void WaitForSignal();
     // Takes a signal when one is there; never sleeps.
     bool TryTakeSignal();
@@ -29,7 +36,11 @@ public:
     int32_t GetCount() const { return m_Count.load(std::memory_order_relaxed); }
 
 private:
+    bool TakeChainedWake();
+
     std::atomic<int32_t> m_Count {0};
+    // Sleepers that signals have counted as woken but nobody has woken yet.
+    std::atomic<int32_t> m_ChainedWakes {0};
     int32_t m_Maximum;
     DispatchSemaphore m_Semaphore;
 };

@@ -499,6 +499,44 @@ TEST(JobQueueSemaphore, SignalsAreCappedAtTheMaximum)
     EXPECT_EQ(semaphore.GetCount(), 2);
 }
 
+// The signalling thread wakes one sleeper; the others are woken along the chain. A sleeper that
+// did not pass its wake-up on would leave all but the first asleep.
+TEST(JobQueueSemaphore, OneSignalWakesEverySleeperItCounts)
+{
+    constexpr int kSleepers = 4;
+    // Left to the sleepers should some never wake: the test then fails instead of hanging.
+    struct Shared
+    {
+        JobQueueSemaphore semaphore {kSleepers};
+        std::atomic<int> woke {0};
+    };
+    auto* shared = new Shared();
+    std::vector<std::thread> sleepers;
+    for (int i = 0; i < kSleepers; ++i)
+        sleepers.emplace_back(
+            [shared]
+            {
+                shared->semaphore.WaitForSignal();
+                ++shared->woke;
+            });
+    ASSERT_TRUE(WaitUntil([&] { return shared->semaphore.GetCount() == -kSleepers; }));
+    shared->semaphore.Signal(kSleepers - 1);
+    const bool allCountedWoke = WaitUntil([&] { return shared->woke.load() == kSleepers - 1; }, 5.0);
+    EXPECT_TRUE(allCountedWoke) << shared->woke.load() << " of " << kSleepers - 1 << " woke";
+    EXPECT_EQ(shared->semaphore.GetCount(), -1);
+    shared->semaphore.Signal(1);
+    if (!allCountedWoke || !WaitUntil([&] { return shared->woke.load() == kSleepers; }, 5.0))
+    {
+        for (std::thread& sleeper : sleepers)
+            sleeper.detach();
+        FAIL() << "sleepers left asleep";
+    }
+    for (std::thread& sleeper : sleepers)
+        sleeper.join();
+    EXPECT_EQ(shared->semaphore.GetCount(), 0);
+    delete shared;
+}
+
 TEST(JobSystem, WorkerCountIsOneBelowTheProcessorsAtMost128)
 {
     EXPECT_EQ(CalculateJobSystemWorkerCount(1), 0);
