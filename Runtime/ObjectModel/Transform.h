@@ -126,6 +126,13 @@ public:
     // The same for the local position and rotation.
     void SetLocalPositionSilently(const Vector3f& position);
     void SetLocalRotationSilently(const Quaternionf& rotation);
+    // Asks for the lines the silent local writes store to, so that a writer of many Transforms
+    // has their misses overlap instead of meeting them one by one.
+    void PrefetchLocalPoseForWrite() const
+    {
+        __builtin_prefetch(&m_LocalRotation, 1);
+        __builtin_prefetch(&m_PendingChanges, 1);
+    }
     // Pending bits for a change the caller made itself (an animated layout field).
     void MarkPendingChanges(int mask) { m_PendingChanges = uint8_t(m_PendingChanges | mask); }
     void SetRotationSilently(const Quaternionf& rotation);

@@ -96,6 +96,12 @@ void WriteBoundObjectValues(const ControllerBindings& bindings, const ValueArray
 void WriteTransformValues(const ControllerBindings& bindings, const ValueArray& values, const Transform* skipped)
 {
     const bool checkChanges = bindings.hasRectTransform != 0;
+    // The targets were last written on other processors: all their misses at once.
+    for (size_t i = 0; i < bindings.transformCount; ++i)
+    {
+        if (const auto* transform = static_cast<const Transform*>(bindings.transforms[i].targetObject))
+            transform->PrefetchLocalPoseForWrite();
+    }
     uint32_t position = 0, rotation = 0, scale = 0;
     for (size_t i = 0; i < bindings.transformCount; ++i)
     {

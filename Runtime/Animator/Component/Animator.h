@@ -204,6 +204,8 @@ private:
     // Asks for the cache lines a stage pass reads of this Animator, and of its frame records.
     void PrefetchStageFields() const;
     void PrefetchFrameRecords() const;
+    // Both, and the frame output and avatar constant, for a job of this Animator.
+    void PrefetchJobRecords() const;
     static void PrefetchAhead(Animator* const* animators, size_t count, size_t index);
 
     // What the stage passes read for every Animator sits together: a pass over many Animators

@@ -137,6 +137,16 @@ void Animator::PrefetchFrameRecords() const
     __builtin_prefetch(m_OwnControllerPlayable);
 }
 
+// A job meets its Animator's records on lines the main thread or another worker wrote last; the
+// pointers to them arrive together, then the records are asked for together.
+void Animator::PrefetchJobRecords() const
+{
+    PrefetchStageFields();
+    PrefetchFrameRecords();
+    __builtin_prefetch(m_AvatarFrameOutput);
+    __builtin_prefetch(m_AvatarConstant);
+}
+
 void Animator::PrefetchAhead(Animator* const* animators, size_t count, size_t index)
 {
     if (index + kPrefetchDistance < count)
@@ -333,6 +343,7 @@ void Animator::UpdateController(float deltaTime)
 void Animator::EvaluateJob(void* userData)
 {
     auto* animator = static_cast<Animator*>(userData);
+    animator->PrefetchJobRecords();
     animator->EvaluateGraph();
     if (animator->m_RootPlayable != nullptr && (animator->m_PhaseFlags & kPhaseEvents) == 0)
         animator->m_RootPlayable->CollectAnimationEvents(animator->m_PendingAnimationEvents, 1.0f);
@@ -417,7 +428,9 @@ bool Animator::HasIKPassOnLayer(int layer) const
 
 void Animator::WritePoseJob(void* userData)
 {
-    static_cast<Animator*>(userData)->WritePose();
+    auto* animator = static_cast<Animator*>(userData);
+    animator->PrefetchJobRecords();
+    animator->WritePose();
 }
 
 void Animator::WritePose()

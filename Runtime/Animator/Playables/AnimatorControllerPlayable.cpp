@@ -378,6 +378,7 @@ void AnimatorControllerPlayable::PrepareFrameUpdate(const PlayableFrameInfo& fra
 {
     if (m_Controller == nullptr || GetLayerMixer() == nullptr || m_Memory.controllerState == nullptr)
         return;
+    m_GraphLines.Prefetch();
     CheckControllerConstant();
     if (m_Memory.controllerState == nullptr || m_Memory.controllerState->m_InPlayback)
         return;
@@ -412,6 +413,7 @@ void AnimatorControllerPlayable::Evaluate(
     const PlayableEvaluationContext& context, const PlayableEvaluationInput& input, PlayableEvaluationOutput** output)
 {
     EvaluateInputsInOrder(*this, context, input, output);
+    m_GraphLines.Record(*this);
     const ControllerConstant* constant = m_Memory.controllerConstant;
     if (m_Controller == nullptr || constant == nullptr || m_Memory.controllerState == nullptr)
         return;
@@ -442,6 +444,7 @@ void AnimatorControllerPlayable::PrepareEvaluation(
     AnimationLayerMixerPlayable* layerMixer = GetLayerMixer();
     if (m_Controller == nullptr || layerMixer == nullptr)
         return;
+    m_GraphLines.Prefetch();
     m_NeedsRebind = 0;
     layerMixer->ClearNeedsRebind();
     const ControllerConstant* constant = m_Memory.controllerConstant;

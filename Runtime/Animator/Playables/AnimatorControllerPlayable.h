@@ -2,6 +2,7 @@
 
 #include "Runtime/Animator/Playables/AnimationPlayable.h"
 #include "Runtime/Animator/Playables/AnimatorStateInfoRecord.h"
+#include "Runtime/Animator/Playables/PlayableGraphLines.h"
 #include "Runtime/Animator/Playables/StateMachineBehaviourDispatcher.h"
 
 #include <initializer_list>
@@ -152,6 +153,8 @@ private:
     StateMixerEntry* m_StateMixerTable = nullptr;
     uint32_t m_StateMachineCount = 0;
     animrt::memory::Allocator* m_GraphAllocator = nullptr;
+    // Recorded by each evaluation, asked for before the next frame's walks.
+    PlayableGraphLines m_GraphLines;
     // The muscle constants of the controller's clips, by clip id, for the blend-tree lengths.
     dynamic_array<const ClipMuscleConstant*> m_ClipConstants {kMemAnimation};
     const void* m_ClipConstantsSource = nullptr;

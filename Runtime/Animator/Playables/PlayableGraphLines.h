@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+class Playable;
+struct PlayableConnections;
+
+// The cache lines a controller's graph walks read, as the last evaluation found them: each node,
+// its port record and its input ports. With many Animators every walk meets them cold, one
+// dependent miss after the other down the graph; asking for them all at once before a walk lets
+// the misses overlap. The addresses are only ever prefetched, never read, so a graph changed
+// since (a node gone or replaced) costs a wasted request and nothing else.
+class PlayableGraphLines
+{
+public:
+    static constexpr uint32_t kCapacity = 30;
+
+    // Depth first from the root's inputs; stops when full.
+    void Record(const Playable& root);
+    void Prefetch() const;
+    uint32_t GetCount() const { return m_Count; }
+    const void* GetLine(uint32_t index) const { return m_Lines[index]; }
+
+private:
+    void RecordNode(const Playable& node);
+    // The port array, then each input node; the caller has left room for the array.
+    void RecordInputs(const PlayableConnections& ports);
+
+    const void* m_Lines[kCapacity] = {};
+    uint32_t m_Count = 0;
+};

@@ -1,0 +1,86 @@
+#include "Runtime/Animator/Playables/AnimationMixerPlayable.h"
+#include "Runtime/Animator/Playables/PlayableGraphLines.h"
+#include "Runtime/Animator/Tests/PlayableTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+std::vector<const void*> Lines(const PlayableGraphLines& lines)
+{
+    std::vector<const void*> result;
+    for (uint32_t i = 0; i < lines.GetCount(); ++i)
+        result.push_back(lines.GetLine(i));
+    return result;
+}
+
+// A node's own lines as a walk reads them: the node, its port record and its input ports.
+void Expect(std::vector<const void*>& lines, const Playable& node)
+{
+    lines.push_back(&node);
+    lines.push_back(&node.GetConnections());
+    if (node.GetInputCount() > 0)
+        lines.push_back(node.GetConnections().inputs.data());
+}
+} // namespace
+
+TEST(PlayableGraphLines, HoldTheRootsInputsThenEachNodeDepthFirst)
+{
+    PlayableFixture fixture;
+    AnimationMixerPlayable* root = fixture.Node<AnimationMixerPlayable>();
+    AnimationMixerPlayable* middle = fixture.Node<AnimationMixerPlayable>();
+    FixedValuePlayable* first = fixture.Leaf(1.0f);
+    FixedValuePlayable* second = fixture.Leaf(2.0f);
+    FixedValuePlayable* last = fixture.Leaf(3.0f);
+    ConnectAnimationPlayables(first, middle, 0, -1);
+    ConnectAnimationPlayables(second, middle, 0, -1);
+    fixture.Connect(root, {{middle, 1.0f}, {last, 0.0f}});
+
+    PlayableGraphLines lines;
+    lines.Record(*root);
+    std::vector<const void*> expected {root->GetConnections().inputs.data()};
+    for (const Playable* node : std::initializer_list<const Playable*> {middle, first, second, last})
+        Expect(expected, *node);
+    EXPECT_EQ(Lines(lines), expected);
+
+    // A later walk of a smaller graph starts over.
+    DisconnectAnimationInput(*root, 0);
+    fixture.roots.push_back(middle);
+    lines.Record(*root);
+    expected = {root->GetConnections().inputs.data()};
+    Expect(expected, *last);
+    EXPECT_EQ(Lines(lines), expected);
+}
+
+TEST(PlayableGraphLines, AGraphLongerThanTheListOrWithACycleEndsTheWalkWhenFull)
+{
+    PlayableFixture fixture;
+    AnimationMixerPlayable* root = fixture.Node<AnimationMixerPlayable>();
+    AnimationMixerPlayable* node = root;
+    for (uint32_t depth = 0; depth < PlayableGraphLines::kCapacity; ++depth)
+    {
+        AnimationMixerPlayable* input = fixture.Node<AnimationMixerPlayable>();
+        ConnectAnimationPlayables(input, node, 0, -1);
+        node = input;
+    }
+    fixture.roots.push_back(root);
+    PlayableGraphLines lines;
+    lines.Record(*root);
+    EXPECT_LE(lines.GetCount(), PlayableGraphLines::kCapacity);
+    EXPECT_GE(lines.GetCount() + 3, PlayableGraphLines::kCapacity);
+
+    // Two nodes feeding each other: the walk must not go round for ever.
+    AnimationMixerPlayable* a = fixture.Node<AnimationMixerPlayable>();
+    AnimationMixerPlayable* b = fixture.Node<AnimationMixerPlayable>();
+    ConnectAnimationPlayables(b, a, 0, -1);
+    Playable::Connect(a, b, 0, -1);
+    lines.Record(*a);
+    EXPECT_LE(lines.GetCount(), PlayableGraphLines::kCapacity);
+    EXPECT_EQ(lines.GetLine(1), b);
+    EXPECT_EQ(lines.GetLine(4), a);
+    // Broken again before the fixture destroys the trees.
+    b->DisconnectInput(0);
+    fixture.roots.push_back(a);
+}
