@@ -117,6 +117,25 @@ RADIR_MANAGED_CLASS(HookLoggingDropdown, RadirEngine::UI::Dropdown, "WidgetsTest
     RADIR_METHOD(DestroyEntry).Family().Override();
 }
 
+void HookLoggingScrollRect::SetContentAnchoredPosition(RadirEngine::Vector2 position)
+{
+    WidgetLog().push_back("content");
+    ScrollRect::SetContentAnchoredPosition(position);
+}
+
+void HookLoggingScrollRect::SetNormalizedPositionOnAxis(float value, int32_t axis)
+{
+    WidgetLog().push_back("axis:" + std::to_string(axis));
+    ScrollRect::SetNormalizedPositionOnAxis(value, axis);
+}
+
+RADIR_MANAGED_CLASS(HookLoggingScrollRect, RadirEngine::UI::ScrollRect, "WidgetsTests", "HookLoggingScrollRect")
+{
+    RADIR_CONSTRUCTOR(Construct).Family();
+    RADIR_METHOD(SetContentAnchoredPosition).Family().Override();
+    RADIR_METHOD(SetNormalizedPositionOnAxis).Family().Override();
+}
+
 char16_t ControlListener::Upper(managed::String* /*text*/, int32_t /*index*/, char16_t added)
 {
     return added >= u'a' && added <= u'z' ? char16_t(added - u'a' + u'A') : added;

@@ -5,6 +5,7 @@
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Math/Color.h"
 #include "ScriptApi/Widgets/Controls/Dropdown.h"
+#include "ScriptApi/Widgets/Scrolling/ScrollRect.h"
 #include "ScriptApi/Widgets/Tests/GraphicTestSupport.h"
 
 #include <optional>
@@ -55,6 +56,16 @@ struct HookLoggingDropdown : RadirEngine::UI::Dropdown
     void DestroyEntry(RadirEngine::UI::DropdownEntry* entry);
 };
 RADIR_MANAGED_TYPE(HookLoggingDropdown);
+
+// A scroll view that overrides its two position steps; each notes "content" or "axis:<n>" and
+// runs the base step.
+struct HookLoggingScrollRect : RadirEngine::UI::ScrollRect
+{
+    void Construct() { ScrollRect::Construct(); }
+    void SetContentAnchoredPosition(RadirEngine::Vector2 position);
+    void SetNormalizedPositionOnAxis(float value, int32_t axis);
+};
+RADIR_MANAGED_TYPE(HookLoggingScrollRect);
 
 // The animator component as the controls need it: a component of that name, so that the script
 // class `Animator` wraps it and GetComponent finds it. The animator's natives, registered under
