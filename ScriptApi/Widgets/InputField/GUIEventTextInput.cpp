@@ -1,12 +1,20 @@
 #include "ScriptApi/Widgets/InputField/GUIEventTextInput.h"
 
 #include "Platform/ScriptingRuntime/Objects.h"
+#include "Runtime/Mono/ScriptingClassLookup.h"
 #include "ScriptApi/Core/Application.h"
 #include "ScriptApi/ImmediateGUI/Event.h"
 #include "ScriptApi/ImmediateGUI/GUIUtility.h"
 
 namespace RadirEngine::UI
 {
+namespace
+{
+GUIEventTextInput s_Shared;
+
+void NoClassTable() { }
+} // namespace
+
 bool GUIEventTextInput::PopEvent(KeyEventRecord* record)
 {
     if (m_Event == nullptr)
@@ -38,9 +46,19 @@ int32_t GUIEventTextInput::GetPlatform()
     return Application::get_platform();
 }
 
+void GUIEventTextInput::ReleaseEvent()
+{
+    if (s_Shared.m_Event != nullptr)
+        s_Shared.m_Event->Cleanup();
+    s_Shared.m_Event = nullptr;
+}
+
 void GUIEventTextInput::Install()
 {
-    static GUIEventTextInput s_Shared;
+    static bool releaseRegistered = false;
+    if (!releaseRegistered)
+        RegisterManagedClassTable(&NoClassTable, &ReleaseEvent);
+    releaseRegistered = true;
     TextInputPlatform::Install(&s_Shared);
 }
 } // namespace RadirEngine::UI

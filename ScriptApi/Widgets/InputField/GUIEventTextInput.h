@@ -23,6 +23,10 @@ public:
     static void Install();
 
 private:
+    // The event's native record is freed with the runtime's end, as the GUI's own long-lived
+    // events are: no collection finalises an object a static holds.
+    static void ReleaseEvent();
+
     Event* m_Event = nullptr; // the queue's events are copied into it, made on first use
 };
 } // namespace RadirEngine::UI
