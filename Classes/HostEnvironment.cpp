@@ -53,6 +53,7 @@
 #include "Runtime/Texturing/TexturingRegistration.h"
 #include "ScriptApi/ImmediateGUI/ImmediateGUIRegistration.h"
 #include "ScriptApi/ScriptApiRegistration.h"
+#include "ScriptApi/Widgets/InputField/GUIEventTextInput.h"
 #include "ScriptApi/Widgets/WidgetsRegistration.h"
 #include "Tools/SampleDataBuilder/SampleScripts/SampleScripts.h"
 
@@ -230,6 +231,8 @@ void RegisterProgramModules()
     RegisterScriptApi();
     RegisterImmediateGUI();
     RegisterWidgets();
+    // Text entry reads the GUI's event queue and copy buffer, which the player has.
+    RadirEngine::UI::GUIEventTextInput::Install();
     RegisterSampleScripts();
     RegisterGame();
     RegisterAnimation();

@@ -5,6 +5,7 @@
 #include "Platform/ScriptingRuntime/ClassLibrary/SystemExceptions.h"
 #include "Platform/ScriptingRuntime/Exception.h"
 #include "Platform/ScriptingRuntime/Objects.h"
+#include "Platform/ScriptingRuntime/VirtualCall.h"
 #include "ScriptApi/Attributes/ComponentClassAttributes.h"
 #include "ScriptApi/Binding/ScriptCast.h"
 #include "ScriptApi/Core/Application.h"
@@ -343,7 +344,7 @@ GameObject* Dropdown::CreateBlocker(Canvas* rootCanvas)
 
 DropdownEntry* Dropdown::AddEntry(DropdownOption* option, DropdownEntry* entryTemplate)
 {
-    DropdownEntry* entry = CreateEntry(entryTemplate);
+    DropdownEntry* entry = managed::CallVirtual<&Dropdown::CreateEntry>(this, entryTemplate);
     if (!Object::op_Implicit(entry))
         return nullptr;
     RectOf(entry)->SetParent(entryTemplate->get_transform()->get_parent(), false);
@@ -381,7 +382,7 @@ void Dropdown::Show()
         return;
     GameObject* templateObject = m_Template->get_gameObject();
     templateObject->SetActive(true);
-    m_List = CreateList(templateObject);
+    m_List = managed::CallVirtual<&Dropdown::CreateList>(this, templateObject);
     m_List->set_name(managed::String::NewFromUTF8("Dropdown List"));
     m_List->SetActive(true);
     auto* listRect = CastTo<RectTransform>(m_List->get_transform());
@@ -394,7 +395,7 @@ void Dropdown::Show()
     FadeList(kFadeSeconds, 0.0f, 1.0f);
     templateObject->SetActive(false);
     entryTemplate->get_gameObject()->SetActive(false);
-    m_Blocker = CreateBlocker(canvas);
+    m_Blocker = managed::CallVirtual<&Dropdown::CreateBlocker>(this, canvas);
 }
 
 // Fills the entries, sizes the content to them, shrinks the list to fit and turns it over an axis
@@ -527,7 +528,7 @@ void Dropdown::Hide()
             StartCoroutine(DelayedListDestruction(kFadeSeconds));
     }
     if (Object::op_Implicit(m_Blocker))
-        DestroyBlocker(m_Blocker);
+        managed::CallVirtual<&Dropdown::DestroyBlocker>(this, m_Blocker);
     m_Blocker = nullptr;
     TakeSelection();
 }
@@ -546,11 +547,11 @@ void Dropdown::DestroyListNow()
     {
         DropdownEntry* entry = m_Entries->get_Item(i);
         if (Object::op_Implicit(entry))
-            DestroyEntry(entry);
+            managed::CallVirtual<&Dropdown::DestroyEntry>(this, entry);
     }
     m_Entries->Clear();
     if (Object::op_Implicit(m_List))
-        DestroyList(m_List);
+        managed::CallVirtual<&Dropdown::DestroyList>(this, m_List);
     m_List = nullptr;
 }
 

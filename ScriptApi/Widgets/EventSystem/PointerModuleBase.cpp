@@ -1,6 +1,7 @@
 #include "ScriptApi/Widgets/EventSystem/PointerModuleBase.h"
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "Platform/ScriptingRuntime/VirtualCall.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Widgets/EventSystem/EventDispatch.h"
@@ -110,6 +111,12 @@ PointerEventRecord* PointerModuleBase::GetTouchPointerRecord(Touch touch, bool& 
     return record;
 }
 
+MouseState* PointerModuleBase::GetMouseState()
+{
+    return managed::CallVirtual<static_cast<MouseState* (PointerModuleBase::*)(int32_t)>(
+        &PointerModuleBase::GetMouseState)>(this, 0);
+}
+
 MouseState* PointerModuleBase::GetMouseState(int32_t)
 {
     bool created = false;
@@ -168,6 +175,22 @@ void PointerModuleBase::ProcessDrag(PointerEventRecord* record)
     EventDispatch::Dispatch<DragHandler>(record->m_PointerDrag, record, EventDispatch::get_dragHandler());
 }
 
+MouseState* PointerModuleBase::MouseStateOf(PointerModuleBase* module)
+{
+    return managed::CallVirtual<static_cast<MouseState* (PointerModuleBase::*)()>(&PointerModuleBase::GetMouseState)>(
+        module);
+}
+
+void PointerModuleBase::ProcessMoveOf(PointerModuleBase* module, PointerEventRecord* record)
+{
+    managed::CallVirtual<&PointerModuleBase::ProcessMove>(module, record);
+}
+
+void PointerModuleBase::ProcessDragOf(PointerModuleBase* module, PointerEventRecord* record)
+{
+    managed::CallVirtual<&PointerModuleBase::ProcessDrag>(module, record);
+}
+
 void PointerModuleBase::ClearSelection()
 {
     EventData* baseData = BaseEventDataOf(this);
@@ -216,8 +239,8 @@ bool PointerModuleBase::ProcessTouchEvents()
         ProcessTouchPress(record, pressed, released);
         if (!released)
         {
-            ProcessMove(record);
-            ProcessDrag(record);
+            ProcessMoveOf(this, record);
+            ProcessDragOf(this, record);
         }
         else
         {

@@ -35,7 +35,7 @@ struct PointerModuleBase : InputModuleBase
     static bool ShouldStartDrag(Vector2 pressPosition, Vector2 currentPosition, float threshold, bool useThreshold);
 
     PointerEventRecord* GetTouchPointerRecord(Touch touch, bool& pressed, bool& released);
-    MouseState* GetMouseState() { return GetMouseState(0); }
+    MouseState* GetMouseState();
     MouseState* GetMouseState(int32_t id);
     void ProcessMove(PointerEventRecord* record);
     void ProcessDrag(PointerEventRecord* record);
@@ -43,6 +43,11 @@ struct PointerModuleBase : InputModuleBase
     void DeselectIfSelectionChanged(GameObject* currentOverGo, EventData* pointerEvent);
     bool IsPointerOverObject(int32_t pointerId);
     managed::String* Describe();
+
+    // Through the class's slots, so that a derived module's override runs.
+    static MouseState* MouseStateOf(PointerModuleBase* module);
+    static void ProcessMoveOf(PointerModuleBase* module, PointerEventRecord* record);
+    static void ProcessDragOf(PointerModuleBase* module, PointerEventRecord* record);
 
     // The frame's touches as pointer events; whether there were any.
     bool ProcessTouchEvents();

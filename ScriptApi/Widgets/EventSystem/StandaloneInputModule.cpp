@@ -154,7 +154,7 @@ bool StandaloneInputModule::SendSubmitEventToSelectedObject()
 
 void StandaloneInputModule::ProcessMouseEvent()
 {
-    MouseState* state = GetMouseState();
+    MouseState* state = MouseStateOf(this);
     MouseButtonFrame* left = state->GetButtonEntry(PointerButton::Left)->m_EventData;
     const auto pressStep = [this](MouseButtonFrame* frame)
     {
@@ -164,13 +164,13 @@ void StandaloneInputModule::ProcessMouseEvent()
             ReleasePointer(frame->buttonData, false);
     };
     pressStep(left);
-    ProcessMove(left->buttonData);
-    ProcessDrag(left->buttonData);
+    ProcessMoveOf(this, left->buttonData);
+    ProcessDragOf(this, left->buttonData);
     for (PointerButton button : {PointerButton::Right, PointerButton::Middle})
     {
         MouseButtonFrame* frame = state->GetButtonEntry(button)->m_EventData;
         pressStep(frame);
-        ProcessDrag(frame->buttonData);
+        ProcessDragOf(this, frame->buttonData);
     }
     PointerEventRecord* leftRecord = left->buttonData;
     if (!Mathf::NearlyEqual(Vector2::SquaredLengthOf(leftRecord->m_ScrollDelta), 0.0f))

@@ -51,15 +51,15 @@ void TouchInputModule::Process()
 
 void TouchInputModule::FakeTouches()
 {
-    MouseButtonFrame* frame = GetMouseState()->GetButtonEntry(PointerButton::Left)->m_EventData;
+    MouseButtonFrame* frame = MouseStateOf(this)->GetButtonEntry(PointerButton::Left)->m_EventData;
     PointerEventRecord* record = frame->buttonData;
     if (frame->PressedThisFrame())
         record->m_Delta = Vector2::ZeroVector();
     ProcessTouchPress(record, frame->PressedThisFrame(), frame->ReleasedThisFrame());
     if (Input::GetMouseButton(0))
     {
-        ProcessMove(record);
-        ProcessDrag(record);
+        ProcessMoveOf(this, record);
+        ProcessDragOf(this, record);
     }
 }
 

@@ -25,7 +25,7 @@ struct KeyEventRecord : managed::Object
 RADIR_MANAGED_TYPE(KeyEventRecord);
 
 // Where text entry gets the platform's queued key events, its copy buffer and its platform code.
-// The immediate-mode GUI's event queue and clipboard implement it; until one is installed, no
+// `GUIEventTextInput` implements it over the immediate-mode GUI; until one is installed, no
 // events arrive, the copy buffer lives in memory and the platform is the running one. Main
 // thread only.
 class TextInputPlatform

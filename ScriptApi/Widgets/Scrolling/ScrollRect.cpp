@@ -3,6 +3,7 @@
 #include "Platform/ScriptingRuntime/Class.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Delegate.h"
+#include "Platform/ScriptingRuntime/VirtualCall.h"
 #include "ScriptApi/Attributes/ComponentClassAttributes.h"
 #include "ScriptApi/Binding/ScriptCast.h"
 #include "ScriptApi/Core/RectTransform.h"
@@ -150,8 +151,28 @@ Vector2 ScrollRect::GetNormalizedPosition()
 
 void ScrollRect::SetNormalizedPosition(Vector2 value)
 {
-    SetNormalizedPositionOnAxis(value.x, 0);
-    SetNormalizedPositionOnAxis(value.y, 1);
+    SetNormalizedPositionOnAxisOf(this, value.x, 0);
+    SetNormalizedPositionOnAxisOf(this, value.y, 1);
+}
+
+void ScrollRect::SetHorizontalNormalizedPosition(float value)
+{
+    SetNormalizedPositionOnAxisOf(this, value, 0);
+}
+
+void ScrollRect::SetVerticalNormalizedPosition(float value)
+{
+    SetNormalizedPositionOnAxisOf(this, value, 1);
+}
+
+void ScrollRect::SetNormalizedPositionOnAxisOf(ScrollRect* scroll, float value, int32_t axis)
+{
+    managed::CallVirtual<&ScrollRect::SetNormalizedPositionOnAxis>(scroll, value, axis);
+}
+
+void ScrollRect::SetContentAnchoredPositionOf(ScrollRect* scroll, Vector2 position)
+{
+    managed::CallVirtual<&ScrollRect::SetContentAnchoredPosition>(scroll, position);
 }
 
 void ScrollRect::SetNormalizedPositionOnAxis(float value, int32_t axis)
@@ -281,7 +302,7 @@ void ScrollRect::HandleDrag(PointerEventRecord* eventData)
         if (offset.y != 0.0f)
             position.y -= RubberDelta(offset.y, viewSize.y);
     }
-    SetContentAnchoredPosition(position);
+    SetContentAnchoredPositionOf(this, position);
 }
 
 void ScrollRect::HandleScroll(PointerEventRecord* eventData)
@@ -308,7 +329,7 @@ void ScrollRect::HandleScroll(PointerEventRecord* eventData)
     Vector2 position = Vector2::op_Addition(anchored, Vector2::op_Multiply(delta, m_ScrollSensitivity));
     if (m_MovementType == ScrollMovement::Clamped)
         position = Vector2::op_Addition(position, CalculateOffset(Vector2::op_Subtraction(position, anchored)));
-    SetContentAnchoredPosition(position);
+    SetContentAnchoredPositionOf(this, position);
     UpdateBounds();
 }
 
@@ -354,7 +375,7 @@ void ScrollRect::LateUpdate()
                 offset = CalculateOffset(Vector2::op_Subtraction(position, anchored));
                 position = Vector2::op_Addition(position, offset);
             }
-            SetContentAnchoredPosition(position);
+            SetContentAnchoredPositionOf(this, position);
         }
     }
     // A frame of no time (a paused player) has no movement to measure: dividing by it would

@@ -143,15 +143,18 @@ struct ScrollRect : ComponentBase
     Vector2 GetNormalizedPosition();
     void SetNormalizedPosition(Vector2 value);
     float GetHorizontalNormalizedPosition();
-    void SetHorizontalNormalizedPosition(float value) { SetNormalizedPositionOnAxis(value, 0); }
+    void SetHorizontalNormalizedPosition(float value);
     float GetVerticalNormalizedPosition();
-    void SetVerticalNormalizedPosition(float value) { SetNormalizedPositionOnAxis(value, 1); }
+    void SetVerticalNormalizedPosition(float value);
     void SetNormalizedPositionOnAxis(float value, int32_t axis);
     bool HorizontalScrollingNeeded();
     bool VerticalScrollingNeeded();
 
     // Movement (ScrollRect.cpp).
     void SetContentAnchoredPosition(Vector2 position);
+    // Through the class's slots, so that a derived scroll view's overrides run.
+    static void SetContentAnchoredPositionOf(ScrollRect* scroll, Vector2 position);
+    static void SetNormalizedPositionOnAxisOf(ScrollRect* scroll, float value, int32_t axis);
     Vector2 CalculateOffset(Vector2 delta);
     static float RubberDelta(float overStretching, float viewSize);
     void EnsureLayoutHasRebuilt();

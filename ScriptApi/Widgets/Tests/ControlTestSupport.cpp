@@ -70,6 +70,72 @@ RADIR_MANAGED_CLASS(ControlListener, RadirEngine::MonoBehaviour, "WidgetsTests",
     RADIR_METHOD(NoDigits);
 }
 
+RadirEngine::GameObject* HookLoggingDropdown::CreateBlocker(RadirEngine::Canvas* rootCanvas)
+{
+    WidgetLog().push_back("CreateBlocker");
+    return Dropdown::CreateBlocker(rootCanvas);
+}
+
+void HookLoggingDropdown::DestroyBlocker(RadirEngine::GameObject* blocker)
+{
+    WidgetLog().push_back("DestroyBlocker");
+    Dropdown::DestroyBlocker(blocker);
+}
+
+RadirEngine::GameObject* HookLoggingDropdown::CreateList(RadirEngine::GameObject* templateObject)
+{
+    WidgetLog().push_back("CreateList");
+    return Dropdown::CreateList(templateObject);
+}
+
+void HookLoggingDropdown::DestroyList(RadirEngine::GameObject* list)
+{
+    WidgetLog().push_back("DestroyList");
+    Dropdown::DestroyList(list);
+}
+
+RadirEngine::UI::DropdownEntry* HookLoggingDropdown::CreateEntry(RadirEngine::UI::DropdownEntry* entryTemplate)
+{
+    WidgetLog().push_back("CreateEntry");
+    return Dropdown::CreateEntry(entryTemplate);
+}
+
+void HookLoggingDropdown::DestroyEntry(RadirEngine::UI::DropdownEntry* entry)
+{
+    WidgetLog().push_back("DestroyEntry");
+    Dropdown::DestroyEntry(entry);
+}
+
+RADIR_MANAGED_CLASS(HookLoggingDropdown, RadirEngine::UI::Dropdown, "WidgetsTests", "HookLoggingDropdown")
+{
+    RADIR_CONSTRUCTOR(Construct).Family();
+    RADIR_METHOD(CreateBlocker).Family().Override();
+    RADIR_METHOD(DestroyBlocker).Family().Override();
+    RADIR_METHOD(CreateList).Family().Override();
+    RADIR_METHOD(DestroyList).Family().Override();
+    RADIR_METHOD(CreateEntry).Family().Override();
+    RADIR_METHOD(DestroyEntry).Family().Override();
+}
+
+void HookLoggingScrollRect::SetContentAnchoredPosition(RadirEngine::Vector2 position)
+{
+    WidgetLog().push_back("content");
+    ScrollRect::SetContentAnchoredPosition(position);
+}
+
+void HookLoggingScrollRect::SetNormalizedPositionOnAxis(float value, int32_t axis)
+{
+    WidgetLog().push_back("axis:" + std::to_string(axis));
+    ScrollRect::SetNormalizedPositionOnAxis(value, axis);
+}
+
+RADIR_MANAGED_CLASS(HookLoggingScrollRect, RadirEngine::UI::ScrollRect, "WidgetsTests", "HookLoggingScrollRect")
+{
+    RADIR_CONSTRUCTOR(Construct).Family();
+    RADIR_METHOD(SetContentAnchoredPosition).Family().Override();
+    RADIR_METHOD(SetNormalizedPositionOnAxis).Family().Override();
+}
+
 char16_t ControlListener::Upper(managed::String* /*text*/, int32_t /*index*/, char16_t added)
 {
     return added >= u'a' && added <= u'z' ? char16_t(added - u'a' + u'A') : added;

@@ -4,6 +4,8 @@
 #include "Runtime/Player/Tests/PlayerFrameDriver.h"
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Math/Color.h"
+#include "ScriptApi/Widgets/Controls/Dropdown.h"
+#include "ScriptApi/Widgets/Scrolling/ScrollRect.h"
 #include "ScriptApi/Widgets/Tests/GraphicTestSupport.h"
 
 #include <optional>
@@ -40,6 +42,30 @@ struct ControlListener : RadirEngine::MonoBehaviour
     static char16_t NoDigits(managed::String* text, int32_t index, char16_t added);
 };
 RADIR_MANAGED_TYPE(ControlListener);
+
+// A dropdown that overrides its six list steps, the way a game's own dropdown would; each notes its
+// name and runs the base step.
+struct HookLoggingDropdown : RadirEngine::UI::Dropdown
+{
+    void Construct() { Dropdown::Construct(); }
+    RadirEngine::GameObject* CreateBlocker(RadirEngine::Canvas* rootCanvas);
+    void DestroyBlocker(RadirEngine::GameObject* blocker);
+    RadirEngine::GameObject* CreateList(RadirEngine::GameObject* templateObject);
+    void DestroyList(RadirEngine::GameObject* list);
+    RadirEngine::UI::DropdownEntry* CreateEntry(RadirEngine::UI::DropdownEntry* entryTemplate);
+    void DestroyEntry(RadirEngine::UI::DropdownEntry* entry);
+};
+RADIR_MANAGED_TYPE(HookLoggingDropdown);
+
+// A scroll view that overrides its two position steps; each notes "content" or "axis:<n>" and
+// runs the base step.
+struct HookLoggingScrollRect : RadirEngine::UI::ScrollRect
+{
+    void Construct() { ScrollRect::Construct(); }
+    void SetContentAnchoredPosition(RadirEngine::Vector2 position);
+    void SetNormalizedPositionOnAxis(float value, int32_t axis);
+};
+RADIR_MANAGED_TYPE(HookLoggingScrollRect);
 
 // The animator component as the controls need it: a component of that name, so that the script
 // class `Animator` wraps it and GetComponent finds it. The animator's natives, registered under

@@ -40,9 +40,9 @@ protected:
     // A 160 x 30 dropdown at (0, y) with a caption text and image, and a template of 150 below it:
     // a content of 28 at its top holding a 20-high entry toggle with a label. A listener notes
     // "Dropdown:<value>".
-    Dropdown* NewDropdown(float y = 0.0f)
+    Dropdown* NewDropdown(float y = 0.0f, managed::Class* klass = managed::ClassOf<Dropdown>())
     {
-        m_List = NewControl<Dropdown>("Dropdown", 0.0f, y, 160.0f, 30.0f);
+        m_List = static_cast<Dropdown*>(NewControlOfClass("Dropdown", klass, 0.0f, y, 160.0f, 30.0f, nullptr));
         Radir::GameObject& root = ObjectOf(m_List);
         m_Caption = NewGraphic<Text>("Label", root, 100.0f, 20.0f);
         m_CaptionImage = NewGraphic<Image>("Caption Image", root, 20.0f, 20.0f);
@@ -240,5 +240,23 @@ TEST_F(Dropdowns, ChoosingAnEntrySetsTheValueAndClosesAndALowListOpensUpward)
     EXPECT_EQ(TakeValues(), Log {});
     EXPECT_EQ(dropdown->m_Blocker, nullptr);
     EXPECT_EQ(dropdown->GetValue(), 2);
+}
+
+// Show and the closing reach the list, entry and blocker steps through their slots, so a dropdown
+// that overrides them builds and removes its own.
+TEST_F(Dropdowns, ADerivedDropdownsListStepsRunForOpeningAndClosing)
+{
+    MakeEventSystem();
+    Dropdown* dropdown = NewDropdown(60.0f, managed::ClassOf<WidgetsTests::HookLoggingDropdown>());
+    dropdown->AddTextOptions(Texts({"One", "Two"}));
+    TakeValues();
+    dropdown->Show();
+    ASSERT_NE(List(), nullptr);
+    EXPECT_EQ(TakeValues(), (Log {"CreateList", "CreateEntry", "CreateEntry", "CreateBlocker"}));
+    dropdown->Hide();
+    for (int frame = 0; frame < 10; ++frame)
+        m_Frames->Frame(0.05);
+    EXPECT_EQ(List(), nullptr);
+    EXPECT_EQ(TakeValues(), (Log {"DestroyBlocker", "DestroyEntry", "DestroyEntry", "DestroyList"}));
 }
 } // namespace

@@ -341,6 +341,36 @@ RADIR_MANAGED_CLASS(StubRaycaster, RadirEngine::UI::RaycasterBase, "", "StubRayc
     RADIR_METHOD(get_renderOrderPriority).Override();
 }
 
+RadirEngine::UI::MouseState* StepLoggingModule::GetMouseState(int32_t id)
+{
+    WidgetLog().push_back("mouse");
+    return StandaloneInputModule::GetMouseState(id);
+}
+
+void StepLoggingModule::ProcessMove(PointerEventRecord* record)
+{
+    WidgetLog().push_back("move");
+    StandaloneInputModule::ProcessMove(record);
+}
+
+void StepLoggingModule::ProcessDrag(PointerEventRecord* record)
+{
+    WidgetLog().push_back("drag");
+    StandaloneInputModule::ProcessDrag(record);
+}
+
+RADIR_MANAGED_CLASS(StepLoggingModule, RadirEngine::UI::StandaloneInputModule, "", "StepLoggingModule")
+{
+    using RadirEngine::UI::MouseState;
+    RADIR_CONSTRUCTOR(Construct);
+    RADIR_METHOD_AS(
+        "GetMouseState", static_cast<MouseState* (StepLoggingModule::*)(int32_t)>(&StepLoggingModule::GetMouseState))
+        .Family()
+        .Override();
+    RADIR_METHOD(ProcessMove).Family().Override();
+    RADIR_METHOD(ProcessDrag).Family().Override();
+}
+
 void EventSystemTest::SetUp()
 {
     BindingTest::SetUp();

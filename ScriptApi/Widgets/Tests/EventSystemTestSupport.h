@@ -8,6 +8,7 @@
 #include "ScriptApi/Widgets/EventSystem/EventHandlers.h"
 #include "ScriptApi/Widgets/EventSystem/EventSystem.h"
 #include "ScriptApi/Widgets/EventSystem/RaycasterBase.h"
+#include "ScriptApi/Widgets/EventSystem/StandaloneInputModule.h"
 
 #include <map>
 #include <set>
@@ -117,6 +118,17 @@ struct StubRaycaster : RadirEngine::UI::RaycasterBase
     int32_t get_renderOrderPriority() { return renderOrder; }
 };
 RADIR_MANAGED_TYPE(StubRaycaster);
+
+// A module that overrides the pointer steps, the way a game's own module would; it notes "mouse",
+// "move" and "drag" and runs the base step.
+struct StepLoggingModule : RadirEngine::UI::StandaloneInputModule
+{
+    void Construct() { StandaloneInputModule::Construct(); }
+    RadirEngine::UI::MouseState* GetMouseState(int32_t id);
+    void ProcessMove(RadirEngine::UI::PointerEventRecord* record);
+    void ProcessDrag(RadirEngine::UI::PointerEventRecord* record);
+};
+RADIR_MANAGED_TYPE(StepLoggingModule);
 
 // Scene objects for the event-system tests, destroyed with the fixture.
 class EventSystemTest : public BindingTests::BindingTest

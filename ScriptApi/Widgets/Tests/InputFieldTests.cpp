@@ -1,8 +1,13 @@
+#include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Platform/iOS/HostKeyboard.h"
+#include "Runtime/Player/GUIEvent.h"
+#include "Runtime/Player/GUIEventManager.h"
+#include "ScriptApi/ImmediateGUI/GUIUtility.h"
 #include "ScriptApi/Input/TouchScreenKeyboard.h"
 #include "ScriptApi/Rendering/Mesh.h"
 #include "ScriptApi/Text/TextGenerator.h"
 #include "ScriptApi/Widgets/EventSystem/EventSystem.h"
+#include "ScriptApi/Widgets/InputField/GUIEventTextInput.h"
 #include "ScriptApi/Widgets/Tests/InputFieldTestSupport.h"
 #include "ScriptApi/Widgets/Text/Text.h"
 
@@ -539,5 +544,41 @@ TEST_F(InputFields, TypedMarkupShowsAsTyped)
     Draw();
     EXPECT_EQ(m_Label->GetText()->ToUTF8(), "<b>x</b>");
     EXPECT_EQ(m_Label->GetGenerator()->VisibleCharacterCount(), 8);
+}
+
+// The player's text entry: the key and command events no GUI behaviour used come from the GUI's
+// event queue (typed characters come from the system keyboard on this platform), and the copy
+// buffer is the GUI's.
+TEST_F(InputFields, ThePlayersTextEntryTakesTheGUIQueuesKeysCommandsAndCopyBuffer)
+{
+    InputField* field = NewField();
+    field->SetText(Text16(u"hello"));
+    Edit();
+    field->m_Anchor = 5;
+    field->m_Focus = 5;
+    CreateIMGUIModule(); // as the player has it
+    RadirEngine::UI::GUIEventTextInput::Install();
+    const auto queue = [](int32_t type, uint16_t keyCode, const char* command)
+    {
+        GUIEvent event;
+        event.type = type;
+        event.keyCode = keyCode;
+        event.SetCommandName(command);
+        GetGUIEventManager().QueueEvent(event);
+    };
+    const auto take = [field] { field->HandleUpdateSelected(RadirEngine::UI::EventSystem::GetCurrent()->GetCachedEventData()); };
+    queue(4, 8, nullptr); // backspace
+    take();
+    EXPECT_EQ(FieldText(), "hell");
+    queue(14, 0, "SelectAll");
+    queue(4, 8, nullptr);
+    take();
+    EXPECT_EQ(FieldText(), "");
+    EXPECT_EQ(GetGUIEventManager().GetEventCount(), 0);
+    RadirEngine::GUIUtility::set_systemCopyBuffer(Text16(u"copied"));
+    EXPECT_EQ(Utf8(InputField::GetClipboard()), "copied");
+    InputField::SetClipboard(Text16(u"back"));
+    EXPECT_EQ(Utf8(RadirEngine::GUIUtility::get_systemCopyBuffer()), "back");
+    DestroyIMGUIModule();
 }
 } // namespace

@@ -306,3 +306,28 @@ TEST_F(TouchModule, TheFirstModuleThatWantsActivationRunsAndAForcedOneStaysTheCh
     EXPECT_EQ(TakeLog(), (Log {"target:down", "target:up", "target:click1"}));
 }
 } // namespace
+
+namespace
+{
+class DerivedModule : public WidgetsTests::EventSystemTest
+{
+};
+
+// The touch and mouse paths take the mouse state, the move and the drag through the overridable
+// slots: a module that overrides them sees every step (the mouse path: left move and drag, then
+// the right and middle drags).
+TEST_F(DerivedModule, TheTouchAndMousePathsRunTheOverriddenPointerSteps)
+{
+    Radir::GameObject& holder = NewObject("EventSystem");
+    m_System = Add<RadirEngine::UI::EventSystem>(holder);
+    Add<WidgetsTests::StepLoggingModule>(holder);
+    Frame(0.0f);
+    TakeLog();
+    Scripted().touches = {MakeTouch(3, 10.0f, 10.0f, kMoved)};
+    Frame();
+    EXPECT_EQ(TakeLog(), (Log {"move", "drag"}));
+    Scripted().touches.clear();
+    Frame();
+    EXPECT_EQ(TakeLog(), (Log {"mouse", "move", "drag", "drag", "drag"}));
+}
+} // namespace

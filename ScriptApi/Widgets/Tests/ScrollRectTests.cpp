@@ -7,10 +7,12 @@
 #include "ScriptApi/Widgets/Controls/Scrollbar.h"
 #include "ScriptApi/Widgets/EventSystem/PointerEventRecord.h"
 #include "ScriptApi/Widgets/Tests/ControlTestSupport.h"
+#include "ScriptApi/Widgets/Tests/WidgetTestScripts.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace
@@ -31,14 +33,15 @@ class ScrollRects : public WidgetsTests::ControlTest
 protected:
     // A `viewWidth` x `viewHeight` scroll view at the canvas centre (its own rect is the view),
     // over a content of the given size centred in it.
-    ScrollRect* NewScrollView(float viewWidth, float viewHeight, float contentWidth, float contentHeight)
+    ScrollRect* NewScrollView(float viewWidth, float viewHeight, float contentWidth, float contentHeight,
+        managed::Class* klass = managed::ClassOf<ScrollRect>())
     {
         Radir::GameObject& view = NewRect("Scroll View", m_Canvas, viewWidth, viewHeight);
         RectOf(view)->set_anchoredPosition({0.0f, 0.0f});
         Radir::GameObject& content = NewRect("Content", &view, contentWidth, contentHeight);
         m_Content = RectOf(content);
         m_Content->set_anchoredPosition({0.0f, 0.0f});
-        auto* scroll = Add<ScrollRect>(view);
+        auto* scroll = static_cast<ScrollRect*>(AddScript(view, klass));
         scroll->SetContent(m_Content);
         return scroll;
     }
@@ -332,5 +335,26 @@ TEST_F(ScrollRects, ContentOfNoSizeOrNaNSizeStaysPut)
         }
         DestroyRoot(ObjectOf(scroll));
     }
+}
+
+// The wheel, the drag and the normalized-position setters move the content through the two
+// position slots, so a scroll view that overrides them sees every move.
+TEST_F(ScrollRects, ADerivedScrollViewsPositionStepsRunForEveryMove)
+{
+    ScrollRect* scroll
+        = NewScrollView(300.0f, 300.0f, 600.0f, 600.0f, managed::ClassOf<WidgetsTests::HookLoggingScrollRect>());
+    std::vector<std::string>& log = WidgetsTests::WidgetLog();
+    log.clear();
+    scroll->SetNormalizedPosition({0.5f, 1.0f});
+    scroll->SetHorizontalNormalizedPosition(0.0f);
+    scroll->SetVerticalNormalizedPosition(0.0f);
+    EXPECT_EQ(log, (std::vector<std::string> {"axis:0", "axis:1", "axis:0", "axis:1"}));
+    log.clear();
+    auto* wheel = At(0.0f, 0.0f);
+    wheel->SetScrollDelta({0.0f, 1.0f});
+    scroll->HandleScroll(wheel);
+    scroll->HandleBeginDrag(At(0.0f, 0.0f));
+    scroll->HandleDrag(At(0.0f, 10.0f));
+    EXPECT_EQ(log, (std::vector<std::string> {"content", "content"}));
 }
 } // namespace

@@ -107,8 +107,9 @@ void RegisterWidgetTestImages()
     RegisterWidgets();
     static const managed::ImageDefinition image = managed::MakeImageDefinition<IProbeHandler, ProbeHandler, TweenHost,
         PoolItem, PressRecorder, ClickRecorder, DragRecorder, HoverRecorder, SelectRecorder, StubRaycaster,
-        ElementProbe, ClipperProbe, SizeProbe, DriverProbe, SelfDriverProbe, GroupProbe, StepHookDriver, IgnoreProbe,
-        PlainGraphic, ShiftEffect, HitGate, ControlListener>(kWidgetTestImageName);
+        StepLoggingModule, ElementProbe, ClipperProbe, SizeProbe, DriverProbe, SelfDriverProbe, GroupProbe,
+        StepHookDriver, IgnoreProbe, PlainGraphic, ShiftEffect, HitGate, ControlListener, HookLoggingDropdown,
+        HookLoggingScrollRect>(kWidgetTestImageName);
     managed::Registry::RegisterImage(image);
 }
 

@@ -1,8 +1,11 @@
 #include "Runtime/Fonts/Font.h"
 #include "Runtime/Fonts/GUIText.h"
 #include "Runtime/Fonts/Scripting/TextBindingCalls.h"
+#include "Runtime/IMGUI/IMGUIBindingCalls.h"
+#include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/Platform/iOS/TouchScreenKeyboardBindings.h"
+#include "ScriptApi/ImmediateGUI/ImmediateGUIRegistration.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 #include "ScriptApi/Widgets/Tests/ControlTestSupport.h"
 
@@ -15,6 +18,9 @@ void StartWidgetsTestModules()
     RegisterClassCallbacks(Font::kClassID, &Font::RegisterClass, &Font::InitializeClass, nullptr, &Font::CleanupClass);
     RegisterClassCallbacks(TextRenderingPrivate::GUIText::kClassID, &TextRenderingPrivate::GUIText::RegisterClass);
     RegisterTextBindingCalls();
+    // Text entry over the GUI's event queue and copy buffer.
+    RegisterImmediateGUI();
+    AddEngineInternalCallRegistration(&RegisterIMGUIBindingCalls);
     WidgetsTests::RegisterStandInAnimator();
     RegisterTouchScreenKeyboardInternalCalls();
 }
