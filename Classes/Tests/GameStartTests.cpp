@@ -153,9 +153,9 @@ protected:
     void CompleteTheFirstTwoLevels()
     {
         ASSERT_EQ(Start("first").exitCode, 0);
-        const ChildResult intro = Start("intro", 900,
-            ReadWholeFile(std::string(RADIR_LEVEL_TOUCHES_DIR) + "/Levels/Intro-finish.txt"),
-            {"--level", "0:0", "--seed", "7"});
+        const ChildResult intro
+            = Start("intro", 900, ReadWholeFile(std::string(RADIR_LEVEL_TOUCHES_DIR) + "/Levels/Intro-finish.txt"),
+                {"--level", "0:0", "--seed", "7"});
         ASSERT_NE(intro.output.find("record completed"), std::string::npos) << intro.output;
         const ChildResult meadow
             = Start("meadow", 600, ReadWholeFile(std::string(RADIR_LEVEL_TOUCHES_DIR) + "/level-finish-touches.txt"),
@@ -633,7 +633,8 @@ TEST_F(GameStart, EachNewGoalBumpsTheListsGoalCountAndTheLastBringsThePopupUntil
 {
     ASSERT_NO_FATAL_FAILURE(CompleteTheFirstTwoLevels());
     const float okY = (SampleUiBuilder::kReferenceHeight / 2.0f - kSamplePopupOkY) / 2.0f;
-    const std::string ok = "8.0 0 began 333.5 " + std::to_string(okY) + "\n8.05 0 ended 333.5 " + std::to_string(okY) + "\n";
+    const std::string ok
+        = "8.0 0 began 333.5 " + std::to_string(okY) + "\n8.05 0 ended 333.5 " + std::to_string(okY) + "\n";
     for (auto [visit, frames, touches] : {std::tuple {"special", 480, std::string(kToTheFirstWorld)},
              {"goals", 600, std::string(kToTheFirstWorld) + ok}})
     {
@@ -658,8 +659,8 @@ TEST_F(GameStart, EachNewGoalBumpsTheListsGoalCountAndTheLastBringsThePopupUntil
         std::string steps;
         for (const ScenePixels& image : images)
         {
-            const char step = ListPopupShown(image) ? 'P'
-                : !PixelAt(image, 2, 2, list)       ? ' '
+            const char step = ListPopupShown(image)  ? 'P'
+                : !PixelAt(image, 2, 2, list)        ? ' '
                 : GoalCountRows(image) > rest * 1.15 ? 'B'
                                                      : 'R';
             if (step != ' ' && (steps.empty() || steps.back() != step))

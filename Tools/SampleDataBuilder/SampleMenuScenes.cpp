@@ -212,7 +212,8 @@ MenuScene OpenMenuScene(LevelSceneWriter& writer, SampleUiBuilder& ui, Sprite& s
 }
 
 // A goal counter's number, which bumps (swells and settles) on the counter's trigger.
-Game::GoalCounter* GoalCount(SampleUiBuilder& ui, LevelSceneWriter& writer, Transform* canvas, const SampleUiPlace& place, int size)
+Game::GoalCounter* GoalCount(
+    SampleUiBuilder& ui, LevelSceneWriter& writer, Transform* canvas, const SampleUiPlace& place, int size)
 {
     RadirEngine::UI::Text* count = ui.Label("Goal count", canvas, place, "0", size, kWhite);
     Radir::GameObject* countObject = SampleUiBuilder::ObjectOf(count);
@@ -353,9 +354,9 @@ Game::PopupDialog* Popup(
         "Box", inside, Centred(0.0f, 0.0f, kSamplePopupWidth, kSamplePopupHeight), ColourOf(kSamplePopupColour));
     Transform* boxTransform = SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(box));
     KeyLabel(ui, writer, "Text", boxTransform, Centred(0.0f, 50.0f, kSamplePopupWidth - 40.0f, 100.0f), key, 44);
-    RadirEngine::UI::Button* close
-        = ClickOn(ui, KeyImage(ui, writer, "Close", boxTransform, Centred(0.0f, kSamplePopupOkY, 220.0f, 90.0f), "levels.ok"),
-            nullptr, "Hide");
+    RadirEngine::UI::Button* close = ClickOn(ui,
+        KeyImage(ui, writer, "Close", boxTransform, Centred(0.0f, kSamplePopupOkY, 220.0f, 90.0f), "levels.ok"),
+        nullptr, "Hide");
     Animator* animator = popup != nullptr
         ? BuildSampleToggleAnimator(
               writer, *popup, kPopupContent, Game::kPanelShownBool, true, false, {}, "OnShowFinished", "OnHideFinished")

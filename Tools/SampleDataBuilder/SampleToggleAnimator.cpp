@@ -132,7 +132,8 @@ AnimationClip* ScaleClip(LevelSceneWriter& writer, const char* name, AnimationCu
         samples[frame * kCurves + 2] = 1.0f;
     }
     for (int i = 0; i < curve.GetKeyCount(); ++i)
-        scale.curve.AddKey(KeyframeTpl<Vector3f>(curve.GetKey(i).time, Vector3f(curve.GetKey(i).value, curve.GetKey(i).value, 1.0f)));
+        scale.curve.AddKey(
+            KeyframeTpl<Vector3f>(curve.GetKey(i).time, Vector3f(curve.GetKey(i).value, curve.GetKey(i).value, 1.0f)));
     dense.m_SampleArray.Set(samples, frames * kCurves);
     dense.m_FrameCount = int32_t(frames);
     dense.m_CurveCount = kCurves;
