@@ -127,6 +127,17 @@ std::string CentredTileGoals(const ScenePixels& image)
     return shown;
 }
 
+bool ListPopupShown(const ScenePixels& image)
+{
+    float box[3], shaded[3];
+    ColourBytes(kSamplePopupColour, box);
+    for (int c = 0; c < 3; ++c)
+        shaded[c] = kSampleLevelSelectBackground[c] * 255.0f * (1.0f - kSamplePopupShade[3])
+            + kSamplePopupShade[c] * 255.0f * kSamplePopupShade[3];
+    return PixelAt(image, 2, 2, shaded)
+        && FrameBoxHolds(image, 0.0f, 0.0f, kSamplePopupWidth - 20.0f, kSamplePopupHeight - 20.0f, box);
+}
+
 std::string CentredTileGoalSteps(const std::vector<ScenePixels>& frames)
 {
     std::string steps;

@@ -30,6 +30,9 @@ void ColourBytes(const float (&colour)[4], float (&bytes)[3]);
 // goals its marks show held, as "ABC" with '-' for each one missing.
 bool CentredTileShowsResult(const ScenePixels& image);
 std::string CentredTileGoals(const ScenePixels& image);
+// A popup of the level list in a landscape frame: its box in the middle, over the list darkened by
+// the popup's shade.
+bool ListPopupShown(const ScenePixels& image);
 // The centred tile's goals over frames in order, each change once, from frames showing it at rest
 // with its plate:
 // "---A--AB-" reveals goal A, then B.

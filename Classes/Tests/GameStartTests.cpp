@@ -148,6 +148,21 @@ protected:
             EXPECT_EQ(run.output.find(fault), std::string::npos) << fault << " in:\n" << run.output;
     }
 
+    // The first start, then the first two levels' first completions: the special first level,
+    // then 0:1 with goals A and B.
+    void CompleteTheFirstTwoLevels()
+    {
+        ASSERT_EQ(Start("first").exitCode, 0);
+        const ChildResult intro
+            = Start("intro", 900, ReadWholeFile(std::string(RADIR_LEVEL_TOUCHES_DIR) + "/Levels/Intro-finish.txt"),
+                {"--level", "0:0", "--seed", "7"});
+        ASSERT_NE(intro.output.find("record completed"), std::string::npos) << intro.output;
+        const ChildResult meadow
+            = Start("meadow", 600, ReadWholeFile(std::string(RADIR_LEVEL_TOUCHES_DIR) + "/level-finish-touches.txt"),
+                {"--level", "0:1", "--seed", "7"});
+        ASSERT_NE(meadow.output.find("goals AB"), std::string::npos) << meadow.output;
+    }
+
     std::string m_Saves;
     std::string m_Errors;
 };
@@ -530,14 +545,7 @@ TEST_F(GameStart, AListsPopupBlursTheListBehindIt)
 // the next one rests there at full size.
 TEST_F(GameStart, ACompletedTileRevealsItsGoalsOneByOneAndShowsThemAtOnceLater)
 {
-    ASSERT_EQ(Start("first").exitCode, 0);
-    const ChildResult intro = Start("intro", 900,
-        ReadWholeFile(std::string(RADIR_LEVEL_TOUCHES_DIR) + "/Levels/Intro-finish.txt"), {"--level", "0:0", "--seed", "7"});
-    ASSERT_NE(intro.output.find("record completed"), std::string::npos) << intro.output;
-    const ChildResult meadow
-        = Start("meadow", 600, ReadWholeFile(std::string(RADIR_LEVEL_TOUCHES_DIR) + "/level-finish-touches.txt"),
-            {"--level", "0:1", "--seed", "7"});
-    ASSERT_NE(meadow.output.find("goals AB"), std::string::npos) << meadow.output;
+    ASSERT_NO_FATAL_FAILURE(CompleteTheFirstTwoLevels());
     const std::string paged = std::string(kToTheFirstWorld) + "4.6 0 began 633 182\n4.65 0 ended 633 182\n";
     for (auto [visit, touches] : {std::pair {"special", kToTheFirstWorld}, {"goals", kToTheFirstWorld},
              {"held", paged.c_str()}})
@@ -592,4 +600,73 @@ TEST_F(GameStart, ACompletedTileRevealsItsGoalsOneByOneAndShowsThemAtOnceLater)
     for (float x : {-halfWidth, halfWidth})
         for (float y : {-halfHeight, halfHeight})
             EXPECT_TRUE(FrameBoxHolds(rest, x, kSampleLevelStripY + y, 2.0f, 2.0f, button)) << x << ", " << y;
+}
+
+namespace
+{
+// The rows of the list's goal count (its number's box at the top right) that hold a white
+// pixel: the number's height, which grows while the counter bumps.
+int GoalCountRows(const ScenePixels& image)
+{
+    const int left = image.width / 2 + 350, top = image.height / 2 - 300;
+    int rows = 0;
+    for (int row = top; row < top + 70; ++row)
+        for (int column = left; column < left + 300; ++column)
+        {
+            const size_t at = (size_t(row) * size_t(image.width) + size_t(column)) * 4;
+            if (image.rgba[at] > 200 && image.rgba[at + 1] > 200 && image.rgba[at + 2] > 200)
+            {
+                ++rows;
+                break;
+            }
+        }
+    return rows;
+}
+} // namespace
+
+// The list's goal counter and its goals popup as a visit reveals new goals: each goal revealed
+// raises the count and bumps it (its number swells and settles), each bump starting anew, and
+// when the last bump has settled the popup stands over the blurred list, once, until its OK
+// closes it. A visit that reveals a completion with no new goal brings neither. The frames read
+// as steps: R the list at rest, B its count bumped, P the popup.
+TEST_F(GameStart, EachNewGoalBumpsTheListsGoalCountAndTheLastBringsThePopupUntilItsOk)
+{
+    ASSERT_NO_FATAL_FAILURE(CompleteTheFirstTwoLevels());
+    const float okY = (SampleUiBuilder::kReferenceHeight / 2.0f - kSamplePopupOkY) / 2.0f;
+    const std::string ok
+        = "8.0 0 began 333.5 " + std::to_string(okY) + "\n8.05 0 ended 333.5 " + std::to_string(okY) + "\n";
+    for (auto [visit, frames, touches] : {std::tuple {"special", 480, std::string(kToTheFirstWorld)},
+             {"goals", 600, std::string(kToTheFirstWorld) + ok}})
+    {
+        const ChildResult run = Start(visit, frames, touches);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(UnexpectedErrors(), "") << visit;
+        ExpectCleanLog(run);
+    }
+    float list[3];
+    ColourBytes(kSampleLevelSelectBackground, list);
+    for (auto [visit, frames, expected] : {std::tuple {"special", 480, "R"}, {"goals", 600, "RBRBRPR"}})
+    {
+        std::vector<ScenePixels> images;
+        int rest = 0;
+        for (int number = 10; number <= frames; number += 10)
+        {
+            ScenePixels& image = images.emplace_back();
+            ASSERT_TRUE(DecodeScreenshot(FramePath(visit, number), image)) << visit << " " << number;
+            if (PixelAt(image, 2, 2, list))
+                rest = rest == 0 ? GoalCountRows(image) : std::min(rest, GoalCountRows(image));
+        }
+        std::string steps;
+        for (const ScenePixels& image : images)
+        {
+            const char step = ListPopupShown(image)  ? 'P'
+                : !PixelAt(image, 2, 2, list)        ? ' '
+                : GoalCountRows(image) > rest * 1.15 ? 'B'
+                                                     : 'R';
+            if (step != ' ' && (steps.empty() || steps.back() != step))
+                steps += step;
+        }
+        EXPECT_GT(rest, 20) << visit << ": the count's number";
+        EXPECT_EQ(steps, expected) << visit;
+    }
 }

@@ -484,11 +484,15 @@ TEST_F(ResultsPlay, AFirstCompletionShowsTheHudsTimeAndItsMenuRevealsItOnTheLeve
     // The results (from 9.6 s) until the tap, then the list.
     std::string marks;
     std::vector<ScenePixels> list;
+    size_t popupFrames = 0;
     for (int number = 570; number <= 1100; number += 10)
     {
         ScenePixels image = Frame(1, number);
         ASSERT_EQ(image.width, 1334);
-        if (Near(image.At(2, 2), kSampleResultsBackground))
+        // The popup for the goals just revealed darkens the list to near the results' colour.
+        if (ListPopupShown(image))
+            ++popupFrames;
+        else if (Near(image.At(2, 2), kSampleResultsBackground))
         {
             const std::string now = GoalMarks(image);
             if (marks.size() < 3 || marks.substr(marks.size() - 3) != now)
@@ -504,7 +508,8 @@ TEST_F(ResultsPlay, AFirstCompletionShowsTheHudsTimeAndItsMenuRevealsItOnTheLeve
     EXPECT_GT(timeLit, 300) << "the time is drawn";
     EXPECT_EQ(RunMedals(results), CatalogMedals(levelTime));
 
-    ASSERT_GT(list.size(), 20u) << run.output;
+    EXPECT_GT(popupFrames, 0u) << "the popup for the new goals, after them";
+    ASSERT_GT(list.size() + popupFrames, 20u) << run.output;
     EXPECT_EQ(CentredTileGoalSteps(list), "---A--AB-") << "no goal, then A, then A and B";
 }
 

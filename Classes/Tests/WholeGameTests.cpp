@@ -138,6 +138,32 @@ bool Decode(const Play& play, int script, int frame, ScenePixels& image)
     return DecodeScreenshot(play.Frame(script, frame), image);
 }
 
+// The frames (every 30th) on which the level list's popup stands, as runs "first-last" apart.
+std::string ListPopupFrames(const Play& play, int script)
+{
+    std::string runs;
+    int first = 0, last = 0;
+    const auto endRun = [&]
+    {
+        if (first != 0)
+            runs += (runs.empty() ? "" : " ") + std::to_string(first) + "-" + std::to_string(last);
+        first = 0;
+    };
+    ScenePixels image;
+    for (int frame = 30; Decode(play, script, frame, image); frame += 30)
+    {
+        if (!ListPopupShown(image))
+        {
+            endRun();
+            continue;
+        }
+        first = first == 0 ? frame : first;
+        last = frame;
+    }
+    endRun();
+    return runs;
+}
+
 constexpr float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 // A box of a frame, in canvas units from its centre, that holds a pixel of the colour's bytes.
@@ -280,7 +306,9 @@ TEST_F(WholeGame, TheShippedScriptsPlayEveryLevelFromAFreshSaveToTheLastOne)
             != std::end(earned);
         EXPECT_EQ(CountOccurrences(store, std::string("A\t") + achievement + "\t"), won ? 1u : 0u) << achievement;
         if (won)
+        {
             EXPECT_EQ(CountOccurrences(store, std::string("A\t") + achievement + "\t100\t1\t"), 1u) << achievement;
+        }
     }
     const std::string preferences = ReadWholeFile(play.Saves() + "/Radir/Preferences.txt");
     EXPECT_NE(preferences.find("Language=15"), std::string::npos) << "the settings' change kept:\n" << preferences;
@@ -354,6 +382,13 @@ TEST_F(WholeGame, TheShippedScriptsPlayEveryLevelFromAFreshSaveToTheLastOne)
     for (int frame = 3660, at = 0; frame <= 3840; frame += 30, ++at)
         EXPECT_TRUE(Decode(play, 0, frame, reveal[size_t(at)])) << frame;
     EXPECT_EQ(CentredTileGoalSteps(reveal), "---A--AB-ABC");
+    // The popup for new goals, once a visit that reveals some, from when the last goal's bump has
+    // settled until its OK: after level 0:1's retry and after levels 0:2 and 1:0; for a moment
+    // after 0:3, whose list leaves for the world select at once (the world just finished); after
+    // 1:1, the last world's, until the run ends. The Intro's reveal brings no goal and no popup.
+    EXPECT_EQ(ListPopupFrames(play, 0), "3840-3900");
+    EXPECT_EQ(ListPopupFrames(play, 1), "1740-1830 3150-3150");
+    EXPECT_EQ(ListPopupFrames(play, 2), "1890-1950 3300-3480");
     // Level 0:1 pauses at frame 1743 and resumes at 1803: the paused frame shows the panel over a
     // level that no longer moves, unlike the frames around it.
     ScenePixels before, paused, playing;

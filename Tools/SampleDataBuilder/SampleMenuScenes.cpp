@@ -210,6 +210,23 @@ MenuScene OpenMenuScene(LevelSceneWriter& writer, SampleUiBuilder& ui, Sprite& s
     scene.canvas = MenuCanvas(ui, onCameraPlane ? scene.camera : nullptr);
     return scene;
 }
+
+// A goal counter's number, which bumps (swells and settles) on the counter's trigger.
+Game::GoalCounter* GoalCount(
+    SampleUiBuilder& ui, LevelSceneWriter& writer, Transform* canvas, const SampleUiPlace& place, int size)
+{
+    RadirEngine::UI::Text* count = ui.Label("Goal count", canvas, place, "0", size, kWhite);
+    Radir::GameObject* countObject = SampleUiBuilder::ObjectOf(count);
+    auto* counter = writer.Script<Game::GoalCounter>(countObject);
+    Animator* bump = counter != nullptr
+        ? BuildSampleBumpAnimator(writer, *countObject, Game::GoalCounter::kBumpTrigger, "OnBumpFinished")
+        : nullptr;
+    if (bump == nullptr)
+        return nullptr;
+    counter->label = count;
+    counter->animator = Wrapper<RadirEngine::Animator>(bump);
+    return counter;
+}
 } // namespace
 
 bool BuildSampleMenuScene(SampleDataSession& session, Sprite& sprite, RuntimeAnimatorController& menuController,
@@ -249,12 +266,9 @@ bool BuildSampleWorldSelectScene(SampleDataSession& session, Sprite& sprite, Run
 
     // The goal count at the top right: its caption and the counter's number.
     KeyLabel(ui, writer, "Goals caption", canvas, Centred(430.0f, 200.0f, 300.0f, 60.0f), "worlds.goals", 40);
-    RadirEngine::UI::Text* count
-        = ui.Label("Goal count", canvas, Centred(430.0f, 135.0f, 300.0f, 90.0f), "0", 52, kWhite);
-    auto* counter = writer.Script<Game::GoalCounter>(SampleUiBuilder::ObjectOf(count));
+    Game::GoalCounter* counter = GoalCount(ui, writer, canvas, Centred(430.0f, 135.0f, 300.0f, 90.0f), 52);
     if (counter == nullptr)
         return false;
-    counter->label = count;
 
     // The lock the world buttons copy over a locked world: a template kept under an inactive
     // holder, itself active so that its copies show.
@@ -335,14 +349,14 @@ Game::PopupDialog* Popup(
     Radir::GameObject* popup = ui.Group(name, canvas, SampleUiPlace::Fill(), false);
     Radir::GameObject* content = ui.Group(kPopupContent, SampleUiBuilder::TransformOf(popup), SampleUiPlace::Fill());
     Transform* inside = SampleUiBuilder::TransformOf(content);
-    ui.Image("Shade", inside, SampleUiPlace::Fill(), RadirEngine::Color {0.0f, 0.0f, 0.0f, 0.5f});
+    ui.Image("Shade", inside, SampleUiPlace::Fill(), ColourOf(kSamplePopupShade));
     RadirEngine::UI::Image* box = ui.Image(
         "Box", inside, Centred(0.0f, 0.0f, kSamplePopupWidth, kSamplePopupHeight), ColourOf(kSamplePopupColour));
     Transform* boxTransform = SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(box));
     KeyLabel(ui, writer, "Text", boxTransform, Centred(0.0f, 50.0f, kSamplePopupWidth - 40.0f, 100.0f), key, 44);
-    RadirEngine::UI::Button* close
-        = ClickOn(ui, KeyImage(ui, writer, "Close", boxTransform, Centred(0.0f, -80.0f, 220.0f, 90.0f), "levels.ok"),
-            nullptr, "Hide");
+    RadirEngine::UI::Button* close = ClickOn(ui,
+        KeyImage(ui, writer, "Close", boxTransform, Centred(0.0f, kSamplePopupOkY, 220.0f, 90.0f), "levels.ok"),
+        nullptr, "Hide");
     Animator* animator = popup != nullptr
         ? BuildSampleToggleAnimator(
               writer, *popup, kPopupContent, Game::kPanelShownBool, true, false, {}, "OnShowFinished", "OnHideFinished")
@@ -641,9 +655,7 @@ bool BuildSampleLevelSelectScene(SampleDataSession& session, Sprite& sprite, Spr
     // The goal count at the top right, the buttons (hidden while the screen enters) and the
     // popups over everything.
     KeyLabel(ui, writer, "Goals caption", canvas, Centred(500.0f, 320.0f, 300.0f, 50.0f), "worlds.goals", 36);
-    RadirEngine::UI::Text* count
-        = ui.Label("Goal count", canvas, Centred(500.0f, 265.0f, 300.0f, 70.0f), "0", 48, kWhite);
-    auto* counter = writer.Script<Game::GoalCounter>(SampleUiBuilder::ObjectOf(count));
+    Game::GoalCounter* counter = GoalCount(ui, writer, canvas, Centred(500.0f, 265.0f, 300.0f, 70.0f), 48);
     Radir::GameObject* controls = ui.Group("Controls", canvas, SampleUiPlace::Fill());
     Transform* controlsTransform = SampleUiBuilder::TransformOf(controls);
     RadirEngine::UI::Image* play
@@ -663,7 +675,6 @@ bool BuildSampleLevelSelectScene(SampleDataSession& session, Sprite& sprite, Spr
         || goals == nullptr || goalsNeeded == nullptr || locked == nullptr
         || !AddPopupBlur(writer, *camera, {goals, goalsNeeded, locked}))
         return false;
-    counter->label = count;
 
     // After everything it refers to; the buttons' clicks after it.
     Radir::GameObject* screenObject = writer.Object("Level select", 0.0f, 0.0f);

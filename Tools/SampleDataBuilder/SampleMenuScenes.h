@@ -77,6 +77,10 @@ inline constexpr const char* kSampleLeaderboardContent = "Content";
 inline constexpr float kSamplePopupColour[4] = {0.42f, 0.14f, 0.36f, 1.0f};
 inline constexpr float kSamplePopupWidth = 700.0f;
 inline constexpr float kSamplePopupHeight = 300.0f;
+// The shade a popup lays over its screen, and the height of its OK button's middle (the box's
+// middle is the screen's).
+inline constexpr float kSamplePopupShade[4] = {0.0f, 0.0f, 0.0f, 0.5f};
+inline constexpr float kSamplePopupOkY = -80.0f;
 
 // The triggers of the menus' controller: the screens', the menu button's, the level list's and
 // its tiles'; its bool is the popups' shown state.

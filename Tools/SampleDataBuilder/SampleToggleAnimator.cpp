@@ -87,6 +87,76 @@ AnimationClip* ActiveClip(LevelSceneWriter& writer, const char* name,
     return clip;
 }
 
+// How often the scale clip is sampled.
+constexpr float kScaleClipRate = 30.0f;
+
+// The bump's scale, held at 1 once it has settled; flat at 1 with `bump` false.
+AnimationCurve BumpCurve(bool bump)
+{
+    AnimationCurve curve;
+    curve.AddKey(Keyframe(0.0f, 1.0f));
+    if (bump)
+    {
+        curve.AddKey(Keyframe(kSampleBumpPeakTime, kSampleBumpPeak));
+        curve.AddKey(Keyframe(kSampleBumpEndTime, 1.0f));
+    }
+    curve.AddKey(Keyframe(1.0f, 1.0f));
+    return curve;
+}
+
+// A clip of one second on the object's own scale (x and y from `curve`, z 1), kept as its source
+// curve and sampled into the muscle clip. With a closing event it plays once and calls that method
+// of the object's scripts at `eventTime`.
+AnimationClip* ScaleClip(LevelSceneWriter& writer, const char* name, AnimationCurve curve,
+    const char* closingEvent = nullptr, float eventTime = 0.0f)
+{
+    AnimationClip* clip = writer.Create<AnimationClip>();
+    if (clip == nullptr)
+        return nullptr;
+    clip->SetName(name);
+    clip->m_SampleRate = kScaleClipRate;
+    animrt::memory::ChainedAllocator& allocator = clip->GetMuscleClipAllocator();
+    ClipMuscleConstant* muscle = CreateDefaultMuscleClip(allocator);
+    muscle->m_StartTime = 0.0f;
+    muscle->m_StopTime = 1.0f;
+    muscle->m_LoopTime = closingEvent == nullptr;
+    DenseClip& dense = muscle->m_Clip->m_DenseClip;
+    constexpr uint32_t kCurves = 3;
+    const uint32_t frames = uint32_t(kScaleClipRate) + 1;
+    float* samples = blob::NewElements<float>(allocator, frames * kCurves);
+    Vector3Curve scale;
+    for (uint32_t frame = 0; frame < frames; ++frame)
+    {
+        const float value = curve.Evaluate(float(frame) / kScaleClipRate);
+        samples[frame * kCurves] = samples[frame * kCurves + 1] = value;
+        samples[frame * kCurves + 2] = 1.0f;
+    }
+    for (int i = 0; i < curve.GetKeyCount(); ++i)
+        scale.curve.AddKey(
+            KeyframeTpl<Vector3f>(curve.GetKey(i).time, Vector3f(curve.GetKey(i).value, curve.GetKey(i).value, 1.0f)));
+    dense.m_SampleArray.Set(samples, frames * kCurves);
+    dense.m_FrameCount = int32_t(frames);
+    dense.m_CurveCount = kCurves;
+    dense.m_SampleRate = kScaleClipRate;
+    dense.m_BeginTime = 0.0f;
+    clip->SetMuscleClip(muscle, UsedAllocatorBytes(allocator));
+    clip->m_ScaleCurves.push_back(scale);
+    GenericBinding binding;
+    binding.path = 0; // the animated object itself
+    binding.attribute = GenericBinding::kBindTransformScale;
+    binding.classID = kTransformClassID;
+    clip->m_ClipBindingConstant.genericBindings.push_back(binding);
+    if (closingEvent != nullptr)
+    {
+        AnimationEvent event;
+        event.time = eventTime;
+        event.functionName = closingEvent;
+        clip->m_Events.push_back(event);
+    }
+    writer.Add(clip);
+    return clip;
+}
+
 void PlayClip(StateConstant& state, animrt::memory::Allocator& allocator, uint32_t clip, bool loop)
 {
     state.m_Loop = loop;
@@ -395,6 +465,37 @@ Animator* BuildSampleFlagLayersAnimator(LevelSceneWriter& writer, Radir::GameObj
         const uint32_t hidden = AnimationNameHash(layers[l].hiddenWhile), reveal = AnimationNameHash(layers[l].reveal);
         TransitionsTo(*machine.m_StateConstantArray[0], allocator, {{1, hidden, false}, {2, reveal, true}});
         TransitionsTo(*machine.m_StateConstantArray[1], allocator, {{0, hidden, true}, {2, reveal, true}});
+    }
+    controller->SetControllerConstant(constant, UsedAllocatorBytes(allocator));
+    return AttachController(writer, gameObject, *controller);
+}
+
+Animator* BuildSampleBumpAnimator(
+    LevelSceneWriter& writer, Radir::GameObject& gameObject, const char* trigger, const char* closingEvent)
+{
+    AnimationClip* rest = ScaleClip(writer, "Rest", BumpCurve(false));
+    AnimationClip* bump = ScaleClip(writer, "Bump", BumpCurve(true), closingEvent, kSampleBumpEndTime);
+    AnimatorController* controller = writer.Create<AnimatorController>();
+    if (rest == nullptr || bump == nullptr || controller == nullptr)
+        return nullptr;
+    controller->SetName((std::string(gameObject.GetName()) + " bump").c_str());
+    controller->m_AnimationClips.push_back(PPtr<AnimationClip>(rest));
+    controller->m_AnimationClips.push_back(PPtr<AnimationClip>(bump));
+    animrt::memory::ChainedAllocator& allocator = controller->GetAllocator();
+    ControllerConstant* constant = blob::NewRecord<ControllerConstant>(allocator);
+    const uint32_t triggerID = AnimationNameHash(trigger);
+    ValueArrayConstant* values = CreateValueArrayConstant(kLastType, 1, allocator);
+    values->m_ValueArray[0] = ValueConstant {triggerID, 0, kTriggerType, 0};
+    controller->m_TOS[triggerID] = trigger;
+    constant->m_Values.Set(values);
+    constant->m_DefaultValues.Set(CreateValueArray(*values, allocator));
+    StateMachineConstant* machine = NewStateMachine(allocator, *controller, *constant, 0, {"Idle", "Bump"}, true);
+    // Both states go to the bump on the trigger, the bump to itself too: each trigger starts it anew.
+    for (uint32_t i = 0; i < 2; ++i)
+    {
+        StateConstant& state = *machine->m_StateConstantArray[i];
+        TransitionTo(state, allocator, 1, triggerID, true);
+        state.m_TransitionConstantArray[0]->m_CanTransitionToSelf = true;
     }
     controller->SetControllerConstant(constant, UsedAllocatorBytes(allocator));
     return AttachController(writer, gameObject, *controller);

@@ -68,6 +68,18 @@ struct SampleFlagLayer
 Animator* BuildSampleFlagLayersAnimator(LevelSceneWriter& writer, Radir::GameObject& gameObject,
     const std::vector<SampleFlagLayer>& layers, const char* closingEvent);
 
+// An Animator that bumps its object when `trigger` is set: its scale swells to kSampleBumpPeak
+// times at kSampleBumpPeakTime and is whole again at kSampleBumpEndTime, where the clip calls
+// `closingEvent` (no argument) of the object's scripts; at rest the scale is 1. The trigger set
+// during a bump starts it again, so a bump cut short calls nothing: the bump outlasts the half
+// second between two goals a level tile reveals, so goals revealed in a row end in one event. On
+// unscaled time.
+inline constexpr float kSampleBumpPeak = 1.35f;
+inline constexpr float kSampleBumpPeakTime = 0.15f;
+inline constexpr float kSampleBumpEndTime = 0.6f;
+Animator* BuildSampleBumpAnimator(
+    LevelSceneWriter& writer, Radir::GameObject& gameObject, const char* trigger, const char* closingEvent);
+
 // The running character's Animator: the controller declares `parameters` (floats, bools and
 // triggers, numbered by kind in the order given) and has two layers. The base layer's "Air"
 // state, entered while the bool `groundBool` is false, shows `child`; its "Ground" state hides
