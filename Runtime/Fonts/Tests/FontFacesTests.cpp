@@ -277,7 +277,10 @@ TEST_F(FontFacesTest, FaceCachesAndSystemFontTablesAreCountedUnderTheFontLabel)
     ScopedManager<Font> searching;
     searching->m_ConvertCase = Font::kDynamicFont;
     searching->m_FontNames.emplace_back("Nix");
-    GetFallbackFontNames(); // built on first use, under the same label
+    // Built on first use, under the same label; built again here without a host, as a list an
+    // earlier test built with one holds more names (and a long name is a block of its own).
+    TextRenderingPrivate::DestroyFallbackFontLists();
+    GetFallbackFontNames();
     const size_t entriesBefore = searched.names.size();
     const int blocksBefore = fontAllocator->GetNumberOfAllocations();
     EXPECT_EQ(searching->FindFace('A', 0), nullptr);
