@@ -321,11 +321,6 @@ void Rigidbody::RegisterWithManager()
 void Rigidbody::OnMessageInterestChanged(uint32_t mask)
 {
     SupportedMessagesChanged(mask);
-    // A script that starts hearing "OnTriggerStay" hears it from the next step on.
-    constexpr uint32_t kMessageInterestTriggerStay = 0x200;
-    PhysicsManager* manager = GetPhysicsManager();
-    if ((mask & kMessageInterestTriggerStay) != 0 && manager != nullptr)
-        manager->PromoteTriggerPairsForStay(*this);
 }
 
 void Rigidbody::Deactivate(Radir::DeactivateOperation operation)
@@ -364,8 +359,7 @@ void Rigidbody::UpdateInterpolationNode()
     FreeInterpolationNode();
 }
 
-// The shapes have no geometry here, so every shape counts as massless: the automatic centre sits
-// at the origin and the automatic tensor is the unit tensor.
+// Spread over the solid shapes by the kit; a centre or tensor set by a script stays.
 void Rigidbody::UpdateMassDistribution()
 {
     if (m_Actor == nullptr)
@@ -802,6 +796,12 @@ void Rigidbody::SupportedMessagesChanged(uint32_t mask)
 {
     if (m_Actor == nullptr)
         return;
+    // A script that starts hearing "OnTriggerStay" hears it from the next step on, also when the
+    // mask arrives with a new actor or a collider joining the body.
+    constexpr uint32_t kMessageInterestTriggerStay = 0x200;
+    PhysicsManager* manager = GetPhysicsManager();
+    if ((mask & kMessageInterestTriggerStay) != 0 && manager != nullptr)
+        manager->PromoteTriggerPairsForStay(*this);
     const uint32_t report = (mask & 1) != 0 ? kReportStay : ((mask & 2) != 0 ? kReportEnterExit : 0u);
     ForEachShapeOwner(*m_Actor,
         [report](physx::PxShape& shape, Collider*)

@@ -103,6 +103,20 @@ TEST_F(ContactReportTest, AScriptThatStartsHearingStayPromotesTheQuietPair)
     EXPECT_EQ(Heard(), (Lines {"trigger OnTriggerStay box", "box OnTriggerStay trigger", "box OnTriggerStay trigger"}));
 }
 
+// The mask also reaches the body with a new actor and with each collider joining it, not only
+// when a script's interest changes.
+TEST_F(ContactReportTest, TheBodysMessageMaskWithStayPromotesItsQuietPairs)
+{
+    TestCollider& trigger = BodyWithCollider("trigger");
+    TestCollider& box = BodyWithCollider("box");
+    QueueTrigger(trigger, box, 4);
+    Frame(0.02);
+    ASSERT_EQ(Heard().size(), 2u);
+    ASSERT_TRUE(Manager().GetStayPairs().empty());
+    box.GetAttachedRigidbody()->SupportedMessagesChanged(kStayInterest);
+    EXPECT_EQ(Manager().GetStayPairs().size(), 1u);
+}
+
 TEST_F(ContactReportTest, RemovedShapesEndOnlyKnownPairsAndDeactivatedBodiesForgetTheirs)
 {
     TestCollider& trigger = BodyWithCollider("trigger");
