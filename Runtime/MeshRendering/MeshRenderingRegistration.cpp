@@ -82,7 +82,7 @@ void RegisterMeshRenderingModule()
     PlayerLoopServices services = GetPlayerLoopServices();
     services.notifyVisibilityChanges = &NotifyInvisibleRenderersOfFrame;
     services.updatePendingRenderers = &UpdateAllRenderers;
-    services.updateSkinnedMeshes = &UpdateSkinnedMeshesForFrame;
+    services.updateSkinnedMeshes = &UpdateSkinnedMeshes;
     services.clearIntermediateRenderers = &ClearAllIntermediateRenderers;
     services.advanceFrameCounter = &AdvanceFrameCounter;
     SetPlayerLoopServices(services);

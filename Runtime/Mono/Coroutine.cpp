@@ -213,7 +213,7 @@ void StopCoroutineRecord(Coroutine& coroutine)
     if (AsyncOperation* operation = coroutine.asyncOperation)
     {
         coroutine.asyncOperation = nullptr;
-        operation->CancelCompletionCallback();
+        operation->CleanupCoroutine();
         operation->Release();
     }
 }

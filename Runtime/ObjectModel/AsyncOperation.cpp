@@ -22,7 +22,7 @@ void AsyncOperation::SetCoroutineCallback(
 // The slot is emptied before either callback runs: the completion runs a coroutine step, and the
 // cleanup may finish the coroutine, which clears this slot and may cancel it; neither may find the
 // callback still set and fire it a second time.
-void AsyncOperation::InvokeCompletionCallback()
+void AsyncOperation::InvokeCoroutine()
 {
     if (m_Completion == nullptr)
         return;
@@ -37,7 +37,7 @@ void AsyncOperation::InvokeCompletionCallback()
         cleanup(userData);
 }
 
-void AsyncOperation::CancelCompletionCallback()
+void AsyncOperation::CleanupCoroutine()
 {
     if (m_Completion == nullptr)
         return;

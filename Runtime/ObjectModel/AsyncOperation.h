@@ -13,8 +13,8 @@ class Object;
 // deletes the operation on whatever thread makes it.
 //
 // One coroutine may wait on an operation: it stores its continuation here, and the loading code
-// fires it on the main thread when the operation completes (InvokeCompletionCallback) or drops it when
-// the operation is abandoned (CancelCompletionCallback); a coroutine that finishes first unlinks itself
+// fires it on the main thread when the operation completes (InvokeCoroutine) or drops it when
+// the operation is abandoned (CleanupCoroutine); a coroutine that finishes first unlinks itself
 // (ClearCoroutineCallback).
 //
 // Threads: the count is atomic; the coroutine fields are main-thread only.
@@ -43,9 +43,9 @@ public:
     void SetCoroutineCallback(CompletionCallback completion, Object* owner, void* userData, CleanupCallback cleanup);
     bool HasCoroutineCallback() const { return m_Completion != nullptr; }
     // Calls the completion when the owner still exists, then the cleanup; unlinks the coroutine.
-    void InvokeCompletionCallback();
+    void InvokeCoroutine();
     // Calls the cleanup only; unlinks the coroutine.
-    void CancelCompletionCallback();
+    void CleanupCoroutine();
     // Unlinks the coroutine without calling either: the coroutine itself is letting go.
     void ClearCoroutineCallback();
 

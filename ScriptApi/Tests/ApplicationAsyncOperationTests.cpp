@@ -290,7 +290,7 @@ TEST_F(SceneLoadYieldFrames, ACoroutineYieldingTheLoadResumesOnceItIsDone)
 
     // The loading side completes the operation and fires its waiting coroutine.
     operation->done = true;
-    operation->InvokeCompletionCallback();
+    operation->InvokeCoroutine();
     m_Frames->Frame();
     EXPECT_TRUE(Logged("step7:1")) << testing::PrintToString(ScriptApiTests::BehaviourLog());
     s_Load->Finalize();
@@ -318,7 +318,7 @@ TEST_F(SceneLoadYieldFrames, ANestedRoutineEndingOnTheLoadFinishesOnceAndResumes
     EXPECT_FALSE(Logged("step8:1"));
 
     operation->done = true;
-    operation->InvokeCompletionCallback();
+    operation->InvokeCoroutine();
     EXPECT_TRUE(Logged("step9:1"));
     EXPECT_TRUE(Logged("step8:1")) << "the outer routine resumes when the inner one finishes";
     EXPECT_FALSE(operation->HasCoroutineCallback());

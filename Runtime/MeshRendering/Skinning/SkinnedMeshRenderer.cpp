@@ -680,7 +680,7 @@ void UpdateAllSkinnedMeshes(bool renderPass, dynamic_array<SkinnedMeshRenderer*>
         prepared[i]->HandSkinToCloth();
 }
 
-void UpdateSkinnedMeshesForFrame()
+void UpdateSkinnedMeshes()
 {
     dynamic_array<SkinnedMeshRenderer*> prepared(kMemTempAlloc);
     UpdateAllSkinnedMeshes(true, prepared);

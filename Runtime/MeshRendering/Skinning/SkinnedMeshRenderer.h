@@ -162,4 +162,4 @@ template<class TransferFunction> void SkinnedMeshRenderer::Transfer(TransferFunc
 // handed to the cloth. The prepared renderers are added to `prepared`.
 void UpdateAllSkinnedMeshes(bool renderPass, dynamic_array<SkinnedMeshRenderer*>& prepared);
 // The player loop's skinning step: the render pass of UpdateAllSkinnedMeshes.
-void UpdateSkinnedMeshesForFrame();
+void UpdateSkinnedMeshes();

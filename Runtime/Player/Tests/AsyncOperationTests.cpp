@@ -104,12 +104,12 @@ TEST_F(AsyncOperationTest, CompletionReachesALiveOwnerThenCleansUpOnce)
     TestOperation* operation = new TestOperation;
     operation->SetCoroutineCallback(&Completed, owner.object, coroutine, &CleanedUp);
     EXPECT_TRUE(operation->HasCoroutineCallback());
-    operation->InvokeCompletionCallback();
+    operation->InvokeCoroutine();
     EXPECT_EQ(gCalls, (std::vector<std::string> {"completed:QualitySettings:co1", "cleanup:co1"}));
     EXPECT_FALSE(operation->HasCoroutineCallback());
 
-    operation->InvokeCompletionCallback();
-    operation->CancelCompletionCallback();
+    operation->InvokeCoroutine();
+    operation->CleanupCoroutine();
     EXPECT_EQ(gCalls.size(), 2u) << "an unlinked coroutine is not called again";
     operation->Release();
 }
@@ -121,7 +121,7 @@ TEST_F(AsyncOperationTest, ADestroyedOwnerGetsNoCompletionButTheCoroutineIsStill
         ScopedManager<QualitySettings> owner;
         operation->SetCoroutineCallback(&Completed, owner.object, coroutine, &CleanedUp);
     }
-    operation->InvokeCompletionCallback();
+    operation->InvokeCoroutine();
     EXPECT_EQ(gCalls, (std::vector<std::string> {"cleanup:co1"}));
     EXPECT_FALSE(operation->HasCoroutineCallback());
     operation->Release();
@@ -131,10 +131,10 @@ TEST_F(AsyncOperationTest, AnAbandonedOperationOnlyCleansUp)
 {
     ScopedManager<QualitySettings> owner;
     TestOperation* operation = new TestOperation;
-    operation->CancelCompletionCallback();
+    operation->CleanupCoroutine();
     EXPECT_TRUE(gCalls.empty()) << "nothing waits yet";
     operation->SetCoroutineCallback(&Completed, owner.object, coroutine, &CleanedUp);
-    operation->CancelCompletionCallback();
+    operation->CleanupCoroutine();
     EXPECT_EQ(gCalls, (std::vector<std::string> {"cleanup:co1"}));
     EXPECT_FALSE(operation->HasCoroutineCallback());
     operation->Release();

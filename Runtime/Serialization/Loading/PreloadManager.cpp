@@ -174,7 +174,7 @@ bool PreloadManager::IntegrateNext(int mode, int milliseconds)
     if (!operation->LetsLoadingThreadContinue())
         m_IntegrationDoneSemaphore.Signal();
     operation->SetState(PreloadManagerOperation::kDone);
-    operation->InvokeCompletionCallback();
+    operation->InvokeCoroutine();
     operation->Release();
     return true;
 }
@@ -260,7 +260,7 @@ void PreloadManager::Shutdown()
     // Outside the lock: a dropped operation's destructor may reach other managers.
     for (PreloadManagerOperation* operation : dropped)
     {
-        operation->CancelCompletionCallback();
+        operation->CleanupCoroutine();
         operation->Release();
     }
 }
