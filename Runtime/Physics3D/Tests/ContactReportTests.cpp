@@ -55,6 +55,18 @@ protected:
         Frame(0.02);
         Heard();
     }
+
+    // A box inside a trigger with no script hearing "OnTriggerStay": their pair is quiet.
+    TestCollider& BoxInQuietPair()
+    {
+        TestCollider& trigger = BodyWithCollider("trigger");
+        TestCollider& box = BodyWithCollider("box");
+        QueueTrigger(trigger, box, 4);
+        Frame(0.02);
+        EXPECT_EQ(Heard().size(), 2u);
+        EXPECT_TRUE(Manager().GetStayPairs().empty());
+        return box;
+    }
 };
 } // namespace
 
@@ -89,11 +101,7 @@ TEST_F(ContactReportTest, TriggerStayIsSentEveryStepOnlyWhenAScriptHearsIt)
 
 TEST_F(ContactReportTest, AScriptThatStartsHearingStayPromotesTheQuietPair)
 {
-    TestCollider& trigger = BodyWithCollider("trigger");
-    TestCollider& box = BodyWithCollider("box");
-    QueueTrigger(trigger, box, 4);
-    Frame(0.02);
-    ASSERT_EQ(Heard().size(), 2u);
+    TestCollider& box = BoxInQuietPair();
     auto& listener = *static_cast<TestJoint*>(
         Object::CreateByClassID(TestJoint::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     listener.interest = kStayInterest;
@@ -107,12 +115,7 @@ TEST_F(ContactReportTest, AScriptThatStartsHearingStayPromotesTheQuietPair)
 // when a script's interest changes.
 TEST_F(ContactReportTest, TheBodysMessageMaskWithStayPromotesItsQuietPairs)
 {
-    TestCollider& trigger = BodyWithCollider("trigger");
-    TestCollider& box = BodyWithCollider("box");
-    QueueTrigger(trigger, box, 4);
-    Frame(0.02);
-    ASSERT_EQ(Heard().size(), 2u);
-    ASSERT_TRUE(Manager().GetStayPairs().empty());
+    TestCollider& box = BoxInQuietPair();
     box.GetAttachedRigidbody()->SupportedMessagesChanged(kStayInterest);
     EXPECT_EQ(Manager().GetStayPairs().size(), 1u);
 }
