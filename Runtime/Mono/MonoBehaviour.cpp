@@ -470,7 +470,7 @@ bool MonoBehaviour::CanHandleNotifyMessage(int messageID) const
     return GetInstance() != nullptr && GetMethod(kScriptMethodSlotCount + messageID) != nullptr;
 }
 
-void MonoBehaviour::HandleNativeMessage(int messageID, MessageArgument& argument)
+void MonoBehaviour::HandleNotifyMessage(int messageID, MessageArgument& argument)
 {
     ScriptingMethodPtr method = GetMethod(kScriptMethodSlotCount + messageID);
     if (IsStateMachineAsset() || GetInstance() == nullptr || method == nullptr)
@@ -775,7 +775,7 @@ namespace
 {
 void HandleScriptMessage(Object* receiver, int messageID, MessageArgument& argument)
 {
-    static_cast<MonoBehaviour*>(receiver)->HandleNativeMessage(messageID, argument);
+    static_cast<MonoBehaviour*>(receiver)->HandleNotifyMessage(messageID, argument);
 }
 
 bool CanHandleScriptMessage(Object* receiver, int messageID, MessageArgument&)

@@ -101,7 +101,7 @@ public:
     bool WillUnloadScriptableObject();
 
     // Native messages (the handler pair of class 114).
-    void HandleNativeMessage(int messageID, MessageArgument& argument);
+    void HandleNotifyMessage(int messageID, MessageArgument& argument);
     bool CanHandleNotifyMessage(int messageID) const;
 
     // Script audio filter: a behaviour whose script has OnAudioFilterRead gets one filter (from the
