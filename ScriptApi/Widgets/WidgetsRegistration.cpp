@@ -56,7 +56,7 @@
 #include "ScriptApi/Widgets/Layout/LayoutInterfaces.h"
 #include "ScriptApi/Widgets/Layout/LayoutRebuildEntry.h"
 #include "ScriptApi/Widgets/Layout/LayoutSizeQuery.h"
-#include "ScriptApi/Widgets/Layout/AspectRatioFitter.h"
+#include "ScriptApi/Widgets/Layout/RatioFitter.h"
 #include "ScriptApi/Widgets/Layout/VerticalLayout.h"
 #include "ScriptApi/Widgets/Masking/CanvasRectCalculator.h"
 #include "ScriptApi/Widgets/Masking/DestroyHelper.h"

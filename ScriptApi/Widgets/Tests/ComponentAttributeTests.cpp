@@ -32,7 +32,7 @@
 #include "ScriptApi/Widgets/Layout/GridLayoutGroup.h"
 #include "ScriptApi/Widgets/Layout/HorizontalLayoutGroup.h"
 #include "ScriptApi/Widgets/Layout/LayoutElement.h"
-#include "ScriptApi/Widgets/Layout/AspectRatioFitter.h"
+#include "ScriptApi/Widgets/Layout/RatioFitter.h"
 #include "ScriptApi/Widgets/Layout/VerticalLayout.h"
 #include "ScriptApi/Widgets/Masking/Mask.h"
 #include "ScriptApi/Widgets/Masking/RectClipMask.h"

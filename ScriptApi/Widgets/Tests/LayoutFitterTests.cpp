@@ -1,6 +1,6 @@
 #include "ScriptApi/Widgets/Layout/ContentSizeFitter.h"
 #include "ScriptApi/Widgets/Layout/HorizontalLayoutGroup.h"
-#include "ScriptApi/Widgets/Layout/AspectRatioFitter.h"
+#include "ScriptApi/Widgets/Layout/RatioFitter.h"
 
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 #include "ScriptApi/Widgets/Tests/LayoutTestScripts.h"

@@ -1,4 +1,4 @@
-#include "ScriptApi/Widgets/Layout/AspectRatioFitter.h"
+#include "ScriptApi/Widgets/Layout/RatioFitter.h"
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "ScriptApi/Attributes/ComponentClassAttributes.h"
