@@ -1,3 +1,6 @@
+#include "Platform/ScriptingRuntime/Boxing.h"
+#include "Platform/ScriptingRuntime/Class.h"
+#include "Platform/ScriptingRuntime/Method.h"
 #include "Runtime/Fonts/Font.h"
 #include "Runtime/Fonts/GUIText.h"
 #include "Runtime/Fonts/Scripting/TextBindingCalls.h"
@@ -18,6 +21,8 @@
 #include "ScriptApi/Widgets/Text/TextFormat.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace
 {
@@ -61,6 +66,67 @@ TEST(TextFormats, LoadingKeepsSizesWithinBoundsAndTheAutoSizeLimitsAroundTheSize
     EXPECT_TRUE(defaults->m_FontSize == 14 && defaults->m_AutoSizeMin == 10 && defaults->m_AutoSizeMax == 40
         && defaults->m_RichText && defaults->m_LineSpacing == 1.0f && defaults->m_Font == nullptr);
     EXPECT_NE(TextFormat::GetDefault(), defaults) << "a new record each call";
+}
+
+// Scripts reach every field of the record through a getter and a setter of its own.
+TEST(TextFormats, ScriptsReadAndWriteEveryFieldThroughItsAccessors)
+{
+    const managed::Class* klass = managed::ClassOf<TextFormat>();
+    TextFormat* format = TextFormat::GetDefault();
+    // A value argument is passed by its address, a reference as itself; a getter takes none.
+    const auto call = [&](const std::string& name, void* argument) -> managed::Object*
+    {
+        const bool setter = name.rfind("set_", 0) == 0;
+        const managed::Method* method = klass->FindMethod(name.c_str(), setter ? 1 : 0, managed::kSearchInstanceOnly);
+        if (method == nullptr)
+        {
+            ADD_FAILURE() << "no " << name;
+            return nullptr;
+        }
+        void* arguments[] = {argument};
+        managed::Exception* exception = nullptr;
+        managed::Object* result = method->Invoke(format, arguments, &exception);
+        EXPECT_EQ(exception, nullptr) << name;
+        return result;
+    };
+    const struct
+    {
+        const char* name;
+        int32_t TextFormat::*field;
+    } integers[] = {{"fontSize", &TextFormat::m_FontSize}, {"fontStyle", &TextFormat::m_FontStyle},
+        {"autoSizeMin", &TextFormat::m_AutoSizeMin}, {"autoSizeMax", &TextFormat::m_AutoSizeMax},
+        {"alignment", &TextFormat::m_Alignment}, {"horizontalWrap", &TextFormat::m_HorizontalWrap},
+        {"verticalWrap", &TextFormat::m_VerticalWrap}};
+    int32_t value = 3;
+    for (const auto& entry : integers)
+    {
+        ++value;
+        call(std::string("set_") + entry.name, &value);
+        EXPECT_EQ(format->*entry.field, value) << entry.name;
+        managed::Object* read = call(std::string("get_") + entry.name, nullptr);
+        EXPECT_EQ(read != nullptr ? managed::UnboxAs<int32_t>(read) : -1, value) << entry.name;
+    }
+    const struct
+    {
+        const char* name;
+        bool TextFormat::*field;
+    } flags[] = {{"autoSize", &TextFormat::m_AutoSize}, {"geometryAlign", &TextFormat::m_GeometryAlign},
+        {"richText", &TextFormat::m_RichText}};
+    for (const auto& entry : flags)
+    {
+        bool flipped = !(format->*entry.field);
+        call(std::string("set_") + entry.name, &flipped);
+        EXPECT_EQ(format->*entry.field, flipped) << entry.name;
+        managed::Object* read = call(std::string("get_") + entry.name, nullptr);
+        EXPECT_EQ(read != nullptr && managed::UnboxAs<bool>(read), flipped) << entry.name;
+    }
+    float spacing = 1.5f;
+    call("set_lineSpacing", &spacing);
+    managed::Object* readSpacing = call("get_lineSpacing", nullptr);
+    EXPECT_EQ(readSpacing != nullptr ? managed::UnboxAs<float>(readSpacing) : 0.0f, 1.5f);
+    call("set_font", nullptr);
+    EXPECT_EQ(format->m_Font, nullptr);
+    EXPECT_EQ(call("get_font", nullptr), nullptr);
 }
 
 // Texts over a font of stored glyphs (its own size 10, line height 12, letters 6 wide).
