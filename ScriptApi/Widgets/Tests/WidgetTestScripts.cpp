@@ -108,7 +108,7 @@ void RegisterWidgetTestImages()
     static const managed::ImageDefinition image = managed::MakeImageDefinition<IProbeHandler, ProbeHandler, TweenHost,
         PoolItem, PressRecorder, ClickRecorder, DragRecorder, HoverRecorder, SelectRecorder, StubRaycaster,
         StepLoggingModule, ElementProbe, ClipperProbe, SizeProbe, DriverProbe, SelfDriverProbe, GroupProbe,
-        StepHookDriver, IgnoreProbe, PlainGraphic, ShiftEffect, HitGate, ControlListener, HookLoggingDropdown,
+        StepHookDriver, IgnoreProbe, PlainGraphic, NotedText, ShiftEffect, HitGate, ControlListener, HookLoggingDropdown,
         HookLoggingScrollRect>(kWidgetTestImageName);
     managed::Registry::RegisterImage(image);
 }
