@@ -109,7 +109,7 @@ void RegisterWidgetTestImages()
         PoolItem, PressRecorder, ClickRecorder, DragRecorder, HoverRecorder, SelectRecorder, StubRaycaster,
         StepLoggingModule, ElementProbe, ClipperProbe, SizeProbe, DriverProbe, SelfDriverProbe, GroupProbe,
         StepHookDriver, IgnoreProbe, PlainGraphic, NotedText, ShiftEffect, HitGate, ControlListener, HookLoggingDropdown,
-        HookLoggingScrollRect>(kWidgetTestImageName);
+        HookLoggingScrollRect, HookLoggingSlider, HookLoggingScrollbar>(kWidgetTestImageName);
     managed::Registry::RegisterImage(image);
 }
 
