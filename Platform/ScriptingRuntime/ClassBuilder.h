@@ -290,6 +290,21 @@ template<class T> ClassDescriptor MakeEnumDescriptor(const char* namespaze, cons
         &DescribeTrampoline<T, &DescribeEnum<T>>, &typeid(T), nullptr, 0};
 }
 
+// An enumeration declared inside a class: named without a namespace, as nested classes are.
+template<class T, class Outer> void DescribeNestedEnum(ClassBuilder<T>& builder)
+{
+    builder.template EnumBase<std::underlying_type_t<T>>();
+    builder.template NestedIn<Outer>();
+}
+
+template<class T, class Outer> ClassDescriptor MakeNestedEnumDescriptor(const char* name)
+{
+    static_assert(std::is_enum_v<T>);
+    return ClassDescriptor {"", name, ClassCategory::Enum, TypeKind::ValueType,
+        kTypePublic | kTypeSealed | kTypeSerializable, sizeof(T), alignof(T), &EnumBaseDescriptor,
+        &DescribeTrampoline<T, &DescribeNestedEnum<T, Outer>>, &typeid(T), nullptr, 0};
+}
+
 // Generic classes are C++ templates. The open definition is a struct of its own, named with its
 // parameter count ("Name`1"), listed in its image and never instantiated; each instantiation the
 // program uses is registered by a descriptor that names the definition and whose Describe calls
@@ -348,6 +363,13 @@ ClassDescriptor MakeGenericInstanceDescriptor(const char* namespaze, const char*
     const ::managed::ClassDescriptor& ManagedDescriptorOf(::managed::TypeTag<Type>)                                    \
     {                                                                                                                  \
         static const ::managed::ClassDescriptor descriptor = ::managed::MakeEnumDescriptor<Type>(Namespace, Name);     \
+        return descriptor;                                                                                             \
+    }
+
+#define RADIR_MANAGED_NESTED_ENUM(Type, Outer, Name)                                                                  \
+    const ::managed::ClassDescriptor& ManagedDescriptorOf(::managed::TypeTag<Type>)                                    \
+    {                                                                                                                  \
+        static const ::managed::ClassDescriptor descriptor = ::managed::MakeNestedEnumDescriptor<Type, Outer>(Name);   \
         return descriptor;                                                                                             \
     }
 

@@ -53,9 +53,10 @@ void CanvasGroup::CheckConsistency()
     m_Alpha = std::isnan(m_Alpha) ? 1.0f : ClampAlpha(m_Alpha);
 }
 
+// A NaN alpha is ignored: clamping keeps it NaN, and every element below would draw a NaN colour.
 void CanvasGroup::SetAlpha(float alpha)
 {
-    if (alpha == m_Alpha)
+    if (alpha == m_Alpha || std::isnan(alpha))
         return;
     m_Alpha = ClampAlpha(alpha);
     NotifyChanged();

@@ -28,6 +28,8 @@ TEST_F(CanvasGroupTest, AlphaIsClampedAndStoredOnlyOnChange)
     EXPECT_EQ(group.GetAlpha(), 0.0f);
     group.SetAlpha(0.25f);
     EXPECT_EQ(group.GetAlpha(), 0.25f);
+    group.SetAlpha(std::nanf(""));
+    EXPECT_EQ(group.GetAlpha(), 0.25f) << "a NaN alpha is ignored";
     EXPECT_TRUE(group.GetInteractable());
     EXPECT_TRUE(group.GetBlocksRaycasts());
     EXPECT_FALSE(group.GetIgnoreParentGroups());

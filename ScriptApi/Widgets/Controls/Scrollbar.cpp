@@ -83,7 +83,7 @@ void Scrollbar::SetNumberOfSteps(int32_t value)
 {
     if (!PropertyChangeHelper::StoreValueIfChanged(m_NumberOfSteps, value))
         return;
-    Set(m_Value, true);
+    SetOf(this, m_Value, true);
     UpdateVisuals();
 }
 
@@ -173,16 +173,16 @@ void Scrollbar::UpdateDrag(PointerEventRecord* eventData)
     switch (m_Direction)
     {
     case ScrollbarDirection::LeftToRight:
-        Set(centre.x / length, true);
+        SetOf(this, centre.x / length, true);
         break;
     case ScrollbarDirection::RightToLeft:
-        Set(1.0f - centre.x / length, true);
+        SetOf(this, 1.0f - centre.x / length, true);
         break;
     case ScrollbarDirection::BottomToTop:
-        Set(centre.y / length, true);
+        SetOf(this, centre.y / length, true);
         break;
     case ScrollbarDirection::TopToBottom:
-        Set(1.0f - centre.y / length, true);
+        SetOf(this, 1.0f - centre.y / length, true);
         break;
     }
 }
@@ -199,7 +199,7 @@ void Scrollbar::PageTowards(PointerEventRecord* eventData)
             m_HandleRect, eventData->GetPosition(), eventData->GetPressCamera(), &local))
         return;
     const float coordinate = GetAxis() == ScrollbarAxis::Horizontal ? local.x : local.y;
-    Set(coordinate < 0.0f ? GetValue() - m_Size : GetValue() + m_Size, true);
+    SetOf(this, coordinate < 0.0f ? ValueOf(this) - m_Size : ValueOf(this) + m_Size, true);
 }
 
 managed::IEnumerator* Scrollbar::ClickRepeat(PointerEventRecord* eventData)
@@ -265,7 +265,7 @@ void Scrollbar::HandleMove(NavigationEventData* eventData)
         return;
     const int32_t sign = AxisStepSign(this, direction, GetAxis() == ScrollbarAxis::Horizontal, IsReversed());
     if (sign != 0)
-        Set(ValueOf(this) + float(sign) * GetStepSize(), true);
+        SetOf(this, ValueOf(this) + float(sign) * GetStepSize(), true);
     else
         Selectable::HandleMove(eventData);
 }
@@ -303,7 +303,7 @@ void Scrollbar::OnEnable()
 {
     Selectable::OnEnable();
     UpdateCachedReferences();
-    Set(m_Value, false);
+    SetOf(this, m_Value, false);
     UpdateVisuals();
 }
 
@@ -328,6 +328,11 @@ float Scrollbar::ValueOf(Scrollbar* scrollbar)
 void Scrollbar::SetValueOf(Scrollbar* scrollbar, float value)
 {
     managed::CallVirtual<&Scrollbar::SetValue>(scrollbar, value);
+}
+
+void Scrollbar::SetOf(Scrollbar* scrollbar, float input, bool sendCallback)
+{
+    managed::CallVirtual<&Scrollbar::Set>(scrollbar, input, sendCallback);
 }
 
 bool ScrollbarClickRepeat::MoveNext()

@@ -69,7 +69,7 @@ struct Scrollbar : Selectable
     ScrollbarDirection GetDirection() { return m_Direction; }
     void SetDirectionValue(ScrollbarDirection value);
     float GetValue();
-    void SetValue(float value) { Set(value, true); }
+    void SetValue(float value) { SetOf(this, value, true); }
     float GetSize() { return m_Size; }
     void SetSize(float value);
     int32_t GetNumberOfSteps() { return m_NumberOfSteps; }
@@ -122,6 +122,8 @@ struct Scrollbar : Selectable
     // The virtual value accessors.
     static float ValueOf(Scrollbar* scrollbar);
     static void SetValueOf(Scrollbar* scrollbar, float value);
+    // The virtual change of the raw value, which every change of the value goes through.
+    static void SetOf(Scrollbar* scrollbar, float input, bool sendCallback);
 };
 RADIR_MANAGED_TYPE(Scrollbar);
 

@@ -77,7 +77,7 @@ void Slider::SetMinimum(float value)
 {
     if (std::isnan(value) || !PropertyChangeHelper::StoreValueIfChanged(m_MinValue, value))
         return;
-    SetValue(m_Value, true);
+    SetValueOf(this, m_Value, true);
     ShowValue();
 }
 
@@ -85,7 +85,7 @@ void Slider::SetMaximum(float value)
 {
     if (std::isnan(value) || !PropertyChangeHelper::StoreValueIfChanged(m_MaxValue, value))
         return;
-    SetValue(m_Value, true);
+    SetValueOf(this, m_Value, true);
     ShowValue();
 }
 
@@ -93,7 +93,7 @@ void Slider::SetWholeNumbers(bool value)
 {
     if (!PropertyChangeHelper::StoreValueIfChanged(m_WholeNumbers, value))
         return;
-    SetValue(m_Value, true);
+    SetValueOf(this, m_Value, true);
     ShowValue();
 }
 
@@ -308,7 +308,7 @@ void Slider::OnEnable()
 {
     Selectable::OnEnable();
     CacheParts();
-    SetValue(m_Value, false);
+    SetValueOf(this, m_Value, false);
     ShowValue();
 }
 
@@ -361,6 +361,11 @@ float Slider::ValueOf(Slider* slider)
 void Slider::SetValueOf(Slider* slider, float value)
 {
     managed::CallVirtual<&Slider::set_value>(slider, value);
+}
+
+void Slider::SetValueOf(Slider* slider, float input, bool notify)
+{
+    managed::CallVirtual<&Slider::SetValue>(slider, input, notify);
 }
 
 RADIR_MANAGED_ENUM(SliderDirection, kWidgetsNamespace, "SliderDirection")

@@ -75,7 +75,7 @@ struct Slider : Selectable
     bool GetWholeNumbers() { return m_WholeNumbers; }
     void SetWholeNumbers(bool value);
     float get_value();
-    void set_value(float value) { SetValue(value, true); }
+    void set_value(float value) { SetValueOf(this, value, true); }
     float GetNormalizedValue();
     void SetNormalizedValue(float value);
     SliderEvent* GetValueChangedEvent() { return m_OnValueChanged; }
@@ -121,6 +121,8 @@ struct Slider : Selectable
     // The virtual value accessors.
     static float ValueOf(Slider* slider);
     static void SetValueOf(Slider* slider, float value);
+    // The virtual change of the stored value, which every change of the value goes through.
+    static void SetValueOf(Slider* slider, float input, bool notify);
 };
 RADIR_MANAGED_TYPE(Slider);
 } // namespace RadirEngine::UI

@@ -564,11 +564,11 @@ void InputField::AppendCharacterOf(InputField* field, char16_t c)
     managed::CallVirtual<&InputField::AppendCharacter>(field, c);
 }
 
-RADIR_MANAGED_ENUM(InputContentKind, kWidgetsNamespace, "InputContentKind")
-RADIR_MANAGED_ENUM(InputKind, kWidgetsNamespace, "InputKind")
-RADIR_MANAGED_ENUM(InputLineKind, kWidgetsNamespace, "InputLineKind")
-RADIR_MANAGED_ENUM(InputCharacterRule, kWidgetsNamespace, "InputCharacterRule")
-RADIR_MANAGED_ENUM(InputEditResult, kWidgetsNamespace, "InputEditResult")
+RADIR_MANAGED_NESTED_ENUM(InputContentKind, InputField, "ContentKind")
+RADIR_MANAGED_NESTED_ENUM(InputKind, InputField, "InputKind")
+RADIR_MANAGED_NESTED_ENUM(InputLineKind, InputField, "LineKind")
+RADIR_MANAGED_NESTED_ENUM(InputCharacterRule, InputField, "CharacterRule")
+RADIR_MANAGED_NESTED_ENUM(InputEditResult, InputField, "EditResult")
 
 RADIR_MANAGED_CLASS(InputValueChangedEvent, Events::SerializableEvent<managed::String*>, "", "ValueChangedEvent")
 {

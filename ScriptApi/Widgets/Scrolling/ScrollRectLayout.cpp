@@ -190,13 +190,13 @@ void ScrollRect::UpdateScrollbars(Vector2 offset)
     {
         m_HorizontalScrollbar->SetSize(
             contentSize.x > 0.0f ? Mathf::ClampUnit((viewSize.x - std::fabs(offset.x)) / contentSize.x) : 1.0f);
-        m_HorizontalScrollbar->Set(GetHorizontalNormalizedPosition(), true);
+        Scrollbar::SetOf(m_HorizontalScrollbar, GetHorizontalNormalizedPosition(), true);
     }
     if (Object::op_Implicit(m_VerticalScrollbar))
     {
         m_VerticalScrollbar->SetSize(
             contentSize.y > 0.0f ? Mathf::ClampUnit((viewSize.y - std::fabs(offset.y)) / contentSize.y) : 1.0f);
-        m_VerticalScrollbar->Set(GetVerticalNormalizedPosition(), true);
+        Scrollbar::SetOf(m_VerticalScrollbar, GetVerticalNormalizedPosition(), true);
     }
 }
 

@@ -136,6 +136,40 @@ RADIR_MANAGED_CLASS(HookLoggingScrollRect, RadirEngine::UI::ScrollRect, "Widgets
     RADIR_METHOD(SetNormalizedPositionOnAxis).Family().Override();
 }
 
+namespace
+{
+std::string SetNote(float input, bool flag)
+{
+    std::ostringstream note;
+    note << "set:" << input << ":" << (flag ? 1 : 0);
+    return note.str();
+}
+} // namespace
+
+void HookLoggingSlider::SetValue(float input, bool notify)
+{
+    WidgetLog().push_back(SetNote(input, notify));
+    Slider::SetValue(input, notify);
+}
+
+RADIR_MANAGED_CLASS(HookLoggingSlider, RadirEngine::UI::Slider, "WidgetsTests", "HookLoggingSlider")
+{
+    RADIR_CONSTRUCTOR(Construct).Family();
+    RADIR_METHOD(SetValue).Family().Override();
+}
+
+void HookLoggingScrollbar::Set(float input, bool sendCallback)
+{
+    WidgetLog().push_back(SetNote(input, sendCallback));
+    Scrollbar::Set(input, sendCallback);
+}
+
+RADIR_MANAGED_CLASS(HookLoggingScrollbar, RadirEngine::UI::Scrollbar, "WidgetsTests", "HookLoggingScrollbar")
+{
+    RADIR_CONSTRUCTOR(Construct).Family();
+    RADIR_METHOD(Set).Family().Override();
+}
+
 char16_t ControlListener::Upper(managed::String* /*text*/, int32_t /*index*/, char16_t added)
 {
     return added >= u'a' && added <= u'z' ? char16_t(added - u'a' + u'A') : added;

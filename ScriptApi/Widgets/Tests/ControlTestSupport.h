@@ -5,6 +5,8 @@
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Math/Color.h"
 #include "ScriptApi/Widgets/Controls/Dropdown.h"
+#include "ScriptApi/Widgets/Controls/Scrollbar.h"
+#include "ScriptApi/Widgets/Controls/Slider.h"
 #include "ScriptApi/Widgets/Scrolling/ScrollRect.h"
 #include "ScriptApi/Widgets/Tests/GraphicTestSupport.h"
 
@@ -66,6 +68,22 @@ struct HookLoggingScrollRect : RadirEngine::UI::ScrollRect
     void SetNormalizedPositionOnAxis(float value, int32_t axis);
 };
 RADIR_MANAGED_TYPE(HookLoggingScrollRect);
+
+// A slider and a scroll bar that override their value change; each notes "set:<input>:<0|1>" and
+// runs the base step.
+struct HookLoggingSlider : RadirEngine::UI::Slider
+{
+    void Construct() { Slider::Construct(); }
+    void SetValue(float input, bool notify);
+};
+RADIR_MANAGED_TYPE(HookLoggingSlider);
+
+struct HookLoggingScrollbar : RadirEngine::UI::Scrollbar
+{
+    void Construct() { Scrollbar::Construct(); }
+    void Set(float input, bool sendCallback);
+};
+RADIR_MANAGED_TYPE(HookLoggingScrollbar);
 
 // The animator component as the controls need it: a component of that name, so that the script
 // class `Animator` wraps it and GetComponent finds it. The animator's natives, registered under

@@ -23,6 +23,18 @@ void PlainGraphic::NoteCull(bool culled)
     WidgetLog().push_back(culled ? "cull:1" : "cull:0");
 }
 
+void NotedText::StoreText(managed::String* value)
+{
+    WidgetLog().push_back("text:" + (value != nullptr ? value->ToUTF8() : std::string()));
+    Text::StoreText(value);
+}
+
+void NotedText::Cull(RadirEngine::Rect clipRect, bool validRect)
+{
+    WidgetLog().push_back(validRect ? "cull:valid" : "cull:invalid");
+    Text::Cull(clipRect, validRect);
+}
+
 void ShiftEffect::ModifyMesh(VertexHelper* helper)
 {
     // Graphics call every effect beside them; each tests its own activity.
@@ -52,6 +64,13 @@ RADIR_MANAGED_CLASS(PlainGraphic, RadirEngine::UI::Graphic, "WidgetsTests", "Pla
     RADIR_CONSTRUCTOR(Construct);
     RADIR_METHOD(NoteDirty);
     RADIR_METHOD(NoteCull);
+}
+
+RADIR_MANAGED_CLASS(NotedText, RadirEngine::UI::Text, "WidgetsTests", "NotedText")
+{
+    RADIR_CONSTRUCTOR(Construct);
+    RADIR_METHOD_AS("SetText", &NotedText::StoreText).Override();
+    RADIR_METHOD(Cull).Override();
 }
 
 RADIR_MANAGED_CLASS(ShiftEffect, RadirEngine::UI::BaseMeshEffect, "WidgetsTests", "ShiftEffect")

@@ -4,6 +4,7 @@
 #include "ScriptApi/Math/Vector2.h"
 #include "ScriptApi/Widgets/Graphics/Graphic.h"
 #include "ScriptApi/Widgets/Graphics/MeshEffectBase.h"
+#include "ScriptApi/Widgets/Text/Text.h"
 
 // Script classes of the graphic tests (in the tests' image).
 namespace WidgetsTests
@@ -18,6 +19,15 @@ struct PlainGraphic : RadirEngine::UI::Graphic
     static void NoteCull(bool culled);
 };
 RADIR_MANAGED_TYPE(PlainGraphic);
+
+// A text whose overrides note "text:<value>" (then store it) and "cull:<valid>" (then cull).
+struct NotedText : RadirEngine::UI::Text
+{
+    void Construct() { Text::Construct(); }
+    void StoreText(managed::String* value);
+    void Cull(RadirEngine::Rect clipRect, bool validRect);
+};
+RADIR_MANAGED_TYPE(NotedText);
 
 // While active, moves every vertex 1000 units right and notes "shift"; with `raises` set it
 // raises after the move.

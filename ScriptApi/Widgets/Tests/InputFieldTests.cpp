@@ -1,3 +1,4 @@
+#include "Platform/ScriptingRuntime/Image.h"
 #include "Runtime/IMGUI/IMGUIModule.h"
 #include "Runtime/Platform/iOS/HostKeyboard.h"
 #include "Runtime/Player/GUIEvent.h"
@@ -41,6 +42,27 @@ ScriptedKey Typed(char16_t c)
 class InputFields : public WidgetsTests::InputFieldTest
 {
 };
+
+// Scripts and reflection meet the field's enumerations as its nested types.
+TEST_F(InputFields, TheEnumerationsAreNestedInTheField)
+{
+    using namespace RadirEngine::UI;
+    const std::pair<const managed::Class*, const char*> cases[] = {
+        {managed::ClassOf<InputContentKind>(), "RadirEngine.UI.InputField+ContentKind"},
+        {managed::ClassOf<InputKind>(), "RadirEngine.UI.InputField+InputKind"},
+        {managed::ClassOf<InputLineKind>(), "RadirEngine.UI.InputField+LineKind"},
+        {managed::ClassOf<InputCharacterRule>(), "RadirEngine.UI.InputField+CharacterRule"},
+        {managed::ClassOf<InputEditResult>(), "RadirEngine.UI.InputField+EditResult"},
+    };
+    managed::Image* image = managed::ClassOf<InputField>()->GetImage();
+    for (const auto& [klass, fullName] : cases)
+    {
+        EXPECT_EQ(klass->GetFullName(), fullName);
+        EXPECT_TRUE(klass->IsEnum()) << fullName;
+        const std::string nested = std::string("InputField/") + klass->GetName();
+        EXPECT_EQ(image->FindClass("RadirEngine.UI", nested.c_str()), klass) << fullName;
+    }
+}
 
 TEST_F(InputFields, ANewFieldStartsWithItsDefaultsAndRemakesItsCaretMesh)
 {

@@ -242,4 +242,18 @@ TEST_F(Scrollbars, AutomaticNavigationStepsAlongTheBarsAxis)
     EXPECT_FLOAT_EQ(move(MoveDirection::Up), 0.4f);
     EXPECT_EQ(system->GetSelectedObject()->get_name()->ToUTF8(), "Above");
 }
+// A derived bar's override of the value change sees every change: enabling, the value setter,
+// the steps setter and moves.
+TEST_F(Scrollbars, EveryValueChangeGoesThroughTheOverridableStep)
+{
+    RadirEngine::UI::EventSystem* system = MakeEventSystem();
+    auto* bar = NewControl<WidgetsTests::HookLoggingScrollbar>("Hooked", 0.0f, 0.0f, 200.0f, 20.0f);
+    EXPECT_EQ(TakeValues(), Log {"set:0:0"});
+    bar->SetValue(0.5f);
+    bar->SetNumberOfSteps(3);
+    auto* eventData = NavigationEventData::New(system);
+    eventData->SetMoveDirection(MoveDirection::Right);
+    bar->HandleMove(eventData);
+    EXPECT_EQ(TakeValues(), (Log {"set:0.5:1", "set:0.5:1", "set:1:1"}));
+}
 } // namespace

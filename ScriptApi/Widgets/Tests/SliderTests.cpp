@@ -214,4 +214,15 @@ TEST_F(Sliders, APressOnTheHandleKeepsTheValueAndBesideItJumps)
     slider->HandlePointerDown(right);
     EXPECT_EQ(slider->get_value(), 0.75f);
 }
+// A derived slider's override of the value change sees every change: enabling, the value setter
+// and the range setters.
+TEST_F(Sliders, EveryValueChangeGoesThroughTheOverridableStep)
+{
+    auto* slider = NewControl<WidgetsTests::HookLoggingSlider>("Hooked", 0.0f, 0.0f, 200.0f, 20.0f);
+    EXPECT_EQ(TakeValues(), Log {"set:0:0"});
+    slider->set_value(0.5f);
+    slider->SetMinimum(0.75f);
+    slider->SetWholeNumbers(true);
+    EXPECT_EQ(TakeValues(), (Log {"set:0.5:1", "set:0.5:1", "set:0.75:1"}));
+}
 } // namespace

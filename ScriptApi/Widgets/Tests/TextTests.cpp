@@ -12,6 +12,7 @@
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 #include "ScriptApi/Text/TextGenerator.h"
 #include "ScriptApi/Widgets/Graphics/VertexHelper.h"
+#include "ScriptApi/Widgets/Masking/MaskTargets.h"
 #include "ScriptApi/Widgets/Rebuild/CanvasRebuildQueue.h"
 #include "ScriptApi/Widgets/Tests/FixedGlyphFonts.h"
 #include "ScriptApi/Widgets/Tests/GraphicTestScripts.h"
@@ -211,6 +212,22 @@ TEST_F(Texts, ClearingTheTextDirtiesOnlyTheVerticesAndSettingItAgainTheLayoutToo
     label->SetGeometryAlign(true);
     EXPECT_TRUE(label->m_VertsDirty);
     EXPECT_TRUE(TakeLog().empty()) << "geometry alignment moves no layout";
+}
+
+// The library's own callers (input field label, drop-down caption, the game's screens) set a
+// label's text natively; a derived text's override must still run, as it does for the clip mask's
+// cull through the clip-target interface.
+TEST_F(Texts, NativeCallersReachADerivedTextsOverrides)
+{
+    Radir::GameObject& canvas = NewCanvas();
+    auto* noted = NewGraphic<WidgetsTests::NotedText>("Noted", canvas);
+    TakeLog();
+    Text* label = noted;
+    label->SetText(Str("abc"));
+    EXPECT_EQ(TakeLog(), std::vector<std::string> {"text:abc"});
+    EXPECT_EQ(label->GetText()->ToUTF8(), "abc") << "the override's base step stores it";
+    RadirEngine::UI::IRectClipTarget::CullOf(noted, {}, false);
+    EXPECT_EQ(TakeLog(), std::vector<std::string> {"cull:invalid"});
 }
 
 TEST_F(Texts, AFontOfFixedGlyphsIsScaledThroughThePixelsPerUnit)

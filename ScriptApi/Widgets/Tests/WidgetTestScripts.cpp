@@ -108,8 +108,8 @@ void RegisterWidgetTestImages()
     static const managed::ImageDefinition image = managed::MakeImageDefinition<IProbeHandler, ProbeHandler, TweenHost,
         PoolItem, PressRecorder, ClickRecorder, DragRecorder, HoverRecorder, SelectRecorder, StubRaycaster,
         StepLoggingModule, ElementProbe, ClipperProbe, SizeProbe, DriverProbe, SelfDriverProbe, GroupProbe,
-        StepHookDriver, IgnoreProbe, PlainGraphic, ShiftEffect, HitGate, ControlListener, HookLoggingDropdown,
-        HookLoggingScrollRect>(kWidgetTestImageName);
+        StepHookDriver, IgnoreProbe, PlainGraphic, NotedText, ShiftEffect, HitGate, ControlListener, HookLoggingDropdown,
+        HookLoggingScrollRect, HookLoggingSlider, HookLoggingScrollbar>(kWidgetTestImageName);
     managed::Registry::RegisterImage(image);
 }
 

@@ -103,6 +103,11 @@ managed::String* Text::GetText()
 
 void Text::SetText(managed::String* value)
 {
+    managed::CallVirtual<&Text::StoreText>(this, value);
+}
+
+void Text::StoreText(managed::String* value)
+{
     if (IsEmpty(value))
     {
         if (IsEmpty(m_Text))
@@ -313,7 +318,7 @@ RADIR_MANAGED_CLASS(Text, ClippedGraphic, kWidgetsNamespace, "Text")
     RADIR_METHOD(GetFont);
     RADIR_METHOD(SetFont);
     RADIR_METHOD(GetText).Virtual();
-    RADIR_METHOD(SetText).Virtual();
+    RADIR_METHOD_AS("SetText", &Text::StoreText).Virtual();
     RADIR_METHOD(GetRichText);
     RADIR_METHOD(SetRichText);
     RADIR_METHOD(GetAutoSize);

@@ -40,7 +40,10 @@ struct Text : ClippedGraphic
     Font* GetFont();
     void SetFont(Font* value);
     managed::String* GetText();
+    // The text setter is overridable: native callers reach a derived text's override through
+    // SetText, and an override's base step is StoreText (calling SetText there would recurse).
     void SetText(managed::String* value);
+    void StoreText(managed::String* value);
 
     bool GetRichText();
     void SetRichText(bool value);
