@@ -162,7 +162,7 @@ CanvasSortKey* SortKeysInDrawOrder(CanvasSortKey* keys, CanvasSortKey* spare, in
 bool CanShareBatch(const CanvasSortEntry& a, const CanvasSortEntry& b);
 // Clamped to 0..1, times 255, plus 0.5, truncated. Inline and in the min/max form of the clamp
 // (NaN passes through both, as through std::clamp): four per vertex, without a call or branch.
-inline uint8_t UnitFloatToByte(float value)
+constexpr uint8_t UnitFloatToByte(float value)
 {
     const float clamped = std::min(std::max(value, 0.0f), 1.0f);
     return uint8_t(int32_t(clamped * 255.0f + 0.5f));
