@@ -29,9 +29,13 @@ void FillSortEntry(CanvasSortEntry& sort, const CanvasDrawEntry& entry, uint32_t
     const bool drawn = k < entry.drawCount;
     sort.nestedCanvas = entry.nestedCanvas;
     sort.materialID = drawn ? entry.materialIDs[k] : 0;
-    sort.subMesh = drawn ? entry.subMeshes[k] : SubMesh();
-    if (!drawn)
-        std::memset(static_cast<void*>(&sort.subMesh), 0, sizeof(SubMesh));
+    if (drawn)
+    {
+        const SubMesh& subMesh = entry.subMeshes[k];
+        sort.subMesh = {subMesh.firstByte, subMesh.indexCount, subMesh.firstVertex, subMesh.vertexCount};
+    }
+    else
+        sort.subMesh = CanvasSortEntry::Range();
     sort.textureID = entry.textureID;
     sort.source = &entry;
     sort.meshData = entry.meshData;
@@ -175,6 +179,8 @@ void CanvasGatherJob(void* userData, unsigned jobIndex)
     CanvasGatherContext& context = *static_cast<CanvasGatherContext*>(userData);
     const JobRange& range = context.ranges[jobIndex];
     CanvasSortEntry* out = context.state->sortEntries + context.firstSlot[jobIndex];
+    const bool linear = context.state->params.linearColorSpace;
+    const CanvasTint tint(context.state->alphaByte, linear);
     int32_t count = 0;
     int32_t vertices = 0;
     int32_t indices = 0;
@@ -195,6 +201,7 @@ void CanvasGatherJob(void* userData, unsigned jobIndex)
             sort.visible = IsSortEntryVisible(sort, context);
             if (!sort.visible)
                 continue;
+            sort.color = ItemColor(entry, tint, linear);
             if (sort.meshData != nullptr && !sort.nestedCanvas)
             {
                 if (sort.meshData != held)
@@ -389,7 +396,6 @@ void CanvasBatchJob(void* userData)
     int32_t vertices = 0;
     int32_t indices = 0;
     CanvasBounds merged;
-    const CanvasTint tint(state.alphaByte, state.params.linearColorSpace);
 
     auto appendItem = [&](const CanvasSortEntry& entry, int32_t baseVertex, bool hasGeometry) {
         CanvasBatchItem& item = state.items[state.itemCount++];
@@ -399,7 +405,7 @@ void CanvasBatchJob(void* userData)
         item.firstIndexByte = int32_t(entry.subMesh.firstByte);
         item.indexCount = hasGeometry ? int32_t(entry.subMesh.indexCount) : 0;
         item.matrix = &entry.source->matrix;
-        item.color = ItemColor(*entry.source, tint, state.params.linearColorSpace);
+        item.color = entry.color;
         item.baseVertex = baseVertex;
         item.outputVertex = vertices;
         item.outputIndex = indices;

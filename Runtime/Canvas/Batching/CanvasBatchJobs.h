@@ -12,15 +12,26 @@
 namespace UI
 {
 // One drawable submesh of one draw entry, or one nested-canvas placeholder. It holds what the
-// sort and the merging compare; the rest (matrix, colour, texture size) is read from its draw
-// entry, which stays put until the build is synced, rather than copied twice more.
+// sort and the merging compare, and the item's colour, worked out while the gather has the draw
+// entry at hand; the rest (matrix, texture size) is read from its draw entry, which stays put
+// until the build is synced.
 struct CanvasSortEntry
 {
+    // The part of a submesh the build reads.
+    struct Range
+    {
+        uint32_t firstByte = 0;
+        uint32_t indexCount = 0;
+        uint32_t firstVertex = 0;
+        uint32_t vertexCount = 0;
+    };
+
     int32_t materialID = 0;
     int32_t textureID = 0;
     const CanvasDrawEntry* source = nullptr;
     SharedMeshData* meshData = nullptr;
-    SubMesh subMesh;
+    Range subMesh;
+    Vector4f color; // tinted by the canvas
     int32_t index = 0;
     Vector4f rectA;
     Vector4f rectB;
