@@ -151,13 +151,7 @@ void CanvasBatchData::Build(int32_t entryCount, const CanvasDrawEntry* entries, 
     state->alphaByte = uint8_t(int32_t(std::clamp(canvasAlpha, 0.0f, 1.0f) * 255.0f + 0.5f));
     context->state = state;
 
-    JobWaitHandle gatherFence;
-    JobWaitHandle sortFence;
-    ScheduleParallelJob(gatherFence, &CanvasGatherJob, context, uint32_t(context->jobCount), &CanvasCombineJob);
-    ScheduleJobAfter(sortFence, &CanvasSortJob, state, gatherFence);
-    ScheduleJobAfter(m_BatchFence, &CanvasBatchJob, state, sortFence);
-    ReleaseJobWaitHandle(gatherFence);
-    ReleaseJobWaitHandle(sortFence);
+    ScheduleParallelJob(m_BatchFence, &CanvasGatherJob, context, uint32_t(context->jobCount), &CanvasOrderJob);
     ScheduleGeometryWrite(state);
 }
 

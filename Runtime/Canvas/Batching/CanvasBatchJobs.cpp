@@ -460,4 +460,12 @@ void CanvasBatchJob(void* userData)
     }
     batchData.SetBoundsForJobs(merged);
 }
+
+void CanvasOrderJob(void* context)
+{
+    CanvasBatchBuildState* state = static_cast<CanvasGatherContext*>(context)->state;
+    CanvasCombineJob(context);
+    CanvasSortJob(state);
+    CanvasBatchJob(state);
+}
 } // namespace UI

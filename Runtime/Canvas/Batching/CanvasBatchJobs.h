@@ -152,6 +152,9 @@ void CanvasGatherJob(void* context, unsigned jobIndex);
 void CanvasCombineJob(void* context);
 void CanvasSortJob(void* state);
 void CanvasBatchJob(void* state);
+// Combine, sort and batch in one job, the gather's last step: on the thread that ends the gather,
+// instead of each waiting for a worker to wake and take in what the one before wrote.
+void CanvasOrderJob(void* context);
 // The geometry write: the build's items, transformed and tinted, into the mapped buffers.
 void CanvasGeometryJob(void* record);
 // Looks the sub-batch property names up; main thread, before the first build.
