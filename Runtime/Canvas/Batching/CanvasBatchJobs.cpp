@@ -39,7 +39,6 @@ void FillSortEntry(CanvasSortEntry& sort, const CanvasDrawEntry& entry, uint32_t
     sort.textureID = entry.textureID;
     sort.source = &entry;
     sort.meshData = entry.meshData;
-    sort.index = entry.index;
     sort.rectA = entry.rectA;
     sort.rectB = entry.rectB;
     sort.canvasBounds = entry.canvasBounds;
@@ -197,7 +196,6 @@ void CanvasGatherJob(void* userData, unsigned jobIndex)
         {
             CanvasSortEntry& sort = out[count];
             FillSortEntry(sort, entry, k);
-            sort.index = count;
             sort.visible = IsSortEntryVisible(sort, context);
             if (!sort.visible)
                 continue;
@@ -251,8 +249,6 @@ void CanvasCombineJob(void* userData)
         state.elementSizeSum += context.elementSizeSum[job];
     }
     state.entryCount = total;
-    for (int32_t i = 0; i < total; ++i)
-        state.sortEntries[i].index = i;
     if (const int32_t oversized = context.oversized.load(std::memory_order_relaxed); oversized != 0)
         state.batchData->ReportOversizedSubMeshes(oversized);
     FreeTempJob(context.liveMaterials);

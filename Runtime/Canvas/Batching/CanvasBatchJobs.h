@@ -32,7 +32,6 @@ struct CanvasSortEntry
     SharedMeshData* meshData = nullptr;
     Range subMesh;
     Vector4f color; // tinted by the canvas
-    int32_t index = 0;
     Vector4f rectA;
     Vector4f rectB;
     CanvasBounds canvasBounds;

@@ -340,11 +340,23 @@ void WriteItemRange(void* userData, unsigned jobIndex)
     const JobRange& range = context.ranges[jobIndex];
     bool wroteAll = true;
     MeshChannels mesh;
+    // The range's holds on a mesh are given back once per run of it, after the range has read
+    // it: the holds of the other ranges keep it meanwhile.
+    SharedMeshData* run = nullptr;
+    int32_t holds = 0;
     for (uint64_t n = range.start; n < range.start + range.count; ++n)
     {
         const CanvasBatchItem& item = state.items[n];
         if (!item.hasGeometry)
             continue;
+        if (item.meshData != run)
+        {
+            if (run != nullptr)
+                run->Releases(holds, kMemVertexData);
+            run = item.meshData;
+            holds = 0;
+        }
+        ++holds;
         const int32_t v = item.outputVertex;
         const int32_t i = item.outputIndex;
         if (mapped && size_t(v + item.vertexCount) <= vertexCapacity && size_t(i + item.indexCount) <= indexCapacity)
@@ -355,6 +367,8 @@ void WriteItemRange(void* userData, unsigned jobIndex)
         else
             wroteAll = false;
     }
+    if (run != nullptr)
+        run->Releases(holds, kMemVertexData);
     if (!wroteAll)
         context.missed.store(true, std::memory_order_relaxed);
 }
@@ -380,26 +394,6 @@ void CanvasGeometryJob(void* userData)
             WriteItemRange(&context, 0);
         if (context.missed.load(std::memory_order_relaxed))
             state->batchData->ReportUnmappedGeometry();
-        // Released here, on one thread, once per run of one mesh: items of one mesh would fight
-        // over its count.
-        SharedMeshData* run = nullptr;
-        int32_t holds = 0;
-        for (int32_t n = 0; n < state->itemCount; ++n)
-        {
-            const CanvasBatchItem& item = state->items[n];
-            if (!item.hasGeometry)
-                continue;
-            if (item.meshData != run)
-            {
-                if (run != nullptr)
-                    run->Releases(holds, kMemVertexData);
-                run = item.meshData;
-                holds = 0;
-            }
-            ++holds;
-        }
-        if (run != nullptr)
-            run->Releases(holds, kMemVertexData);
     }
     state->~CanvasBatchBuildState();
     FreeTempJob(state);
