@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace UI
@@ -47,6 +48,20 @@ void FillSortEntry(CanvasSortEntry& sort, const CanvasDrawEntry& entry, uint32_t
     sort.clipped = entry.clipped;
     sort.flat = entry.flat;
     sort.cull = entry.cull;
+}
+
+constexpr uint64_t kGatherLookAhead = 6;
+constexpr int32_t kSortedLookAhead = 8;
+
+// The lines of a draw entry the gather reads: its first submesh and material, and its fields
+// from the draw count on.
+void PrefetchDrawEntry(const CanvasDrawEntry& entry)
+{
+    const char* bytes = reinterpret_cast<const char*>(&entry);
+    __builtin_prefetch(bytes);
+    for (size_t offset = offsetof(CanvasDrawEntry, drawCount) & ~size_t(63); offset < sizeof(CanvasDrawEntry);
+         offset += 64)
+        __builtin_prefetch(bytes + offset);
 }
 
 // The larger side; 0 for an empty, broken or huge box, which says nothing of a typical element.
@@ -188,9 +203,14 @@ void CanvasGatherJob(void* userData, unsigned jobIndex)
     // Holds are taken per run of one mesh: the jobs would otherwise fight over a shared count.
     SharedMeshData* held = nullptr;
     int32_t holds = 0;
-    for (uint64_t e = range.start; e < range.start + range.count; ++e)
+    const uint64_t end = range.start + range.count;
+    for (uint64_t e = range.start; e < end; ++e)
     {
         const CanvasDrawEntry& entry = context.entries[e];
+        // A draw entry spans a dozen lines, of which the gather reads six: too far apart for the
+        // hardware to see the walk, so the lines of one a few entries on are asked for now.
+        if (e + kGatherLookAhead < end)
+            PrefetchDrawEntry(context.entries[e + kGatherLookAhead]);
         const uint32_t submeshes = SortSlotsOf(entry);
         for (uint32_t k = 0; k < submeshes; ++k)
         {
@@ -439,6 +459,13 @@ void CanvasBatchJob(void* userData)
             const int32_t baseVertex = vertices;
             while (i < count)
             {
+                // The keys order entries from all over the list: one a few keys on is asked for now.
+                if (i + kSortedLookAhead < count)
+                {
+                    const char* ahead = reinterpret_cast<const char*>(&sorted(i + kSortedLookAhead));
+                    for (size_t offset = 0; offset < sizeof(CanvasSortEntry); offset += 64)
+                        __builtin_prefetch(ahead + offset);
+                }
                 const CanvasSortEntry& entry = sorted(i);
                 if (&entry != &first && (entry.nestedCanvas || !CanShareBatch(first, entry)))
                     break;
