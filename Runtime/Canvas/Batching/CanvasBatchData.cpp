@@ -19,13 +19,11 @@ namespace UI
 {
 namespace
 {
-// The live material ids among the entries' drawn submeshes, ascending, in temporary job memory.
-int32_t* SnapshotLiveMaterials(int32_t entryCount, const CanvasDrawEntry* entries, int32_t& count)
+// The live material ids among the entries' drawn submeshes, ascending, in temporary job memory
+// of `capacity` ids: at least the drawn submeshes (the sort slots are).
+int32_t* SnapshotLiveMaterials(int32_t entryCount, const CanvasDrawEntry* entries, size_t capacity, int32_t& count)
 {
-    size_t candidates = 0;
-    for (int32_t e = 0; e < entryCount; ++e)
-        candidates += std::min<uint32_t>(entries[e].drawCount, kCanvasMaxSubMeshes);
-    int32_t* ids = AllocateTempJob<int32_t>(std::max<size_t>(candidates, 1));
+    int32_t* ids = AllocateTempJob<int32_t>(std::max<size_t>(capacity, 1));
     size_t n = 0;
     // The few ids met last are not taken again: a canvas cycles through a handful of materials,
     // and the sort below would otherwise order one id per submesh.
@@ -132,7 +130,6 @@ void CanvasBatchData::Build(int32_t entryCount, const CanvasDrawEntry* entries, 
 
     auto* context = new (AllocateTempJob<CanvasGatherContext>(1)) CanvasGatherContext();
     context->entries = entries;
-    context->liveMaterials = SnapshotLiveMaterials(entryCount, entries, context->liveMaterialCount);
     context->jobCount = SplitIndicesIntoJobRanges(context->ranges, uint64_t(entryCount), kMinEntriesPerGatherJob);
     int32_t slots = 0;
     for (int32_t job = 0; job < context->jobCount; ++job)
@@ -142,6 +139,7 @@ void CanvasBatchData::Build(int32_t entryCount, const CanvasDrawEntry* entries, 
         for (uint64_t e = range.start; e < range.start + range.count; ++e)
             slots += int32_t(SortSlotsOf(entries[e]));
     }
+    context->liveMaterials = SnapshotLiveMaterials(entryCount, entries, size_t(slots), context->liveMaterialCount);
 
     if (m_Scratch == nullptr)
         m_Scratch = new (AllocateForNew(sizeof(CanvasBatchScratch), kMemRenderer, alignof(CanvasBatchScratch), __FILE__,
@@ -153,13 +151,7 @@ void CanvasBatchData::Build(int32_t entryCount, const CanvasDrawEntry* entries, 
     state->alphaByte = uint8_t(int32_t(std::clamp(canvasAlpha, 0.0f, 1.0f) * 255.0f + 0.5f));
     context->state = state;
 
-    JobWaitHandle gatherFence;
-    JobWaitHandle sortFence;
-    ScheduleParallelJob(gatherFence, &CanvasGatherJob, context, uint32_t(context->jobCount), &CanvasCombineJob);
-    ScheduleJobAfter(sortFence, &CanvasSortJob, state, gatherFence);
-    ScheduleJobAfter(m_BatchFence, &CanvasBatchJob, state, sortFence);
-    ReleaseJobWaitHandle(gatherFence);
-    ReleaseJobWaitHandle(sortFence);
+    ScheduleParallelJob(m_BatchFence, &CanvasGatherJob, context, uint32_t(context->jobCount), &CanvasOrderJob);
     ScheduleGeometryWrite(state);
 }
 

@@ -46,7 +46,7 @@ struct CanvasBatchBuildState;
 struct CanvasBatchScratch;
 
 // A canvas's merged draw commands and the device buffers holding their geometry. A build runs
-// as a chain of jobs: gather (parallel) and combine, sort, batch, geometry write.
+// as a chain of jobs: gather (parallel), then combine, sort and batch in one, then the geometry write.
 //
 // Threads: Build, Sync and Release on the main thread. Between Build and Sync the jobs own the
 // commands, sub-batches and bounds; nothing reads them then.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace UI
@@ -29,13 +30,16 @@ void FillSortEntry(CanvasSortEntry& sort, const CanvasDrawEntry& entry, uint32_t
     const bool drawn = k < entry.drawCount;
     sort.nestedCanvas = entry.nestedCanvas;
     sort.materialID = drawn ? entry.materialIDs[k] : 0;
-    sort.subMesh = drawn ? entry.subMeshes[k] : SubMesh();
-    if (!drawn)
-        std::memset(static_cast<void*>(&sort.subMesh), 0, sizeof(SubMesh));
+    if (drawn)
+    {
+        const SubMesh& subMesh = entry.subMeshes[k];
+        sort.subMesh = {subMesh.firstByte, subMesh.indexCount, subMesh.firstVertex, subMesh.vertexCount};
+    }
+    else
+        sort.subMesh = CanvasSortEntry::Range();
     sort.textureID = entry.textureID;
     sort.source = &entry;
     sort.meshData = entry.meshData;
-    sort.index = entry.index;
     sort.rectA = entry.rectA;
     sort.rectB = entry.rectB;
     sort.canvasBounds = entry.canvasBounds;
@@ -44,6 +48,20 @@ void FillSortEntry(CanvasSortEntry& sort, const CanvasDrawEntry& entry, uint32_t
     sort.clipped = entry.clipped;
     sort.flat = entry.flat;
     sort.cull = entry.cull;
+}
+
+constexpr uint64_t kGatherLookAhead = 6;
+constexpr int32_t kSortedLookAhead = 8;
+
+// The lines of a draw entry the gather reads: its first submesh and material, and its fields
+// from the draw count on.
+void PrefetchDrawEntry(const CanvasDrawEntry& entry)
+{
+    const char* bytes = reinterpret_cast<const char*>(&entry);
+    __builtin_prefetch(bytes);
+    for (size_t offset = offsetof(CanvasDrawEntry, drawCount) & ~size_t(63); offset < sizeof(CanvasDrawEntry);
+         offset += 64)
+        __builtin_prefetch(bytes + offset);
 }
 
 // The larger side; 0 for an empty, broken or huge box, which says nothing of a typical element.
@@ -175,6 +193,8 @@ void CanvasGatherJob(void* userData, unsigned jobIndex)
     CanvasGatherContext& context = *static_cast<CanvasGatherContext*>(userData);
     const JobRange& range = context.ranges[jobIndex];
     CanvasSortEntry* out = context.state->sortEntries + context.firstSlot[jobIndex];
+    const bool linear = context.state->params.linearColorSpace;
+    const CanvasTint tint(context.state->alphaByte, linear);
     int32_t count = 0;
     int32_t vertices = 0;
     int32_t indices = 0;
@@ -183,18 +203,23 @@ void CanvasGatherJob(void* userData, unsigned jobIndex)
     // Holds are taken per run of one mesh: the jobs would otherwise fight over a shared count.
     SharedMeshData* held = nullptr;
     int32_t holds = 0;
-    for (uint64_t e = range.start; e < range.start + range.count; ++e)
+    const uint64_t end = range.start + range.count;
+    for (uint64_t e = range.start; e < end; ++e)
     {
         const CanvasDrawEntry& entry = context.entries[e];
+        // A draw entry spans a dozen lines, of which the gather reads six: too far apart for the
+        // hardware to see the walk, so the lines of one a few entries on are asked for now.
+        if (e + kGatherLookAhead < end)
+            PrefetchDrawEntry(context.entries[e + kGatherLookAhead]);
         const uint32_t submeshes = SortSlotsOf(entry);
         for (uint32_t k = 0; k < submeshes; ++k)
         {
             CanvasSortEntry& sort = out[count];
             FillSortEntry(sort, entry, k);
-            sort.index = count;
             sort.visible = IsSortEntryVisible(sort, context);
             if (!sort.visible)
                 continue;
+            sort.color = ItemColor(entry, tint, linear);
             if (sort.meshData != nullptr && !sort.nestedCanvas)
             {
                 if (sort.meshData != held)
@@ -244,8 +269,6 @@ void CanvasCombineJob(void* userData)
         state.elementSizeSum += context.elementSizeSum[job];
     }
     state.entryCount = total;
-    for (int32_t i = 0; i < total; ++i)
-        state.sortEntries[i].index = i;
     if (const int32_t oversized = context.oversized.load(std::memory_order_relaxed); oversized != 0)
         state.batchData->ReportOversizedSubMeshes(oversized);
     FreeTempJob(context.liveMaterials);
@@ -389,7 +412,6 @@ void CanvasBatchJob(void* userData)
     int32_t vertices = 0;
     int32_t indices = 0;
     CanvasBounds merged;
-    const CanvasTint tint(state.alphaByte, state.params.linearColorSpace);
 
     auto appendItem = [&](const CanvasSortEntry& entry, int32_t baseVertex, bool hasGeometry) {
         CanvasBatchItem& item = state.items[state.itemCount++];
@@ -399,7 +421,7 @@ void CanvasBatchJob(void* userData)
         item.firstIndexByte = int32_t(entry.subMesh.firstByte);
         item.indexCount = hasGeometry ? int32_t(entry.subMesh.indexCount) : 0;
         item.matrix = &entry.source->matrix;
-        item.color = ItemColor(*entry.source, tint, state.params.linearColorSpace);
+        item.color = entry.color;
         item.baseVertex = baseVertex;
         item.outputVertex = vertices;
         item.outputIndex = indices;
@@ -437,6 +459,13 @@ void CanvasBatchJob(void* userData)
             const int32_t baseVertex = vertices;
             while (i < count)
             {
+                // The keys order entries from all over the list: one a few keys on is asked for now.
+                if (i + kSortedLookAhead < count)
+                {
+                    const char* ahead = reinterpret_cast<const char*>(&sorted(i + kSortedLookAhead));
+                    for (size_t offset = 0; offset < sizeof(CanvasSortEntry); offset += 64)
+                        __builtin_prefetch(ahead + offset);
+                }
                 const CanvasSortEntry& entry = sorted(i);
                 if (&entry != &first && (entry.nestedCanvas || !CanShareBatch(first, entry)))
                     break;
@@ -453,5 +482,13 @@ void CanvasBatchJob(void* userData)
         } while (i < count && !sorted(i).nestedCanvas && sorted(i).materialID == command.materialID);
     }
     batchData.SetBoundsForJobs(merged);
+}
+
+void CanvasOrderJob(void* context)
+{
+    CanvasBatchBuildState* state = static_cast<CanvasGatherContext*>(context)->state;
+    CanvasCombineJob(context);
+    CanvasSortJob(state);
+    CanvasBatchJob(state);
 }
 } // namespace UI

@@ -12,16 +12,26 @@
 namespace UI
 {
 // One drawable submesh of one draw entry, or one nested-canvas placeholder. It holds what the
-// sort and the merging compare; the rest (matrix, colour, texture size) is read from its draw
-// entry, which stays put until the build is synced, rather than copied twice more.
+// sort and the merging compare, and the item's colour, worked out while the gather has the draw
+// entry at hand; the rest (matrix, texture size) is read from its draw entry, which stays put
+// until the build is synced.
 struct CanvasSortEntry
 {
+    // The part of a submesh the build reads.
+    struct Range
+    {
+        uint32_t firstByte = 0;
+        uint32_t indexCount = 0;
+        uint32_t firstVertex = 0;
+        uint32_t vertexCount = 0;
+    };
+
     int32_t materialID = 0;
     int32_t textureID = 0;
     const CanvasDrawEntry* source = nullptr;
     SharedMeshData* meshData = nullptr;
-    SubMesh subMesh;
-    int32_t index = 0;
+    Range subMesh;
+    Vector4f color; // tinted by the canvas
     Vector4f rectA;
     Vector4f rectB;
     CanvasBounds canvasBounds;
@@ -141,6 +151,9 @@ void CanvasGatherJob(void* context, unsigned jobIndex);
 void CanvasCombineJob(void* context);
 void CanvasSortJob(void* state);
 void CanvasBatchJob(void* state);
+// Combine, sort and batch in one job, the gather's last step: on the thread that ends the gather,
+// instead of each waiting for a worker to wake and take in what the one before wrote.
+void CanvasOrderJob(void* context);
 // The geometry write: the build's items, transformed and tinted, into the mapped buffers.
 void CanvasGeometryJob(void* record);
 // Looks the sub-batch property names up; main thread, before the first build.
@@ -162,7 +175,7 @@ CanvasSortKey* SortKeysInDrawOrder(CanvasSortKey* keys, CanvasSortKey* spare, in
 bool CanShareBatch(const CanvasSortEntry& a, const CanvasSortEntry& b);
 // Clamped to 0..1, times 255, plus 0.5, truncated. Inline and in the min/max form of the clamp
 // (NaN passes through both, as through std::clamp): four per vertex, without a call or branch.
-inline uint8_t UnitFloatToByte(float value)
+constexpr uint8_t UnitFloatToByte(float value)
 {
     const float clamped = std::min(std::max(value, 0.0f), 1.0f);
     return uint8_t(int32_t(clamped * 255.0f + 0.5f));

@@ -37,6 +37,18 @@ struct ByteToUnitTable
 };
 constexpr ByteToUnitTable kByteToUnit;
 
+// Each byte comes back from its float times a tint of 1: a white item's colour bytes are copied.
+constexpr bool BytesSurviveAWhiteTint()
+{
+    for (int b = 0; b < 256; ++b)
+    {
+        if (UnitFloatToByte(kByteToUnit.values[b] * 1.0f) != b)
+            return false;
+    }
+    return true;
+}
+static_assert(BytesSurviveAWhiteTint(), "a white tint leaves colour bytes as they are");
+
 // One channel of the source mesh: present when its format can be read as floats or bytes.
 struct ChannelReader
 {
@@ -218,6 +230,9 @@ struct MeshChannels
 {
     const VertexData* data = nullptr;
     ChannelReader readers[6];
+    // Colours of four bytes, which a white tint leaves as they are. Worked out here rather than
+    // per item from a fresh reader, whose narrow stores a wide load would wait on.
+    bool colorBytes = false;
     ItemDefaults defaults;
 
     void Use(const VertexData& vertexData)
@@ -229,6 +244,7 @@ struct MeshChannels
             kShaderChannelTexCoord0, kShaderChannelTexCoord1, kShaderChannelTangent};
         for (int c = 0; c < 6; ++c)
             readers[c] = ChannelReader(vertexData, channels[c], 0);
+        colorBytes = readers[2].Present() && readers[2].format == kVertexFormatUNorm8 && readers[2].dimension == 4;
     }
 };
 
@@ -264,7 +280,16 @@ void WriteItemVertices(const CanvasBatchItem& item, CanvasVertex* out, bool line
         [&](uint32_t i, float* p) { Store3(out[i].position, m.MultiplyPoint3(Vector3f(p))); });
     VisitChannel(normals, inside, kDefaultNormal,
         [&](uint32_t i, float* n) { Store3(out[i].normal, Rotate(m, normalScale, n)); });
-    VisitChannel(colors, inside, kDefaultColor, [&](uint32_t i, float* c) { WriteColor(out[i], c, item.color, linear); });
+    const Vector4f& tint = item.color;
+    const bool white = !linear && tint.x == 1.0f && tint.y == 1.0f && tint.z == 1.0f && tint.w == 1.0f;
+    if (white && inMesh && mesh.colorBytes)
+    {
+        const uint8_t* at = colors.pointer;
+        for (uint32_t i = 0; i < inside; ++i, at += colors.stride)
+            std::memcpy(out[i].color, at, 4);
+    }
+    else
+        VisitChannel(colors, inside, kDefaultColor, [&](uint32_t i, float* c) { WriteColor(out[i], c, tint, linear); });
     VisitChannel(uv0s, inside, kDefaultZero, [&](uint32_t i, float* uv) { std::memcpy(out[i].uv0, uv, sizeof(out[i].uv0)); });
     VisitChannel(uv1s, inside, kDefaultZero, [&](uint32_t i, float* uv) { std::memcpy(out[i].uv1, uv, sizeof(out[i].uv1)); });
     VisitChannel(tangents, inside, kDefaultTangent, [&](uint32_t i, float* t) {
@@ -315,11 +340,23 @@ void WriteItemRange(void* userData, unsigned jobIndex)
     const JobRange& range = context.ranges[jobIndex];
     bool wroteAll = true;
     MeshChannels mesh;
+    // The range's holds on a mesh are given back once per run of it, after the range has read
+    // it: the holds of the other ranges keep it meanwhile.
+    SharedMeshData* run = nullptr;
+    int32_t holds = 0;
     for (uint64_t n = range.start; n < range.start + range.count; ++n)
     {
         const CanvasBatchItem& item = state.items[n];
         if (!item.hasGeometry)
             continue;
+        if (item.meshData != run)
+        {
+            if (run != nullptr)
+                run->Releases(holds, kMemVertexData);
+            run = item.meshData;
+            holds = 0;
+        }
+        ++holds;
         const int32_t v = item.outputVertex;
         const int32_t i = item.outputIndex;
         if (mapped && size_t(v + item.vertexCount) <= vertexCapacity && size_t(i + item.indexCount) <= indexCapacity)
@@ -330,6 +367,8 @@ void WriteItemRange(void* userData, unsigned jobIndex)
         else
             wroteAll = false;
     }
+    if (run != nullptr)
+        run->Releases(holds, kMemVertexData);
     if (!wroteAll)
         context.missed.store(true, std::memory_order_relaxed);
 }
@@ -355,26 +394,6 @@ void CanvasGeometryJob(void* userData)
             WriteItemRange(&context, 0);
         if (context.missed.load(std::memory_order_relaxed))
             state->batchData->ReportUnmappedGeometry();
-        // Released here, on one thread, once per run of one mesh: items of one mesh would fight
-        // over its count.
-        SharedMeshData* run = nullptr;
-        int32_t holds = 0;
-        for (int32_t n = 0; n < state->itemCount; ++n)
-        {
-            const CanvasBatchItem& item = state->items[n];
-            if (!item.hasGeometry)
-                continue;
-            if (item.meshData != run)
-            {
-                if (run != nullptr)
-                    run->Releases(holds, kMemVertexData);
-                run = item.meshData;
-                holds = 0;
-            }
-            ++holds;
-        }
-        if (run != nullptr)
-            run->Releases(holds, kMemVertexData);
     }
     state->~CanvasBatchBuildState();
     FreeTempJob(state);

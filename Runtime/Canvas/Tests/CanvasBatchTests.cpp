@@ -220,6 +220,34 @@ TEST_F(CanvasBatchTest, CanvasAlphaAndLinearColourReachTheVertexBytes)
     EXPECT_EQ(VertexColor(data, 0).a, 255);
 }
 
+// A white item, on a canvas at full alpha, keeps its mesh's colour bytes whatever they are;
+// the same bytes under a tint of one lane below white are those of the tint's arithmetic.
+TEST_F(CanvasBatchTest, AWhiteItemKeepsItsMeshsColourBytes)
+{
+    for (const ColorRGBA32 bytes :
+        {ColorRGBA32(0, 1, 127, 128), ColorRGBA32(254, 255, 3, 77), ColorRGBA32(200, 9, 255, 0)})
+    {
+        for (UI::CanvasDrawEntry& entry : m_Entries)
+            entry.ReleaseMeshData();
+        m_Entries.clear();
+        Mesh& quad = MakeQuads(1, false, &bytes);
+        AddEntry(quad, MakeMaterial().GetInstanceID(), Placed(0, 0, 10, 10));
+        {
+            CanvasBatchData data;
+            Build(data, 1.0f);
+            const ColorRGBA32 written = VertexColor(data, 0);
+            EXPECT_EQ(std::make_tuple(written.r, written.g, written.b, written.a),
+                std::make_tuple(bytes.r, bytes.g, bytes.b, bytes.a));
+        }
+        m_Entries[0].color = Vector4f(1.0f, 1.0f, 1.0f, 0.5f);
+        CanvasBatchData data;
+        Build(data, 1.0f);
+        const ColorRGBA32 written = VertexColor(data, 0);
+        EXPECT_EQ(written.r, bytes.r);
+        EXPECT_EQ(written.a, UI::UnitFloatToByte(float(bytes.a) / 255.0f * 0.5f));
+    }
+}
+
 // The published sRGB transfer formula, worked out by Python from the same inputs, gives the
 // bytes the batches write in the linear colour space: the vertex's colour byte and the entry's
 // colour each linearised, multiplied and rounded.
