@@ -108,15 +108,23 @@ void SpriteRenderer::BatchGeometryJob(void* argument)
     uint8_t* vertexWrite = static_cast<uint8_t*>(job->output.vertexData);
     uint16_t* indexWrite = static_cast<uint16_t*>(job->output.indexData);
     uint32_t vertexBase = job->firstVertex;
+    // Neighbouring sprites are mostly tinted alike: a tint is converted once per run of it.
+    ColorRGBAf runColor = job->count > 0 ? job->Slot(0).color : ColorRGBAf();
+    uint32_t runPacked = SpriteVertexColor(runColor, job->linear);
     for (uint32_t i = 0; i < job->count; ++i)
     {
         const SpriteBatchSlot& slot = job->Slot(i);
         SharedSpriteRenderData& data = *slot.data;
+        if (!(slot.color == runColor))
+        {
+            runColor = slot.color;
+            runPacked = SpriteVertexColor(runColor, job->linear);
+        }
         if (vertexWrite != nullptr && indexWrite != nullptr)
         {
             WriteSpriteGeometry(vertexWrite, indexWrite, slot.mask, slot.matrix, data.vertices.data(),
-                int(data.vertices.size()), data.indices.data(), int(data.indices.size()),
-                SpriteVertexColor(slot.color, job->linear), int(vertexBase));
+                int(data.vertices.size()), data.indices.data(), int(data.indices.size()), runPacked,
+                int(vertexBase));
         }
         vertexBase += uint32_t(data.vertices.size());
     }

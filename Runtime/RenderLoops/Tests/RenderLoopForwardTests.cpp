@@ -269,6 +269,18 @@ TEST_F(ForwardLoopTest, WithoutPixelLightsTheAdditivePassIsNotDrawn)
     EXPECT_EQ(m_Log, (Log {"a:0"}));
 }
 
+TEST_F(ForwardLoopTest, NeighboursOfOneMaterialTakeTheAdditivePassOnlyWhenAPixelLightReachesThem)
+{
+    AddPointLight(1.0f);
+    Radir::Material* material = MakeMaterial(kLitShaderText);
+    AddRenderer("a", material);
+    AddRenderer("b", material, {0});
+    AddRenderer("c", material, {0});
+    AddRenderer("d", material);
+    Render();
+    EXPECT_EQ(m_Log, (Log {"a:0", "b:0", "c:0", "d:0", "b:1", "c:1"})) << "only b and c are lit per pixel";
+}
+
 TEST_F(ForwardLoopTest, ADeferredPathCameraRendersForward)
 {
     AddPointLight(1.0f);
