@@ -123,8 +123,7 @@ void SpriteRenderer::BatchGeometryJob(void* argument)
         if (vertexWrite != nullptr && indexWrite != nullptr)
         {
             WriteSpriteGeometry(vertexWrite, indexWrite, slot.mask, slot.matrix, data.vertices.data(),
-                int(data.vertices.size()), data.indices.data(), int(data.indices.size()), runPacked,
-                int(vertexBase));
+                int(data.vertices.size()), data.indices.data(), int(data.indices.size()), runPacked, int(vertexBase));
         }
         vertexBase += uint32_t(data.vertices.size());
     }

@@ -590,8 +590,8 @@ void BuildForwardPassEntries(
         }
         else
         {
-            AppendEligiblePassEntries(subShader, object, int(n), vertexLit, softVegetation, rgbmLightmaps,
-                run.pixelLights, data.entries);
+            AppendEligiblePassEntries(
+                subShader, object, int(n), vertexLit, softVegetation, rgbmLightmaps, run.pixelLights, data.entries);
         }
         previousRun = run;
         previousRunCount = data.entries.size() - first;
