@@ -84,7 +84,11 @@ PassStateKey MakePassStateKey(const RenderObject& object)
 bool PassStateKeyChanged(const PassStateKey& a, const PassStateKey& b)
 {
     if (a.material != b.material || a.shader != b.shader || a.customPropertiesHash != b.customPropertiesHash
-        || a.subshader != b.subshader || a.lightmapIndices != b.lightmapIndices)
+        || a.lightmapIndices != b.lightmapIndices)
+        return true;
+    // Compared apart from the hash beside it: in one expression the two merge into one wide load
+    // of a key whose narrow stores have just been made, which stalls on every render entry.
+    if (a.subshader != b.subshader)
         return true;
     // The hash only narrows: a stale or colliding hash must not hand one sheet's values to another.
     const ShaderPropertySheet* sheetA = a.customProperties;
