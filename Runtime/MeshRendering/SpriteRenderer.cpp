@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 RADIR_IMPLEMENT_OBJECT_CLASS(SpriteRenderer)
 RADIR_IMPLEMENT_RUN_TRANSFER(SpriteRenderer)
@@ -69,24 +70,35 @@ bool IsLinearColorSpace()
     return GetActiveColorSpace() == 1;
 }
 
+// One sprite of a batch record: its triangles, tint, channel mask and world matrix (flips applied).
+struct SpriteBatchSlot
+{
+    SharedSpriteRenderData* data;
+    ColorRGBAf color;
+    uint32_t mask;
+    Matrix4x4f matrix;
+};
+
 // One geometry job of a batch: up to 64 sprites written one after another from `firstVertex`.
 // The device fills `output` before the job runs; the job frees the record. Renderers of one
 // sprite usually come in runs: the record counts one reference per run, held by the slot that
 // starts it (its bit in `references`), and the job releases them once every slot is written.
+// A slot is made when it is filled: made with the record, the 64 slots (6 KB) were cleared each
+// time a batch opened one, the largest cost of the batch walk.
 struct SpriteBatchJobData
 {
     GeometryJobOutput output;
-    SharedSpriteRenderData* data[kSpritesPerJob];
     uint64_t references = 0;
-    ColorRGBAf colors[kSpritesPerJob];
-    uint32_t masks[kSpritesPerJob];
-    Matrix4x4f matrices[kSpritesPerJob];
     uint32_t firstVertex = 0;
     uint32_t count = 0;
     uint32_t vertexCount = 0;
     uint32_t indexCount = 0;
     bool linear = false;
+    alignas(SpriteBatchSlot) unsigned char slotBytes[sizeof(SpriteBatchSlot) * kSpritesPerJob];
+
+    SpriteBatchSlot& Slot(uint32_t index) { return std::launder(reinterpret_cast<SpriteBatchSlot*>(slotBytes))[index]; }
 };
+static_assert(std::is_trivially_destructible_v<SpriteBatchSlot>, "slots are never destroyed");
 
 } // namespace
 
@@ -96,20 +108,28 @@ void SpriteRenderer::BatchGeometryJob(void* argument)
     uint8_t* vertexWrite = static_cast<uint8_t*>(job->output.vertexData);
     uint16_t* indexWrite = static_cast<uint16_t*>(job->output.indexData);
     uint32_t vertexBase = job->firstVertex;
+    // Neighbouring sprites are mostly tinted alike: a tint is converted once per run of it.
+    ColorRGBAf runColor = job->count > 0 ? job->Slot(0).color : ColorRGBAf();
+    uint32_t runPacked = SpriteVertexColor(runColor, job->linear);
     for (uint32_t i = 0; i < job->count; ++i)
     {
-        SharedSpriteRenderData& data = *job->data[i];
+        const SpriteBatchSlot& slot = job->Slot(i);
+        SharedSpriteRenderData& data = *slot.data;
+        if (!(slot.color == runColor))
+        {
+            runColor = slot.color;
+            runPacked = SpriteVertexColor(runColor, job->linear);
+        }
         if (vertexWrite != nullptr && indexWrite != nullptr)
         {
-            WriteSpriteGeometry(vertexWrite, indexWrite, job->masks[i], job->matrices[i], data.vertices.data(),
-                int(data.vertices.size()), data.indices.data(), int(data.indices.size()),
-                SpriteVertexColor(job->colors[i], job->linear), int(vertexBase));
+            WriteSpriteGeometry(vertexWrite, indexWrite, slot.mask, slot.matrix, data.vertices.data(),
+                int(data.vertices.size()), data.indices.data(), int(data.indices.size()), runPacked, int(vertexBase));
         }
         vertexBase += uint32_t(data.vertices.size());
     }
     for (uint32_t i = 0; i < job->count; ++i)
         if ((job->references & (uint64_t(1) << i)) != 0)
-            job->data[i]->Release(kMemSprites);
+            job->Slot(i).data->Release(kMemSprites);
     job->~SpriteBatchJobData();
     FreeLabeled(job, kMemTempJobAlloc);
 }
@@ -120,7 +140,7 @@ SpriteBatchJobData* NewSpriteBatchJob(uint32_t firstVertex, bool linear)
 {
     void* memory = MallocLabeled(sizeof(SpriteBatchJobData), alignof(SpriteBatchJobData), kMemTempJobAlloc, 0,
         __FILE__, __LINE__);
-    SpriteBatchJobData* job = new (memory) SpriteBatchJobData();
+    SpriteBatchJobData* job = new (memory) SpriteBatchJobData;
     job->firstVertex = firstVertex;
     job->linear = linear;
     return job;
@@ -516,18 +536,16 @@ void SpriteRenderer::RenderMultiple(const BatchInstance* instances, int count, c
                 open = NewSpriteBatchJob(vertexTotal, linear);
             if (first == nullptr)
                 first = renderer;
-            const uint32_t slot = open->count++;
-            if (slot == 0 || open->data[slot - 1] != data)
+            const uint32_t index = open->count++;
+            if (index == 0 || open->Slot(index - 1).data != data)
             {
                 data->AddRef();
-                open->references |= uint64_t(1) << slot;
+                open->references |= uint64_t(1) << index;
             }
-            open->data[slot] = data;
-            open->colors[slot] = renderer->m_Color;
-            open->masks[slot] = layout.mask;
-            open->matrices[slot] = instance.matrix;
+            SpriteBatchSlot& slot
+                = *new (&open->Slot(index)) SpriteBatchSlot {data, renderer->m_Color, layout.mask, instance.matrix};
             if (renderer->m_FlipX || renderer->m_FlipY)
-                open->matrices[slot].Scale(Vector3f(renderer->m_FlipX ? -1.0f : 1.0f, renderer->m_FlipY ? -1.0f : 1.0f, 1.0f));
+                slot.matrix.Scale(Vector3f(renderer->m_FlipX ? -1.0f : 1.0f, renderer->m_FlipY ? -1.0f : 1.0f, 1.0f));
             open->vertexCount += vertices;
             open->indexCount += uint32_t(data->indices.size());
             vertexTotal += vertices;

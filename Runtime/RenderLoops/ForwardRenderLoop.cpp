@@ -84,7 +84,11 @@ PassStateKey MakePassStateKey(const RenderObject& object)
 bool PassStateKeyChanged(const PassStateKey& a, const PassStateKey& b)
 {
     if (a.material != b.material || a.shader != b.shader || a.customPropertiesHash != b.customPropertiesHash
-        || a.subshader != b.subshader || a.lightmapIndices != b.lightmapIndices)
+        || a.lightmapIndices != b.lightmapIndices)
+        return true;
+    // Compared apart from the hash beside it: in one expression the two merge into one wide load
+    // of a key whose narrow stores have just been made, which stalls on every render entry.
+    if (a.subshader != b.subshader)
         return true;
     // The hash only narrows: a stale or colliding hash must not hand one sheet's values to another.
     const ShaderPropertySheet* sheetA = a.customProperties;
@@ -478,6 +482,17 @@ bool HasLightlessBlock(const BaseRenderer& renderer, int lightCount, const Visib
     return !(lights.hasMainLight && !lights.lights.empty()) && !ObjectUsesLightProbes(renderer, flags);
 }
 
+// What decides an object's pass entries besides the loop's settings.
+struct PassEntryRun
+{
+    const ShaderDef::SubShader* subShader = nullptr;
+    bool lightmapped = false;
+    bool vertexLit = false;
+    bool pixelLights = false;
+
+    bool operator==(const PassEntryRun&) const = default;
+};
+
 // The lights, shadow receivers and pass entries of every object, in list order.
 void BuildForwardPassEntries(
     RenderLoopContext& context, dynamic_array<RenderObject>& objects, ForwardLoopData& data, bool vertexLitPath)
@@ -503,6 +518,8 @@ void BuildForwardPassEntries(
     data.entries.reserve(objects.size());
     ObjectLightSet scratch;
     dynamic_array<LightCandidate> candidates(kMemTempAlloc);
+    PassEntryRun previousRun;
+    size_t previousRunCount = 0;
     int32_t previousBlock = -1;
     uint32_t previousLightless = 0; // 0: the previous block had lights; else its vertex-lit bit + 1
     for (size_t n = 0; n < objects.size(); ++n)
@@ -562,8 +579,26 @@ void BuildForwardPassEntries(
             CollectForwardShadowReceivers(
                 data.shadows, object.node->worldBounds, block, subShader.forwardAddUsesShadows);
 
-        AppendEligiblePassEntries(subShader, object, int(n), vertexLit, softVegetation, rgbmLightmaps,
-            block.pixelLightCount > 0, data.entries);
+        // A run of objects of one subshader and lighting path takes the same passes: the
+        // previous object's entries are copied with this object's index.
+        const PassEntryRun run {&subShader, lightmapped, vertexLit, block.pixelLightCount > 0};
+        const size_t first = data.entries.size();
+        if (run == previousRun)
+        {
+            for (size_t i = 0; i < previousRunCount; ++i)
+            {
+                RenderPassEntry entry = data.entries[first - previousRunCount + i];
+                entry.objectIndex = int(n);
+                data.entries.push_back(entry);
+            }
+        }
+        else
+        {
+            AppendEligiblePassEntries(
+                subShader, object, int(n), vertexLit, softVegetation, rgbmLightmaps, run.pixelLights, data.entries);
+        }
+        previousRun = run;
+        previousRunCount = data.entries.size() - first;
     }
 }
 } // namespace

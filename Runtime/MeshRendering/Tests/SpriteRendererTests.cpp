@@ -202,6 +202,28 @@ TEST_F(SpriteRendererTest, BatchedSpritesShareOneChunkWithRebasedIndices)
     EXPECT_EQ(sprite.GetRenderData().GetSharedData().GetRefCount(), 1) << "every job released its reference";
 }
 
+TEST_F(SpriteRendererTest, BatchedSpritesKeepTheirOwnTintsThroughRunsOfOne)
+{
+    Sprite& sprite = MakeSprite();
+    const ColorRGBAf red(1.0f, 0.0f, 0.0f, 1.0f);
+    const ColorRGBAf green(0.0f, 1.0f, 0.0f, 1.0f);
+    const ColorRGBAf tints[] = {red, red, green, red};
+    std::vector<BatchInstance> batch;
+    for (const ColorRGBAf& tint : tints)
+    {
+        BatchInstance instance;
+        SpriteRenderer& renderer = MakeRenderer(("Tint" + std::to_string(batch.size())).c_str(), sprite);
+        renderer.SetColor(tint);
+        instance.renderer = &renderer;
+        batch.push_back(instance);
+    }
+    static_cast<SpriteRenderer*>(batch[0].renderer)->RenderMultiple(batch.data(), int(batch.size()), m_Binding);
+    ASSERT_EQ(Device().Recorder().m_DrawnChunks.size(), 1u);
+    const ColorRGBA32 expected[] = {{255, 0, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {255, 0, 0, 255}};
+    for (uint32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(ColourOfVertex(LastChunk(), i * 4 + 3), expected[i]) << "sprite " << i;
+}
+
 TEST_F(SpriteRendererTest, ABatchCountsOneReferencePerRunOfASpriteAndReleasesEach)
 {
     Sprite& a = MakeSprite();

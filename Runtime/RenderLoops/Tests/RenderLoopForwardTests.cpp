@@ -269,6 +269,18 @@ TEST_F(ForwardLoopTest, WithoutPixelLightsTheAdditivePassIsNotDrawn)
     EXPECT_EQ(m_Log, (Log {"a:0"}));
 }
 
+TEST_F(ForwardLoopTest, NeighboursOfOneMaterialTakeTheAdditivePassOnlyWhenAPixelLightReachesThem)
+{
+    AddPointLight(1.0f);
+    Radir::Material* material = MakeMaterial(kLitShaderText);
+    AddRenderer("a", material);
+    AddRenderer("b", material, {0});
+    AddRenderer("c", material, {0});
+    AddRenderer("d", material);
+    Render();
+    EXPECT_EQ(m_Log, (Log {"a:0", "b:0", "c:0", "d:0", "b:1", "c:1"})) << "only b and c are lit per pixel";
+}
+
 TEST_F(ForwardLoopTest, ADeferredPathCameraRendersForward)
 {
     AddPointLight(1.0f);
@@ -585,4 +597,37 @@ TEST(ForwardRenderLoop, PassStatesMatchOnlyWithTheSameLightsAndFades)
     ForwardPassState a {&entries[0], PassStateKey(), &base.header};
     EXPECT_FALSE(ForwardPassStateEquals(a, noLights));
     EXPECT_TRUE(ForwardPassStateEquals(noLights, noLights)) << "the same entry";
+}
+
+TEST(ForwardRenderLoop, APassStateKeyChangesWithEachOfItsFields)
+{
+    int material = 0;
+    int shader = 0;
+    PassStateKey base;
+    base.material = &material;
+    base.shader = &shader;
+    base.customPropertiesHash = 7;
+    base.subshader = 2;
+    base.lightmapIndices = 0xFFFEFFFEu;
+    struct Case
+    {
+        const char* name;
+        void (*change)(PassStateKey&);
+    };
+    const Case cases[] = {
+        {"material", [](PassStateKey& key) { key.material = nullptr; }},
+        {"shader", [](PassStateKey& key) { key.shader = nullptr; }},
+        {"values hash", [](PassStateKey& key) { key.customPropertiesHash = 8; }},
+        {"subshader", [](PassStateKey& key) { key.subshader = 3; }},
+        {"lightmaps", [](PassStateKey& key) { key.lightmapIndices = 0xFFFEFFFDu; }},
+        {"fade sign", [](PassStateKey& key) { key.lodFade = 0.5f; }},
+    };
+    EXPECT_FALSE(PassStateKeyChanged(base, base));
+    for (const Case& test : cases)
+    {
+        PassStateKey other = base;
+        test.change(other);
+        EXPECT_TRUE(PassStateKeyChanged(base, other)) << test.name;
+        EXPECT_TRUE(PassStateKeyChanged(other, base)) << test.name;
+    }
 }
