@@ -245,7 +245,8 @@ void RenderForwardIntoDepthTextures(RenderLoopContext& context, RenderTexture* d
             RenderSurfaceBase* color = depthTarget->GetColorSurface();
             RenderTexture::SetActiveMRT(1, &color, cameraDepth, nullptr, 0, -1, 0);
         }
-        ScheduleDepthPass(*context.cullResults, objects, context.worldToCamera, context.replacementShader, false, globals);
+        ScheduleDepthPass(
+            *context.cullResults, objects, context.worldToCamera, context.replacementShader, false, globals);
         Camera::SetupRenderFromCurrent(camera, globals, restoreFlags);
     }
     if (depthNormals == nullptr || (mode & 2) == 0)

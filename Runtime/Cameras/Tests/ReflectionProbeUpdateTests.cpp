@@ -92,7 +92,7 @@ protected:
     }
     QualitySetting& Level() { return m_Quality.Level(); }
 
-    ReflectionProbeRecord& AddRealtimeProbe(Vector3f position, int resolution = 64)
+    ReflectionProbeRecord& AddRealtimeProbe(Vector3f position, int resolution = 64, ReflectionProbes* manager = nullptr)
     {
         ReflectionProbeRecord& probe = m_Records.emplace_back();
         probe.mode = ReflectionProbeRecord::kRealtime;
@@ -100,7 +100,7 @@ protected:
         probe.position = position;
         probe.resolution = resolution;
         probe.hdr = false;
-        m_Manager->AddProbe(&probe);
+        (manager != nullptr ? manager : m_Manager.get())->AddProbe(&probe);
         return probe;
     }
     // One frame's probe step, with its renders logged apart.
@@ -297,12 +297,7 @@ TEST_F(ReflectionProbeUpdateTest, TheOffscreenCameraPassRendersThePendingProbesI
     const bool ownManager = GetReflectionProbes() == nullptr;
     CreateReflectionProbes();
     ReflectionProbes& global = *GetReflectionProbes();
-    ReflectionProbeRecord probe;
-    probe.mode = ReflectionProbeRecord::kRealtime;
-    probe.refreshMode = ReflectionProbeRecord::kRefreshViaScripting;
-    probe.resolution = 16;
-    probe.hdr = false;
-    global.AddProbe(&probe);
+    ReflectionProbeRecord& probe = AddRealtimeProbe(Vector3f(0, 0, 0), 16, &global);
     ASSERT_GE(global.RequestUpdate(&probe, ReflectionProbeRecord::kNoTimeSlicing, nullptr, false), 0);
     GetRenderManager().RenderOffscreenCameras();
     EXPECT_EQ(gProbeRenders.insideRender, std::vector<bool>(6, true));

@@ -531,7 +531,8 @@ TEST_F(DeferredShadingTest, ForwardDrawnObjectsJoinThePrePassDepthNormalsTexture
 {
     TestScriptMapper shaders;
     shaders.AddText("Hidden/Internal-CombineDepthNormals",
-        ("Shader \"Hidden/Internal-CombineDepthNormals\" { SubShader { " + Pass(nullptr, "combine") + "} Fallback Off }")
+        ("Shader \"Hidden/Internal-CombineDepthNormals\" { SubShader { " + Pass(nullptr, "combine")
+            + "} Fallback Off }")
             .c_str());
     shaders.AddText("Hidden/Camera-DepthNormalTexture",
         ("Shader \"Hidden/Camera-DepthNormalTexture\" { SubShader { Tags { \"RenderType\" = \"Opaque\" } "
