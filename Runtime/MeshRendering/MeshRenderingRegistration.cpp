@@ -22,6 +22,8 @@
 #include "Runtime/MeshRendering/WindZone.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/Player/Modules/IParticleSystem.h"
+#include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/Player/ProgramModules.h"
 #include "Runtime/Texturing/Texture.h"
@@ -89,6 +91,9 @@ int AdvanceFrameCounter()
 
 void UpdateAllRenderers()
 {
+    // Particle renderers join the scene by their systems, which the update jobs may still write.
+    if (IParticleSystem* particles = GetIParticleSystem())
+        particles->SyncJobs();
     Renderer::ProcessPendingSceneUpdates(true);
 }
 
