@@ -75,8 +75,6 @@ void RenderOffscreenCamerasService()
     ApplyGUIElementChanges();
     if (RenderManager* manager = GetRenderManagerPtr())
         manager->RenderOffscreenCameras();
-    if (ReflectionProbes* probes = GetReflectionProbes())
-        probes->Update();
 }
 
 void RenderDisplayCamerasService(int displayIndex)

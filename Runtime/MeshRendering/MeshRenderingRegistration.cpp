@@ -22,27 +22,16 @@
 #include "Runtime/MeshRendering/WindZone.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/Player/Modules/IParticleSystem.h"
+#include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/Player/ProgramModules.h"
-#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Texturing/Texture.h"
 
 namespace
 {
 // Main thread: only the player loop advances it.
 int gFrameCounter = 0;
-// The texture code's applier, which this library's wraps.
-void (*gTextureQualityApplier)(int limit) = nullptr;
-
-// Sprites' UVs depend on their textures' device sizes, which a new quality limit changes.
-void ApplyTextureQualityLimitToSprites(int limit)
-{
-    const int before = Texture::GetTextureQualityLimit();
-    if (gTextureQualityApplier != nullptr)
-        gTextureQualityApplier(limit);
-    if (Texture::GetTextureQualityLimit() != before || gTextureQualityApplier == nullptr)
-        Sprite::MarkAllSpritesForUVRefresh();
-}
 
 void RegisterMeshRenderingClasses()
 {
@@ -86,11 +75,7 @@ void RegisterMeshRenderingModule()
     services.clearIntermediateRenderers = &ClearAllIntermediateRenderers;
     services.advanceFrameCounter = &AdvanceFrameCounter;
     SetPlayerLoopServices(services);
-    QualitySettingsAppliers appliers = GetQualitySettingsAppliers();
-    if (appliers.setTextureQualityLimit != &ApplyTextureQualityLimitToSprites)
-        gTextureQualityApplier = appliers.setTextureQualityLimit;
-    appliers.setTextureQualityLimit = &ApplyTextureQualityLimitToSprites;
-    SetQualitySettingsAppliers(appliers);
+    Texture::SetSpriteRefresh(&Sprite::MarkAllSpritesForUVRefresh);
     SetDynamicVBOCreator(&GenericDynamicVBO::Create);
     SetRendererGameObjectFunction(&RendererGameObject);
     SetEffectVertexDeclarationFunction(&EffectVertexDeclaration);
@@ -106,6 +91,9 @@ int AdvanceFrameCounter()
 
 void UpdateAllRenderers()
 {
+    // Particle renderers join the scene by their systems, which the update jobs may still write.
+    if (IParticleSystem* particles = GetIParticleSystem())
+        particles->SyncJobs();
     Renderer::ProcessPendingSceneUpdates(true);
 }
 

@@ -11,14 +11,18 @@
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Materials/Material.h"
+#include "Runtime/Materials/ScriptMapper.h"
 #include "Runtime/Materials/Shader.h"
 #include "Runtime/MeshRendering/BillboardProperties.h"
 #include "Runtime/ObjectModel/Object.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/RenderLoops/DeferredShadingLoop.h"
+#include "Runtime/RenderLoops/DepthPass.h"
 #include "Runtime/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/RenderLoops/PrePassLoop.h"
+#include "Runtime/RenderLoops/ReplacementPass.h"
 #include "Runtime/ShaderDef/RuntimeShader.h"
+#include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/Texturing/RenderBufferManager.h"
@@ -218,13 +222,43 @@ void RenderImageEffects(RenderLoopContext& context, RenderTexture* targetTexture
     buffers.Execute(opaqueOnly ? kCameraEventAfterImageEffectsOpaque : kCameraEventAfterImageEffects, globals);
 }
 
-void RenderForwardIntoDepthTextures(Camera& /*camera*/, RenderTexture* depthTarget, RenderTexture* /*depthNormals*/,
-    dynamic_array<RenderObject>& objects, bool /*depthCopied*/, bool /*skipDepth*/, bool /*renderToTexture*/)
+void RenderForwardIntoDepthTextures(RenderLoopContext& context, RenderTexture* depthTarget, RenderTexture* depthNormals,
+    dynamic_array<RenderObject>& objects, bool depthCopied, bool skipDepth, bool renderToTexture)
 {
-    // Only the deferred and pre-pass loops make these targets, and neither is built; the forward
-    // path has none.
-    if (depthTarget == nullptr || objects.empty())
+    if (depthTarget == nullptr || objects.empty() || context.cullResults == nullptr)
         return;
+    Camera& camera = *context.camera;
+    GfxDevice& device = *GetGfxDevice();
+    ShaderPassContext& globals = GetDefaultPassContext();
+    const uint32_t restoreFlags
+        = renderToTexture ? kRenderFlagSetTarget : kRenderFlagSetTarget | kRenderFlagSecondImageFilterTexture;
+    RenderTexture* cameraTarget = camera.GetCurrentTargetTexture();
+    RenderSurfaceBase* cameraDepth
+        = cameraTarget != nullptr ? cameraTarget->GetDepthSurface() : device.GetBackBufferDepthSurface();
+    const int mode = camera.GetDepthTextureMode();
+    if (!skipDepth && GetGraphicsCaps().supportsDepthRenderTexture && (mode & 1) != 0)
+    {
+        if (depthCopied)
+            RenderTexture::SetActive(depthTarget);
+        else
+        {
+            RenderSurfaceBase* color = depthTarget->GetColorSurface();
+            RenderTexture::SetActiveMRT(1, &color, cameraDepth, nullptr, 0, -1, 0);
+        }
+        ScheduleDepthPass(
+            *context.cullResults, objects, context.worldToCamera, context.replacementShader, false, globals);
+        Camera::SetupRenderFromCurrent(camera, globals, restoreFlags);
+    }
+    if (depthNormals == nullptr || (mode & 2) == 0)
+        return;
+    ScriptMapper* mapper = GetScriptMapperPtr();
+    Shader* shader = mapper != nullptr ? mapper->FindShader("Hidden/Camera-DepthNormalTexture") : nullptr;
+    if (shader == nullptr)
+        return;
+    RenderSurfaceBase* color = depthNormals->GetColorSurface();
+    RenderTexture::SetActiveMRT(1, &color, cameraDepth, nullptr, 0, -1, 0);
+    ScheduleReplacementPass(*context.cullResults, objects, context.worldToCamera, *shader, "RenderType", globals);
+    Camera::SetupRenderFromCurrent(camera, globals, restoreFlags);
 }
 
 void RenderForwardLeftovers(int renderingPath, RenderLoopContext& context, bool depthCopied, RenderTexture* depthTarget,
@@ -239,7 +273,7 @@ void RenderForwardLeftovers(int renderingPath, RenderLoopContext& context, bool 
     RenderForwardLoop(context, leftovers, true, true, false);
     if (fog)
         settings->SetUseFog(true);
-    RenderForwardIntoDepthTextures(*context.camera, depthTarget, depthNormals, leftovers, depthCopied, true, true);
+    RenderForwardIntoDepthTextures(context, depthTarget, depthNormals, leftovers, depthCopied, true, true);
 }
 
 void DoRenderLoop(
@@ -262,12 +296,13 @@ void DoRenderLoop(
 
     context.queueBegin = 0;
     context.queueEnd = 2501;
+    // The deferred and pre-pass paths' depth textures, which the transparent objects join too.
+    RenderTexture* depthTarget = nullptr;
+    RenderTexture* depthNormals = nullptr;
+    bool depthCopied = false;
     if (renderingPath == 2 || renderingPath == 3)
     {
         dynamic_array<RenderObject> leftovers(kMemTempAlloc);
-        RenderTexture* depthTarget = nullptr;
-        RenderTexture* depthNormals = nullptr;
-        bool depthCopied = false;
         if (renderingPath == 3)
             RenderDeferredLoop(context, context.opaqueObjects, leftovers, depthTarget, depthNormals,
                 output.visibleLights, depthCopied);
@@ -283,7 +318,8 @@ void DoRenderLoop(
     context.queueBegin = 2501;
     context.queueEnd = 5000;
     RenderForwardLoop(context, context.transparentObjects, false, false, false);
-    RenderForwardIntoDepthTextures(*context.camera, nullptr, nullptr, context.transparentObjects, false, false, false);
+    RenderForwardIntoDepthTextures(
+        context, depthTarget, depthNormals, context.transparentObjects, depthCopied, false, false);
 
     context.cullResults = nullptr;
     context.shadowCullData = nullptr;

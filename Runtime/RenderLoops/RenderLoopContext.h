@@ -71,7 +71,10 @@ void RenderImageEffects(RenderLoopContext& context, RenderTexture* targetTexture
 // path), then into that loop's depth textures.
 void RenderForwardLeftovers(int renderingPath, RenderLoopContext& context, bool depthCopied, RenderTexture* depthTarget,
     RenderTexture* depthNormals, dynamic_array<RenderObject>& leftovers);
-void RenderForwardIntoDepthTextures(Camera& camera, RenderTexture* depthTarget, RenderTexture* depthNormals,
+// Forward-drawn objects added to the depth target and depth-normals texture of the deferred
+// and pre-pass paths, as the camera's depth texture mode asks; the camera's target is set up again
+// after each.
+void RenderForwardIntoDepthTextures(RenderLoopContext& context, RenderTexture* depthTarget, RenderTexture* depthNormals,
     dynamic_array<RenderObject>& objects, bool depthCopied, bool skipDepth, bool renderToTexture);
 // The loop the cameras call; installed by RegisterRenderLoops.
 void RenderCameraLoop(int renderingPath, CullingOutput& output, Camera& camera);

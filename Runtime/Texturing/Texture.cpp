@@ -23,6 +23,15 @@ constexpr int kModeMaxAniso = 16;
 int s_AnisotropicFilteringMode = 1;
 int s_TextureQualityLimit = 0;
 Texture::ProceduralReloadFunction s_ProceduralReload = nullptr;
+Texture::SpriteRefreshFunction s_SpriteRefresh = nullptr;
+
+void ReloadProceduralsAndRefreshSprites(bool unload, bool load)
+{
+    if (s_ProceduralReload != nullptr)
+        s_ProceduralReload(unload, load);
+    if (s_SpriteRefresh != nullptr)
+        s_SpriteRefresh();
+}
 
 template<class Function> void ForEachTexture(Function function)
 {
@@ -145,13 +154,17 @@ void Texture::SetTextureQualityLimit(int limit, bool reloadTextures)
     if (!reloadTextures)
         return;
     ReloadTexturesOnDevice(true, true, false);
-    if (s_ProceduralReload != nullptr)
-        s_ProceduralReload(true, true);
+    ReloadProceduralsAndRefreshSprites(true, true);
 }
 
 void Texture::SetProceduralReload(ProceduralReloadFunction reload)
 {
     s_ProceduralReload = reload;
+}
+
+void Texture::SetSpriteRefresh(SpriteRefreshFunction refresh)
+{
+    s_SpriteRefresh = refresh;
 }
 
 int Texture::GetTextureQualityLimit()
@@ -162,8 +175,7 @@ int Texture::GetTextureQualityLimit()
 void Texture::ReloadAll(bool unload, bool load, bool forceUnloadAll)
 {
     ReloadTexturesOnDevice(unload, load, forceUnloadAll);
-    if (s_ProceduralReload != nullptr)
-        s_ProceduralReload(unload, load);
+    ReloadProceduralsAndRefreshSprites(unload, load);
 }
 
 bool UploadTextureToDevice(int32_t textureID, const uint8_t* data, size_t dataSize, int width, int height,

@@ -72,6 +72,10 @@ public:
     // The procedural materials' reload after the ordinary textures; their library installs it.
     using ProceduralReloadFunction = void (*)(bool unload, bool reload);
     static void SetProceduralReload(ProceduralReloadFunction reload);
+    // Sprites' UVs follow their textures' device sizes: the layer that owns sprites marks them
+    // for a refresh after every reload.
+    using SpriteRefreshFunction = void (*)();
+    static void SetSpriteRefresh(SpriteRefreshFunction refresh);
 
 protected:
     GLTextureSettings m_TextureSettings;

@@ -4,6 +4,7 @@
 
 #include "Runtime/Cameras/Camera/Camera.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
+#include "Runtime/Cameras/Probes/ReflectionProbes.h"
 #include "Runtime/Cameras/RenderNodes/RenderNodeQueue.h"
 #include "Runtime/Cameras/Renderers/RendererScene.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -123,6 +124,9 @@ void RenderManager::RenderOffscreenCameras()
         m_CurrentCamera = id;
         RenderOneCamera(*camera);
     }
+    // Still inside the render: cameras that the captures add or remove wait like the others.
+    if (ReflectionProbes* probes = GetReflectionProbes())
+        probes->Update();
     m_InsideRender = false;
     AddRemoveCamerasDelayed();
 }

@@ -27,6 +27,7 @@ struct ProbeRenderLog
     std::vector<std::vector<int>> faces;
     std::vector<int32_t> cameras;
     std::vector<RenderTexture*> targets;
+    std::vector<bool> insideRender;
     ReflectionProbes* manager = nullptr;
     AABB watchedBox;
     std::vector<float> watchedTextures;
@@ -58,6 +59,7 @@ void RecordProbeRender(int, CullingOutput&, Camera& camera)
     gProbeRenders.faces.back().push_back(RenderedCubeFace(camera));
     gProbeRenders.cameras.push_back(camera.GetInstanceID());
     gProbeRenders.targets.push_back(camera.GetTargetTexture());
+    gProbeRenders.insideRender.push_back(GetRenderManager().IsInsideRender());
     if (gProbeRenders.manager != nullptr)
         gProbeRenders.watchedTextures.push_back(
             gProbeRenders.manager->BlendReflectionData(gProbeRenders.watchedBox, -1, 0, kReflectionProbesBlend)
@@ -90,7 +92,7 @@ protected:
     }
     QualitySetting& Level() { return m_Quality.Level(); }
 
-    ReflectionProbeRecord& AddRealtimeProbe(Vector3f position, int resolution = 64)
+    ReflectionProbeRecord& AddRealtimeProbe(Vector3f position, int resolution = 64, ReflectionProbes* manager = nullptr)
     {
         ReflectionProbeRecord& probe = m_Records.emplace_back();
         probe.mode = ReflectionProbeRecord::kRealtime;
@@ -98,7 +100,7 @@ protected:
         probe.position = position;
         probe.resolution = resolution;
         probe.hdr = false;
-        m_Manager->AddProbe(&probe);
+        (manager != nullptr ? manager : m_Manager.get())->AddProbe(&probe);
         return probe;
     }
     // One frame's probe step, with its renders logged apart.
@@ -286,6 +288,24 @@ TEST_F(ReflectionProbeUpdateTest, TheHiddenCaptureCameraNeverStaysCurrent)
     EXPECT_EQ(GetRenderManager().GetCurrentCamera(), &main);
     EXPECT_EQ(capture->GetTargetTexture(), nullptr);
     EXPECT_EQ(capture->GetTargetCubeFace(), -1);
+}
+
+// The off-screen pass of the render manager ends with the probes' captures, still inside the
+// render, so that cameras the captures add or remove wait for the pass's end like any other.
+TEST_F(ReflectionProbeUpdateTest, TheOffscreenCameraPassRendersThePendingProbesInsideTheRender)
+{
+    const bool ownManager = GetReflectionProbes() == nullptr;
+    CreateReflectionProbes();
+    ReflectionProbes& global = *GetReflectionProbes();
+    ReflectionProbeRecord& probe = AddRealtimeProbe(Vector3f(0, 0, 0), 16, &global);
+    ASSERT_GE(global.RequestUpdate(&probe, ReflectionProbeRecord::kNoTimeSlicing, nullptr, false), 0);
+    GetRenderManager().RenderOffscreenCameras();
+    EXPECT_EQ(gProbeRenders.insideRender, std::vector<bool>(6, true));
+    EXPECT_TRUE(probe.realtimeReady);
+    EXPECT_FALSE(GetRenderManager().IsInsideRender());
+    global.RemoveProbe(&probe);
+    if (ownManager)
+        DestroyReflectionProbes();
 }
 
 TEST(ReflectionProbeCaptureTest, EachFaceLooksAlongItsAxis)

@@ -1,11 +1,14 @@
 #include "Runtime/Cameras/Culling/CullingJobs.h"
 #include "Runtime/Cameras/Renderers/RendererScene.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/MeshRendering/MeshRenderingRegistration.h"
 #include "Runtime/MeshRendering/RendererLODGroup.h"
 #include "Runtime/MeshRendering/Tests/MeshRenderingTestSupport.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/TagManager.h"
+#include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/Modules/IParticleSystem.h"
 #include "Runtime/Serialization/Tests/LayoutTestSupport.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 
@@ -195,6 +198,25 @@ TEST_F(RendererTest, RenderersQueuedDuringAPassWaitForTheDeferredList)
     Renderer::ProcessPendingSceneUpdates(true);
     EXPECT_TRUE(b.IsInScene());
     EXPECT_EQ(Renderer::GetDeferredUpdateCount(), 0u);
+}
+
+// The frame's and the manual renders' flush of renderer changes waits for the particle jobs
+// first, so that no membership change runs beside a job still writing its system.
+TEST_F(RendererTest, UpdatingAllRenderersWaitsForTheParticleJobsFirst)
+{
+    struct CountingParticles : IParticleSystem
+    {
+        void SyncJobs() override { pendingAtSync.push_back(Renderer::GetPendingUpdateCount()); }
+        std::vector<size_t> pendingAtSync;
+    } particles;
+    IParticleSystem* saved = GetIParticleSystem();
+    SetIParticleSystem(&particles);
+    TestRenderer& renderer = RendererInScene("Pending");
+    renderer.SetPendingSceneUpdate(true);
+    UpdateAllRenderers();
+    SetIParticleSystem(saved);
+    EXPECT_EQ(particles.pendingAtSync, std::vector<size_t> {1u}) << "once, before the pending renderer was handled";
+    EXPECT_TRUE(renderer.IsInScene());
 }
 
 TEST_F(RendererTest, SeenByTwoCamerasGivesOneVisibleAndInvisibleInTheSecondFrame)

@@ -1,6 +1,5 @@
 #include "Runtime/MeshRendering/Sprite.h"
 #include "Runtime/MeshRendering/Tests/MeshRenderingTestSupport.h"
-#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Serialization/Transfer/BlockMemoryCacheWriter.h"
 #include "Runtime/Serialization/Transfer/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
@@ -123,14 +122,25 @@ TEST_F(SpriteTest, StoredTrianglesThatPassTheVerticesAreRefused)
     EXPECT_EQ(overrun.GetRenderData().AcquireForDraw(), nullptr);
 }
 
-TEST_F(SpriteTest, ATextureQualityChangeMarksEverySpriteForAUVRefresh)
+TEST_F(SpriteTest, ATextureQualityChangeOrAReloadOfAllTexturesMarksEverySpriteForAUVRefresh)
 {
     Sprite& sprite = Make<Sprite>();
     Texture2D& texture = MakeTexture(64, 64);
     sprite.CreateFromTexture(&texture, Rectf(0, 0, 32, 32), Vector2f(0.5f, 0.5f), 0, 0, Vector4f(), 100.0f);
-    sprite.OnAfterLoad(kAwakeNewObject);
-    ASSERT_FALSE(sprite.GetRenderData().IsUVRefreshPending());
-    GetQualitySettingsAppliers().setTextureQualityLimit(1);
-    EXPECT_TRUE(sprite.GetRenderData().IsUVRefreshPending());
-    GetQualitySettingsAppliers().setTextureQualityLimit(0);
+    const struct
+    {
+        const char* what;
+        void (*reload)();
+    } cases[] = {
+        {"quality limit 1", [] { Texture::SetTextureQualityLimit(1, true); }},
+        {"quality limit 0", [] { Texture::SetTextureQualityLimit(0, true); }},
+        {"device reload", [] { Texture::ReloadAll(true, true, false); }},
+    };
+    for (const auto& c : cases)
+    {
+        sprite.OnAfterLoad(kAwakeNewObject);
+        ASSERT_FALSE(sprite.GetRenderData().IsUVRefreshPending()) << c.what;
+        c.reload();
+        EXPECT_TRUE(sprite.GetRenderData().IsUVRefreshPending()) << c.what;
+    }
 }

@@ -8,6 +8,7 @@
 #include "Runtime/Cameras/Renderers/BaseRenderer.h"
 #include "Runtime/Cameras/Settings/GraphicsSettings.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
+#include "Runtime/Cameras/Tests/TestShaders.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/Tests/RecordingGfxDevice.h"
@@ -521,6 +522,52 @@ TEST_F(DeferredShadingTest, OnOpenGLES2ThePrePassObjectsDrawAgainIntoTheBasePass
     EXPECT_EQ(gDraws.size(), 3u) << "elsewhere no base-depth pass";
     EXPECT_EQ(context.builtinTextures[6], nullptr);
     ReleaseBuiltinRenderTextures(context);
+}
+
+// The pre-pass path's depth-normals texture also gets the objects drawn forward after it: the
+// leftovers (whose depth the loop drew itself) and the transparent objects, each through the
+// depth-normals shader's subshader of its "RenderType".
+TEST_F(DeferredShadingTest, ForwardDrawnObjectsJoinThePrePassDepthNormalsTexture)
+{
+    TestScriptMapper shaders;
+    shaders.AddText("Hidden/Internal-CombineDepthNormals",
+        ("Shader \"Hidden/Internal-CombineDepthNormals\" { SubShader { " + Pass(nullptr, "combine")
+            + "} Fallback Off }")
+            .c_str());
+    shaders.AddText("Hidden/Camera-DepthNormalTexture",
+        ("Shader \"Hidden/Camera-DepthNormalTexture\" { SubShader { Tags { \"RenderType\" = \"Opaque\" } "
+            + Pass(nullptr, "depthnormals") + "} SubShader { Tags { \"RenderType\" = \"Transparent\" } "
+            + Pass(nullptr, "depthnormals") + "} Fallback Off }")
+            .c_str());
+    AddRenderer("a", MakeMaterial(kPrePassObjectShader));
+    AddRenderer("b",
+        MakeMaterial("Shader \"Test/OpaqueForward\" { SubShader { Tags { \"RenderType\" = \"Opaque\" } "
+            + Pass("ForwardBase", "forward") + "} Fallback Off }"));
+    AddRenderer("t",
+        MakeMaterial("Shader \"Test/TransparentForward\" { SubShader { Tags { \"Queue\" = \"Transparent\" "
+                     "\"RenderType\" = \"Transparent\" } "
+            + Pass("ForwardBase", "forward") + "} Fallback Off }"));
+    const struct
+    {
+        int depthTextureMode;
+        std::vector<std::string> draws;
+    } cases[] = {
+        {0, {"draw a", "draw a", "draw b", "draw t"}},
+        {2, {"draw a", "draw a", "draw b", "draw b", "draw t", "draw t"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.depthTextureMode);
+        m_Camera->SetDepthTextureMode(c.depthTextureMode);
+        gDraws.clear();
+        Render(2);
+        std::vector<std::string> draws;
+        for (const auto& draw : gDraws)
+            draws.push_back(draw.second);
+        EXPECT_EQ(draws, c.draws) << "a in the normals and final passes; b and t forward, then into the texture";
+        ReleaseBuiltinRenderTextures(m_Camera->GetRenderLoopContext());
+    }
+    m_Camera->SetDepthTextureMode(0);
 }
 
 // The opaque orders of both deferred paths: a device that makes front-to-back order unnecessary
