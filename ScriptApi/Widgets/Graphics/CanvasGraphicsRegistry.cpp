@@ -35,13 +35,17 @@ void CanvasGraphicsRegistry::AddGraphic(Canvas* canvas, Graphic* graphic)
     registry->m_Graphics->Add(canvas, graphics);
 }
 
+// An emptied set leaves with its canvas's entry: kept, every canvas a scene load destroyed stayed
+// a key for good, with its set, and a game that reloads its level grew by one canvas a load.
 void CanvasGraphicsRegistry::RemoveGraphic(Canvas* canvas, Graphic* graphic)
 {
     if (!RadirEngine::Object::op_Implicit(canvas))
         return;
+    CanvasGraphicsRegistry* registry = GetInstance();
     GraphicSet* graphics = nullptr;
-    if (GetInstance()->m_Graphics->TryGetValue(canvas, graphics))
-        graphics->Remove(graphic);
+    if (registry->m_Graphics->TryGetValue(canvas, graphics) && graphics->Remove(graphic)
+        && graphics->get_Count() == 0)
+        registry->m_Graphics->Remove(canvas);
 }
 
 CanvasGraphicsRegistry::GraphicSet* CanvasGraphicsRegistry::GetGraphics(Canvas* canvas)

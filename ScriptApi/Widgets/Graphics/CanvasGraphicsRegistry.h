@@ -13,7 +13,7 @@ namespace RadirEngine::UI
 struct Graphic;
 
 // Which graphics draw into each canvas, for the graphic raycaster. Sets swap-remove, so their order
-// is not the order of adding; a canvas keeps its (possibly empty) set once it had one.
+// is not the order of adding; a canvas's entry goes when its last graphic leaves.
 struct CanvasGraphicsRegistry : managed::Object
 {
     using GraphicSet = IndexedList<Graphic*>;

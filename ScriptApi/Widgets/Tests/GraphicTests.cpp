@@ -347,8 +347,32 @@ TEST_F(Graphics, TheRegistryKeepsOneEntryPerGraphicAndSwapsOnRemoval)
     CanvasGraphicsRegistry::RemoveGraphic(CanvasOf(other), a);
     EXPECT_EQ(dictionary->get_Count(), entries);
     CanvasGraphicsRegistry::RemoveGraphic(canvas, b);
+    EXPECT_EQ(dictionary->get_Count(), entries);
     CanvasGraphicsRegistry::RemoveGraphic(canvas, c);
-    EXPECT_EQ(CanvasGraphicsRegistry::GetGraphics(canvas), set) << "an emptied set stays";
+    EXPECT_EQ(dictionary->get_Count(), entries - 1) << "an emptied set leaves with its canvas";
+    EXPECT_EQ(CanvasGraphicsRegistry::GetGraphics(canvas)->get_Count(), 0);
+}
+
+// A scene load destroys its canvases: whether the canvas goes with its graphics or before them,
+// it leaves no entry behind (a game reloading its level kept one canvas and its set per load).
+TEST_F(Graphics, ADestroyedCanvasLeavesTheRegistry)
+{
+    auto* dictionary = CanvasGraphicsRegistry::GetInstance()->m_Graphics;
+    for (const bool canvasAlone : {false, true})
+    {
+        SCOPED_TRACE(canvasAlone ? "the canvas destroyed before its graphic" : "the canvas with its graphic");
+        const int32_t entries = dictionary->get_Count();
+        Radir::GameObject& canvasObject = NewCanvas();
+        auto* graphic = NewGraphic<PlainGraphic>("Graphic", canvasObject);
+        ASSERT_EQ(dictionary->get_Count(), entries + 1);
+        if (canvasAlone)
+        {
+            DestroyObjectWithChecks(canvasObject.GetComponentExactClass(UI::Canvas::kClassID), true);
+            SetEnabled(graphic, false);
+        }
+        DestroyRoot(canvasObject);
+        EXPECT_EQ(dictionary->get_Count(), entries);
+    }
 }
 
 TEST_F(Graphics, AGraphicMovedToAnotherCanvasDrawsIntoThatOne)
