@@ -44,9 +44,4 @@ void RunDefaultConstructor(Object* object, Exception** exception)
     }
 }
 
-bool IsInstanceOf(const Object* object, const Class* klass)
-{
-    return object != nullptr && object->klass->IsSubclassOf(klass, true);
-}
-
 } // namespace managed

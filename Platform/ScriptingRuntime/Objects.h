@@ -21,8 +21,12 @@ Object* NewObject(Class* klass);
 // none, comes back through the out argument (cleared first).
 void RunDefaultConstructor(Object* object, Exception** exception);
 
-// True when the object is not null and its class is, derives from or implements the class.
-bool IsInstanceOf(const Object* object, const Class* klass);
+// True when the object is not null and its class is, derives from or implements the class. The
+// object's own class, what most casts meet, is answered without a call.
+inline bool IsInstanceOf(const Object* object, const Class* klass)
+{
+    return object != nullptr && (object->klass == klass || object->klass->IsSubclassOf(klass, true));
+}
 
 // Script code's `new T()`: a constructed object; raises what the constructor raises, and
 // System.OutOfMemoryException when the heap is exhausted.

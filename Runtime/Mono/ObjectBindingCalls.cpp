@@ -25,6 +25,7 @@
 #include "Runtime/ObjectModel/Transform.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace
 {
@@ -330,6 +331,11 @@ int32_t ComponentBinding_GetComponentChangeCount()
     return int32_t(Radir::GameObject::GetComponentChangeCount());
 }
 
+const std::atomic<uint32_t>* ComponentBinding_GetComponentChangeCounter()
+{
+    return &Radir::GameObject::ComponentChangeCounter();
+}
+
 // A null name and a name the tag manager does not know raise; the script gets no false answer.
 int ScriptStringToTag(ScriptingStringPtr name)
 {
@@ -530,6 +536,7 @@ void RegisterObjectBindingCalls()
         RADIR_ENGINE_CALL("Component::GetComponent", ComponentBinding_GetComponent),
         RADIR_ENGINE_CALL("Component::GetComponentFastPath", ComponentBinding_GetComponentFastPath),
         RADIR_ENGINE_CALL("Component::GetComponentChangeCount", ComponentBinding_GetComponentChangeCount),
+        RADIR_ENGINE_CALL("Component::INTERNAL_GetComponentChangeCounter", ComponentBinding_GetComponentChangeCounter),
         RADIR_ENGINE_CALL("Component::GetComponentsForListInternal", ComponentBinding_GetComponentsForListInternal),
         RADIR_ENGINE_CALL("GameObject::Find", GameObjectBinding_Find),
         RADIR_ENGINE_CALL("GameObject::get_activeInHierarchy", GameObjectBinding_GetActiveInHierarchy),

@@ -93,6 +93,11 @@ uint32_t GameObject::GetComponentChangeCount()
     return gComponentChangeCount.load(std::memory_order_relaxed);
 }
 
+const std::atomic<uint32_t>& GameObject::ComponentChangeCounter()
+{
+    return gComponentChangeCount;
+}
+
 void GameObject::NoteComponentChange()
 {
     gComponentChangeCount.fetch_add(1, std::memory_order_relaxed);

@@ -8,6 +8,7 @@
 #include "Runtime/ObjectModel/ListNode.h"
 #include "Runtime/ObjectModel/NativeMessage.h"
 
+#include <atomic>
 #include <cstdint>
 
 class AwakeFromLoadQueue;
@@ -82,6 +83,8 @@ public:
     // Grows at every change of any game object's component list and whenever a behaviour joins
     // or leaves its managers: a kept answer of a component search is right while it stays.
     static uint32_t GetComponentChangeCount();
+    // The counter itself, for script code that reads it at every kept search.
+    static const std::atomic<uint32_t>& ComponentChangeCounter();
     static void NoteComponentChange();
 
     Transform* GetTransform() const;

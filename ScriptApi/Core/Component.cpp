@@ -90,9 +90,12 @@ void Component::GetComponentsForListInternal(managed::SystemType* searchType, ma
         "RadirEngine.Component::GetComponentsForListInternal(System.Type,System.Object)")(this, searchType, resultList);
 }
 
-int32_t Component::GetComponentChangeCount()
+const std::atomic<uint32_t>* Component::FindComponentChangeCounter()
 {
-    return RADIR_INTERNAL_CALL(int32_t (*)(), "RadirEngine.Component::GetComponentChangeCount()")();
+    const std::atomic<uint32_t>* counter = RADIR_INTERNAL_CALL(const std::atomic<uint32_t>* (*)(),
+        "RadirEngine.Component::INTERNAL_GetComponentChangeCounter()")();
+    s_ComponentChangeCounter.store(counter, std::memory_order_relaxed);
+    return counter;
 }
 
 bool Component::IsGameObjectActiveInHierarchy()

@@ -3,6 +3,7 @@
 #include "Platform/ScriptingRuntime/ClassLibrary/List.h"
 #include "ScriptApi/Core/Object.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace RadirEngine
@@ -48,7 +49,14 @@ struct Component : Object
     void GetComponentsForListInternal(managed::SystemType* searchType, managed::Object* resultList);
     // Changes whenever any game object's components change or a behaviour is switched on or off
     // (in itself or by its game object): kept search answers are right while it stays.
-    static int32_t GetComponentChangeCount();
+    static int32_t GetComponentChangeCount()
+    {
+        // The engine's counter is read in place: layout passes read it at every search.
+        const std::atomic<uint32_t>* counter = s_ComponentChangeCounter.load(std::memory_order_relaxed);
+        if (counter == nullptr) [[unlikely]]
+            counter = FindComponentChangeCounter();
+        return int32_t(counter->load(std::memory_order_relaxed));
+    }
     // gameObject.activeInHierarchy in one engine call, without the game object's script object.
     bool IsGameObjectActiveInHierarchy();
 
@@ -107,6 +115,10 @@ struct Component : Object
 
     // `gameObject`, raising System.NullReferenceException when it is null.
     GameObject* RequireGameObject();
+
+private:
+    static const std::atomic<uint32_t>* FindComponentChangeCounter();
+    static inline std::atomic<const std::atomic<uint32_t>*> s_ComponentChangeCounter {nullptr};
 };
 RADIR_MANAGED_TYPE(Component);
 

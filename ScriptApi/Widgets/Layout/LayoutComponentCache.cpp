@@ -10,13 +10,10 @@
 
 namespace RadirEngine::UI
 {
+using Match = LayoutComponentCache::Match;
+
 namespace
 {
-struct Match
-{
-    Component* component;
-    bool disabled;
-};
 
 // A run of the arena: the components of one kind.
 struct KindRun
@@ -200,6 +197,57 @@ KindRun KindRunOf(CacheState& state, size_t position, managed::Class* kind)
         state.arenaStale = true;
     return run;
 }
+
+// A view made outside a pass: a fresh search into the scratch stack.
+[[gnu::noinline]] int32_t SearchOutsidePass(CacheState& state, Component* owner, managed::Class* kind, int32_t first)
+{
+    try
+    {
+        return SearchInto(state.scratch, owner, kind);
+    }
+    catch (...)
+    {
+        // No destructor runs for this view: its run is given back here.
+        Shrink(state.scratch, size_t(first));
+        throw;
+    }
+}
+
+// Any ask within a pass but the next owner's kept kind.
+[[gnu::noinline]] KindRun FindOrKeep(CacheState& state, Component* owner, managed::Class* kind, int32_t changeCount)
+{
+    if (changeCount != state.changeCount)
+    {
+        // Views of the forgotten answers may be alive further up: their runs stay until the pass ends.
+        Forget(state);
+        state.arenaStale = true;
+        state.changeCount = changeCount;
+    }
+    ptrdiff_t position = FindOwner(state, owner);
+    if (position < 0)
+        position = ptrdiff_t(KeepOwner(state, owner));
+    return KindRunOf(state, size_t(position), kind);
+}
+
+// The relayout's usual ask, the next owner's kept kind, without a call or a stack frame.
+inline bool FindNextKept(CacheState& state, Component* owner, managed::Class* kind, int32_t changeCount, KindRun& run)
+{
+    if (changeCount != state.changeCount || state.cursor >= state.owners.size())
+        return false;
+    const OwnerAnswers& answers = state.owners[state.cursor];
+    if (answers.owner != owner)
+        return false;
+    for (int i = 0; i < answers.kindCount; ++i)
+    {
+        if (answers.kinds[i].kind == kind)
+        {
+            run = answers.kinds[i];
+            ++state.cursor;
+            return true;
+        }
+    }
+    return false;
+}
 } // namespace
 
 LayoutComponentCache::Matches::Matches(Component* owner, managed::Class* kind)
@@ -209,30 +257,15 @@ LayoutComponentCache::Matches::Matches(Component* owner, managed::Class* kind)
     if (state.passDepth == 0)
     {
         m_Owned = true;
+        m_Runs = &state.scratch;
         m_First = int32_t(state.scratch.size());
-        try
-        {
-            m_Count = SearchInto(state.scratch, owner, kind);
-        }
-        catch (...)
-        {
-            // No destructor runs for this view: its run is given back here.
-            Shrink(state.scratch, size_t(m_First));
-            throw;
-        }
+        m_Count = SearchOutsidePass(state, owner, kind, m_First);
         return;
     }
-    if (m_ChangeCount != state.changeCount)
-    {
-        // Views of the forgotten answers may be alive further up: their runs stay until the pass ends.
-        Forget(state);
-        state.arenaStale = true;
-        state.changeCount = m_ChangeCount;
-    }
-    ptrdiff_t position = FindOwner(state, owner);
-    if (position < 0)
-        position = ptrdiff_t(KeepOwner(state, owner));
-    const KindRun run = KindRunOf(state, size_t(position), kind);
+    m_Runs = &state.arena;
+    KindRun run;
+    if (!FindNextKept(state, owner, kind, m_ChangeCount, run))
+        run = FindOrKeep(state, owner, kind, m_ChangeCount);
     m_First = run.first;
     m_Count = run.count;
 }
@@ -246,37 +279,9 @@ LayoutComponentCache::Matches::~Matches()
     Shrink(state.scratch, size_t(m_First));
 }
 
-const void* LayoutComponentCache::Matches::MatchAt(int32_t index) const
+bool LayoutComponentCache::Matches::IsDisabledNow(int32_t index) const
 {
-    CacheState& state = State();
-    return &(m_Owned ? state.scratch : state.arena)[size_t(m_First + index)];
-}
-
-Component* LayoutComponentCache::Matches::Get(int32_t index) const
-{
-    return static_cast<const Match*>(MatchAt(index))->component;
-}
-
-bool LayoutComponentCache::Matches::WasDisabled(int32_t index) const
-{
-    return static_cast<const Match*>(MatchAt(index))->disabled;
-}
-
-bool LayoutComponentCache::Matches::IsDisabled(int32_t index) const
-{
-    if (Component::GetComponentChangeCount() == m_ChangeCount)
-        return WasDisabled(index);
     return LayoutSizeQuery::IsDisabledBehaviour(Get(index));
-}
-
-bool LayoutComponentCache::Matches::AnyEnabled() const
-{
-    for (int32_t i = 0; i < m_Count; ++i)
-    {
-        if (!WasDisabled(i))
-            return true;
-    }
-    return false;
 }
 
 LayoutComponentCache::Pass::Pass()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/ScriptingRuntime/RootAllocator.h"
 #include "ScriptApi/Core/Component.h"
 
 #include <cstdint>
@@ -20,6 +21,13 @@ namespace RadirEngine::UI
 class LayoutComponentCache
 {
 public:
+    // One answer: a component found, and whether it was a disabled behaviour then.
+    struct Match
+    {
+        Component* component;
+        bool disabled;
+    };
+
     // The components of one kind (a class or an interface) on the owner's game object, disabled
     // ones included, in component order. Views made outside a pass must end in reverse order of
     // their making, as locals do.
@@ -32,16 +40,33 @@ public:
         Matches& operator=(const Matches&) = delete;
 
         int32_t Count() const { return m_Count; }
-        Component* Get(int32_t index) const;
+        Component* Get(int32_t index) const { return MatchAt(index).component; }
         // A behaviour that was not active and enabled when the view was made.
-        bool WasDisabled(int32_t index) const;
+        bool WasDisabled(int32_t index) const { return MatchAt(index).disabled; }
         // The same, now: a component switched since the view was made is asked again.
-        bool IsDisabled(int32_t index) const;
-        bool AnyEnabled() const;
+        bool IsDisabled(int32_t index) const
+        {
+            if (Component::GetComponentChangeCount() == m_ChangeCount) [[likely]]
+                return WasDisabled(index);
+            return IsDisabledNow(index);
+        }
+        bool AnyEnabled() const
+        {
+            for (int32_t i = 0; i < m_Count; ++i)
+            {
+                if (!WasDisabled(i))
+                    return true;
+            }
+            return false;
+        }
 
     private:
-        const void* MatchAt(int32_t index) const;
+        // Read afresh at each access: later searches may move the runs' buffer.
+        const Match& MatchAt(int32_t index) const { return (*m_Runs)[size_t(m_First + index)]; }
+        bool IsDisabledNow(int32_t index) const;
 
+        // The arena of kept answers, or the scratch stack of a view made outside a pass.
+        const managed::RootedVector<Match>* m_Runs = nullptr;
         int32_t m_First = 0;
         int32_t m_Count = 0;
         int32_t m_ChangeCount = 0;

@@ -338,6 +338,47 @@ TEST_F(LayoutScheduling, AComponentChangedDuringARebuildIsSeenByItsLaterSteps)
     StepHookDriver::DuringHorizontal = nullptr;
 }
 
+// A size query of one child that changes the next child's components: the group's next ask,
+// for that child, sees the change.
+TEST_F(LayoutScheduling, AComponentChangedBySiblingsSizeQueryIsSeenByTheNextAsk)
+{
+    const struct
+    {
+        bool add;
+        float totalPreferredHeight;
+    } cases[] = {{true, 50.0f}, {false, 30.0f}};
+    for (const auto& c : cases)
+    {
+        Radir::GameObject& root = NewRect("Root");
+        Add<RadirEngine::UI::VerticalLayout>(root);
+        Radir::GameObject& first = NewRect("First", &root);
+        Radir::GameObject& second = NewRect("Second", &root);
+        SizeProbe* asking = Add<SizeProbe>(first);
+        asking->preferredHeight = 30.0f;
+        SizeProbe* next = nullptr;
+        if (!c.add)
+        {
+            next = Add<SizeProbe>(second);
+            next->preferredHeight = 20.0f;
+        }
+        bool changed = false;
+        SizeProbe::DuringPreferredHeight = [&]
+        {
+            if (std::exchange(changed, true))
+                return;
+            if (c.add)
+                Add<SizeProbe>(second)->preferredHeight = 20.0f;
+            else
+                SetEnabled(next, false);
+        };
+        LayoutRebuildEntry::ForceRebuildNow(RectOf(root));
+        SizeProbe::DuringPreferredHeight = nullptr;
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(LayoutSizeQuery::GetPreferredHeight(RectOf(root)), c.totalPreferredHeight) << "added " << c.add;
+        DestroyRoot(root);
+    }
+}
+
 // Relayouts keep the component searches' answers from one to the next: a component added,
 // switched or removed between two is seen by the second. The same root and children as above.
 TEST_F(LayoutScheduling, AComponentChangedBetweenRebuildsIsSeenByTheNext)

@@ -64,9 +64,15 @@ struct SizeProbe : RadirEngine::MonoBehaviour
     float PreferredWidth() { return preferredWidth; }
     float FlexibleWidth() { return flexibleWidth; }
     float MinHeight() { return minHeight; }
-    float PreferredHeight() { return preferredHeight; }
+    float PreferredHeight()
+    {
+        if (DuringPreferredHeight)
+            DuringPreferredHeight();
+        return preferredHeight;
+    }
     float FlexibleHeight() { return flexibleHeight; }
     int32_t Priority() { return priority; }
+    static inline std::function<void()> DuringPreferredHeight;
     // A script's selector of the preferred height, read through the interface.
     static float ReadPreferredHeight(RadirEngine::UI::ILayoutSizeSource* source);
 };
