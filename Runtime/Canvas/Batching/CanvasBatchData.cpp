@@ -152,10 +152,10 @@ void CanvasBatchData::Build(int32_t entryCount, const CanvasDrawEntry* entries, 
     context->state = state;
 
     ScheduleParallelJob(m_BatchFence, &CanvasGatherJob, context, uint32_t(context->jobCount), &CanvasOrderJob);
-    ScheduleGeometryWrite(state);
+    ScheduleGeometryWrite(state, vertexTotal, indexTotal);
 }
 
-void CanvasBatchData::ScheduleGeometryWrite(CanvasBatchBuildState* state)
+void CanvasBatchData::ScheduleGeometryWrite(CanvasBatchBuildState* state, int32_t vertexTotal, int32_t indexTotal)
 {
     auto* record = new (AllocateTempJob<CanvasGeometryJobData>(1)) CanvasGeometryJobData();
     record->state = state;
@@ -175,10 +175,12 @@ void CanvasBatchData::ScheduleGeometryWrite(CanvasBatchBuildState* state)
     desc.dependency = m_BatchFence;
     desc.vertexBuffer = m_VertexBuffer;
     desc.vertexOffset = 0;
-    desc.vertexBytes = uint32_t(m_VertexBufferBytes);
+    // Only this build's share of buffers that never shrink: a canvas that once held more content
+    // would otherwise hand the whole of its largest size to the device on every build.
+    desc.vertexBytes = uint32_t(vertexTotal) * kVertexStride;
     desc.indexBuffer = m_IndexBuffer;
     desc.indexOffset = 0;
-    desc.indexBytes = uint32_t(m_IndexBufferBytes);
+    desc.indexBytes = uint32_t(indexTotal) * 2;
     device->ScheduleGeometryJobs(&CanvasGeometryJob, &desc, 1);
 }
 

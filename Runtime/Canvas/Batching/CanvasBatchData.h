@@ -91,7 +91,7 @@ public:
     CanvasBatchScratch& ScratchForJobs();
 
 private:
-    void ScheduleGeometryWrite(CanvasBatchBuildState* state);
+    void ScheduleGeometryWrite(CanvasBatchBuildState* state, int32_t vertexTotal, int32_t indexTotal);
     void FinishGeometryWrite();
     void CreateDeclaration();
 

@@ -369,6 +369,21 @@ TEST_F(CanvasBatchTest, BuffersGrowToTheExactNeedAndNeverShrink)
     EXPECT_EQ(data.GetVertexStride(), 60u);
 }
 
+TEST_F(CanvasBatchTest, AShrunkCanvasWritesOnlyWhatItsBuildNeedsOfItsLargerBuffers)
+{
+    const int32_t material = MakeMaterial().GetInstanceID();
+    AddEntry(MakeQuads(3), material, Placed(0, 0, 10, 10));
+    CanvasBatchData data;
+    Build(data);
+    m_Entries.clear();
+    AddEntry(MakeQuads(1), material, Placed(0, 0, 10, 10));
+    GetCamerasTestDevice().m_EndWriteBytes.clear();
+    Build(data);
+    EXPECT_EQ(data.GetVertexBufferBytes(), 12u * 60u) << "the buffers keep their size";
+    EXPECT_EQ(GetCamerasTestDevice().m_EndWriteBytes, (std::vector<size_t> {4 * 60, 6 * 2}));
+    ASSERT_EQ(data.GetDrawCommands().size(), 1u);
+}
+
 TEST_F(CanvasBatchTest, AVertexWithoutNormalsColoursOrTangentsGetsTheDefaults)
 {
     Mesh& quad = MakeQuads(1);
