@@ -110,12 +110,14 @@ void InputField::LateRefresh()
 {
     if (m_ActivatePending)
     {
-        m_ActivatePending = false;
+        // Cleared after beginning: selecting the field there asks for activation again.
         if (!m_Editing)
         {
             BeginEditing();
+            m_ActivatePending = false;
             return;
         }
+        m_ActivatePending = false;
     }
     if (!HasScreenKeyboard() || !m_Editing)
         return;

@@ -301,6 +301,18 @@ TEST_F(InputFields, EscapeRestoresTheTextThenEndsTheEdit)
     EXPECT_EQ(TakeLog(), Log {"End:old"}) << "an unchanged text fires no value change";
 }
 
+TEST_F(InputFields, AnEditEndedInItsFirstFrameStaysEndedWhenBeginningItSelectedTheField)
+{
+    // Beginning the edit selects the field, and the selection asks for activation once more.
+    InputField* field = NewField();
+    Edit();
+    ASSERT_TRUE(field->IsFocused());
+    Press({{27}});
+    ASSERT_FALSE(field->IsFocused());
+    m_Frames->Frame();
+    EXPECT_FALSE(field->IsFocused()) << "no activation is left pending";
+}
+
 TEST_F(InputFields, ReturnEndsTheEditExceptWhereItTypesALineBreak)
 {
     const struct
