@@ -40,4 +40,4 @@
         ResultsScreen, ResultsSequence, GraphicsToggle, DebugProgressMenu, IdleReturn, FourFingerReturn,               \
         ColouredWords, EmptyBehaviour, ObjectMarker, ActivateTarget, ObjectGroup, UiSoundHooks, ThreeStateElement,     \
         LocalisedLabel, LocalisedLabelWithReplacements, LocalisedFontLabel, FrameTimeDisplay, DisableWhenTransparent,  \
-        BoostTimerIndicator, ExhibitionStart, TutorialHints
+        TransparencyWatch, BoostTimerIndicator, ExhibitionStart, TutorialHints

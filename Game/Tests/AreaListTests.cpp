@@ -4,6 +4,8 @@
 #include "Game/Tests/PlayLevel.h"
 #include "Runtime/ObjectModel/Transform.h"
 
+#include <initializer_list>
+
 namespace GameTests
 {
 using AreaLookup = PlayLevelTest;
@@ -41,6 +43,26 @@ TEST_F(AreaLookup, FindAreaExcludesBothEndsSkipsPlainChildrenAndResolvesOverlaps
         {10.0f, nullptr}, {10.5f, c}, {11.0f, nullptr}};
     for (const auto& t : cases)
         EXPECT_EQ(list->FindArea(RadirEngine::Vector3 {t.x, 50.0f, 0.0f}), t.found) << "x " << t.x;
+}
+
+// The scene names its areas before they awake; an unnamed one is noted, a named one is not.
+TEST_F(AreaLookup, AnAreaWithoutANameIsNotedWhenItAwakes)
+{
+    for (const char* name : std::initializer_list<const char*> {"", nullptr, "Jump"})
+    {
+        Radir::GameObject& holder = Object("Area", 0.0f, 0.0f);
+        holder.SetActive(false);
+        auto* area = Script<Game::AreaZone>(holder);
+        area->areaName = name != nullptr ? managed::String::NewFromUTF8(name) : nullptr;
+        BindingTests::LogEntries log;
+        holder.SetActive(true);
+        const size_t notes = name != nullptr && *name != '\0' ? 0u : 1u;
+        ASSERT_EQ(BindingTests::LogEntries::Entries().size(), notes) << (name != nullptr ? name : "null");
+        if (notes != 0)
+        {
+            EXPECT_EQ(BindingTests::LogEntries::Entries()[0].message, Game::AreaZone::kUnnamedNote);
+        }
+    }
 }
 
 // The tables hold "\\n" for a line break and two single quotes for a double quote.

@@ -118,6 +118,23 @@ TEST_F(Decoration, ARecyclerWithoutPrefabsOrWithAWrongIndexPlacesNothing)
     m_Frames->Frame();
     EXPECT_EQ(recycler->props->get_Count(), before);
 }
+// The starter's second reference must be set; a missing one is logged and the start goes on.
+TEST_F(Decoration, AStarterWithoutItsCompanionIsLoggedAndStillEnables)
+{
+    for (bool withCompanion : {false, true})
+    {
+        auto* circle = NewComponent<Game::CircularMotion>("Circle");
+        circle->set_enabled(false);
+        auto* starter = NewComponent<Game::EnableOnStart>("Starter");
+        starter->behaviour = circle;
+        starter->companion = withCompanion ? circle : nullptr;
+        BindingTests::LogEntries log;
+        m_Frames->Frame();
+        EXPECT_TRUE(circle->get_enabled());
+        EXPECT_EQ(log.Contains("EnableOnStart: the scene reference 'companion' is missing."), !withCompanion);
+    }
+}
+
 TEST_F(Decoration, SimpleMotionsDriftCircleAndStartTheirBehaviour)
 {
     auto* drift = NewComponent<Game::ConstantDrift>("Drift");

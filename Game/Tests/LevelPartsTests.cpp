@@ -336,6 +336,18 @@ TEST_F(LevelParts, TheTiltStaysWithinItsLimits)
     }
 }
 
+// A scene's own offset is set after construction: the tilt starts from it, not from the default.
+TEST_F(LevelParts, TheTiltStartsAtTheScenesOffset)
+{
+    Radir::GameObject& target = Object("Target", 0.0f, 0.0f);
+    target.GetTransform()->SetPosition(Vector3f(0.0f, 0.0f, 1.0f));
+    auto* tilt = Script<Game::TiltTowardTarget>(Object("Tilted", 0.0f, 0.0f));
+    tilt->target = Wrapper<RadirEngine::Transform>(*target.GetTransform());
+    tilt->angleOffset = 0.0f;
+    Frames(1);
+    EXPECT_NEAR(tilt->currentAngle, 0.0f, 1e-5f);
+}
+
 // With one link the spacing i / (n - 1) divides by zero; the link hangs at the anchor point.
 // The chain follows its target only while its visibility source is in view.
 TEST_F(LevelParts, AChainFollowsWhileItsSourceIsVisibleAndOneLinkHangsAtTheAnchor)

@@ -275,6 +275,11 @@ TEST_F(MenuComponents, FrameTimeShowsTheAverageOfEachIntervalAndGraphicsHideWhen
     EXPECT_FALSE(image->get_enabled()) << "checked once a second only";
     RealFrames(6, 0.1);
     EXPECT_TRUE(image->get_enabled());
+    // The checks run for the component's life, also while the component itself is disabled.
+    faded->GetComponent<Game::DisableWhenTransparent>()->set_enabled(false);
+    image->m_Color.a = 0.0f;
+    RealFrames(11, 0.1);
+    EXPECT_FALSE(image->get_enabled()) << "still checked while disabled";
 }
 } // namespace MenuComponentCases
 

@@ -2,8 +2,11 @@
 
 #include "Game/GameNames.h"
 #include "Game/Play/SceneSetup.h"
+#include "Platform/ScriptingRuntime/ClassLibrary/SystemExceptions.h"
+#include "Platform/ScriptingRuntime/Exception.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Time.h"
+#include "ScriptApi/Core/YieldInstructions.h"
 
 #include <cstdio>
 
@@ -34,14 +37,11 @@ void DisableWhenTransparent::Awake()
     graphic = get_gameObject()->GetComponent<RadirEngine::UI::Graphic>();
 }
 
-// The check runs every second of game time for the component's life, the first when it starts.
-void DisableWhenTransparent::Update()
+void DisableWhenTransparent::Start()
 {
-    sinceCheck -= RadirEngine::Time::get_deltaTime();
-    if (sinceCheck > 0.0f)
-        return;
-    Check();
-    sinceCheck = kCheckSeconds;
+    auto* watch = managed::New<TransparencyWatch>();
+    watch->owner = this;
+    StartCoroutine(reinterpret_cast<managed::IEnumerator*>(watch));
 }
 
 void DisableWhenTransparent::Check()
@@ -66,9 +66,36 @@ RADIR_MANAGED_CLASS(FrameTimeDisplay, RadirEngine::MonoBehaviour, kGameNamespace
 RADIR_MANAGED_CLASS(DisableWhenTransparent, RadirEngine::MonoBehaviour, kGameNamespace, "DisableWhenTransparent")
 {
     RADIR_FIELD(graphic).Private();
-    RADIR_FIELD(sinceCheck).Private();
     RADIR_METHOD(Awake).Private();
-    RADIR_METHOD(Update).Private();
+    RADIR_METHOD(Start).Private();
     RADIR_METHOD(Check);
+}
+
+bool TransparencyWatch::MoveNext()
+{
+    if (owner == nullptr)
+        return false;
+    owner->Check();
+    return true;
+}
+
+managed::Object* TransparencyWatch::get_Current()
+{
+    return RadirEngine::WaitForSeconds::New(DisableWhenTransparent::kCheckSeconds);
+}
+
+void TransparencyWatch::Reset()
+{
+    managed::Raise(managed::ClassOf<managed::NotSupportedException>(), "A transparency watch cannot be restarted.");
+}
+
+RADIR_MANAGED_CLASS(TransparencyWatch, managed::Object, kGameNamespace, "TransparencyWatch")
+{
+    builder.Sealed();
+    builder.AddInterface<managed::IEnumerator>();
+    RADIR_FIELD(owner).Private();
+    RADIR_METHOD(MoveNext);
+    RADIR_METHOD(get_Current);
+    RADIR_METHOD(Reset);
 }
 } // namespace Game

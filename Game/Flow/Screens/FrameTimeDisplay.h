@@ -25,17 +25,28 @@ struct FrameTimeDisplay : RadirEngine::MonoBehaviour
 RADIR_MANAGED_TYPE(FrameTimeDisplay);
 
 // Every second of game time, its graphic is drawn only while its colour is not fully transparent.
+// The checks run as a sequence for the component's life, so they go on while it is disabled.
 struct DisableWhenTransparent : RadirEngine::MonoBehaviour
 {
     static constexpr float kCheckSeconds = 1.0f;
     static constexpr float kVisibleAlpha = 0.001f;
 
     RadirEngine::UI::Graphic* graphic;
-    float sinceCheck;
 
     void Awake();
-    void Update();
+    void Start();
     void Check();
 };
 RADIR_MANAGED_TYPE(DisableWhenTransparent);
+
+// The check sequence: checks at once, then after every wait of a second.
+struct TransparencyWatch : managed::Object
+{
+    DisableWhenTransparent* owner;
+
+    bool MoveNext();
+    managed::Object* get_Current();
+    void Reset();
+};
+RADIR_MANAGED_TYPE(TransparencyWatch);
 } // namespace Game

@@ -13,7 +13,11 @@ struct AreaZone : RadirEngine::MonoBehaviour
     float width;
     float timeScale;
 
+    static constexpr const char* kUnnamedNote = "AreaZone: the area name is not set";
+
     void Construct();
+    // A debug check of the name, which the hints and the display match: noted in the log only.
+    void Awake();
 };
 RADIR_MANAGED_TYPE(AreaZone);
 } // namespace Game

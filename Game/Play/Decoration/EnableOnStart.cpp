@@ -7,6 +7,7 @@ namespace Game
 {
 void EnableOnStart::Start()
 {
+    SceneSetup::Require(companion, this, "companion");
     SceneSetup::Present(behaviour)->set_enabled(true);
 }
 

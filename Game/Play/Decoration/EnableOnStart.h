@@ -5,8 +5,8 @@
 
 namespace Game
 {
-// Enables a behaviour when the level starts. The second reference is set in the scenes and
-// otherwise unused.
+// Enables a behaviour when the level starts. The second reference must be set in the scenes (a
+// missing one is logged) and is otherwise unused.
 struct EnableOnStart : RadirEngine::MonoBehaviour
 {
     RadirEngine::Behaviour* behaviour;

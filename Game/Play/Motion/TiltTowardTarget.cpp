@@ -20,9 +20,11 @@ void TiltTowardTarget::Construct()
     currentAngle = angleOffset;
 }
 
+// The scene's offset is loaded after construction, so the starting pitch is taken from it here.
 void TiltTowardTarget::Start()
 {
     cachedTransform = get_transform();
+    currentAngle = angleOffset;
 }
 
 float TiltTowardTarget::AimAngle(Vector3 toTarget) const
