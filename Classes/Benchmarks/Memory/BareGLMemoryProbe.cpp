@@ -9,8 +9,11 @@
 // level's load is mimicked: the last load's shader program and texture are deleted, a program is
 // compiled and linked afresh (its shaders deleted once linked) and a texture uploaded, and both
 // draw from then on, as a level restarted after each death loads its shaders and textures again.
+// With LOAD_BUFFERS, each load also fills that many vertex buffers of the sizes a level's meshes
+// have (12 bytes to 22 kB, fresh names each load) and deletes the last load's, as the engine's
+// buffer recycler lets a restarted level's buffers go.
 //
-//   BareGLMemoryProbe WIDTH HEIGHT SAMPLES FRAMES [SAMPLE_EVERY [RELOAD_EVERY]]
+//   BareGLMemoryProbe WIDTH HEIGHT SAMPLES FRAMES [SAMPLE_EVERY [RELOAD_EVERY [LOAD_BUFFERS]]]
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
@@ -105,12 +108,23 @@ struct LoadedLevel
 {
     GLuint program = 0;
     GLuint texture = 0;
+    GLuint buffers[128] = {};
+    int bufferCount = 0;
 };
 
-void ReloadLevel(LoadedLevel& level)
+void ReloadLevel(LoadedLevel& level, int bufferCount)
 {
     glDeleteProgram(level.program);
     glDeleteTextures(1, &level.texture);
+    glDeleteBuffers(level.bufferCount, level.buffers);
+    static unsigned char bytes[22672];
+    level.bufferCount = bufferCount;
+    glGenBuffers(bufferCount, level.buffers);
+    for (int i = 0; i < bufferCount; ++i)
+    {
+        glBindBuffer(GL_ARRAY_BUFFER, level.buffers[i]);
+        glBufferData(GL_ARRAY_BUFFER, 12 + (i * 7919) % (sizeof(bytes) - 12), bytes, GL_STATIC_DRAW);
+    }
     const GLuint vertex = Compile(
         GL_VERTEX_SHADER, "#version 300 es\nin vec4 p;\nout vec2 t;\nvoid main() { t = p.xy; gl_Position = p; }");
     const GLuint fragment = Compile(GL_FRAGMENT_SHADER,
@@ -162,9 +176,10 @@ void DrawUploadedQuads(GLuint buffer, int frame)
 
 int main(int argc, char** argv)
 {
-    if (argc < 5 || argc > 7)
+    if (argc < 5 || argc > 8)
     {
-        std::fprintf(stderr, "usage: BareGLMemoryProbe WIDTH HEIGHT SAMPLES FRAMES [SAMPLE_EVERY [RELOAD_EVERY]]\n");
+        std::fprintf(stderr,
+            "usage: BareGLMemoryProbe WIDTH HEIGHT SAMPLES FRAMES [SAMPLE_EVERY [RELOAD_EVERY [LOAD_BUFFERS]]]\n");
         return 2;
     }
     const int width = std::atoi(argv[1]);
@@ -172,10 +187,12 @@ int main(int argc, char** argv)
     const int samples = std::atoi(argv[3]);
     const int frames = std::atoi(argv[4]);
     const int sampleEvery = argc >= 6 ? std::atoi(argv[5]) : 0;
-    const int reloadEvery = argc == 7 ? std::atoi(argv[6]) : 0;
-    if (width <= 0 || height <= 0 || samples < 0 || frames <= 0 || sampleEvery < 0 || reloadEvery < 0)
+    const int reloadEvery = argc >= 7 ? std::atoi(argv[6]) : 0;
+    const int loadBuffers = argc == 8 ? std::atoi(argv[7]) : 0;
+    if (width <= 0 || height <= 0 || samples < 0 || frames <= 0 || sampleEvery < 0 || reloadEvery < 0
+        || loadBuffers < 0 || loadBuffers > int(sizeof(LoadedLevel::buffers) / sizeof(GLuint)))
     {
-        std::fprintf(stderr, "BareGLMemoryProbe: bad size, sample count, frame count or interval\n");
+        std::fprintf(stderr, "BareGLMemoryProbe: bad size, sample count, frame count, interval or buffer count\n");
         return 2;
     }
     const bool playerPath = sampleEvery > 0;
@@ -208,7 +225,7 @@ int main(int argc, char** argv)
         if (reloadEvery > 0)
         {
             if (i % reloadEvery == 0)
-                ReloadLevel(level);
+                ReloadLevel(level, loadBuffers);
             glUseProgram(level.program);
             glBindTexture(GL_TEXTURE_2D, level.texture);
             glDrawArrays(GL_TRIANGLES, 0, 3);
