@@ -453,6 +453,10 @@ TEST(ForwardLightBinders, ValuesReachTheNextDrawThroughThePerDrawSheetAfterPendi
 {
     RecordingGfxDevice& device = GetCamerasTestDevice();
     device.SetScissorRect(RectInt {0, 0, kTestScreenWidth, kTestScreenHeight});
+    // The draws log the light colour, which a forward test run before this one may have left set.
+    int lightColour = -1;
+    ASSERT_TRUE(FindBuiltinVector("_LightColor0", lightColour));
+    device.GetBuiltinParams().vectors[lightColour] = Vector4f(0, 0, 0, 0);
     int32_t shAr = FastPropertyName::kInvalid;
     FastPropertyName::Init(shAr, "radir_SHAr");
     std::vector<std::string> log;
