@@ -77,6 +77,13 @@ void RenderOffscreenCamerasService()
         manager->RenderOffscreenCameras();
 }
 
+void RenderCamerasBatchModeService()
+{
+    ApplyGUIElementChanges();
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->RenderAllCamerasBatch();
+}
+
 void RenderDisplayCamerasService(int displayIndex)
 {
     if (RenderManager* manager = GetRenderManagerPtr())
@@ -214,6 +221,7 @@ void RegisterCamerasModule()
     PlayerLoopServices services = GetPlayerLoopServices();
     services.renderOffscreenCameras = &RenderOffscreenCamerasService;
     services.renderDisplayCameras = &RenderDisplayCamerasService;
+    services.renderCamerasBatchMode = &RenderCamerasBatchModeService;
     services.updateWithoutRendering = &UpdateWithoutRenderingService;
     services.warmUpPreloadedShaders = &WarmUpPreloadedShadersAtGraphicsStart;
     SetPlayerLoopServices(services);

@@ -133,11 +133,20 @@ void RenderManager::RenderOffscreenCameras()
 
 void RenderManager::RenderCameras(int displayIndex)
 {
+    RenderOnscreenCameras(displayIndex);
+}
+
+void RenderManager::RenderAllCamerasBatch()
+{
+    RenderOffscreenCameras();
+    RenderOnscreenCameras(kAnyDisplay);
+}
+
+void RenderManager::RenderOnscreenCameras(int displayIndex)
+{
     m_InsideRender = true;
     CameraList walk(kMemTempAlloc);
     walk.assign(m_Cameras.begin(), m_Cameras.end());
-    // Only display 0 is active on this platform.
-    const bool displayActive = displayIndex == 0;
     for (int32_t id : walk)
     {
         Camera* camera = ResolveCamera(id);
@@ -146,7 +155,8 @@ void RenderManager::RenderCameras(int displayIndex)
             m_CurrentCamera = 0;
             continue;
         }
-        if (camera->GetTargetDisplay() != displayIndex || !displayActive)
+        // Only display 0 is active on this platform.
+        if (displayIndex != kAnyDisplay && (displayIndex != 0 || camera->GetTargetDisplay() != displayIndex))
             continue;
         RendererScene* scene = GetRendererScenePtr();
         if (scene != nullptr)

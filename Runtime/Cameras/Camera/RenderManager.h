@@ -43,6 +43,9 @@ public:
     void AddRemoveCamerasDelayed();
     void RenderOffscreenCameras();
     void RenderCameras(int displayIndex);
+    // A run without a display (batch mode): the off-screen cameras, then every on-screen camera
+    // whatever display it targets.
+    void RenderAllCamerasBatch();
 
     void AddCameraRenderable(Renderable* renderable, int renderQueue);
     void RemoveCameraRenderable(Renderable* renderable);
@@ -69,6 +72,8 @@ public:
 
 private:
     void RenderOneCamera(Camera& camera);
+    static constexpr int kAnyDisplay = -1;
+    void RenderOnscreenCameras(int displayIndex);
 
     int32_t m_CurrentCamera = 0;
     CameraList m_Cameras;

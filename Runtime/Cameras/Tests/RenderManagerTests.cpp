@@ -2,6 +2,7 @@
 #include "Runtime/Cameras/Culling/CullingParameters.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/Texturing/RenderTexture.h"
 
 #include <functional>
@@ -118,6 +119,12 @@ TEST_F(RenderManagerTest, ATargetTextureCameraRendersOnlyOffscreen)
     gRendered.clear();
     GetRenderManager().RenderCameras(0);
     EXPECT_TRUE(gRendered.empty());
+    // A run in batch mode has no display: it renders both lists, the off-screen one first.
+    gRendered.clear();
+    ASSERT_NE(GetPlayerLoopServices().renderCamerasBatchMode, nullptr);
+    GetPlayerLoopServices().renderCamerasBatchMode();
+    const std::vector<int32_t> batch {offscreen.GetInstanceID(), screen.GetInstanceID()};
+    EXPECT_EQ(gRendered, batch);
 
     offscreen.SetTargetTexture(nullptr);
     DestroyObjectNow(texture);
