@@ -284,6 +284,10 @@ TEST_F(CanvasTest, BadStoredSettingsBecomeConsistent)
 
 TEST_F(CanvasTest, TheDefaultMaterialIsMadeOnceOnUIDefault)
 {
+    // The material lives until the canvas module's clean-up: one an earlier test made is dropped
+    // first, and this test's goes with its shader at the end.
+    if (Radir::Material* earlier = UI::GetDefaultCanvasMaterial())
+        DestroyObjectNow(earlier);
     auto* mapper = static_cast<ScriptMapper*>(
         Object::CreateByClassID(ScriptMapper::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     SetGameManager(kScriptMapperSlot, mapper);
@@ -296,6 +300,7 @@ TEST_F(CanvasTest, TheDefaultMaterialIsMadeOnceOnUIDefault)
     EXPECT_EQ(material->GetHideFlags(), 61);
     EXPECT_EQ(UI::GetDefaultCanvasMaterial(), material);
     SetGameManager(kScriptMapperSlot, nullptr);
+    DestroyObjectNow(material);
     DestroyObjectNow(mapper);
     DestroyObjectNow(shader);
 }
