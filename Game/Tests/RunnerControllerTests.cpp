@@ -1,3 +1,4 @@
+#include "Game/Play/Runner/ContactRecord.h"
 #include "Game/Play/Runner/ContactTracker.h"
 #include "Game/Play/Runner/DeathBurst.h"
 #include "Game/Play/Runner/JumpController.h"
@@ -58,6 +59,23 @@ TEST_F(RunnerRules, ATapWithinTheGraceSparesTheRunner)
     EXPECT_TRUE(runner.controller->get_HasSwitched());
     Frames(10);
     EXPECT_EQ(Deaths(), 0);
+}
+
+TEST_F(RunnerRules, ASecondSurfaceOfTheOtherColourDoesNotRestartTheContactGrace)
+{
+    Block("Floor", kMode1Tag, 0.0f, kFloorY, 20.0f, 1.0f);
+    Runner runner = MakeRunner(0.0f, kStandY);
+    Frames(3);
+    // A block of the same other colour lands on the runner two steps into its grace.
+    Radir::GameObject& lid = Object("Lid", 0.0f, kStandY + 0.5f);
+    SetTag(lid, kMode1Tag);
+    Body(lid).SetVelocity(Vector2f(0.0f, -5.0f));
+    Box(lid, 0.3f, 0.3f);
+    Frames(2);
+    ASSERT_EQ(runner.contacts->ContactCount(), 2);
+    EXPECT_EQ(Deaths(), 0);
+    Frames(3);
+    EXPECT_EQ(Deaths(), 1) << "the grace of the first contact ran out";
 }
 
 TEST_F(RunnerRules, AnUntaggedSurfaceKillsAtOnceEvenDuringAGraceTime)
@@ -142,6 +160,21 @@ TEST_F(RunnerRules, LeavingEverySurfaceEndsTheSwitchGrace)
     Lift(jump);
 }
 
+TEST_F(RunnerRules, TouchingAMatchingSurfaceEndsTheSwitchGrace)
+{
+    Block("Floor", kMode2Tag, 0.0f, kFloorY, 20.0f, 1.0f);
+    Runner runner = MakeRunner(0.0f, kStandY);
+    Frames(4);
+    Lift(Press(kTapX, kLowY));
+    Frames(1);
+    // The report of a surface of the new colour, as a contact would bring it.
+    auto* matching = managed::New<Game::ContactRecord>();
+    matching->tag = managed::String::NewFromUTF8(kMode1Tag);
+    runner.controller->OnContactAdded(matching, 2, RadirEngine::Vector2 {});
+    Frames(10);
+    EXPECT_EQ(Deaths(), 0);
+}
+
 TEST_F(RunnerRules, TapsAfterTheRunEndedChangeNothing)
 {
     Block("Floor", kMode2Tag, 0.0f, kFloorY, 20.0f, 1.0f);
@@ -169,6 +202,28 @@ TEST_F(RunnerRules, ARespawnHangsStillForAFrameAndThePauseThenRunsInTheCheckpoin
     Frames(9);
     EXPECT_TRUE(runner.runSpeed->get_enabled());
     EXPECT_EQ(runner.body->GetGravityScale(), 1.0f);
+}
+
+// A second respawn during the pause starts the sequence anew: the first one's resume never comes.
+TEST_F(RunnerRules, ARespawnWithoutAModeKeepsTheColourAndASecondOneRestartsThePause)
+{
+    Runner runner = MakeRunner(0.0f, 5.0f);
+    runner.controller->add_Respawned(PlayListener::Handler<Game::RunnerController::Handler>("respawned", "OnEvent", 0));
+    Frames(2);
+    ASSERT_EQ(runner.colourMode->Mode(), 2);
+    runner.controller->RespawnAt(0, RadirEngine::Vector3 {2.0f, 6.0f, 0.0f});
+    Frames(5);
+    EXPECT_EQ(runner.colourMode->Mode(), 2);
+    runner.controller->RespawnAt(0, RadirEngine::Vector3 {3.0f, 6.0f, 0.0f});
+    EXPECT_EQ(Logged("respawned"), 2);
+    Frames(7);
+    EXPECT_FALSE(runner.runSpeed->get_enabled()) << "0.24 s after the first respawn, 0.14 s after the second";
+    EXPECT_EQ(runner.body->GetGravityScale(), 0.0f);
+    EXPECT_NEAR(runner.body->GetPosition().y, 6.0f, 1e-4f);
+    Frames(3);
+    EXPECT_TRUE(runner.runSpeed->get_enabled());
+    EXPECT_EQ(runner.body->GetGravityScale(), 1.0f);
+    EXPECT_EQ(runner.colourMode->Mode(), 2);
 }
 
 // A boost pickup, a kick and the switch flags travel through the same runner.
