@@ -147,32 +147,35 @@ TEST_F(RunnerRules, ASwitchGraceStartsOnAFloorButNotOnACeiling)
     }
 }
 
-TEST_F(RunnerRules, LeavingEverySurfaceEndsTheSwitchGrace)
+// The two ways out of a switch grace: a jump off the only surface, or the report of a surface of
+// the new colour.
+TEST_F(RunnerRules, LeavingEverySurfaceOrTouchingAMatchingOneEndsTheSwitchGrace)
 {
-    Block("Floor", kMode2Tag, 0.0f, kFloorY, 20.0f, 1.0f);
-    Runner runner = MakeRunner(0.0f, kStandY);
-    Frames(4);
-    Lift(Press(kTapX, kLowY));
-    PlatformTouchRef jump = Press(kHoldX, kLowY);
-    Frames(10);
-    EXPECT_EQ(runner.contacts->ContactCount(), 0);
-    EXPECT_EQ(Deaths(), 0);
-    Lift(jump);
-}
-
-TEST_F(RunnerRules, TouchingAMatchingSurfaceEndsTheSwitchGrace)
-{
-    Block("Floor", kMode2Tag, 0.0f, kFloorY, 20.0f, 1.0f);
-    Runner runner = MakeRunner(0.0f, kStandY);
-    Frames(4);
-    Lift(Press(kTapX, kLowY));
-    Frames(1);
-    // The report of a surface of the new colour, as a contact would bring it.
-    auto* matching = managed::New<Game::ContactRecord>();
-    matching->tag = managed::String::NewFromUTF8(kMode1Tag);
-    runner.controller->OnContactAdded(matching, 2, RadirEngine::Vector2 {});
-    Frames(10);
-    EXPECT_EQ(Deaths(), 0);
+    for (const bool leave : {true, false})
+    {
+        SCOPED_TRACE(leave ? "leaving" : "matching");
+        Block("Floor", kMode2Tag, 0.0f, kFloorY, 20.0f, 1.0f);
+        Runner runner = MakeRunner(0.0f, kStandY);
+        Frames(4);
+        Lift(Press(kTapX, kLowY));
+        PlatformTouchRef jump = leave ? Press(kHoldX, kLowY) : nullptr;
+        if (!leave)
+        {
+            Frames(1);
+            auto* matching = managed::New<Game::ContactRecord>();
+            matching->tag = managed::String::NewFromUTF8(kMode1Tag);
+            runner.controller->OnContactAdded(matching, 2, RadirEngine::Vector2 {});
+        }
+        Frames(10);
+        EXPECT_EQ(Deaths(), 0);
+        if (leave)
+        {
+            EXPECT_EQ(runner.contacts->ContactCount(), 0);
+            Lift(jump);
+        }
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(RunnerRules, TapsAfterTheRunEndedChangeNothing)
