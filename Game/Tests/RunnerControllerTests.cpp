@@ -229,6 +229,39 @@ TEST_F(RunnerRules, ARespawnWithoutAModeKeepsTheColourAndASecondOneRestartsThePa
     EXPECT_EQ(runner.colourMode->Mode(), 2);
 }
 
+// A death by another rule while a grace time runs, then the respawn a checkpoint gives: the grace
+// of the surfaces left behind must not kill the runner hanging at the checkpoint.
+TEST_F(RunnerRules, ARespawnEndsTheGraceTimesOfTheSurfacesLeftBehind)
+{
+    struct Case
+    {
+        const char* name;
+        const char* floorTag;
+        bool tap;
+    };
+    const Case cases[] = {{"contact grace", kMode1Tag, false}, {"switch grace", kMode2Tag, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Block("Floor", c.floorTag, 0.0f, kFloorY, 20.0f, 1.0f);
+        Runner runner = MakeRunner(0.0f, kStandY);
+        Frames(c.tap ? 4 : 2);
+        if (c.tap)
+            Lift(Press(kTapX, kLowY));
+        Radir::GameObject& rock = Object("Rock", 0.0f, kStandY + 0.5f);
+        SetTag(rock, kNoTag);
+        Body(rock).SetVelocity(Vector2f(0.0f, -5.0f));
+        Box(rock, 0.3f, 0.3f);
+        Frames(2);
+        ASSERT_EQ(Deaths(), 1);
+        runner.controller->RespawnAt(2, RadirEngine::Vector3 {10.0f, 6.0f, 0.0f});
+        Frames(10);
+        EXPECT_EQ(Deaths(), 1);
+        TearDown();
+        SetUp();
+    }
+}
+
 // A boost pickup, a kick and the switch flags travel through the same runner.
 TEST_F(RunnerRules, ALandingHalfwayThroughTheWindowKicksByTheSquareOfItsLateness)
 {

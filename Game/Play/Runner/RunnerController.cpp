@@ -255,8 +255,12 @@ void RunnerController::SetColourMode(int32_t mode)
     colourMode->set_TimeSinceSwitch(-1.0f);
 }
 
+// The contact grace of the surfaces left behind ends here: it would kill the runner at the
+// checkpoint a few steps after a death by another rule (contacts lost end only the switch grace).
 void RunnerController::RespawnAt(int32_t mode, Vector3 position)
 {
+    pendingMode = 0;
+    contactGraceTimer = 0.0f;
     SetPosition(position);
     if (Respawned != nullptr)
         Respawned->Invoke();

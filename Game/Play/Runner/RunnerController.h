@@ -66,7 +66,7 @@ struct RunnerController : RadirEngine::MonoBehaviour
     void set_HasSwitched(bool value) { hasSwitched = value; }
     void SetPosition(RadirEngine::Vector3 position);
     void SetColourMode(int32_t mode);
-    // `mode` 0 keeps the current colour mode.
+    // `mode` 0 keeps the current colour mode; a running contact grace ends.
     void RespawnAt(int32_t mode, RadirEngine::Vector3 position);
     void add_Died(DiedHandler* handler);
     void remove_Died(DiedHandler* handler);
