@@ -32,7 +32,18 @@ constexpr float kHoldX = 150.0f;
 constexpr float kLowY = 100.0f;
 } // namespace
 
-using RunnerRules = PlayLevelTest;
+class RunnerRules : public PlayLevelTest
+{
+protected:
+    // A small block falling onto the runner standing at x 0; it lands two steps later.
+    void DropOnRunner(const char* name, const char* tag)
+    {
+        Radir::GameObject& block = Object(name, 0.0f, kStandY + 0.5f);
+        SetTag(block, tag);
+        Body(block).SetVelocity(Vector2f(0.0f, -5.0f));
+        Box(block, 0.3f, 0.3f);
+    }
+};
 
 TEST_F(RunnerRules, AnotherColourKillsAfterTheContactGraceUnlessATapSwitchesInTime)
 {
@@ -67,10 +78,7 @@ TEST_F(RunnerRules, ASecondSurfaceOfTheOtherColourDoesNotRestartTheContactGrace)
     Runner runner = MakeRunner(0.0f, kStandY);
     Frames(3);
     // A block of the same other colour lands on the runner two steps into its grace.
-    Radir::GameObject& lid = Object("Lid", 0.0f, kStandY + 0.5f);
-    SetTag(lid, kMode1Tag);
-    Body(lid).SetVelocity(Vector2f(0.0f, -5.0f));
-    Box(lid, 0.3f, 0.3f);
+    DropOnRunner("Lid", kMode1Tag);
     Frames(2);
     ASSERT_EQ(runner.contacts->ContactCount(), 2);
     EXPECT_EQ(Deaths(), 0);
@@ -84,11 +92,7 @@ TEST_F(RunnerRules, AnUntaggedSurfaceKillsAtOnceEvenDuringAGraceTime)
     MakeRunner(0.0f, kStandY);
     Frames(2);
     // The grace of the other-coloured floor runs; an untagged block drops onto the runner.
-    Radir::GameObject& rock = Object("Rock", 0.0f, kStandY + 0.5f);
-    SetTag(rock, kNoTag);
-    Rigidbody2D& rockBody = Body(rock);
-    Box(rock, 0.3f, 0.3f);
-    rockBody.SetVelocity(Vector2f(0.0f, -5.0f));
+    DropOnRunner("Rock", kNoTag);
     Frames(2);
     EXPECT_EQ(Deaths(), 1) << "before the grace of 0.09 s ran out";
 }
@@ -248,10 +252,7 @@ TEST_F(RunnerRules, ARespawnEndsTheGraceTimesOfTheSurfacesLeftBehind)
         Frames(c.tap ? 4 : 2);
         if (c.tap)
             Lift(Press(kTapX, kLowY));
-        Radir::GameObject& rock = Object("Rock", 0.0f, kStandY + 0.5f);
-        SetTag(rock, kNoTag);
-        Body(rock).SetVelocity(Vector2f(0.0f, -5.0f));
-        Box(rock, 0.3f, 0.3f);
+        DropOnRunner("Rock", kNoTag);
         Frames(2);
         ASSERT_EQ(Deaths(), 1);
         runner.controller->RespawnAt(2, RadirEngine::Vector3 {10.0f, 6.0f, 0.0f});
