@@ -68,6 +68,75 @@ TEST_F(JumpAndRun, TheGroundLockKeepsTheCountThroughTheFirstStepsOfAJump)
     Lift(hold);
 }
 
+// After a double jump, a touch that went down shortly before the landing jumps again as the
+// runner lands, though it was never released; one held longer waits for its release.
+TEST_F(JumpAndRun, ATouchJustBeforeADoubleJumpLandsJumpsAgainAtOnce)
+{
+    // Frames from the second jump's release to the landing step, found by a first run.
+    const auto doubleJump = [this](Runner& runner)
+    {
+        Lift(Press(150.0f, 100.0f));
+        Frames(2);
+        Lift(Press(150.0f, 100.0f));
+        Frames(1);
+        EXPECT_EQ(runner.jump->JumpCount(), 2);
+    };
+    int toLanding = 0;
+    {
+        Runner runner = Standing();
+        doubleJump(runner);
+        while (runner.jump->JumpCount() != 0 && toLanding < 200)
+        {
+            Frames(1);
+            ++toLanding;
+        }
+        ASSERT_LT(toLanding, 200) << "the runner lands";
+        TearDown();
+        SetUp();
+    }
+    struct Case
+    {
+        const char* name;
+        int heldFrames; // frames the touch is down before the landing step
+        int jumpsAfterLanding;
+    };
+    const Case cases[] = {
+        {"pressed 0.06 s before", 3, 1},
+        {"pressed 0.3 s before", 15, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(toLanding, c.heldFrames);
+        Runner runner = Standing();
+        doubleJump(runner);
+        Frames(toLanding - c.heldFrames);
+        const int before = Logged("jumped:0");
+        PlatformTouchRef held = Press(150.0f, 100.0f);
+        Frames(c.heldFrames + 2);
+        EXPECT_EQ(Logged("jumped:0") - before, c.jumpsAfterLanding);
+        EXPECT_EQ(Logged("jumped:2"), 0) << "no third jump in the air";
+        Lift(held);
+        TearDown();
+        SetUp();
+    }
+}
+
+// The step that starts a jump leaves half the force; each held step pushes with it and halves it.
+TEST_F(JumpAndRun, AHeldJumpPushesWithAForceThatHalvesEachStep)
+{
+    Runner runner = Standing();
+    PlatformTouchRef hold = Press(150.0f, 100.0f);
+    for (const float expected : {5.0f, 2.5f, 1.25f, 0.625f})
+    {
+        Frames(1);
+        EXPECT_FLOAT_EQ(runner.jump->currentForce, expected);
+    }
+    Lift(hold);
+    Frames(1);
+    EXPECT_EQ(runner.jump->currentForce, 0.0f) << "a release drops the force";
+}
+
 // The speed step: acceleration plus queued kicks, then the damping of the horizontal speed only.
 TEST_F(JumpAndRun, KicksAreDroppedWhileTheAccelerationIsFrozenAndOnlyXIsDamped)
 {

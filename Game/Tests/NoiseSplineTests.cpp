@@ -230,6 +230,43 @@ TEST_F(NoiseAndSplines, ASplineAnswersInWorldSpaceAndKeepsItsJoinsConstrained)
         Vector3::op_Subtraction(join, spline->GetControlPoint(5)));
 }
 
+// On a loop the first and the last point are one join: moving either moves both and the handles
+// on each side of it, a new curve closes back onto the first point, and a constrained join
+// reaches across the seam to the handle before the end.
+TEST_F(NoiseAndSplines, ALoopedSplineKeepsItsEndsOneJoinThroughEdits)
+{
+    auto* spline = NewComponent<BezierSpline>("Loop");
+    spline->Reset();
+    spline->AddCurve();
+    spline->set_Loop(true);
+    ExpectNear(spline->GetControlPoint(6), {1.0f, 0.0f, 0.0f});
+    const struct
+    {
+        int32_t moved;
+        Vector3 to;
+    } moves[] = {{0, {1.0f, 1.0f, 0.0f}}, {6, {1.0f, 2.0f, 0.0f}}};
+    for (const auto& move : moves)
+    {
+        SCOPED_TRACE(move.moved);
+        spline->SetControlPoint(move.moved, move.to);
+        ExpectNear(spline->GetControlPoint(0), move.to);
+        ExpectNear(spline->GetControlPoint(6), move.to);
+        ExpectNear(spline->GetControlPoint(1), {2.0f, move.to.y, 0.0f});
+        ExpectNear(spline->GetControlPoint(5), {6.0f, move.to.y, 0.0f});
+    }
+
+    spline->AddCurve();
+    EXPECT_EQ(spline->get_CurveCount(), 3);
+    ExpectNear(spline->GetControlPoint(9), spline->GetControlPoint(0));
+    ExpectNear(spline->GetControlPoint(8), {3.0f, 2.0f, 0.0f});
+
+    spline->SetControlPointMode(1, BezierSpline::kMirrored);
+    EXPECT_EQ(spline->GetControlPointMode(9), BezierSpline::kMirrored);
+    // The handle across the seam mirrors the edited one.
+    ExpectNear(spline->GetControlPoint(8), {0.0f, 2.0f, 0.0f});
+    ExpectNear(spline->GetControlPoint(1), {2.0f, 2.0f, 0.0f});
+}
+
 TEST_F(NoiseAndSplines, AnEmptySplineAnswersItsPositionAndGrowsFromAReset)
 {
     auto* spline = NewComponent<BezierSpline>("Empty");

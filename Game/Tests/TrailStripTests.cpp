@@ -130,7 +130,12 @@ TEST_F(TrailStrips, NothingIsEmittedInTheFirstThreeStepsAfterAReset)
     strip->Reset();
     EXPECT_TRUE(NoQuads(strip));
     EXPECT_EQ(strip->head, 0);
-    Move(3, 0.2f);
+    Move(1, 0.2f);
+    // The cleared quads reach the mesh at once: a respawn draws no quad back to where it died.
+    managed::ArrayOf<int32_t>* drawn = strip->mesh->GetIndices(0);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_TRUE(std::all_of(drawn->Data(), drawn->Data() + drawn->GetLength(), [](int32_t i) { return i == 0; }));
+    Move(2, 0.2f);
     EXPECT_EQ(strip->head, 0);
 }
 

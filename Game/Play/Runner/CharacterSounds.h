@@ -43,7 +43,7 @@ struct CharacterSounds : RadirEngine::MonoBehaviour
     void OnBoostEnded();
 
     // The landing or wall-hit strength of an impact: silent below a normal speed of 2 on a floor,
-    // full at about 3.67; a wall reaches full at about 1.67. Negative for a silent landing.
+    // full at about 3.67; a wall reaches full at about 1.67. A wall is hit even at 0.
     static float LandingStrength(RadirEngine::Vector2 normal, RadirEngine::Vector2 impactVelocity, bool& wall);
 };
 RADIR_MANAGED_TYPE(CharacterSounds);
