@@ -98,6 +98,8 @@ struct ResultsFrame
     int timeLit = 0;
     int differenceLit = 0;
     int leaderboardLit = 0;
+    // Pixels of the next medal's panel lit by its text or drawn in the medals' colour.
+    int targetDrawn = 0;
     int medals = 0;
     bool banner = false;
     // Per goal row: 'e' earned now, 'h' held before, 'l' locked, '-' nothing.
@@ -218,6 +220,8 @@ protected:
         result.time = BoxPixels(image, kSampleResultsTimeBox, &result.timeLit);
         BoxPixels(image, kDifferenceBox, &result.differenceLit);
         BoxPixels(image, kLeaderboardNamesBox, &result.leaderboardLit);
+        BoxPixels(image, kSampleResultsTargetBox, &result.targetDrawn);
+        result.targetDrawn += CountNear(image, kSampleResultsTargetBox, kSampleResultsMedal);
         result.medals = RunMedals(image);
         result.banner
             = Near(image.At(kSampleResultsBannerCentre[0] - 250, kSampleResultsBannerCentre[1]), kSampleResultsBanner);
@@ -323,7 +327,8 @@ std::vector<std::vector<std::string>> StoreLines(const std::string& store, char 
 // catalog's gold time of 7.55 s), the faster challenge run (7.50 s: gold, three medals), then the
 // challenge run slowed by a jump over its boost (7.56 s: two medals again). Each results frame
 // shows the run's time, its medals, a difference to the best before only after the first, and the
-// new-best banner on the first two runs only. Goals A and B are earned on the first run (bright
+// new-best banner on the first two runs only; the next medal's target shows after the silver run,
+// none after the gold one. Goals A and B are earned on the first run (bright
 // marks, the challenge goal unlocked), goal C on the second; goals held before show dim. The first
 // run earns no achievement; the challenge run earns the first perfect level and the first gold
 // time, reported once each at 100 percent and kept in the achievement file, so the last run
@@ -346,6 +351,7 @@ TEST_F(ResultsPlay, TheResultsShowTheRunsTimeMedalsGoalsAndANewBestOnlyWhenBette
     EXPECT_EQ(first.marks, "ee-");
     EXPECT_GE(first.longestSound, 1.2) << "the jingle";
     EXPECT_EQ(first.leaderboardLit, 0) << "no leaderboard before all goals were held";
+    EXPECT_GT(first.targetDrawn, 300) << "silver: the gold time to beat";
     EXPECT_EQ(SummaryField(first.output, "achievements"), "-");
     EXPECT_TRUE(StoreLines(Store(), 'A').empty()) << "nothing earned yet";
 
@@ -361,6 +367,7 @@ TEST_F(ResultsPlay, TheResultsShowTheRunsTimeMedalsGoalsAndANewBestOnlyWhenBette
     EXPECT_EQ(better.marks, "hhe");
     EXPECT_GE(better.longestSound, 1.2) << "the jingle";
     EXPECT_EQ(better.leaderboardLit, 0);
+    EXPECT_EQ(better.targetDrawn, 0) << "gold: no next medal";
     EXPECT_EQ(SummaryField(better.output, "achievements"), "radir.first.perfect radir.first.gold");
     EXPECT_TRUE(std::filesystem::exists(m_Saves + "/Radir/Documents/achievements.dat"));
 

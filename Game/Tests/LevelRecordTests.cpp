@@ -1,5 +1,6 @@
 #include "Game/Flow/Progress/LevelRecord.h"
 #include "Game/Tests/GameTestSupport.h"
+#include "Platform/ScriptingRuntime/Method.h"
 #include "Platform/ScriptingRuntime/ThrownException.h"
 
 #include <cmath>
@@ -51,6 +52,18 @@ TEST_F(LevelRecords, AnEmptyRecordHasNothingAndGoalsOutsideThreeAreAnIndexError)
     EXPECT_EQ(
         Describe(full->WithGoalB(false)->WithCompletedAndProgress(false, 0.25f)), "open A-C p0.250000 t20.000000");
     EXPECT_EQ(Describe(full), "done ABC p1.000000 t20.000000") << "copies leave the record as it was";
+
+    // Scripts build a record from its six members too.
+    const managed::Method* fromMembers
+        = managed::ClassOf<LevelRecord>()->FindMethod(".ctor", 6, managed::kSearchInstanceOnly);
+    ASSERT_NE(fromMembers, nullptr);
+    bool completed = true, goalA = false, goalB = true, goalC = false;
+    float progress = 1.0f, time = 31.5f;
+    void* arguments[] = {&completed, &goalA, &goalB, &goalC, &progress, &time};
+    LevelRecord* built = managed::New<LevelRecord>();
+    fromMembers->InvokeRaising(built, arguments);
+    EXPECT_EQ(Describe(built), "done -B- p1.000000 t31.500000");
+    EXPECT_EQ(built->goals->GetLength(), 3u);
 }
 
 TEST_F(LevelRecords, MergeKeepsTheBestOfBothAndGoalsOnlyGain)

@@ -87,13 +87,16 @@ void BuildTimeColumn(ResultsBuild& build, ResultsParts& screen)
     screen.runMedals = AddSampleMedals(build.writer, build.ui, "Run medals", build.screen, Centre(-330.0f, -20.0f, 180.0f, 60.0f));
 }
 
-// The best time with its medals, and the panel of the next medal's target time.
+// The best time with its medals, and the panel of the next medal's target time. The screen's
+// animator shows and hides the "Target" column; the panel the screen hides once gold is held is
+// inside it, as the animator would show it again otherwise.
 void BuildBestColumn(ResultsBuild& build, ResultsParts& screen)
 {
     Localised(build, "Best title", build.screen, Centre(0.0f, 150.0f, 260.0f, 44.0f), "results.best", 36, kDim);
     screen.bestTimeText = build.ui.Label("Best time", build.screen, Centre(0.0f, 100.0f, 260.0f, 56.0f), "", 44, kInk);
     screen.bestMedals = AddSampleMedals(build.writer, build.ui, "Best medals", build.screen, Centre(0.0f, 50.0f, 150.0f, 50.0f));
-    Radir::GameObject* target = build.ui.Group("Target", build.screen, Centre(0.0f, -55.0f, 260.0f, 140.0f));
+    Radir::GameObject* column = build.ui.Group("Target", build.screen, Centre(0.0f, -55.0f, 260.0f, 140.0f));
+    Radir::GameObject* target = build.ui.Group("Target panel", SampleUiBuilder::TransformOf(column), Place::Fill());
     Transform* panel = SampleUiBuilder::TransformOf(target);
     Localised(build, "Target title", panel, Centre(0.0f, 45.0f, 260.0f, 40.0f), "results.target", 30, kDim);
     screen.targetTimeText = build.ui.Label("Target time", panel, Centre(0.0f, 0.0f, 260.0f, 48.0f), "", 36, kInk);
@@ -117,7 +120,8 @@ Game::ResultsGoalRow* BuildGoalRow(ResultsBuild& build, const char* name, const 
         build.ui.Image("Lock", rowTransform, Centre(-110.0f, 0.0f, 30.0f, 36.0f), ColourOf(kSampleResultsLock))
             ->m_RaycastTarget
             = false;
-    Localised(build, "Goal", rowTransform, Centre(20.0f, 0.0f, 200.0f, 56.0f), key, 32, kInk, 3);
+    // Wide and small enough for the longest name on one line ("Ohne Schalter"); a second line is cut.
+    Localised(build, "Goal", rowTransform, Centre(45.0f, 0.0f, 250.0f, 56.0f), key, 28, kInk, 3);
     Text* count = build.ui.Label("Count", rowTransform, Centre(170.0f, 0.0f, 100.0f, 56.0f), "", 32, kInk, 5);
     Radir::GameObject* countObject = SampleUiBuilder::ObjectOf(count);
     UI::CanvasGroup* group = countObject != nullptr ? build.writer.Native<UI::CanvasGroup>(*countObject) : nullptr;

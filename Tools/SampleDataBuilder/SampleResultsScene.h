@@ -77,6 +77,8 @@ inline constexpr int kSampleResultsMedalRow = 395;
 inline constexpr int kSampleResultsMedalSlot = 60;
 // The time's label and the new-best banner.
 inline constexpr int kSampleResultsTimeBox[4] = {157, 240, 517, 315}; // left, top, right, bottom
+// The next medal's panel (its title, target time and medals) under the best time.
+inline constexpr int kSampleResultsTargetBox[4] = {537, 360, 797, 500};
 inline constexpr int kSampleResultsBannerCentre[2] = {667, 560};
 // The buttons' centres, in the view's points (half the pixels), where a touch presses them.
 inline constexpr float kSampleResultsRetryPoint[2] = {233.5f, 340.0f};

@@ -146,6 +146,7 @@ RADIR_MANAGED_CLASS(LevelRecord, managed::Object, kGameNamespace, "LevelRecord")
     RADIR_FIELD(bestTime).Private();
     RADIR_FIELD(completed).Private();
     RADIR_CONSTRUCTOR(Construct);
+    RADIR_METHOD_AS(".ctor", &LevelRecord::ConstructWith);
     RADIR_METHOD(get_Completed);
     RADIR_METHOD(get_Progress);
     RADIR_METHOD(get_BestTime);

@@ -111,6 +111,7 @@ RADIR_MANAGED_CLASS(LevelResult, RadirEngine::MonoBehaviour, kGameNamespace, "Le
     RADIR_METHOD(Set);
     RADIR_METHOD(Clear);
     RADIR_METHOD(get_HasResult);
+    RADIR_METHOD(set_HasResult);
     RADIR_METHOD(get_PreviousRecord);
     RADIR_METHOD(set_PreviousRecord);
     RADIR_METHOD(get_World);

@@ -53,6 +53,7 @@ struct LevelResult : RadirEngine::MonoBehaviour
         int32_t collectedOfB, int32_t totalOfB, LevelRecord* previous, float completionTime);
     static void Clear() { hasResult = false; }
     static bool get_HasResult() { return hasResult; }
+    static void set_HasResult(bool value) { hasResult = value; }
     static LevelRecord* get_PreviousRecord() { return previousRecord; }
     static void set_PreviousRecord(LevelRecord* value) { previousRecord = value; }
     static int32_t get_World() { return world; }
