@@ -175,6 +175,10 @@ void RectTransformSetInsetAndSize(ScriptingObjectPtr self, int32_t edge, float i
 {
     RectTransformOf(self).SetInsetAndSize(edge, inset, size);
 }
+void RectTransformGetLayoutValuesSpan(ScriptingObjectPtr self, int32_t* first, int32_t* last)
+{
+    UI::RectTransform::GetLayoutValuesSpan(RectTransformOf(self), *first, *last);
+}
 void RectTransformGetAnchorMin(ScriptingObjectPtr self, Vector2f* result)
 {
     *result = RectTransformOf(self).GetAnchorMin();
@@ -251,6 +255,7 @@ void RegisterTransformBindingCalls()
         RADIR_ENGINE_CALL("RectTransform::INTERNAL_set_pivot", RectTransformSetPivot),
         RADIR_ENGINE_CALL("RectTransform::INTERNAL_set_sizeDelta", RectTransformSetSizeDelta),
         RADIR_ENGINE_CALL("RectTransform::INTERNAL_SetInsetAndSize", RectTransformSetInsetAndSize),
+        RADIR_ENGINE_CALL("RectTransform::INTERNAL_GetLayoutValuesSpan", RectTransformGetLayoutValuesSpan),
         RADIR_ENGINE_CALL("Transform::get_childCount", TransformGetChildCount),
         RADIR_ENGINE_CALL("Transform::get_parentInternal", TransformGetParent),
         RADIR_ENGINE_CALL("Transform::get_root", TransformGetRoot),
