@@ -4,6 +4,7 @@
 #include "Platform/ScriptingRuntime/Object.h"
 #include "Platform/ScriptingRuntime/Registry.h"
 
+#include <atomic>
 #include <cstdint>
 #include <type_traits>
 
@@ -59,7 +60,18 @@ template<class T> Class* ClassOf()
     if constexpr (ManagedArrayStruct<T>)
         return Registry::GetArrayClass(ValueClassOf<typename T::ElementType>(), 1);
     else
-        return Registry::ClassFor(DescriptorOf<T>());
+    {
+        // Kept per type once published (a published class never changes): hot paths ask for the
+        // same few classes per element, and the descriptor's getter pays a guarded static each time.
+        static constinit std::atomic<Class*> published {nullptr};
+        if (Class* klass = published.load(std::memory_order_acquire)) [[likely]]
+            return klass;
+        const ClassDescriptor& descriptor = DescriptorOf<T>();
+        Class* klass = Registry::ClassFor(descriptor);
+        if (descriptor.cached.load(std::memory_order_acquire) == klass)
+            published.store(klass, std::memory_order_release);
+        return klass;
+    }
 }
 
 // The signature type of a C++ parameter, field or return type. T& is by reference; const T& is

@@ -155,8 +155,14 @@ bool TransformIsChildOf(ScriptingObjectPtr self, ScriptingObjectPtr parent)
 ScriptingObjectPtr TransformGetChild(ScriptingObjectPtr self, int32_t index)
 {
     Transform& transform = TransformOf(self);
-    if (index < 0 || index >= transform.GetChildrenCount())
+    const int32_t count = transform.GetChildrenCount();
+    if (index < 0 || index >= count)
         RaiseRadirException("Transform child out of bounds");
+    // Children are mostly asked for in order, each far from the last on the heap: the one a few
+    // places on has its wrapper slot warmed while this one's is read.
+    constexpr int32_t kWarmAhead = 8;
+    if (index + kWarmAhead < count)
+        transform.GetChild(index + kWarmAhead).PrefetchManagedWrapper();
     return GetManagedWrapper(&transform.GetChild(index));
 }
 
