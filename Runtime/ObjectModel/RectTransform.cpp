@@ -23,6 +23,16 @@ void HandleTransformChanged(Object* receiver, int /*messageID*/, MessageArgument
         rect->OnTransformChanged(argument.value.intValue);
 }
 
+// The tolerance compare of StoreLayoutComponent, out of line: a relayout of an unchanged layout
+// never reaches it.
+[[gnu::noinline]] bool StoreLayoutComponentBeyondTolerance(Vector2f& stored, int axis, float value, bool otherFinite)
+{
+    if (otherFinite && CompareApproximately(Vector2f(stored[axis], 0.0f), Vector2f(value, 0.0f)))
+        return false;
+    stored[axis] = value;
+    return true;
+}
+
 // One component of a layout value, stored unless it compares as the whole value would: the kept
 // component equals itself only while it is finite, so a NaN or infinite one is a change each time.
 // An equal finite value, what a relayout of an unchanged layout writes, is answered first.
@@ -31,10 +41,7 @@ inline bool StoreLayoutComponent(Vector2f& stored, int axis, float value)
     const bool otherFinite = std::isfinite(stored[1 - axis]);
     if (stored[axis] == value && std::isfinite(value) && otherFinite) [[likely]]
         return false;
-    if (otherFinite && CompareApproximately(Vector2f(stored[axis], 0.0f), Vector2f(value, 0.0f)))
-        return false;
-    stored[axis] = value;
-    return true;
+    return StoreLayoutComponentBeyondTolerance(stored, axis, value, otherFinite);
 }
 } // namespace
 
