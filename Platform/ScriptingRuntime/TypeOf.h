@@ -4,6 +4,7 @@
 #include "Platform/ScriptingRuntime/Object.h"
 #include "Platform/ScriptingRuntime/Registry.h"
 
+#include <atomic>
 #include <cstdint>
 #include <type_traits>
 
@@ -54,12 +55,33 @@ template<class T> Class* ValueClassOf()
         return ClassOf<Plain>();
 }
 
+namespace TypeOfDetail
+{
+// The registry's class for T, kept in `published` once the class is complete (a published class
+// never changes); out of line, so that the kept answer is read inline.
+template<class T> [[gnu::noinline]] Class* FindClassOf(std::atomic<Class*>& published)
+{
+    const ClassDescriptor& descriptor = DescriptorOf<T>();
+    Class* klass = Registry::ClassFor(descriptor);
+    if (descriptor.cached.load(std::memory_order_acquire) == klass)
+        published.store(klass, std::memory_order_release);
+    return klass;
+}
+} // namespace TypeOfDetail
+
 template<class T> Class* ClassOf()
 {
     if constexpr (ManagedArrayStruct<T>)
         return Registry::GetArrayClass(ValueClassOf<typename T::ElementType>(), 1);
     else
-        return Registry::ClassFor(DescriptorOf<T>());
+    {
+        // Hot paths ask for the same few classes per element; the descriptor's getter would pay a
+        // guarded static each time.
+        static constinit std::atomic<Class*> published {nullptr};
+        if (Class* klass = published.load(std::memory_order_acquire)) [[likely]]
+            return klass;
+        return TypeOfDetail::FindClassOf<T>(published);
+    }
 }
 
 // The signature type of a C++ parameter, field or return type. T& is by reference; const T& is

@@ -155,8 +155,14 @@ bool TransformIsChildOf(ScriptingObjectPtr self, ScriptingObjectPtr parent)
 ScriptingObjectPtr TransformGetChild(ScriptingObjectPtr self, int32_t index)
 {
     Transform& transform = TransformOf(self);
-    if (index < 0 || index >= transform.GetChildrenCount())
+    const int32_t count = transform.GetChildrenCount();
+    if (index < 0 || index >= count)
         RaiseRadirException("Transform child out of bounds");
+    // Children are mostly asked for in order, each far from the last on the heap: the one a few
+    // places on has its wrapper slot warmed while this one's is read.
+    constexpr int32_t kWarmAhead = 8;
+    if (index + kWarmAhead < count)
+        transform.GetChild(index + kWarmAhead).PrefetchManagedWrapper();
     return GetManagedWrapper(&transform.GetChild(index));
 }
 
@@ -174,6 +180,10 @@ void RectTransformGetRect(ScriptingObjectPtr self, Rectf* result)
 void RectTransformSetInsetAndSize(ScriptingObjectPtr self, int32_t edge, float inset, float size)
 {
     RectTransformOf(self).SetInsetAndSize(edge, inset, size);
+}
+void RectTransformGetLayoutValuesSpan(ScriptingObjectPtr self, int32_t* first, int32_t* last)
+{
+    UI::RectTransform::GetLayoutValuesSpan(RectTransformOf(self), *first, *last);
 }
 void RectTransformGetAnchorMin(ScriptingObjectPtr self, Vector2f* result)
 {
@@ -251,6 +261,7 @@ void RegisterTransformBindingCalls()
         RADIR_ENGINE_CALL("RectTransform::INTERNAL_set_pivot", RectTransformSetPivot),
         RADIR_ENGINE_CALL("RectTransform::INTERNAL_set_sizeDelta", RectTransformSetSizeDelta),
         RADIR_ENGINE_CALL("RectTransform::INTERNAL_SetInsetAndSize", RectTransformSetInsetAndSize),
+        RADIR_ENGINE_CALL("RectTransform::INTERNAL_GetLayoutValuesSpan", RectTransformGetLayoutValuesSpan),
         RADIR_ENGINE_CALL("Transform::get_childCount", TransformGetChildCount),
         RADIR_ENGINE_CALL("Transform::get_parentInternal", TransformGetParent),
         RADIR_ENGINE_CALL("Transform::get_root", TransformGetRoot),

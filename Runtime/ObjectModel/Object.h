@@ -109,6 +109,8 @@ public:
     const char* GetClassName() const;
 
     ScriptingObjectPtr GetManagedWrapper() const { return m_Wrapper; }
+    // A hint, no effect: brings the wrapper's slot near for a caller that asks for it soon.
+    void PrefetchManagedWrapper() const { __builtin_prefetch(&m_Wrapper); }
     ScriptingGCHandle GetManagedWrapperHandle() const { return m_WrapperHandle; }
 
     // Event listeners; the list is walked head first, so the newest listener hears first.

@@ -23,14 +23,25 @@ void HandleTransformChanged(Object* receiver, int /*messageID*/, MessageArgument
         rect->OnTransformChanged(argument.value.intValue);
 }
 
-// One component of a layout value, stored unless it compares as the whole value would: the kept
-// component equals itself only while it is finite, so a NaN or infinite one is a change each time.
-bool StoreLayoutComponent(Vector2f& stored, int axis, float value)
+// The tolerance compare of StoreLayoutComponent, out of line: a relayout of an unchanged layout
+// never reaches it.
+[[gnu::noinline]] bool StoreLayoutComponentBeyondTolerance(Vector2f& stored, int axis, float value, bool otherFinite)
 {
-    if (std::isfinite(stored[1 - axis]) && CompareApproximately(Vector2f(stored[axis], 0.0f), Vector2f(value, 0.0f)))
+    if (otherFinite && CompareApproximately(Vector2f(stored[axis], 0.0f), Vector2f(value, 0.0f)))
         return false;
     stored[axis] = value;
     return true;
+}
+
+// One component of a layout value, stored unless it compares as the whole value would: the kept
+// component equals itself only while it is finite, so a NaN or infinite one is a change each time.
+// An equal finite value, what a relayout of an unchanged layout writes, is answered first.
+inline bool StoreLayoutComponent(Vector2f& stored, int axis, float value)
+{
+    const bool otherFinite = std::isfinite(stored[1 - axis]);
+    if (stored[axis] == value && std::isfinite(value) && otherFinite) [[likely]]
+        return false;
+    return StoreLayoutComponentBeyondTolerance(stored, axis, value, otherFinite);
 }
 } // namespace
 
@@ -193,6 +204,13 @@ void RectTransform::SetInsetAndSize(int edge, float inset, float size)
     const float position = edge == 0 || edge == 3 ? pivot * size + inset : -inset - (1.0f - pivot) * size;
     if (StoreLayoutComponent(m_AnchoredPosition, axis, position))
         UpdateRectTransformRecursive();
+}
+
+void RectTransform::GetLayoutValuesSpan(const RectTransform& rect, int32_t& first, int32_t& last)
+{
+    const char* start = reinterpret_cast<const char*>(static_cast<const Object*>(&rect));
+    first = int32_t(reinterpret_cast<const char*>(&rect.m_CachedRect) - start);
+    last = int32_t(reinterpret_cast<const char*>(&rect.m_Pivot + 1) - 1 - start);
 }
 
 Rectf RectTransform::CalculateRectInParentSpace() const

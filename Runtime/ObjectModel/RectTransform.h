@@ -73,6 +73,9 @@ public:
     // rect `inset` from it, `size` long: the anchors, size and position set in that order, each
     // read back after the one before is stored.
     void SetInsetAndSize(int edge, float inset, float size);
+    // Where the stored layout values (cached rect to pivot) lie, in bytes from the object's start:
+    // a caller about to place many rects one after another warms the next ones' from it.
+    static void GetLayoutValuesSpan(const RectTransform& rect, int32_t& first, int32_t& last);
 
     int UpdateRectTransform();
     void UpdateRectTransformRecursive();

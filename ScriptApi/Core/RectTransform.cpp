@@ -159,6 +159,14 @@ void RectTransform::SetInsetAndSize(int32_t edge, float inset, float size)
         this, edge, inset, size);
 }
 
+void RectTransform::FindLayoutValuesSpan(int32_t& first, int32_t& last) const
+{
+    RADIR_INTERNAL_CALL(void (*)(const RectTransform*, int32_t*, int32_t*),
+        "RadirEngine.RectTransform::INTERNAL_GetLayoutValuesSpan(System.Int32&,System.Int32&)")(this, &first, &last);
+    s_LayoutValuesLast.store(last, std::memory_order_relaxed);
+    s_LayoutValuesFirst.store(first, std::memory_order_relaxed);
+}
+
 void RectTransform::SetSizeAlongAxis(int32_t axis, float size)
 {
     Vector2 parentSize = GetParentSize();

@@ -4,6 +4,9 @@
 #include "ScriptApi/Math/Rect.h"
 #include "ScriptApi/Math/Vector2.h"
 
+#include <atomic>
+#include <cstdint>
+
 namespace RadirEngine
 {
 struct RectTransform;
@@ -52,6 +55,28 @@ struct RectTransform : Transform
     void SetInsetAndSize(int32_t edge, float inset, float size);
     void SetSizeAlongAxis(int32_t axis, float size);
     Vector2 GetParentSize();
+
+    // A hint, no effect on any value: brings the engine's stored layout values of this rect near,
+    // so that a group that places many children warms the next ones' while it writes the current
+    // one's (each child's values are met once per pass, far apart on the heap).
+    void PrefetchLayoutValues() const
+    {
+        const char* native = static_cast<const char*>(GetNativePointer());
+        if (native == nullptr) [[unlikely]]
+            return;
+        int32_t first = s_LayoutValuesFirst.load(std::memory_order_relaxed);
+        int32_t last = s_LayoutValuesLast.load(std::memory_order_relaxed);
+        if (first < 0) [[unlikely]]
+            FindLayoutValuesSpan(first, last);
+        __builtin_prefetch(native + first);
+        __builtin_prefetch(native + last);
+    }
+
+private:
+    void FindLayoutValuesSpan(int32_t& first, int32_t& last) const;
+    // Where the engine keeps the values in its object, the same for every rect; -1 until asked.
+    static inline std::atomic<int32_t> s_LayoutValuesFirst {-1};
+    static inline std::atomic<int32_t> s_LayoutValuesLast {-1};
 };
 RADIR_MANAGED_TYPE(RectTransform);
 } // namespace RadirEngine

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace
@@ -117,31 +118,39 @@ TEST_F(RectTransformTest, SettersIgnoreChangesWithinTheTolerance)
     EXPECT_FALSE(CompareApproximately(Vector2f(0.0f, 0.0f), Vector2f(0.0f, 8.1e-5f)));
 }
 
-// Placing a rect on one axis again at the same spot is no change, unless the other axis holds a
-// value that never equals itself (NaN, or infinity, whose difference is NaN): then each placement
-// is a change, as a whole-value setter would see it.
+// Placing a rect on one axis again at the same spot, exactly or within the tolerance, is no
+// change, unless the other axis, or the placed size itself, holds a value that never equals itself
+// (NaN, or infinity, whose difference is NaN): then each placement is a change, as a whole-value
+// setter would see it.
 TEST_F(RectTransformTest, InsetAndSizeAgainIsAChangeOnlyBesideANonFiniteValue)
 {
+    const float infinity = std::numeric_limits<float>::infinity();
     const struct
     {
         float otherAxis;
+        float size;
         const char* heardAgain;
     } cases[] = {
-        {40.0f, ""},
-        {std::numeric_limits<float>::quiet_NaN(), "rect:dimensions"},
-        {std::numeric_limits<float>::infinity(), "rect:dimensions"},
+        {40.0f, 50.0f, ""},
+        {std::numeric_limits<float>::quiet_NaN(), 50.0f, "rect:dimensions"},
+        {infinity, 50.0f, "rect:dimensions"},
+        // The position placed from an infinite size is infinite too: two changes.
+        {40.0f, infinity, "rect:dimensions rect:dimensions"},
     };
     for (const auto& c : cases)
     {
-        RectTransform& rect = MakeRect("rect", nullptr, true);
-        rect.SetSizeDelta(Vector2f(20.0f, c.otherAxis));
-        rect.SetInsetAndSize(0, 10.0f, 50.0f);
-        EXPECT_EQ(rect.GetSizeDelta().x, 50.0f);
-        EXPECT_EQ(rect.GetAnchoredPosition().x, 35.0f);
-        ClearEvents();
-        rect.SetInsetAndSize(0, 10.0f + 7e-5f, 50.0f);
-        EXPECT_EQ(EventsWith("dimensions"), c.heardAgain) << c.otherAxis;
-        EXPECT_EQ(rect.GetAnchoredPosition().x, 35.0f) << c.otherAxis;
+        for (const float nudge : {7e-5f, 0.0f})
+        {
+            RectTransform& rect = MakeRect("rect", nullptr, true);
+            rect.SetSizeDelta(Vector2f(20.0f, c.otherAxis));
+            rect.SetInsetAndSize(0, 10.0f, c.size);
+            EXPECT_EQ(rect.GetSizeDelta().x, c.size);
+            ClearEvents();
+            rect.SetInsetAndSize(0, 10.0f + nudge, c.size);
+            EXPECT_EQ(EventsWith("dimensions"), c.heardAgain) << c.otherAxis << " " << c.size << " " << nudge;
+            if (std::isfinite(c.size))
+                EXPECT_EQ(rect.GetAnchoredPosition().x, 35.0f) << c.otherAxis << " " << nudge;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ScriptApi/Widgets/Layout/AxisLayoutGroup.h"
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
+#include "ScriptApi/Core/RectTransform.h"
 #include "ScriptApi/Serialization/SerializationAttributes.h"
 #include "ScriptApi/Widgets/Layout/LayoutSizeQuery.h"
 #include "ScriptApi/Widgets/Utility/PropertyChangeHelper.h"
@@ -16,6 +17,16 @@ namespace
 float Clamp(float value, float low, float high)
 {
     return value < low ? low : (value > high ? high : value);
+}
+
+// Children placed ahead of the one being placed whose stored values are warmed: with thousands of
+// children each one's have left the cache since the last pass.
+constexpr int32_t kWarmAhead = 8;
+
+void WarmChild(managed::List<RectTransform*>* children, int32_t index, int32_t count)
+{
+    if (index + kWarmAhead < count)
+        children->get_Item(index + kWarmAhead)->PrefetchLayoutValues();
 }
 } // namespace
 
@@ -99,6 +110,7 @@ void AxisLayoutGroup::PlaceChildrenOnAxis(int32_t axis, bool vertical)
         const float inner = size - PaddingAlong(axis);
         for (int32_t i = 0; i < count; ++i)
         {
+            WarmChild(m_RectChildren, i, count);
             RectTransform* child = m_RectChildren->get_Item(i);
             float min, preferred, flexible;
             ChildSizes(child, axis, min, preferred, flexible);
@@ -124,6 +136,7 @@ void AxisLayoutGroup::PlaceChildrenOnAxis(int32_t axis, bool vertical)
         share = (size - totalPreferred) / totalFlexible;
     for (int32_t i = 0; i < count; ++i)
     {
+        WarmChild(m_RectChildren, i, count);
         RectTransform* child = m_RectChildren->get_Item(i);
         float min, preferred, flexible;
         ChildSizes(child, axis, min, preferred, flexible);

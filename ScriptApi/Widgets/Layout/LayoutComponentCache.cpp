@@ -270,10 +270,8 @@ LayoutComponentCache::Matches::Matches(Component* owner, managed::Class* kind)
     m_Count = run.count;
 }
 
-LayoutComponentCache::Matches::~Matches()
+void LayoutComponentCache::Matches::GiveBackRun()
 {
-    if (!m_Owned)
-        return;
     CacheState& state = State();
     assert(state.scratch.size() == size_t(m_First + m_Count) && "views made outside a pass end in reverse order");
     Shrink(state.scratch, size_t(m_First));

@@ -35,7 +35,12 @@ public:
     {
     public:
         Matches(Component* owner, managed::Class* kind);
-        ~Matches();
+        ~Matches()
+        {
+            // Only a view made outside a pass has a run to give back.
+            if (m_Owned) [[unlikely]]
+                GiveBackRun();
+        }
         Matches(const Matches&) = delete;
         Matches& operator=(const Matches&) = delete;
 
@@ -64,6 +69,7 @@ public:
         // Read afresh at each access: later searches may move the runs' buffer.
         const Match& MatchAt(int32_t index) const { return (*m_Runs)[size_t(m_First + index)]; }
         bool IsDisabledNow(int32_t index) const;
+        void GiveBackRun();
 
         // The arena of kept answers, or the scratch stack of a view made outside a pass.
         const managed::RootedVector<Match>* m_Runs = nullptr;
