@@ -32,6 +32,7 @@
 #include "Runtime/RenderLoops/Shadows/ShadowMapJobHeader.h"
 #include "Runtime/RenderLoops/Shadows/ShadowMapSize.h"
 #include "Runtime/RenderLoops/Tests/FixedEyesVRModule.h"
+#include "Runtime/RenderLoops/Tests/ShadowedCullResults.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
@@ -979,19 +980,7 @@ TEST_F(ForwardShadowMapTest, TheLeftoversSetTheTargetUpAgainWithoutCopyingItInto
         SetupScene(*m_Camera);
         CullingOutput output;
         output.renderingPath = 2;
-        output.visibleLights.lights.push_back(m_Light);
-        output.visibleLights.hasMainLight = true;
-        output.visibleLights.directionalCount = 1;
-        output.objectLights.offsets.push_back(0);
-        for (size_t i = 0; i < m_Renderers.size(); ++i)
-        {
-            VisibleNode node;
-            node.worldBounds = m_Bounds[i];
-            node.renderer = m_Renderers[i].get();
-            output.visibleNodes.push_back(node);
-            output.objectLights.lightList.push_back(ObjectLightEntry {0, 1.0f});
-            output.objectLights.offsets.push_back(int32_t(output.objectLights.lightList.size()));
-        }
+        FillShadowedCullResults(output, m_Light, m_Bounds, m_Renderers);
         // As the camera's render does before its loop: the one copy into the temporary.
         GetRenderManager().SetCurrentCamera(m_Camera);
         Camera::SetupRenderFromCurrent(
