@@ -57,5 +57,5 @@ void DrawBatchedMeshNodes(const RenderNodeQueue& queue, const RenderNodeBatchIte
         return;
     }
     for (int i = 0; i < count; ++i)
-        MeshRenderer::RenderNodeCallback(queue, items[i].nodeIndex, channels, items[i].subsetIndex);
+        MeshRenderer::DrawRenderNode(queue, items[i].nodeIndex, channels, items[i].subsetIndex);
 }

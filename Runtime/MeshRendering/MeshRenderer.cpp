@@ -214,13 +214,13 @@ int MeshRenderer::AddAsRenderNode(RenderNodeQueue& queue, int listIndex, int nod
     node.meshHandle = GetMeshHandle();
     node.staticBatchIndex = GetStaticBatchIndex();
     node.rendererDataOffset = int32_t(offset);
-    node.drawCallback = &RenderNodeCallback;
+    node.drawCallback = &DrawRenderNode;
     node.drawMultipleCallback = &DrawBatchedMeshNodes;
-    node.releaseCallback = &CleanupNodeCallback;
+    node.releaseCallback = &ReleaseRenderNode;
     return index;
 }
 
-void MeshRenderer::RenderNodeCallback(
+void MeshRenderer::DrawRenderNode(
     const RenderNodeQueue& queue, int nodeIndex, const VertexChannelBinding& channels, int subsetIndex)
 {
     const RenderNode& node = queue.GetNode(nodeIndex);
@@ -242,7 +242,7 @@ void MeshRenderer::RenderNodeCallback(
     device->DrawBuffers(buffers.indexBuffer, buffers.streams, buffers.streamCount, &range, 1, buffers.declaration, channels);
 }
 
-void MeshRenderer::CleanupNodeCallback(RenderNodeQueue& queue, int nodeIndex)
+void MeshRenderer::ReleaseRenderNode(RenderNodeQueue& queue, int nodeIndex)
 {
     const RenderNode& node = queue.GetNode(nodeIndex);
     if (node.rendererDataOffset >= 0)

@@ -45,9 +45,9 @@ public:
     void OnDidDeleteMesh() { m_CachedMesh = nullptr; }
 
     // The render node's operations.
-    static void RenderNodeCallback(
+    static void DrawRenderNode(
         const RenderNodeQueue& queue, int nodeIndex, const VertexChannelBinding& channels, int subsetIndex);
-    static void CleanupNodeCallback(RenderNodeQueue& queue, int nodeIndex);
+    static void ReleaseRenderNode(RenderNodeQueue& queue, int nodeIndex);
 
 private:
     void UpdateCachedMesh();

@@ -297,7 +297,7 @@ void DrawForwardAddLights(ForwardLoopData& data, RenderLoopContext& context, Ren
 }
 
 void RenderForwardPasses(RenderLoopContext& context, dynamic_array<RenderObject>& objects, ForwardLoopData& data,
-    JobWaitHandle& sortFence, bool opaque, bool leftover, bool mainPass)
+    JobWaitHandle& sortFence, bool opaque, bool leftover, bool mainPass, uint32_t cameraSetupFlags)
 {
     GfxDevice& device = *GetGfxDevice();
     ShaderPassContext& passContext = GetDefaultPassContext();
@@ -322,7 +322,7 @@ void RenderForwardPasses(RenderLoopContext& context, dynamic_array<RenderObject>
     // Shadow maps render before the target is set up and cleared.
     if (PrepareAndRenderForwardShadowMaps(data.shadows, passContext))
     {
-        Camera::SetupRenderFromCurrent(camera, passContext, kRenderFlagSetTarget);
+        Camera::SetupRenderFromCurrent(camera, passContext, kRenderFlagSetTarget | cameraSetupFlags);
         SetShadowsOffKeyword(passContext.keywords);
     }
 
@@ -603,8 +603,8 @@ void BuildForwardPassEntries(
 }
 } // namespace
 
-void RenderForwardLoop(
-    RenderLoopContext& context, dynamic_array<RenderObject>& objects, bool opaque, bool leftover, bool mainPass)
+void RenderForwardLoop(RenderLoopContext& context, dynamic_array<RenderObject>& objects, bool opaque, bool leftover,
+    bool mainPass, uint32_t cameraSetupFlags)
 {
     Camera& camera = *context.camera;
     const QualitySettings* quality = GetQualitySettingsPtr();
@@ -627,7 +627,7 @@ void RenderForwardLoop(
     const bool buckets = UseDistanceBuckets(0);
     JobWaitHandle fence = opaque ? ScheduleOpaquePassSort(data.entries, objects.data(), buckets)
                                  : ScheduleTransparentPassSort(data.entries, objects.data(), buckets);
-    RenderForwardPasses(context, objects, data, fence, opaque, leftover, mainPass);
+    RenderForwardPasses(context, objects, data, fence, opaque, leftover, mainPass, cameraSetupFlags);
     ReleaseForwardShadowTextures(shadows);
     ReleaseForwardShadowJobs(shadows);
 }

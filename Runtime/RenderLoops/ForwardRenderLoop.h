@@ -16,9 +16,11 @@ class SubShader;
 // Draws a list of render objects with the forward passes of their shaders, in the forward sort
 // order, through a batcher: per object its forward lights (base pass with the main light, one
 // additive draw per extra per-pixel light, or the vertex-lit lights), lightmaps, probes and shadow
-// receiving. The main opaque pass clears the camera target first.
+// receiving. The main opaque pass clears the camera target first. `cameraSetupFlags` join the
+// camera's target set-up after the shadow maps: the leftovers pass kRenderFlagDontCopyTarget, since
+// their target already holds the deferred image.
 void RenderForwardLoop(RenderLoopContext& context, dynamic_array<RenderObject>& objects, bool opaque, bool leftover,
-    bool mainPass);
+    bool mainPass, uint32_t cameraSetupFlags);
 
 // Whether a pass of light mode `lightMode` draws for an object; the only required option a pass
 // can have is soft vegetation.

@@ -1,9 +1,9 @@
 #include "Runtime/RenderLoops/GraphicsBindingCalls.h"
 
 #include "Runtime/Cameras/Drawing/DrawUtil.h"
+#include "Runtime/Cameras/Drawing/RenderMatrixStack.h"
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
-#include "Runtime/Device/MatrixStack.h"
 #include "Runtime/Materials/Material.h"
 #include "Runtime/Mono/InternalCallTable.h"
 #include "Runtime/Mono/ScriptingAPI.h"
@@ -14,11 +14,6 @@
 
 namespace
 {
-// Main thread; used only by InvalidateGraphicsState. Depth 1 with identity from start-up.
-MatrixStack gWorldStack;
-MatrixStack gViewStack;
-MatrixStack gProjectionStack;
-
 template<class T> T* NativeOrNull(ScriptingObjectPtr wrapper)
 {
     Object* native = ScriptingObjectGetCachedPtr(wrapper);
@@ -52,18 +47,9 @@ void GLInternalClear(bool clearDepth, bool clearColor, const ColorRGBAf* backgro
 
 void InvalidateGraphicsState()
 {
-    GfxDevice& device = *GetGfxDevice();
-    gWorldStack.Push(device.GetWorldMatrix());
-    gViewStack.Push(device.GetViewMatrix());
-    gProjectionStack.Push(device.GetProjectionMatrix());
-    device.InvalidateState();
-    // Setting the view resets the device's world matrix, so the world follows the view.
-    device.SetViewMatrix(gViewStack.GetMatrix());
-    device.SetWorldMatrix(gWorldStack.GetMatrix());
-    device.SetProjectionMatrix(gProjectionStack.GetMatrix());
-    gViewStack.Pop();
-    gWorldStack.Pop();
-    gProjectionStack.Pop();
+    SaveDeviceMatrices();
+    GetGfxDevice()->InvalidateState();
+    RestoreDeviceMatrices();
 }
 
 void RegisterGraphicsBindingCalls()

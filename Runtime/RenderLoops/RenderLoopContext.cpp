@@ -270,7 +270,7 @@ void RenderForwardLeftovers(int renderingPath, RenderLoopContext& context, bool 
     const bool fog = settings != nullptr && settings->GetUseFog();
     if (fog)
         settings->SetUseFog(false);
-    RenderForwardLoop(context, leftovers, true, true, false);
+    RenderForwardLoop(context, leftovers, true, true, false, kRenderFlagDontCopyTarget);
     if (fog)
         settings->SetUseFog(true);
     RenderForwardIntoDepthTextures(context, depthTarget, depthNormals, leftovers, depthCopied, true, true);
@@ -312,12 +312,12 @@ void DoRenderLoop(
         RenderForwardLeftovers(renderingPath, context, depthCopied, depthTarget, depthNormals, leftovers);
     }
     else
-        RenderForwardLoop(context, context.opaqueObjects, true, false, true);
+        RenderForwardLoop(context, context.opaqueObjects, true, false, true, 0);
     context.camera->RenderSkybox();
     RenderImageEffects(context, context.camera->GetTargetTexture(), true);
     context.queueBegin = 2501;
     context.queueEnd = 5000;
-    RenderForwardLoop(context, context.transparentObjects, false, false, false);
+    RenderForwardLoop(context, context.transparentObjects, false, false, false, 0);
     RenderForwardIntoDepthTextures(
         context, depthTarget, depthNormals, context.transparentObjects, depthCopied, false, false);
 

@@ -18,6 +18,7 @@
 #include "Runtime/RenderLoops/RenderLoopContext.h"
 #include "Runtime/RenderLoops/Tests/MesaFrameReadBack.h"
 #include "Runtime/RenderLoops/Tests/ShadowBoxRenderer.h"
+#include "Runtime/RenderLoops/Tests/ShadowedCullResults.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/Texturing/RenderBufferManager.h"
 
@@ -130,19 +131,7 @@ protected:
         light.onScreen = true;
         light.cullingMask = 0xFFFFFFFFu;
         light.screenRect = Rectf(0, 0, 1, 1);
-        output.visibleLights.lights.push_back(light);
-        output.visibleLights.hasMainLight = true;
-        output.visibleLights.directionalCount = 1;
-        output.objectLights.offsets.push_back(0);
-        for (size_t i = 0; i < m_Renderers.size(); ++i)
-        {
-            VisibleNode node;
-            node.worldBounds = m_Bounds[i];
-            node.renderer = m_Renderers[i].get();
-            output.visibleNodes.push_back(node);
-            output.objectLights.lightList.push_back(ObjectLightEntry {0, 1.0f});
-            output.objectLights.offsets.push_back(int32_t(output.objectLights.lightList.size()));
-        }
+        FillShadowedCullResults(output, light, m_Bounds, m_Renderers);
         m_Camera->SetClearFlags(Camera::kClearSolidColor);
         m_Camera->SetBackgroundColor(ColorRGBAf(0, 0, 1, 1));
         // As the camera's render does before it hands over to the loop.

@@ -3,6 +3,8 @@
 // shadow-caster pass.
 #include "Runtime/Cameras/Camera/CameraRenderLoop.h"
 #include "Runtime/Cameras/Camera/RenderManager.h"
+#include "Runtime/Cameras/Culling/CullingOutput.h"
+#include "Runtime/Cameras/ImageEffects/ImageFilters.h"
 #include "Runtime/Cameras/Lights/LightCulling.h"
 #include "Runtime/Cameras/Lights/SharedLightData.h"
 #include "Runtime/Cameras/Renderers/BaseRenderer.h"
@@ -10,14 +12,19 @@
 #include "Runtime/Cameras/Settings/GraphicsSettings.h"
 #include "Runtime/Cameras/Shadows/ShadowMapCache.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
+#include "Runtime/Cameras/Tests/TestShaders.h"
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/Programs/GpuProgram.h"
+#include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/Materials/Material.h"
 #include "Runtime/Materials/Shader.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/RenderLoops/DeferredLightPasses.h"
+#include "Runtime/RenderLoops/ForwardRenderLoop.h"
 #include "Runtime/RenderLoops/ForwardShadows.h"
 #include "Runtime/RenderLoops/RenderLoopContext.h"
 #include "Runtime/RenderLoops/Shadows/LightShadowPreparation.h"
@@ -25,11 +32,13 @@
 #include "Runtime/RenderLoops/Shadows/ShadowMapJobHeader.h"
 #include "Runtime/RenderLoops/Shadows/ShadowMapSize.h"
 #include "Runtime/RenderLoops/Tests/FixedEyesVRModule.h"
+#include "Runtime/RenderLoops/Tests/ShadowedCullResults.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/Texturing/RenderBufferManager.h"
 #include "Runtime/Texturing/RenderTexture.h"
+#include "Runtime/Texturing/RenderTextureHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -914,4 +923,94 @@ TEST_F(ForwardShadowMapTest, ADeferredSpotLightDrawsWithItsMapAndKeepsItOnlyForF
     context.shadowCullData = nullptr;
     for (VisibleLight& light : lights.lights)
         light.data = nullptr;
+}
+
+namespace
+{
+// Draws reach the recording device as buffer draws or dynamic-VBO chunks; the casters and
+// receivers here draw nothing themselves, so these are the target's copies.
+size_t CountCopyDraws()
+{
+    RecordingGfxDevice& device = GetCamerasTestDevice();
+    return device.m_Draws.size() + device.Recorder().m_DrawnChunks.size();
+}
+
+void KeepNothing(Object*, Object*, Object*) { }
+} // namespace
+
+// A camera keeping its target's image (clear depth-only or nothing) copies it into its image-filter
+// temporary once, at its set-up. The forward loop's shadow map sets the target up again: the
+// leftovers after a deferred or pre-pass loop do so without the copy, which would overwrite the
+// image that loop drew; a plain forward loop copies again.
+TEST_F(ForwardShadowMapTest, TheLeftoversSetTheTargetUpAgainWithoutCopyingItIntoTheTemporary)
+{
+    TestScriptMapper shaders;
+    shaders.Add("Hidden/BlitCopy", 1, "_MainTex (\"Texture\", 2D) = \"white\" {}");
+    GetGraphicsCaps().supportsRenderTextureFormat[RenderTexture::kFormatARGB32] = true;
+    if (GetRenderManagerPtr() == nullptr)
+        InitializeRenderManager();
+    auto* build = static_cast<BuildSettings*>(
+        Object::CreateByClassID(BuildSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    SetGameManager(kBuildSettingsSlot, build); // its shadows are on
+    RenderTexture* target = GetRenderBufferManager().GetTempBuffer(64, 64, 0, 0, 0, 0, 1);
+    m_Camera->SetTargetTexture(target);
+    ImageFilter filter;
+    filter.callback = &KeepNothing;
+    m_Camera->GetImageFilters().AddImageFilter(filter);
+    m_Light.shadows = true;
+    m_Light.onScreen = true;
+    m_Light.cullingMask = 0xFFFFFFFFu;
+
+    struct Case
+    {
+        const char* what;
+        uint32_t clearFlags;
+        bool leftovers;
+        size_t copies;
+    };
+    const Case cases[] = {
+        {"leftovers, depth-only clear", Camera::kClearDepthOnly, true, 0},
+        {"leftovers, no clear", Camera::kClearNothing, true, 0},
+        {"forward, depth-only clear", Camera::kClearDepthOnly, false, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_Camera->SetClearFlags(c.clearFlags);
+        SetupScene(*m_Camera);
+        CullingOutput output;
+        output.renderingPath = 2;
+        FillShadowedCullResults(output, m_Light, m_Bounds, m_Renderers);
+        // As the camera's render does before its loop: the one copy into the temporary.
+        GetRenderManager().SetCurrentCamera(m_Camera);
+        Camera::SetupRenderFromCurrent(
+            *m_Camera, GetDefaultPassContext(), kRenderFlagSetTarget | kRenderFlagPrepareImageFilters);
+        ASSERT_NE(m_Camera->GetImageFilters().GetFirstTexture(), nullptr);
+        RenderLoopContext& context = m_Camera->GetRenderLoopContext();
+        context.cullResults = &output;
+        context.shadowCullData = &m_CullData;
+        PrepareRenderLoopContext(context, false, false);
+        BuildRenderObjects(context, output);
+        ASSERT_EQ(context.opaqueObjects.size(), 1u);
+        const int castersBefore = Casters();
+        const size_t copiesBefore = CountCopyDraws();
+        if (c.leftovers)
+            RenderForwardLeftovers(2, context, false, nullptr, nullptr, context.opaqueObjects);
+        else
+            RenderForwardLoop(context, context.opaqueObjects, true, false, false, 0);
+        EXPECT_EQ(Casters(), castersBefore + 1) << "the loop rendered its shadow map";
+        EXPECT_EQ(CountCopyDraws() - copiesBefore, c.copies);
+        context.cullResults = nullptr;
+        context.shadowCullData = nullptr;
+        m_Camera->GetShadowMapCache().Clear();
+        m_Camera->GetImageFilters().ReleaseTextures();
+        for (VisibleLight& light : output.visibleLights.lights)
+            light.data = nullptr;
+    }
+    m_Camera->GetImageFilters().RemoveImageFilter(filter);
+    m_Camera->SetTargetTexture(nullptr);
+    GetRenderBufferManager().ReleaseTempBuffer(target);
+    GetRenderManager().SetCurrentCamera(nullptr);
+    SetGameManager(kBuildSettingsSlot, nullptr);
+    DestroyObjectNow(build);
 }
