@@ -508,6 +508,8 @@ TEST(CanvasSortKeys, ComeOutInTheOrderOfDepthMaterialTextureAndIndex)
         {3, 1, 1}, // low bytes only
         {700, -40001, 0x01010101u}, // every byte of every word, negative materials
         {2, int32_t(0x80000000u), 0x80000000u}, // only the top bytes
+        {5, 3 << 20, 3u << 11}, // few bits, high in their words: one pass over them packed, at its widest
+        {16, 1 << 7, 1u << 9}, // packed, bits across byte borders
     };
     for (const Spread& spread : spreads)
     {
