@@ -46,7 +46,8 @@ struct CanvasBatchBuildState;
 struct CanvasBatchScratch;
 
 // A canvas's merged draw commands and the device buffers holding their geometry. A build runs
-// as a chain of jobs: gather (parallel), then combine, sort and batch in one, then the geometry write.
+// as a chain of jobs: gather (split over workers only for a large canvas), then combine, sort and
+// batch in one, then the geometry write (split).
 //
 // Threads: Build, Sync and Release on the main thread. Between Build and Sync the jobs own the
 // commands, sub-batches and bounds; nothing reads them then.
@@ -55,7 +56,10 @@ class CanvasBatchData
 public:
     static constexpr uint32_t kVertexStride = 60;
     static constexpr uint32_t kChannelMask = 0x9f;
-    static constexpr int kMinEntriesPerGatherJob = 1024;
+    // The gather's sort entries are read by the one thread that orders them: spread over several
+    // cores, they cost that thread more to fetch than the gather they spread (10k and 20k quads
+    // built with 7 workers took a third longer than with none).
+    static constexpr int kMinEntriesPerGatherJob = 1 << 15;
 
     CanvasBatchData();
     ~CanvasBatchData();

@@ -446,7 +446,8 @@ TEST_F(CanvasBatchTest, BatchesAreByteIdenticalWithZeroOneAndSevenWorkers)
     Mesh& quad = MakeQuads(1);
     const int32_t materials[3]
         = {MakeMaterial().GetInstanceID(), MakeMaterial().GetInstanceID(), MakeMaterial().GetInstanceID()};
-    for (int i = 0; i < 5000; ++i)
+    // Past one gather job's share: seven workers split it.
+    for (int i = 0; i < CanvasBatchData::kMinEntriesPerGatherJob + 3000; ++i)
     {
         AddEntry(quad, materials[i % 3], Placed(float(i % 70) * 7.0f, float(i / 70) * 5.0f, 9, 6), i % 5);
         m_Entries.back().color = Vector4f(float(i % 11) / 10.0f, 1, 1, 1);
@@ -659,7 +660,8 @@ TEST_F(CanvasBatchTest, AMeshSharedByManyEntriesIsHeldByThemAloneAfterEachBuild)
     Mesh& other = MakeQuads(1);
     const int32_t material = MakeMaterial().GetInstanceID();
     // Runs of one mesh broken by the other, across every gather range.
-    for (int i = 0; i < 3000; ++i)
+    const int count = CanvasBatchData::kMinEntriesPerGatherJob + 3000;
+    for (int i = 0; i < count; ++i)
         AddEntry(i % 7 == 0 ? other : quad, material, Placed(float(i % 60) * 7.0f, float(i / 60) * 5.0f, 6, 4));
     SharedMeshData* shared = m_Entries[1].meshData;
     SharedMeshData* broken = m_Entries[0].meshData;
@@ -676,7 +678,7 @@ TEST_F(CanvasBatchTest, AMeshSharedByManyEntriesIsHeldByThemAloneAfterEachBuild)
             EXPECT_EQ(shared->GetRefCount(), heldBefore) << workers;
             EXPECT_EQ(broken->GetRefCount(), brokenBefore) << workers;
         }
-        EXPECT_EQ(VertexBytes(data).size(), size_t(3000 * 4 * CanvasBatchData::kVertexStride)) << workers;
+        EXPECT_EQ(VertexBytes(data).size(), size_t(count) * 4 * CanvasBatchData::kVertexStride) << workers;
         data.Release();
     }
     DestroyJobSystem();
