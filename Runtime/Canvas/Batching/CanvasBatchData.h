@@ -38,8 +38,22 @@ struct CanvasDrawCommand
 // build to build.
 struct CanvasSubBatch
 {
+    // What the sheet was last filled from: a build that gives the sub-batch the same texture,
+    // alpha-only state and clip keeps the sheet as it is, rather than emptying it and looking its
+    // properties' derived names up again.
+    struct SheetSource
+    {
+        int32_t textureID = 0;
+        float textureInfo[4] = {};
+        Vector4f clipRect {0, 0, 0, 0};
+        bool alphaOnly = false;
+        bool clipped = false;
+        bool filled = false;
+    };
+
     ShaderPropertySheet* properties = nullptr;
     DeviceDrawRange range;
+    SheetSource filledFrom;
 };
 
 struct CanvasBatchBuildState;

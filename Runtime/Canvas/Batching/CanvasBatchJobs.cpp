@@ -103,8 +103,27 @@ struct SubBatchPropertyNames
 };
 SubBatchPropertyNames gSubBatchNames;
 
-void SetSubBatchProperties(ShaderPropertySheet& sheet, const CanvasSortEntry& first)
+// Compared bit for bit: equal bits fill the sheet alike, NaNs included.
+bool FilledFrom(const CanvasSubBatch::SheetSource& source, const CanvasSortEntry& first)
 {
+    return source.filled && source.textureID == first.textureID
+        && std::memcmp(source.textureInfo, first.source->textureInfo, sizeof(source.textureInfo)) == 0
+        && source.alphaOnly == first.alphaOnly && source.clipped == first.clipped
+        && (!first.clipped || std::memcmp(&source.clipRect, &first.clipRect, sizeof(Vector4f)) == 0);
+}
+
+void SetSubBatchProperties(CanvasSubBatch& subBatch, const CanvasSortEntry& first)
+{
+    CanvasSubBatch::SheetSource& source = subBatch.filledFrom;
+    if (FilledFrom(source, first))
+        return;
+    source.filled = true;
+    source.textureID = first.textureID;
+    std::memcpy(source.textureInfo, first.source->textureInfo, sizeof(source.textureInfo));
+    source.alphaOnly = first.alphaOnly;
+    source.clipped = first.clipped;
+    source.clipRect = first.clipRect;
+    ShaderPropertySheet& sheet = *subBatch.properties;
     sheet.Clear(true);
     sheet.Reserve(4);
     const float* info = first.source->textureInfo;
@@ -508,7 +527,7 @@ void CanvasBatchJob(void* userData)
         {
             const CanvasSortEntry& first = sorted(i);
             CanvasSubBatch& subBatch = batchData.NextSubBatchForJobs();
-            SetSubBatchProperties(*subBatch.properties, first);
+            SetSubBatchProperties(subBatch, first);
             subBatch.range = DeviceDrawRange();
             subBatch.range.topology = 0;
             subBatch.range.firstIndexByte = 2 * indices;

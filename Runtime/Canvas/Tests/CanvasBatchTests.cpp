@@ -31,6 +31,57 @@ protected:
     }
 };
 
+// A sub-batch's sheet is kept from build to build and filled again only when what fills it
+// changes: after each build it holds what the sheet of a first build does.
+TEST_F(CanvasBatchTest, ASheetKeptFromTheLastBuildHoldsWhatAFirstBuildsWould)
+{
+    Mesh& quad = MakeQuads(1);
+    AddEntry(quad, MakeMaterial().GetInstanceID(), Placed(0, 0, 10, 10), 1);
+    struct Step
+    {
+        const char* name;
+        int32_t texture;
+        float texelWidth;
+        bool alphaOnly;
+        bool clipped;
+        float clipX;
+    };
+    const Step steps[] = {
+        {"first", 1, 0.5f, false, false, 0},
+        {"the same again", 1, 0.5f, false, false, 0},
+        {"another texture", 2, 0.5f, false, false, 0},
+        {"another texel size", 2, 0.25f, false, false, 0},
+        {"alpha only", 2, 0.25f, true, false, 0},
+        {"clipped", 2, 0.25f, true, true, 5},
+        {"the clip moved", 2, 0.25f, true, true, 6},
+        {"no longer clipped", 2, 0.25f, true, false, 7},
+    };
+    auto flat = [](const CanvasBatchData& data)
+    {
+        const ShaderPropertySheet& sheet = *data.GetSubBatches()[0].properties;
+        std::vector<uint8_t> bytes(sheet.GetFlatSize());
+        sheet.WriteFlat(bytes.data());
+        return bytes;
+    };
+    CanvasBatchData kept;
+    for (const Step& step : steps)
+    {
+        UI::CanvasDrawEntry& entry = m_Entries[0];
+        entry.textureID = step.texture;
+        entry.textureInfo[0] = step.texelWidth;
+        entry.alphaOnly = step.alphaOnly;
+        entry.clipped = step.clipped;
+        entry.clipRect = Vector4f(step.clipX, 0, 100, 100);
+        Build(kept);
+        CanvasBatchData first;
+        Build(first);
+        ASSERT_EQ(kept.GetSubBatchesUsed(), 1) << step.name;
+        ASSERT_EQ(first.GetSubBatchesUsed(), 1) << step.name;
+        EXPECT_EQ(flat(kept), flat(first)) << step.name;
+        first.Release();
+    }
+}
+
 TEST_F(CanvasBatchTest, NonOverlappingElementsOfOneTextureShareASubBatchAcrossAnotherTexture)
 {
     Mesh& quad = MakeQuads(1);
