@@ -7,12 +7,6 @@
 
 namespace UI
 {
-void CanvasBounds::Encapsulate(const CanvasBounds& other)
-{
-    min = Vector3f(std::min(min.x, other.min.x), std::min(min.y, other.min.y), std::min(min.z, other.min.z));
-    max = Vector3f(std::max(max.x, other.max.x), std::max(max.y, other.max.y), std::max(max.z, other.max.z));
-}
-
 CanvasBounds CanvasBounds::Transformed(const Matrix4x4f& matrix) const
 {
     CanvasBounds result;

@@ -6,6 +6,7 @@
 #include "Runtime/CoreServices/Math/Vector4f.h"
 #include "Runtime/MeshRendering/SharedMeshData.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace UI
@@ -42,7 +43,12 @@ struct CanvasBounds
     Vector3f min {__builtin_huge_valf(), __builtin_huge_valf(), __builtin_huge_valf()};
     Vector3f max {-__builtin_huge_valf(), -__builtin_huge_valf(), -__builtin_huge_valf()};
 
-    void Encapsulate(const CanvasBounds& other);
+    // Inline: the batch build grows a box by every element, twice.
+    void Encapsulate(const CanvasBounds& other)
+    {
+        min = Vector3f(std::min(min.x, other.min.x), std::min(min.y, other.min.y), std::min(min.z, other.min.z));
+        max = Vector3f(std::max(max.x, other.max.x), std::max(max.y, other.max.y), std::max(max.z, other.max.z));
+    }
     // The box's eight corners through an affine matrix.
     CanvasBounds Transformed(const Matrix4x4f& matrix) const;
 };

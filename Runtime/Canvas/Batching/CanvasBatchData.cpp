@@ -75,7 +75,10 @@ CanvasBatchData::~CanvasBatchData()
 CanvasSubBatch& CanvasBatchData::NextSubBatchForJobs()
 {
     if (size_t(m_SubBatchesUsed) == m_SubBatches.size())
-        m_SubBatches.push_back(CanvasSubBatch {NewSubBatchSheet(), DeviceDrawRange()});
+    {
+        CanvasSubBatch& made = m_SubBatches.emplace_back();
+        made.properties = NewSubBatchSheet();
+    }
     return m_SubBatches[size_t(m_SubBatchesUsed++)];
 }
 

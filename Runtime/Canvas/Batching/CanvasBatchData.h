@@ -38,15 +38,30 @@ struct CanvasDrawCommand
 // build to build.
 struct CanvasSubBatch
 {
+    // What the sheet was last filled from: a build that gives the sub-batch the same texture,
+    // alpha-only state and clip keeps the sheet as it is, rather than emptying it and looking its
+    // properties' derived names up again.
+    struct SheetSource
+    {
+        int32_t textureID = 0;
+        float textureInfo[4] = {};
+        Vector4f clipRect {0, 0, 0, 0};
+        bool alphaOnly = false;
+        bool clipped = false;
+        bool filled = false;
+    };
+
     ShaderPropertySheet* properties = nullptr;
     DeviceDrawRange range;
+    SheetSource filledFrom;
 };
 
 struct CanvasBatchBuildState;
 struct CanvasBatchScratch;
 
 // A canvas's merged draw commands and the device buffers holding their geometry. A build runs
-// as a chain of jobs: gather (parallel), then combine, sort and batch in one, then the geometry write.
+// as a chain of jobs: gather (split over workers only for a large canvas), then combine, sort and
+// batch in one, then the geometry write (split).
 //
 // Threads: Build, Sync and Release on the main thread. Between Build and Sync the jobs own the
 // commands, sub-batches and bounds; nothing reads them then.
@@ -55,7 +70,10 @@ class CanvasBatchData
 public:
     static constexpr uint32_t kVertexStride = 60;
     static constexpr uint32_t kChannelMask = 0x9f;
-    static constexpr int kMinEntriesPerGatherJob = 1024;
+    // The gather's sort entries are read by the one thread that orders them: spread over several
+    // cores, they cost that thread more to fetch than the gather they spread (10k and 20k quads
+    // built with 7 workers took a third longer than with none).
+    static constexpr int kMinEntriesPerGatherJob = 1 << 15;
 
     CanvasBatchData();
     ~CanvasBatchData();

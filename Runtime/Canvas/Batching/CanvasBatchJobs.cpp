@@ -103,8 +103,27 @@ struct SubBatchPropertyNames
 };
 SubBatchPropertyNames gSubBatchNames;
 
-void SetSubBatchProperties(ShaderPropertySheet& sheet, const CanvasSortEntry& first)
+// Compared bit for bit: equal bits fill the sheet alike, NaNs included.
+bool FilledFrom(const CanvasSubBatch::SheetSource& source, const CanvasSortEntry& first)
 {
+    return source.filled && source.textureID == first.textureID
+        && std::memcmp(source.textureInfo, first.source->textureInfo, sizeof(source.textureInfo)) == 0
+        && source.alphaOnly == first.alphaOnly && source.clipped == first.clipped
+        && (!first.clipped || std::memcmp(&source.clipRect, &first.clipRect, sizeof(Vector4f)) == 0);
+}
+
+void SetSubBatchProperties(CanvasSubBatch& subBatch, const CanvasSortEntry& first)
+{
+    CanvasSubBatch::SheetSource& source = subBatch.filledFrom;
+    if (FilledFrom(source, first))
+        return;
+    source.filled = true;
+    source.textureID = first.textureID;
+    std::memcpy(source.textureInfo, first.source->textureInfo, sizeof(source.textureInfo));
+    source.alphaOnly = first.alphaOnly;
+    source.clipped = first.clipped;
+    source.clipRect = first.clipRect;
+    ShaderPropertySheet& sheet = *subBatch.properties;
     sheet.Clear(true);
     sheet.Reserve(4);
     const float* info = first.source->textureInfo;
@@ -290,9 +309,58 @@ uint32_t SortWord(const CanvasSortKey& key, int word)
 }
 } // namespace
 
+namespace
+{
+// One word's bits from the lowest to the highest in which some key differs from the first: the
+// bits outside them are those of every key, so the run alone keeps the keys' order.
+struct DifferingBits
+{
+    int shift = 0;
+    int width = 0;
+
+    explicit DifferingBits(uint32_t differs)
+    {
+        if (differs == 0)
+            return;
+        shift = __builtin_ctz(differs);
+        width = 32 - __builtin_clz(differs) - shift;
+    }
+    uint32_t Of(uint32_t word) const { return width == 0 ? 0u : (word >> shift) & (~0u >> (32 - width)); }
+};
+
+// The widest packed key sorted in one counting pass; its counts stay within 16 KB.
+constexpr int kMaxPackedBits = 12;
+
+// One counting pass over the three words' differing bits packed into one key: depth highest.
+CanvasSortKey* SortPacked(CanvasSortKey* keys, CanvasSortKey* spare, int32_t count, const DifferingBits (&bits)[3])
+{
+    uint32_t counts[1u << kMaxPackedBits];
+    const uint32_t buckets = 1u << (bits[0].width + bits[1].width + bits[2].width);
+    auto packed = [&bits](const CanvasSortKey& key)
+    {
+        return (((bits[2].Of(SortWord(key, 2)) << bits[1].width) | bits[1].Of(SortWord(key, 1))) << bits[0].width)
+            | bits[0].Of(SortWord(key, 0));
+    };
+    std::fill(counts, counts + buckets, 0u);
+    for (int32_t i = 0; i < count; ++i)
+        ++counts[packed(keys[i])];
+    uint32_t sum = 0;
+    for (uint32_t b = 0; b < buckets; ++b)
+    {
+        const uint32_t n = counts[b];
+        counts[b] = sum;
+        sum += n;
+    }
+    for (int32_t i = 0; i < count; ++i)
+        spare[counts[packed(keys[i])]++] = keys[i];
+    return spare;
+}
+} // namespace
+
 // Depth, then material, then texture, then index. The keys come in index order, so a stable sort
 // by the first three gives it: a byte-wise radix sort, least significant byte first, in which a
-// byte that all keys share is passed over. Returns the buffer that holds the result.
+// byte that all keys share is passed over; or, when the keys differ in few bits, one counting
+// pass over those bits. Returns the buffer that holds the result.
 CanvasSortKey* SortKeysInDrawOrder(CanvasSortKey* keys, CanvasSortKey* spare, int32_t count)
 {
     constexpr int kPasses = 12;
@@ -314,6 +382,15 @@ CanvasSortKey* SortKeysInDrawOrder(CanvasSortKey* keys, CanvasSortKey* spare, in
         if (((differs[pass / 4] >> (8 * (pass % 4))) & 0xFFu) != 0)
             passes[passCount++] = pass;
     }
+    if (passCount == 0)
+        return keys;
+    // Each byte pass walks the keys twice and 256 counts; the packed pass its counts and the keys
+    // once, and the same counter met by key after key is waited on once rather than per pass.
+    const DifferingBits bits[3] = {DifferingBits(differs[0]), DifferingBits(differs[1]), DifferingBits(differs[2])};
+    const int packedBits = bits[0].width + bits[1].width + bits[2].width;
+    if (packedBits <= kMaxPackedBits
+        && (size_t(1) << packedBits) + size_t(count) < size_t(passCount) * (256 + size_t(count)))
+        return SortPacked(keys, spare, count, bits);
     uint32_t counts[kPasses][256];
     for (int p = 0; p < passCount; ++p)
         std::fill(std::begin(counts[passes[p]]), std::end(counts[passes[p]]), 0u);
@@ -450,7 +527,7 @@ void CanvasBatchJob(void* userData)
         {
             const CanvasSortEntry& first = sorted(i);
             CanvasSubBatch& subBatch = batchData.NextSubBatchForJobs();
-            SetSubBatchProperties(*subBatch.properties, first);
+            SetSubBatchProperties(subBatch, first);
             subBatch.range = DeviceDrawRange();
             subBatch.range.topology = 0;
             subBatch.range.firstIndexByte = 2 * indices;

@@ -154,6 +154,8 @@ int32_t CanvasDepthGrid::DenseCell(float value, float origin, int32_t cells) con
 
 // The cells from that of the minimum to that of the maximum: a rectangle of no width or height
 // lies in one, and the cell of the larger minimum of two overlapping elements is in both ranges.
+// Each cell is searched and then given the entry, in one walk: its depth, known only at the end,
+// is written into its nodes after, which lie together at the end of the pool.
 int32_t CanvasDepthGrid::PlaceDense(const CanvasSortEntry* entries, int32_t entryIndex)
 {
     const CanvasSortEntry& entry = entries[entryIndex];
@@ -162,32 +164,30 @@ int32_t CanvasDepthGrid::PlaceDense(const CanvasSortEntry* entries, int32_t entr
     const int32_t lastX = std::max(firstX, DenseCell(bounds.max.x, m_DenseOriginX, m_DenseWidth));
     const int32_t firstY = DenseCell(bounds.min.y, m_DenseOriginY, m_DenseHeight);
     const int32_t lastY = std::max(firstY, DenseCell(bounds.max.y, m_DenseOriginY, m_DenseHeight));
+    const size_t firstNode = m_DenseNodes.size();
     int32_t depth = 0;
-    for (int32_t y = firstY; y <= lastY; ++y)
-    {
-        const DenseHead* row = m_DenseHeads.data() + size_t(y) * size_t(m_DenseWidth);
-        for (int32_t x = firstX; x <= lastX; ++x)
-        {
-            if (row[x].generation != m_Generation)
-                continue;
-            CellDepth cell;
-            for (int32_t n = row[x].node; n >= 0; n = m_DenseNodes[size_t(n)].next)
-                cell.Add(entries, entry, m_DenseNodes[size_t(n)].placed);
-            cell.RaiseTo(depth);
-        }
-    }
     for (int32_t y = firstY; y <= lastY; ++y)
     {
         DenseHead* row = m_DenseHeads.data() + size_t(y) * size_t(m_DenseWidth);
         for (int32_t x = firstX; x <= lastX; ++x)
         {
             DenseHead& head = row[x];
-            const int32_t next = head.generation == m_Generation ? head.node : -1;
+            int32_t next = -1;
+            if (head.generation == m_Generation)
+            {
+                CellDepth cell;
+                for (int32_t n = head.node; n >= 0; n = m_DenseNodes[size_t(n)].next)
+                    cell.Add(entries, entry, m_DenseNodes[size_t(n)].placed);
+                cell.RaiseTo(depth);
+                next = head.node;
+            }
             head.generation = m_Generation;
             head.node = int32_t(m_DenseNodes.size());
-            m_DenseNodes.push_back(DenseNode {Placed {entry.rectA, entryIndex, depth}, next});
+            m_DenseNodes.push_back(DenseNode {Placed {entry.rectA, entryIndex, 0}, next});
         }
     }
+    for (size_t n = firstNode; n < m_DenseNodes.size(); ++n)
+        m_DenseNodes[n].placed.depth = depth;
     return depth;
 }
 

@@ -31,6 +31,57 @@ protected:
     }
 };
 
+// A sub-batch's sheet is kept from build to build and filled again only when what fills it
+// changes: after each build it holds what the sheet of a first build does.
+TEST_F(CanvasBatchTest, ASheetKeptFromTheLastBuildHoldsWhatAFirstBuildsWould)
+{
+    Mesh& quad = MakeQuads(1);
+    AddEntry(quad, MakeMaterial().GetInstanceID(), Placed(0, 0, 10, 10), 1);
+    struct Step
+    {
+        const char* name;
+        int32_t texture;
+        float texelWidth;
+        bool alphaOnly;
+        bool clipped;
+        float clipX;
+    };
+    const Step steps[] = {
+        {"first", 1, 0.5f, false, false, 0},
+        {"the same again", 1, 0.5f, false, false, 0},
+        {"another texture", 2, 0.5f, false, false, 0},
+        {"another texel size", 2, 0.25f, false, false, 0},
+        {"alpha only", 2, 0.25f, true, false, 0},
+        {"clipped", 2, 0.25f, true, true, 5},
+        {"the clip moved", 2, 0.25f, true, true, 6},
+        {"no longer clipped", 2, 0.25f, true, false, 7},
+    };
+    auto flat = [](const CanvasBatchData& data)
+    {
+        const ShaderPropertySheet& sheet = *data.GetSubBatches()[0].properties;
+        std::vector<uint8_t> bytes(sheet.GetFlatSize());
+        sheet.WriteFlat(bytes.data());
+        return bytes;
+    };
+    CanvasBatchData kept;
+    for (const Step& step : steps)
+    {
+        UI::CanvasDrawEntry& entry = m_Entries[0];
+        entry.textureID = step.texture;
+        entry.textureInfo[0] = step.texelWidth;
+        entry.alphaOnly = step.alphaOnly;
+        entry.clipped = step.clipped;
+        entry.clipRect = Vector4f(step.clipX, 0, 100, 100);
+        Build(kept);
+        CanvasBatchData first;
+        Build(first);
+        ASSERT_EQ(kept.GetSubBatchesUsed(), 1) << step.name;
+        ASSERT_EQ(first.GetSubBatchesUsed(), 1) << step.name;
+        EXPECT_EQ(flat(kept), flat(first)) << step.name;
+        first.Release();
+    }
+}
+
 TEST_F(CanvasBatchTest, NonOverlappingElementsOfOneTextureShareASubBatchAcrossAnotherTexture)
 {
     Mesh& quad = MakeQuads(1);
@@ -446,7 +497,8 @@ TEST_F(CanvasBatchTest, BatchesAreByteIdenticalWithZeroOneAndSevenWorkers)
     Mesh& quad = MakeQuads(1);
     const int32_t materials[3]
         = {MakeMaterial().GetInstanceID(), MakeMaterial().GetInstanceID(), MakeMaterial().GetInstanceID()};
-    for (int i = 0; i < 5000; ++i)
+    // Past one gather job's share: seven workers split it.
+    for (int i = 0; i < CanvasBatchData::kMinEntriesPerGatherJob + 3000; ++i)
     {
         AddEntry(quad, materials[i % 3], Placed(float(i % 70) * 7.0f, float(i / 70) * 5.0f, 9, 6), i % 5);
         m_Entries.back().color = Vector4f(float(i % 11) / 10.0f, 1, 1, 1);
@@ -508,6 +560,8 @@ TEST(CanvasSortKeys, ComeOutInTheOrderOfDepthMaterialTextureAndIndex)
         {3, 1, 1}, // low bytes only
         {700, -40001, 0x01010101u}, // every byte of every word, negative materials
         {2, int32_t(0x80000000u), 0x80000000u}, // only the top bytes
+        {5, 3 << 20, 3u << 11}, // few bits, high in their words: one pass over them packed, at its widest
+        {16, 1 << 7, 1u << 9}, // packed, bits across byte borders
     };
     for (const Spread& spread : spreads)
     {
@@ -657,7 +711,8 @@ TEST_F(CanvasBatchTest, AMeshSharedByManyEntriesIsHeldByThemAloneAfterEachBuild)
     Mesh& other = MakeQuads(1);
     const int32_t material = MakeMaterial().GetInstanceID();
     // Runs of one mesh broken by the other, across every gather range.
-    for (int i = 0; i < 3000; ++i)
+    const int count = CanvasBatchData::kMinEntriesPerGatherJob + 3000;
+    for (int i = 0; i < count; ++i)
         AddEntry(i % 7 == 0 ? other : quad, material, Placed(float(i % 60) * 7.0f, float(i / 60) * 5.0f, 6, 4));
     SharedMeshData* shared = m_Entries[1].meshData;
     SharedMeshData* broken = m_Entries[0].meshData;
@@ -674,7 +729,7 @@ TEST_F(CanvasBatchTest, AMeshSharedByManyEntriesIsHeldByThemAloneAfterEachBuild)
             EXPECT_EQ(shared->GetRefCount(), heldBefore) << workers;
             EXPECT_EQ(broken->GetRefCount(), brokenBefore) << workers;
         }
-        EXPECT_EQ(VertexBytes(data).size(), size_t(3000 * 4 * CanvasBatchData::kVertexStride)) << workers;
+        EXPECT_EQ(VertexBytes(data).size(), size_t(count) * 4 * CanvasBatchData::kVertexStride) << workers;
         data.Release();
     }
     DestroyJobSystem();
