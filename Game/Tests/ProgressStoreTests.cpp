@@ -3,6 +3,7 @@
 #include "Game/Flow/Progress/ProgressStore.h"
 #include "Game/Services/Kit/CloudProgressSync.h"
 #include "Game/Tests/ProgressTestSupport.h"
+#include "Platform/ScriptingRuntime/Method.h"
 #include "Platform/ScriptingRuntime/ThrownException.h"
 #include "ScriptApi/Core/PlayerPrefs.h"
 
@@ -62,6 +63,11 @@ TEST_F(ProgressStores, AFirstRunGrowsTheArraysOnDemand)
     EXPECT_EQ(store->GetLevelRecord(0, 25), store->GetLevelRecord(0, 25)) << "a made record is kept";
     store->GetLevelRecord(1, 3);
     EXPECT_EQ(data->CurrentSet()->worlds->GetLength(), 3u);
+    // Scripts read the grown worlds through the set's getter.
+    const managed::Method* worlds
+        = managed::ClassOf<Game::ProgressSet>()->FindMethod("get_Worlds", 0, managed::kSearchInstanceOnly);
+    ASSERT_NE(worlds, nullptr);
+    EXPECT_EQ(worlds->InvokeRaising(data->CurrentSet(), nullptr), data->CurrentSet()->worlds);
     EXPECT_FALSE(std::filesystem::exists(SavePath())) << "nothing is written before a save";
 }
 

@@ -176,6 +176,7 @@ RADIR_MANAGED_CLASS(ProgressSet, managed::Object, kGameNamespace, "ProgressSet")
     RADIR_FIELD(reservedFlag).Private();
     RADIR_METHOD(GetWorld);
     RADIR_METHOD(SetLastPlayed);
+    RADIR_METHOD(get_Worlds);
     RADIR_METHOD(get_LastLevel);
     RADIR_METHOD(get_LastWorld);
     RADIR_METHOD(get_GoalIntroSeen);

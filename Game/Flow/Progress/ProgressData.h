@@ -48,6 +48,7 @@ struct ProgressSet : managed::Object
 
     WorldRecord* GetWorld(int32_t index);
     void SetLastPlayed(int32_t world, int32_t level);
+    managed::ArrayOf<WorldRecord*>* get_Worlds() const { return worlds; }
     int32_t get_LastLevel() const { return lastLevel; }
     int32_t get_LastWorld() const { return lastWorld; }
     bool get_GoalIntroSeen() const { return goalIntroSeen; }

@@ -149,7 +149,9 @@ TEST_F(RectTransformTest, InsetAndSizeAgainIsAChangeOnlyBesideANonFiniteValue)
             rect.SetInsetAndSize(0, 10.0f + nudge, c.size);
             EXPECT_EQ(EventsWith("dimensions"), c.heardAgain) << c.otherAxis << " " << c.size << " " << nudge;
             if (std::isfinite(c.size))
+            {
                 EXPECT_EQ(rect.GetAnchoredPosition().x, 35.0f) << c.otherAxis << " " << nudge;
+            }
         }
     }
 }
