@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdint>
 #include <thread>
@@ -33,7 +36,36 @@ void PassThrough(CrossThreadRingBuffer& ring, uint32_t count, uint32_t alignment
     ASSERT_EQ(read, write);
     ring.PublishReadPosition();
 }
+
+// Pages of [begin, end) that are not resident, counting only whole pages.
+size_t AbsentPages(const uint8_t* begin, const uint8_t* end)
+{
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + page - 1) & ~(page - 1);
+    const uintptr_t last = reinterpret_cast<uintptr_t>(end) & ~(page - 1);
+    if (last <= first)
+        return 0;
+    std::vector<unsigned char> resident((last - first) / page);
+    if (mincore(reinterpret_cast<void*>(first), last - first, resident.data()) != 0)
+        return resident.size();
+    size_t absent = 0;
+    for (unsigned char flags : resident)
+        absent += (flags & 1) == 0 ? 1 : 0;
+    return absent;
+}
 } // namespace
+
+// A quiet writer goes round the ring a few bytes at a time: had the pages been left to become
+// resident as it first reaches them, the process would grow for as long as it plays.
+TEST(CrossThreadRingBuffer, AThreadedRingIsWhollyResidentFromItsCreation)
+{
+    for (uint32_t size : {1048576u, 4u << 20})
+    {
+        CrossThreadRingBuffer ring;
+        ASSERT_TRUE(ring.Create(CrossThreadRingBuffer::kModeThreaded, size));
+        EXPECT_EQ(AbsentPages(ring.GetBuffer(), ring.GetBuffer() + size), 0u) << size;
+    }
+}
 
 TEST(CrossThreadRingBuffer, LargeBlocksStreamThroughASmallerRing)
 {
