@@ -1,10 +1,8 @@
 #include "Runtime/CoreServices/Streams/CrossThreadRingBuffer.h"
+#include "Runtime/CoreServices/Tests/MemoryTestHelpers.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
@@ -37,22 +35,6 @@ void PassThrough(CrossThreadRingBuffer& ring, uint32_t count, uint32_t alignment
     ring.PublishReadPosition();
 }
 
-// Pages of [begin, end) that are not resident, counting only whole pages.
-size_t AbsentPages(const uint8_t* begin, const uint8_t* end)
-{
-    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-    const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + page - 1) & ~(page - 1);
-    const uintptr_t last = reinterpret_cast<uintptr_t>(end) & ~(page - 1);
-    if (last <= first)
-        return 0;
-    std::vector<unsigned char> resident((last - first) / page);
-    if (mincore(reinterpret_cast<void*>(first), last - first, resident.data()) != 0)
-        return resident.size();
-    size_t absent = 0;
-    for (unsigned char flags : resident)
-        absent += (flags & 1) == 0 ? 1 : 0;
-    return absent;
-}
 } // namespace
 
 // A quiet writer goes round the ring a few bytes at a time: had the pages been left to become
@@ -63,7 +45,7 @@ TEST(CrossThreadRingBuffer, AThreadedRingIsWhollyResidentFromItsCreation)
     {
         CrossThreadRingBuffer ring;
         ASSERT_TRUE(ring.Create(CrossThreadRingBuffer::kModeThreaded, size));
-        EXPECT_EQ(AbsentPages(ring.GetBuffer(), ring.GetBuffer() + size), 0u) << size;
+        EXPECT_EQ(CountAbsentPages(ring.GetBuffer(), ring.GetBuffer() + size), 0u) << size;
     }
 }
 
