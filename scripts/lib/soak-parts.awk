@@ -7,7 +7,9 @@
 # part that grew most. The engine's allocators draw on the C library's heap: its share is the heap's resident
 # pages and its large mapped blocks less the engine's bytes (other libraries' blocks, what it holds
 # free); the scripts' collector maps its heap itself; the anonymous memory beyond those and the
-# thread stacks is the GL driver's own maps. The anonymous resident memory is the parts' sum.
+# thread stacks is the GL driver's own maps, and the pages of the large mapped blocks as they are
+# first written (the blocks are counted above at their full size, resident or not). The anonymous
+# resident memory is the parts' sum.
 # Set `frames` to the run's frame count, and `limit` to the anonymous growth allowed per 1,000
 # frames in kB: exits 2 when it grew by more (1 when there are fewer than two samples).
 function number(text) { gsub(/[^0-9]/, "", text); return text + 0 }

@@ -62,6 +62,11 @@ bool CrossThreadRingBuffer::Create(Mode mode, uint32_t size)
             size, kBufferAlignment, kMemUtility, kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));
         if (m_Buffer == nullptr)
             return false;
+        // A threaded ring's writer goes round it for good, touching its pages one by one: its
+        // resident size would creep up to its size over hours of play (a 1 MiB ring a few kB per
+        // level load), which reads as memory kept. Committed here, it is resident from the start.
+        if (mode == kModeThreaded)
+            memset(m_Buffer, 0, size);
     }
     m_Mode = mode;
     m_Size = size;

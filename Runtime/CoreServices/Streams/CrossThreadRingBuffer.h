@@ -48,8 +48,8 @@ public:
     CrossThreadRingBuffer(const CrossThreadRingBuffer&) = delete;
     CrossThreadRingBuffer& operator=(const CrossThreadRingBuffer&) = delete;
 
-    // Mode 0 or 2 over a buffer of its own (label "Utility"); false for mode 1 or when the
-    // buffer cannot be allocated.
+    // Mode 0 or 2 over a buffer of its own (label "Utility"; in mode 0 all of it resident from
+    // here on); false for mode 1 or when the buffer cannot be allocated.
     bool Create(Mode mode, uint32_t size);
     // Mode 1: everything in `memory` is readable at once; the memory stays the caller's.
     void CreateOverExternalMemory(const void* memory, uint32_t size);

@@ -1,4 +1,5 @@
 #include "Runtime/CoreServices/Streams/CrossThreadRingBuffer.h"
+#include "Runtime/CoreServices/Tests/MemoryTestHelpers.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,20 @@ void PassThrough(CrossThreadRingBuffer& ring, uint32_t count, uint32_t alignment
     ASSERT_EQ(read, write);
     ring.PublishReadPosition();
 }
+
 } // namespace
+
+// A quiet writer goes round the ring a few bytes at a time: had the pages been left to become
+// resident as it first reaches them, the process would grow for as long as it plays.
+TEST(CrossThreadRingBuffer, AThreadedRingIsWhollyResidentFromItsCreation)
+{
+    for (uint32_t size : {1048576u, 4u << 20})
+    {
+        CrossThreadRingBuffer ring;
+        ASSERT_TRUE(ring.Create(CrossThreadRingBuffer::kModeThreaded, size));
+        EXPECT_EQ(CountAbsentPages(ring.GetBuffer(), ring.GetBuffer() + size), 0u) << size;
+    }
+}
 
 TEST(CrossThreadRingBuffer, LargeBlocksStreamThroughASmallerRing)
 {
