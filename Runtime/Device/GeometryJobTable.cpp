@@ -149,7 +149,13 @@ void GeometryJobTable::ScheduleDynamicVBOJobs(GfxDevice& device, JobFunc functio
         vertexOffset += vertices * stride;
         indexOffset += indices;
     }
-    ScheduleJobArray(entry.fence, jobList, uint32_t(count));
+    if (chunkVertices < kVerticesWrittenInline)
+    {
+        for (int i = 0; i < count; ++i)
+            jobList[i].function(jobList[i].userData);
+    }
+    else
+        ScheduleJobArray(entry.fence, jobList, uint32_t(count));
     if (jobList != onStack)
         FreeLabeled(jobList, kMemTempAlloc);
 }

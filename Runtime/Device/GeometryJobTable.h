@@ -69,9 +69,14 @@ public:
     void ScheduleBufferJobs(
         GfxDevice& device, JobFunc function, const GeometryJobDesc* jobs, int count, bool useRealBuffers = false);
     // All jobs share one dynamic-VBO chunk (returned in `chunk`) and one job group, whose fence
-    // the first description's handle keeps. Nothing when count < 1.
+    // the first description's handle keeps. Nothing when count < 1. A chunk of fewer than
+    // kVerticesWrittenInline vertices is written on the calling thread before this returns:
+    // every caller waits at once, and for the 8,000 vertices of 2,000 sprites handing the jobs
+    // to the workers and waiting for them cost the caller more than writing them.
     void ScheduleDynamicVBOJobs(GfxDevice& device, JobFunc function, const GeometryJobDesc* jobs, int count,
         int topology, DynamicVBOChunkHandle& chunk);
+    static constexpr uint32_t kVerticesWrittenInline = 16384;
+
     // Joins the job of one entry and closes its writes.
     void FinishJob(GfxDevice& device, uint32_t index);
     void FinishAll(GfxDevice& device);

@@ -257,4 +257,43 @@ TEST_F(GeometryJobs, MoreJobsThanTheStackListStillRunOnce)
     for (int i = 0; i < kJobs; ++i)
         ASSERT_EQ(record->vertices[size_t(4 * i)], 0xAB) << "job " << i;
 }
+// A small chunk is written on the calling thread, a large one on the workers; either way every
+// job's vertices are there after the wait, and the chunk stays reserved until it.
+TEST_F(GeometryJobs, SmallAndLargeChunksAreWrittenWholeAndHeldUntilTheWait)
+{
+    constexpr int kJobs = 8;
+    for (const uint32_t total : {uint32_t(kJobs), GeometryJobTable::kVerticesWrittenInline - kJobs,
+             GeometryJobTable::kVerticesWrittenInline, 4 * GeometryJobTable::kVerticesWrittenInline})
+    {
+        s_GeometryJobRuns = 0;
+        StridedOutput outputs[kJobs];
+        GeometryJobDesc jobs[kJobs];
+        const uint32_t fence = device->GetGeometryJobHandles().Allocate();
+        for (int i = 0; i < kJobs; ++i)
+        {
+            jobs[i].handle = fence;
+            jobs[i].output = &outputs[i].output;
+            jobs[i].vertexStride = 4;
+            jobs[i].vertexCount = int32_t(total / kJobs);
+            jobs[i].indexCount = 6;
+            outputs[i].stride = 4;
+            outputs[i].mark = uint8_t(0x20 + i);
+        }
+        DynamicVBOChunkHandle chunk;
+        device->ScheduleDynamicVBOGeometryJobs(&FillStrided, jobs, kJobs, kPrimitiveTriangles, &chunk);
+        RecordingDynamicVBO::ChunkRecord* record = device->Recorder().Find(chunk.id);
+        ASSERT_NE(record, nullptr) << total;
+        EXPECT_FALSE(record->released) << total << " vertices: released before the wait";
+        device->WaitGeometryJob(fence);
+        EXPECT_EQ(s_GeometryJobRuns.load(), kJobs) << total;
+        EXPECT_TRUE(record->released) << total;
+        EXPECT_EQ(record->verticesReleased, total) << total;
+        const size_t bytesPerJob = size_t(total / kJobs) * 4;
+        for (int i = 0; i < kJobs; ++i)
+        {
+            ASSERT_EQ(record->vertices[size_t(i) * bytesPerJob], 0x20 + i) << total << " vertices, job " << i;
+            ASSERT_EQ(record->vertices[size_t(i + 1) * bytesPerJob - 1], 0x20 + i) << total << " vertices, job " << i;
+        }
+    }
+}
 } // namespace
