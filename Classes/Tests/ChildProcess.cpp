@@ -154,6 +154,15 @@ std::vector<char*> ExecList(std::vector<std::string>& strings)
     list.push_back(nullptr);
     return list;
 }
+
+// The end of a forked child, whatever ended it: none of the exit-time work this process registered
+// before the fork runs there. The leak checker's among it would scan the child for this process's
+// blocks, find none of the references that threads missing in the child hold, and call them leaked.
+void EndForkedChild(int status, void*)
+{
+    std::fflush(nullptr);
+    _exit(status);
+}
 } // namespace
 
 ChildResult RunInChild(const std::function<int()>& body, std::chrono::seconds timeOut)
@@ -164,6 +173,9 @@ ChildResult RunInChild(const std::function<int()>& body, std::chrono::seconds ti
             const pid_t child = fork();
             if (child == 0)
             {
+                // Also when the body ends the process through exit(), as the player's termination
+                // does; what the body registers itself comes later, so it still runs first.
+                on_exit(&EndForkedChild, nullptr);
                 dup2(outputFile, STDOUT_FILENO);
                 dup2(errorFile, STDERR_FILENO);
                 const int code = body();

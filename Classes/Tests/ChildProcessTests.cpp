@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -34,6 +35,15 @@ ChildResult FailOnceWith(const char* errorText, int& runs, bool onOutput = false
     std::filesystem::remove(marker);
     return result;
 }
+
+const pid_t s_TestProcess = getpid();
+
+// Exit-time work of this process that says so when a child runs it.
+void PrintWhenRunInAChild()
+{
+    if (getpid() != s_TestProcess)
+        std::puts("the parent's exit-time work");
+}
 } // namespace
 
 TEST(ChildProcess, OnlyAChildWhoseLeakTracerAloneFailedRunsAgain)
@@ -57,6 +67,25 @@ TEST(ChildProcess, OnlyAChildWhoseLeakTracerAloneFailedRunsAgain)
                   .exitCode,
         1);
     EXPECT_EQ(FailOnceWith("some other failure\n", runs).exitCode, 1);
+}
+
+// A child that ends through exit(), as the player's termination does, keeps its status and runs
+// the exit-time work it registered itself, but none that this process registered before the fork
+// (the leak checker's is such: it would take what this process holds for the child's leaks).
+TEST(ChildProcess, AChildEndingThroughExitRunsOnlyTheExitTimeWorkItRegistered)
+{
+    static const bool registered = std::atexit(&PrintWhenRunInAChild) == 0;
+    ASSERT_TRUE(registered);
+    const ChildResult result = RunInChild(
+        []
+        {
+            std::atexit(+[] { std::puts("the child's exit-time work"); });
+            std::puts("body");
+            std::exit(4);
+            return 0;
+        });
+    EXPECT_EQ(result.exitCode, 4);
+    EXPECT_EQ(result.output, "body\nthe child's exit-time work\n");
 }
 
 TEST(ChildProcess, AChildThatHangsIsKilledAtItsTimeOut)
