@@ -383,11 +383,12 @@ TEST_F(WholeGame, TheShippedScriptsPlayEveryLevelFromAFreshSaveToTheLastOne)
         EXPECT_TRUE(Decode(play, 0, frame, reveal[size_t(at)])) << frame;
     EXPECT_EQ(CentredTileGoalSteps(reveal), "---A--AB-ABC");
     // The popup for new goals, once a visit that reveals some, from when the last goal's bump has
-    // settled until its OK: after level 0:1's retry and after levels 0:2 and 1:0; for a moment
-    // after 0:3, whose list leaves for the world select at once (the world just finished); after
-    // 1:1, the last world's, until the run ends. The Intro's reveal brings no goal and no popup.
+    // settled until its OK: after level 0:1's retry and after levels 0:2 and 1:0; never after
+    // 0:3, whose list leaves for the world select at once (the world just finished) before that
+    // bump ends; after 1:1, the last world's, until the run ends. The Intro's reveal brings no goal
+    // and no popup.
     EXPECT_EQ(ListPopupFrames(play, 0), "3840-3900");
-    EXPECT_EQ(ListPopupFrames(play, 1), "1740-1830 3150-3150");
+    EXPECT_EQ(ListPopupFrames(play, 1), "1740-1830");
     EXPECT_EQ(ListPopupFrames(play, 2), "1890-1950 3300-3480");
     // Level 0:1 pauses at frame 1743 and resumes at 1803: the paused frame shows the panel over a
     // level that no longer moves, unlike the frames around it.

@@ -1,3 +1,4 @@
+#include "Game/Flow/Screens/AreaTracker.h"
 #include "Game/Flow/Screens/FadingLabel.h"
 #include "Game/Flow/Screens/HudController.h"
 #include "Game/Flow/Screens/HudMessages.h"
@@ -8,6 +9,7 @@
 #include "Platform/ScriptingRuntime/Heap.h"
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Rendering/CanvasGroup.h"
+#include "ScriptApi/Tests/BindingTestSupport.h"
 #include "ScriptApi/Text/TextGenerator.h"
 #include "ScriptApi/Widgets/Graphics/Image.h"
 #include "ScriptApi/Widgets/Text/Text.h"
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace HudCases
 {
@@ -202,6 +205,37 @@ TEST_F(Hud, PausePressedWhileHiddenRaisesNothing)
     hud->OnPausePressed();
     const std::string set = "bool:" + std::to_string(hash);
     EXPECT_EQ(GameLog(), (std::vector<std::string> {"pause", set + ":1", set + ":0", "pause"}));
+}
+
+// Each part of the display names the scene references it was left without when it wakes or
+// starts; a display wired whole names none.
+TEST_F(Hud, ItsPartsNameTheSceneReferencesTheyLack)
+{
+    BindingTests::LogEntries log;
+    const auto missing = [&log](const std::string& owner, const char* field)
+    { return log.Contains(owner + ": the scene reference '" + field + "' is missing."); };
+    NewHud();
+    for (const char* field : {"animator", "timer", "resumeRing", "pauseButton"})
+        EXPECT_FALSE(missing("HudController", field)) << field;
+
+    NewComponent<HudController>("bare display");
+    NewComponent<FadingLabel>("bare label");
+    NewComponent<Game::HudMessages>("bare messages");
+    NewComponent<Game::AreaTracker>("bare tracker");
+    m_Frames->Frame();
+    const struct
+    {
+        const char* owner;
+        std::vector<const char*> fields;
+    } cases[] = {
+        {"HudController", {"animator", "timer", "resumeRing", "pauseButton"}},
+        {"FadingLabel", {"label", "group"}},
+        {"HudMessages", {"panelAnimator", "alternateHints", "secondHints", "message", "hints"}},
+        {"AreaTracker", {"areas"}},
+    };
+    for (const auto& c : cases)
+        for (const char* field : c.fields)
+            EXPECT_TRUE(missing(c.owner, field)) << c.owner << " " << field;
 }
 
 TEST_F(Hud, StartTakesTheHiddenStateFromTheAnimator)

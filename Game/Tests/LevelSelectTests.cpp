@@ -208,6 +208,31 @@ TEST_F(LevelSelect, FinishingAWorldReturnsToTheWorldSelectOnlyTheFirstTime)
     EXPECT_TRUE(m_Probe->loads.empty()) << "already shown completed";
 }
 
+// The last level's goal bump ends after the reveal has sent the player back: the goals popup stays
+// shut rather than flash for the scene change's delay. Before that the bump opens it.
+TEST_F(LevelSelect, TheGoalsPopupStaysShutWhileTheWorldSelectIsOnItsWay)
+{
+    for (int32_t level = 0; level < 11; ++level)
+        Both(0, level, Done(20.0f));
+    Store()->SetLevelRecord(0, 11, Done(25.0f, true));
+    LevelSelectScreen* screen = Open(0, 11);
+    Game::PopupDialog* popup = screen->goalsPopup;
+    popup->get_gameObject()->SetActive(false);
+    Seconds(0.6);
+    Finish(Tile(screen, 11));
+    ASSERT_EQ(Steps().back(), "trigger:GoalA");
+    screen->goalCounter->OnBumpFinished();
+    EXPECT_TRUE(popup->get_gameObject()->get_activeSelf()) << "a bump during the reveal shows the popup";
+    popup->OnShowFinished();
+    popup->Hide();
+    popup->OnHideFinished();
+
+    Finish(Tile(screen, 11));
+    ASSERT_TRUE(Game::SceneLoader::get_IsLoading()) << "the world's first finish returns at once";
+    screen->goalCounter->OnBumpFinished();
+    EXPECT_FALSE(popup->get_gameObject()->get_activeSelf());
+}
+
 // A locked level explains itself: the goals it needs first, else the previous level.
 TEST_F(LevelSelect, ALockedLevelShowsWhyItIsLocked)
 {

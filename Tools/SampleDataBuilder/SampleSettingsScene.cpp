@@ -75,20 +75,20 @@ RadirEngine::Events::PersistentEventCall* AddCall(RadirEngine::Events::Persisten
 
 // An image of the menus' colour with its localised label; null when it cannot be made.
 RadirEngine::UI::Image* KeyImage(SampleUiBuilder& ui, LevelSceneWriter& writer, const char* name, Transform* parent,
-    const Place& place, const char* key)
+    const Place& place, const char* key, int32_t fontSize = 40)
 {
     RadirEngine::UI::Image* image = ui.Image(name, parent, place, ColourOf(kSampleSettingsOn));
     Radir::GameObject* object = image != nullptr ? SampleUiBuilder::ObjectOf(image) : nullptr;
-    if (object == nullptr || KeyLabel(ui, writer, "Label", object->GetTransform(), Place::Fill(), key, 40) == nullptr)
+    if (object == nullptr || KeyLabel(ui, writer, "Label", object->GetTransform(), Place::Fill(), key, fontSize) == nullptr)
         return nullptr;
     return image;
 }
 
 // The same as a button whose click calls `method` of `target` (stored before it).
 RadirEngine::UI::Button* KeyButton(SampleUiBuilder& ui, LevelSceneWriter& writer, const char* name, Transform* parent,
-    const Place& place, const char* key, RadirEngine::MonoBehaviour* target, const char* method)
+    const Place& place, const char* key, RadirEngine::MonoBehaviour* target, const char* method, int32_t fontSize = 40)
 {
-    RadirEngine::UI::Image* image = KeyImage(ui, writer, name, parent, place, key);
+    RadirEngine::UI::Image* image = KeyImage(ui, writer, name, parent, place, key, fontSize);
     return image != nullptr ? ui.ButtonOn(image, target, method) : nullptr;
 }
 
@@ -306,8 +306,9 @@ void AddSampleSettingsButton(
     if (button == nullptr)
         return;
     button->animator = animator;
+    // Smaller than the screens' labels: the German "EINSTELLUNGEN" lost its last letter at 40.
     KeyButton(ui, writer, "Settings button", canvas,
-        Centred(kSampleSettingsButtonX, kSampleSettingsButtonY, 320.0f, 90.0f), "menu.settings", button, "OnPressed");
+        Centred(kSampleSettingsButtonX, kSampleSettingsButtonY, 320.0f, 90.0f), "menu.settings", button, "OnPressed", 34);
 }
 
 bool BuildSampleSettingsScene(SampleDataSession& session, std::vector<WriteObjectEntry>& entries)

@@ -28,6 +28,7 @@ enum TrackingState : int32_t
 
 void AreaTracker::Start()
 {
+    SceneSetup::Require(areas, this, "areas");
     messages = HudMessages::get_Instance();
     if (LevelUiRoot* uiRoot = LevelUiRoot::get_Instance(); SceneSetup::IsLive(uiRoot))
         hud = uiRoot->get_Hud();

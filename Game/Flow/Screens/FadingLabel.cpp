@@ -36,7 +36,8 @@ managed::String* SwapName()
 
 void FadingLabel::Start()
 {
-    if (!SceneSetup::IsLive(label))
+    SceneSetup::Require(group, this, "group");
+    if (!SceneSetup::Require(label, this, "label"))
         return;
     label->set_enabled(false);
     label->SetText(managed::String::Empty());

@@ -24,6 +24,10 @@ void RaiseHudEvent(HudController::Handler* handler)
 
 void HudController::Start()
 {
+    SceneSetup::Require(animator, this, "animator");
+    SceneSetup::Require(timer, this, "timer");
+    SceneSetup::Require(resumeRing, this, "resumeRing");
+    SceneSetup::Require(pauseButton, this, "pauseButton");
     // Only a display with its animator hashes the parameter: the animation natives may be absent.
     if (!SceneSetup::IsLive(animator))
         return;

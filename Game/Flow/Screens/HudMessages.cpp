@@ -19,6 +19,11 @@ void Fire(RadirEngine::Animator* animator, const char* trigger)
 
 void HudMessages::Awake()
 {
+    SceneSetup::Require(panelAnimator, this, "panelAnimator");
+    SceneSetup::Require(alternateHints, this, "alternateHints");
+    SceneSetup::Require(secondHints, this, "secondHints");
+    SceneSetup::Require(message, this, "message");
+    SceneSetup::Require(hints, this, "hints");
     if (!useAlternateHints)
         return;
     hints = alternateHints;

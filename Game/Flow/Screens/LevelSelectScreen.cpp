@@ -151,9 +151,11 @@ void LevelSelectScreen::EntryFinished()
         GoBack();
 }
 
+// A world's first finish leaves as soon as the reveal ends, while its last goal's bump still runs:
+// a popup opened then would only flash before the scene goes.
 void LevelSelectScreen::OnGoalCounterBumped()
 {
-    if (SceneSetup::IsLive(goalsPopup))
+    if (!SceneLoader::get_IsLoading() && SceneSetup::IsLive(goalsPopup))
         goalsPopup->Show();
 }
 

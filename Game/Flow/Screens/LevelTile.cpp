@@ -61,7 +61,7 @@ RadirEngine::GameObject* LevelTile::CreateChild(RadirEngine::GameObject* prefab,
 {
     RadirEngine::GameObject* made = RadirEngine::Object::Instantiate(SceneSetup::Present(prefab));
     std::u16string name(made->get_name()->View());
-    const std::u16string marker = u"(Clone)";
+    const std::u16string marker = kCloneMarker;
     for (size_t at = name.find(marker); at != std::u16string::npos; at = name.find(marker))
         name.erase(at, marker.size());
     made->set_name(managed::String::New(name));

@@ -28,7 +28,7 @@ struct LevelTile : RadirEngine::MonoBehaviour
     static constexpr const char* kUnlockTrigger = "Unlock";
     static constexpr const char* kResultTrigger = "Result";
     static constexpr const char* kSpecialCompletedTrigger = "SpecialCompleted";
-    static constexpr const char* kCloneMarker = "(Clone)";
+    static constexpr const char16_t* kCloneMarker = u"(Clone)";
     static constexpr const char* kPendingError = "LevelTile: an animated step started while another was pending.";
     // Beyond this far outside the viewport (in viewport widths) the tile leaves the canvas.
     static constexpr float kDetachMargin = 0.2f;
