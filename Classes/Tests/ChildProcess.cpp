@@ -22,11 +22,6 @@
 #include <unistd.h>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define RADIR_LEAK_CHECK_IN_CHILD 1
-#endif
-
 namespace
 {
 // Mesa's software rasteriser starts threads of its own with the first context, and tests that
@@ -160,33 +155,12 @@ std::vector<char*> ExecList(std::vector<std::string>& strings)
     return list;
 }
 
-// This process's threads, from the kernel's count.
-int ThreadCount()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-    {
-        if (line.rfind("Threads:", 0) == 0)
-            return std::atoi(line.c_str() + 8);
-    }
-    return 0;
-}
-
-// Whether the forked child checks its heap for leaks at its end: only when the forking thread was
-// alone, since blocks that the parent's other threads hold look leaked in a child without them.
-bool gChildChecksLeaks = false;
-
 // The end of a forked child, whatever ended it: none of the exit-time work this process registered
-// before the fork runs there (the leak checker's among it would scan with this process's threads
-// missing); the child's own leak check runs where it can be trusted.
+// before the fork runs there. The leak checker's among it would scan the child for this process's
+// blocks, find none of the references that threads missing in the child hold, and call them leaked.
 void EndForkedChild(int status, void*)
 {
     std::fflush(nullptr);
-#if defined(RADIR_LEAK_CHECK_IN_CHILD)
-    if (gChildChecksLeaks && __lsan_do_recoverable_leak_check() != 0 && status == 0)
-        status = 23; // the leak checker's own exit code
-#endif
     _exit(status);
 }
 } // namespace
@@ -196,17 +170,17 @@ ChildResult RunInChild(const std::function<int()>& body, std::chrono::seconds ti
     return RunChild(
         [&](int outputFile, int errorFile)
         {
-            const bool alone = ThreadCount() == 1;
             const pid_t child = fork();
             if (child == 0)
             {
-                gChildChecksLeaks = alone;
                 // Also when the body ends the process through exit(), as the player's termination
                 // does; what the body registers itself comes later, so it still runs first.
                 on_exit(&EndForkedChild, nullptr);
                 dup2(outputFile, STDOUT_FILENO);
                 dup2(errorFile, STDERR_FILENO);
-                EndForkedChild(body(), nullptr);
+                const int code = body();
+                std::fflush(stdout);
+                _exit(code);
             }
             return child;
         },

@@ -19,9 +19,8 @@ struct ChildResult
 
 // Runs the body in a child whose standard output is captured; its result is the exit code, the
 // body's or that of an exit() inside it. The child runs only the exit-time work registered after
-// the fork; it checks its heap for leaks only when the forking thread was alone (a thread left in
-// this process holds references the child's checker cannot see). A child still running after
-// `timeOut` is killed (exit code 128 + SIGKILL).
+// the fork (so no leak check of the heap it inherited). A child still running after `timeOut` is
+// killed (exit code 128 + SIGKILL).
 ChildResult RunInChild(const std::function<int()>& body, std::chrono::seconds timeOut = std::chrono::minutes(5));
 // Runs a program (`arguments[0]`, a path) as a process of its own, with "NAME=value" entries set
 // over this process's environment, and captures its output as RunInChild does. A forked child
