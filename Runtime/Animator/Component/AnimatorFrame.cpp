@@ -62,6 +62,20 @@ struct PhaseScope
     uint32_t bit;
 };
 
+// A phase's list of Animators: up to kStackJobCount of them on the stack, as the job array (a
+// frame of few Animators then allocates nothing), else a temporary allocation.
+struct StageAnimatorList
+{
+    explicit StageAnimatorList(size_t count)
+    {
+        list.assign_external(storage, storage + kStackJobCount);
+        list.clear();
+        list.reserve(count);
+    }
+    Animator* storage[kStackJobCount];
+    AnimatorList list {kMemTempAlloc};
+};
+
 struct DestroyForbiddenScope
 {
     DestroyForbiddenScope() { SetImmediateDestroyForbidden(1); }
@@ -124,6 +138,20 @@ void Animator::PrefetchFrameRecords() const
     __builtin_prefetch(m_AvatarFrameInput);
     __builtin_prefetch(m_AvatarScratch);
     __builtin_prefetch(m_OwnControllerPlayable);
+}
+
+// The flush after the pose jobs reads the pending bits that a worker wrote last, one Transform
+// after the other: the next Animator's are asked for while this one flushes.
+void Animator::PrefetchPoseTargets() const
+{
+    if (m_ControllerBindings == nullptr || !m_HasTransformHierarchy)
+        return;
+    const ControllerBindings& bindings = *m_ControllerBindings;
+    for (size_t i = 0; i < bindings.transformCount; ++i)
+    {
+        if (const auto* transform = static_cast<const Transform*>(bindings.transforms[i].targetObject))
+            transform->PrefetchLocalPoseForWrite();
+    }
 }
 
 // A job meets its Animator's records on lines the main thread or another worker wrote last; the
@@ -227,8 +255,8 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
     JobArrayEntry* jobs = stackJobs;
     if (entries.size() > kStackJobCount)
         jobs = static_cast<JobArrayEntry*>(RADIR_MALLOC(kMemTempAlloc, entries.size() * sizeof(JobArrayEntry)));
-    AnimatorList selected(kMemTempAlloc);
-    selected.reserve(entries.size());
+    StageAnimatorList selectedList(entries.size());
+    AnimatorList& selected = selectedList.list;
 
     if (prepare)
     {
@@ -286,8 +314,8 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
     if (process)
     {
         selected.clear();
-        AnimatorList humanoids(kMemTempAlloc);
-        humanoids.reserve(entries.size());
+        StageAnimatorList humanoidList(entries.size());
+        AnimatorList& humanoids = humanoidList.list;
         int maxLayers = 0;
         for (size_t i = 0; i < entries.size(); ++i)
         {
@@ -339,6 +367,8 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
         for (size_t i = 0; i < selected.size(); ++i)
         {
             PrefetchAhead(selected.data(), selected.size(), i);
+            if (i + 1 < selected.size())
+                selected[i + 1]->PrefetchPoseTargets();
             Animator* animator = selected[i];
             if (!animator->GetGameObject().IsActiveInHierarchy() || !animator->IsReady())
                 continue;
