@@ -216,7 +216,6 @@ private:
     void PrefetchFrameRecords() const;
     // Both, and the frame output and avatar constant, for a job of this Animator.
     void PrefetchJobRecords() const;
-    void PrefetchPoseTargets() const;
     static void PrefetchAhead(Animator* const* animators, size_t count, size_t index);
 
     // What the stage passes read for every Animator sits together: a pass over many Animators

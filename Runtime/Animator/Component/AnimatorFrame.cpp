@@ -140,20 +140,6 @@ void Animator::PrefetchFrameRecords() const
     __builtin_prefetch(m_OwnControllerPlayable);
 }
 
-// The flush after the pose jobs reads the pending bits that a worker wrote last, one Transform
-// after the other: the next Animator's are asked for while this one flushes.
-void Animator::PrefetchPoseTargets() const
-{
-    if (m_ControllerBindings == nullptr || !m_HasTransformHierarchy)
-        return;
-    const ControllerBindings& bindings = *m_ControllerBindings;
-    for (size_t i = 0; i < bindings.transformCount; ++i)
-    {
-        if (const auto* transform = static_cast<const Transform*>(bindings.transforms[i].targetObject))
-            transform->PrefetchLocalPoseForWrite();
-    }
-}
-
 // A job meets its Animator's records on lines the main thread or another worker wrote last; the
 // pointers to them arrive together, then the records are asked for together.
 void Animator::PrefetchJobRecords() const
@@ -367,8 +353,6 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
         for (size_t i = 0; i < selected.size(); ++i)
         {
             PrefetchAhead(selected.data(), selected.size(), i);
-            if (i + 1 < selected.size())
-                selected[i + 1]->PrefetchPoseTargets();
             Animator* animator = selected[i];
             if (!animator->GetGameObject().IsActiveInHierarchy() || !animator->IsReady())
                 continue;
