@@ -12,9 +12,10 @@ namespace
 // Calls step(i) for every element i below count whose flag is set.
 template<class Step> void ForEachFlagged(uint32_t count, const BlobArray<uint8_t>& flags, Step step)
 {
+    const uint8_t* flag = flags.begin();
     for (uint32_t i = 0; i < count; ++i)
     {
-        if (flags[i] != 0)
+        if (flag[i] != 0)
             step(i);
     }
 }
@@ -74,7 +75,10 @@ template<class T> void LoopDeltaLinear(const BlobArray<T>& start, const BlobArra
 
 template<class T> void CopyFlagged(const BlobArray<T>& source, BlobArray<T>& destination, const BlobArray<uint8_t>& mask)
 {
-    ForEachFlagged(destination.count, mask, [&](uint32_t i) { destination[i] = source[i]; });
+    // Resolved once: a store through an offset pointer could change the offsets.
+    T* to = destination.begin();
+    const T* from = source.begin();
+    ForEachFlagged(destination.count, mask, [&](uint32_t i) { to[i] = from[i]; });
 }
 } // namespace
 

@@ -245,16 +245,21 @@ void CopyValueMask(ValueArrayMask& destination, const ValueArrayMask& source)
 void AndValueMask(ValueArrayMask& destination, const ValueArrayMask& source)
 {
     ForEachMaskedArrayPair(destination, source, [](BlobArray<uint8_t>& to, const BlobArray<uint8_t>& from) {
-        for (uint32_t i = 0; i < to.count; ++i)
-            to[i] = uint8_t(to[i] & from[i]);
+        // Resolved once: a byte stored through an offset pointer could be the offset itself, so the
+        // compiler would resolve it again for every flag.
+        uint8_t* flags = to.begin();
+        const uint8_t* other = from.begin();
+        for (uint32_t i = 0, count = to.count; i < count; ++i)
+            flags[i] = uint8_t(flags[i] & other[i]);
     });
 }
 
 void InvertValueMask(ValueArrayMask& mask)
 {
     ForEachMaskedArray(mask, [](BlobArray<uint8_t>& flags) {
-        for (uint8_t& flag : flags)
-            flag = uint8_t(flag ^ 1);
+        uint8_t* flag = flags.begin();
+        for (uint32_t i = 0, count = flags.count; i < count; ++i)
+            flag[i] = uint8_t(flag[i] ^ 1);
     });
 }
 

@@ -18,6 +18,7 @@ class AnimatorControllerPlayable;
 class RuntimeAnimatorController;
 class Transform;
 struct AnimationSetBindings;
+struct JobArrayEntry;
 struct AnimationSetClipMemory;
 struct AvatarConstant;
 struct AvatarFrameInput;
@@ -201,6 +202,15 @@ private:
     static void HumanPoseJob(void* animator);
     static void IKJob(void* animator);
     static void WritePoseJob(void* animator);
+    // Consecutive entries of a stage's job array, run by one job.
+    struct JobRun
+    {
+        const JobArrayEntry* first;
+        uint32_t count;
+    };
+    static void RunJobBatch(JobArrayEntry* jobs, const dynamic_array<Animator*>& animators, JobFunc function);
+    static void RunJobEntries(const JobArrayEntry* entries, uint32_t count);
+    static void RunJobRun(void* run);
     // Asks for the cache lines a stage pass reads of this Animator, and of its frame records.
     void PrefetchStageFields() const;
     void PrefetchFrameRecords() const;

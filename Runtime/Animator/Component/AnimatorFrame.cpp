@@ -22,6 +22,7 @@
 #include "Runtime/Animator/Playables/AnimationClipPlayable.h"
 #include "Runtime/Animator/Playables/AnimatorControllerPlayable.h"
 #include "Runtime/CoreServices/Jobs/JobQueue.h"
+#include "Runtime/CoreServices/Jobs/JobRanges.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/ObjectModel/GameObject.h"
@@ -61,27 +62,29 @@ struct PhaseScope
     uint32_t bit;
 };
 
+// A phase's list of Animators: up to kStackJobCount of them on the stack, as the job array (a
+// frame of few Animators then allocates nothing), else a temporary allocation.
+struct StageAnimatorList
+{
+    explicit StageAnimatorList(size_t count)
+    {
+        list.assign_external(storage, storage + kStackJobCount);
+        list.clear();
+        list.reserve(count);
+    }
+    Animator* storage[kStackJobCount];
+    AnimatorList list {kMemTempAlloc};
+};
+
 struct DestroyForbiddenScope
 {
     DestroyForbiddenScope() { SetImmediateDestroyForbidden(1); }
     ~DestroyForbiddenScope() { SetImmediateDestroyForbidden(0); }
 };
 
-// One job per Animator of the list, scheduled as one group and waited for at once.
-void RunJobBatch(JobArrayEntry* jobs, const AnimatorList& animators, JobFunc function)
-{
-    uint32_t count = 0;
-    for (Animator* animator : animators)
-    {
-        if (animator->IsReady())
-            jobs[count++] = JobArrayEntry {function, animator};
-    }
-    if (count == 0)
-        return;
-    JobWaitHandle handle;
-    ScheduleJobArray(handle, jobs, count);
-    WaitForJobHandle(handle);
-}
+// Below this many Animators a job costs its hand-off to a worker (the job records, the
+// Animators' lines moving between processors) more than it saves.
+constexpr uint64_t kMinAnimatorsPerJob = 16;
 
 // The stage list's players are the Animators (the director's entries for this stage).
 void PrefetchEntryAhead(const dynamic_array<DirectorStageEntry>& entries, size_t index)
@@ -155,6 +158,55 @@ void Animator::PrefetchAhead(Animator* const* animators, size_t count, size_t in
         animators[index + 1]->PrefetchFrameRecords();
 }
 
+// One entry per ready Animator of the list, run as one group: consecutive runs of entries, one
+// job each, so that a worker walks its Animators in order and the main thread helps; a batch too
+// small for two runs (or without workers) runs here, in list order.
+void Animator::RunJobBatch(JobArrayEntry* jobs, const AnimatorList& animators, JobFunc function)
+{
+    uint32_t count = 0;
+    for (Animator* animator : animators)
+    {
+        if (animator->IsReady())
+            jobs[count++] = JobArrayEntry {function, animator};
+    }
+    if (count == 0)
+        return;
+    JobRange ranges[kMaxJobRanges];
+    const int runCount = SplitIndicesIntoJobRanges(ranges, count, kMinAnimatorsPerJob);
+    if (runCount <= 1)
+    {
+        RunJobEntries(jobs, count);
+        return;
+    }
+    JobRun runs[kMaxJobRanges];
+    JobArrayEntry runJobs[kMaxJobRanges];
+    for (int i = 0; i < runCount; ++i)
+    {
+        runs[i] = JobRun {jobs + ranges[i].start, uint32_t(ranges[i].count)};
+        runJobs[i] = JobArrayEntry {&RunJobRun, &runs[i]};
+    }
+    JobWaitHandle handle;
+    ScheduleJobArray(handle, runJobs, uint32_t(runCount));
+    WaitForJobHandle(handle);
+}
+
+void Animator::RunJobEntries(const JobArrayEntry* entries, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        // The next Animator's records arrive while this one's job runs.
+        if (i + 1 < count)
+            static_cast<const Animator*>(entries[i + 1].userData)->PrefetchJobRecords();
+        entries[i].function(entries[i].userData);
+    }
+}
+
+void Animator::RunJobRun(void* run)
+{
+    const auto& entries = *static_cast<const JobRun*>(run);
+    RunJobEntries(entries.first, entries.count);
+}
+
 void Animator::PrepareStage(dynamic_array<DirectorStageEntry>& entries)
 {
     RunStage(entries, true, false, false);
@@ -189,8 +241,8 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
     JobArrayEntry* jobs = stackJobs;
     if (entries.size() > kStackJobCount)
         jobs = static_cast<JobArrayEntry*>(RADIR_MALLOC(kMemTempAlloc, entries.size() * sizeof(JobArrayEntry)));
-    AnimatorList selected(kMemTempAlloc);
-    selected.reserve(entries.size());
+    StageAnimatorList selectedList(entries.size());
+    AnimatorList& selected = selectedList.list;
 
     if (prepare)
     {
@@ -248,8 +300,8 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
     if (process)
     {
         selected.clear();
-        AnimatorList humanoids(kMemTempAlloc);
-        humanoids.reserve(entries.size());
+        StageAnimatorList humanoidList(entries.size());
+        AnimatorList& humanoids = humanoidList.list;
         int maxLayers = 0;
         for (size_t i = 0; i < entries.size(); ++i)
         {

@@ -78,11 +78,16 @@ int32_t CurveAt(const int16_t* curves, uint32_t value)
 void WriteVectorValues(const int16_t* curves, const float* clipOutput, float w, const BlobArray<float4>& defaults,
     BlobArray<float4>& values, BlobArray<uint8_t>& mask, uint8_t defaultMark)
 {
-    for (uint32_t i = 0; i < values.count; ++i)
+    // Resolved once: a store through an offset pointer could change the offset, so the compiler
+    // would resolve the three arrays again for every value.
+    float4* out = values.begin();
+    const float4* fallback = defaults.begin();
+    uint8_t* written = mask.begin();
+    for (uint32_t i = 0, count = values.count; i < count; ++i)
     {
         const int32_t j = CurveAt(curves, i);
-        values[i] = j != -1 ? Vector3At(clipOutput, j, w) : defaults[i];
-        mask[i] = j != -1 ? 1 : defaultMark;
+        out[i] = j != -1 ? Vector3At(clipOutput, j, w) : fallback[i];
+        written[i] = j != -1 ? 1 : defaultMark;
     }
 }
 } // namespace
@@ -108,18 +113,20 @@ void WriteValuesFromClip(const ValueArray& defaults, const float* clipOutput, co
 {
     WriteVectorValues(clipRecord.positionCurves, clipOutput, 0.0f, defaults.m_PositionValues, values.m_PositionValues,
         mask.m_PositionValues, defaultMark);
-    for (uint32_t i = 0; i < values.m_QuaternionValues.count; ++i)
+    float4* rotations = values.m_QuaternionValues.begin();
+    const float4* defaultRotations = defaults.m_QuaternionValues.begin();
+    uint8_t* rotationMask = mask.m_QuaternionValues.begin();
+    for (uint32_t i = 0, count = values.m_QuaternionValues.count; i < count; ++i)
     {
         const int32_t j = CurveAt(clipRecord.rotationCurves, i);
         const int32_t e = CurveAt(clipRecord.eulerCurves, i);
         if (j != -1)
-            values.m_QuaternionValues[i]
-                = float4(clipOutput[j], clipOutput[j + 1], clipOutput[j + 2], clipOutput[j + 3]);
+            rotations[i] = float4(clipOutput[j], clipOutput[j + 1], clipOutput[j + 2], clipOutput[j + 3]);
         else if (e != -1)
-            values.m_QuaternionValues[i] = EulerDegreesToQuaternion(clipOutput + e, CurveAt(clipRecord.eulerOrders, i));
+            rotations[i] = EulerDegreesToQuaternion(clipOutput + e, CurveAt(clipRecord.eulerOrders, i));
         else
-            values.m_QuaternionValues[i] = defaults.m_QuaternionValues[i];
-        mask.m_QuaternionValues[i] = j != -1 || e != -1 ? 1 : defaultMark;
+            rotations[i] = defaultRotations[i];
+        rotationMask[i] = j != -1 || e != -1 ? 1 : defaultMark;
     }
     WriteVectorValues(clipRecord.scaleCurves, clipOutput, 1.0f, defaults.m_ScaleValues, values.m_ScaleValues,
         mask.m_ScaleValues, defaultMark);
