@@ -596,8 +596,6 @@ void InstallScriptingWrapperBinding()
         &ScriptingGCHandleNewPinned,
         &ScriptingGCHandleFree,
         &ScriptingObjectSetCachedPtr,
-        [](ScriptingObjectPtr wrapper, InstanceID instanceID)
-        { ScriptingObjectSetInstanceID(wrapper, int32_t(instanceID)); },
     };
     SetScriptingWrapperBinding(&binding);
 }

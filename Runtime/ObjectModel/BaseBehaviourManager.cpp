@@ -21,21 +21,34 @@ void BaseBehaviourManager::MergePendingLists()
         MoveAllToBack(lists.pending, lists.active);
 }
 
-// Each bucket's members move to a list on the frame and return one by one just before they run.
-// A behaviour removed during the pass is unlinked from wherever it waits, so it is not called;
-// one added during the pass waits in its bucket's pending list for the next pass.
+BehaviourListIterator::BehaviourListIterator(List<Behaviour>& active)
+    : m_Active(active)
+{
+    MoveAllToBack(m_Active, m_Waiting);
+}
+
+BehaviourListIterator::~BehaviourListIterator()
+{
+    MoveAllToBack(m_Waiting, m_Active);
+}
+
+Behaviour* BehaviourListIterator::Next()
+{
+    if (m_Waiting.empty())
+        return nullptr;
+    BehaviourListNode& node = *m_Waiting.First();
+    m_Active.push_back(node);
+    return node.GetOwner();
+}
+
+// A behaviour added during the pass waits in its bucket's pending list for the next pass.
 void BaseBehaviourManager::RunPass(Operation operation)
 {
     MergePendingLists();
     for (auto& [order, lists] : m_Lists)
     {
-        List<Behaviour> waiting;
-        MoveAllToBack(lists.active, waiting);
-        while (!waiting.empty())
-        {
-            BehaviourListNode& node = *waiting.First();
-            lists.active.push_back(node);
-            (node.GetOwner()->*operation)();
-        }
+        BehaviourListIterator iterator(lists.active);
+        while (Behaviour* behaviour = iterator.Next())
+            (behaviour->*operation)();
     }
 }

@@ -14,6 +14,26 @@ struct BehaviourLists
     List<Behaviour> pending;
 };
 
+// Walks one bucket's active list while the behaviours it calls add and remove others: the members
+// move to a list of their own and return to the end of the active list one by one, just before
+// they run. A behaviour removed meanwhile is unlinked from wherever it waits, so it is not reached.
+class BehaviourListIterator
+{
+public:
+    explicit BehaviourListIterator(List<Behaviour>& active);
+    BehaviourListIterator(const BehaviourListIterator&) = delete;
+    BehaviourListIterator& operator=(const BehaviourListIterator&) = delete;
+    // Members not reached go back to the active list, in their order.
+    ~BehaviourListIterator();
+
+    // The next behaviour, already back in the active list; null after the last.
+    Behaviour* Next();
+
+private:
+    List<Behaviour>& m_Active;
+    List<Behaviour> m_Waiting;
+};
+
 // An ordered set of behaviours that the player loop runs once per stage, in ascending execution
 // order and, within an order, in the order they were added. Removing a behaviour is unlinking its
 // node; the manager is not consulted, so removal is constant time and safe during a pass.

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Runtime/ObjectModel/InstanceID.h"
-
 #include <cstdint>
 
 class Object;
@@ -14,14 +12,15 @@ using ScriptingObjectPtr = managed::Object*;
 using ScriptingGCHandle = uint32_t;
 
 // What the object model needs from the scripting runtime to keep an object's script-side
-// wrapper: a pinned collector handle and the wrapper's two engine fields. The scripting bridge
-// installs it when the runtime starts; without it an object stores the wrapper pointer only.
+// wrapper: a pinned collector handle and the wrapper's native pointer. The wrapper's instance id
+// outlives the object (scripts compare a destroyed object by it), so nothing here clears it. The
+// scripting bridge installs it when the runtime starts; without it an object stores the wrapper
+// pointer only.
 struct ScriptingWrapperBinding
 {
     ScriptingGCHandle (*newPinnedHandle)(ScriptingObjectPtr wrapper);
     void (*freeHandle)(ScriptingGCHandle handle);
     void (*setCachedPtr)(ScriptingObjectPtr wrapper, Object* object);
-    void (*setInstanceID)(ScriptingObjectPtr wrapper, InstanceID instanceID);
 };
 
 // Installs the binding (the table must outlive its use); null removes it. Main thread.

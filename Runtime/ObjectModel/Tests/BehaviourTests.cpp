@@ -1,9 +1,13 @@
+#include "Runtime/ObjectModel/BaseBehaviourManager.h"
 #include "Runtime/ObjectModel/BehaviourManager.h"
 #include "Runtime/ObjectModel/Tests/BehaviourTestSupport.h"
 #include "Runtime/Serialization/Tests/TransferTestSupport.h"
 #include "Runtime/Serialization/TypeTree.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
 
 namespace
 {
@@ -27,6 +31,32 @@ TEST_F(BehaviourTest, DisablingANotYetRunBehaviourSkipsItInThisPass)
     first.onUpdate = [&] { second.SetEnabled(false); };
     GetBehaviourManager()->Update();
     EXPECT_EQ(Calls("update"), "first:update third:update");
+}
+
+// A walk left before its end (a pass cut short) must not lose the members it has not reached.
+TEST(BehaviourListIteratorTest, MembersNotReachedReturnToTheListInOrder)
+{
+    auto owner = [](uintptr_t n) { return reinterpret_cast<Behaviour*>(0x1000 + 16 * n); };
+    List<Behaviour> active;
+    BehaviourListNode a(owner(1)), b(owner(2)), c(owner(3));
+    active.push_back(a);
+    active.push_back(b);
+    active.push_back(c);
+    {
+        BehaviourListIterator iterator(active);
+        EXPECT_EQ(iterator.Next(), owner(1));
+        b.RemoveFromList();
+        EXPECT_EQ(iterator.Next(), owner(3));
+        active.push_back(b);
+    }
+    {
+        BehaviourListIterator iterator(active);
+        EXPECT_EQ(iterator.Next(), owner(1));
+    }
+    std::vector<Behaviour*> order;
+    for (BehaviourListNode* node = active.First(); node != active.End(); node = node->GetNext())
+        order.push_back(node->GetOwner());
+    EXPECT_EQ(order, (std::vector<Behaviour*> {owner(1), owner(3), owner(2)}));
 }
 
 TEST_F(BehaviourTest, BehaviourEnabledDuringThePassFirstRunsInTheNextPass)

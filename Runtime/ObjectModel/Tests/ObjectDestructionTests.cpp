@@ -14,7 +14,6 @@
 namespace
 {
 std::string gSteps;
-Object* gProbe = nullptr;
 
 std::string Describe(const char* step, const Object* object)
 {
@@ -40,7 +39,6 @@ DestructionProbe* CreateProbe()
     void* memory = MallocLabeled(sizeof(DestructionProbe), alignof(DestructionProbe), kMemBaseObject, 0, "", 0);
     DestructionProbe* probe = new (memory) DestructionProbe(kMemBaseObject, kCreateObjectDefault);
     Object::AssignNewInstanceID(probe);
-    gProbe = probe;
     return probe;
 }
 
@@ -54,11 +52,7 @@ struct WrapperSide
     static ScriptingGCHandle NewPinned(ScriptingObjectPtr) { return 7; }
     static void Free(ScriptingGCHandle handle) { gSteps += "free(" + std::to_string(handle) + ") "; }
     static void SetCachedPtr(ScriptingObjectPtr, Object* object) { gSteps += object ? "cache " : "uncache "; }
-    static void SetInstanceID(ScriptingObjectPtr, InstanceID id)
-    {
-        gSteps += "wrapperID(" + std::to_string(id) + ", object id " + std::to_string(gProbe->GetInstanceID()) + ") ";
-    }
-    static constexpr ScriptingWrapperBinding kBinding = {&NewPinned, &Free, &SetCachedPtr, &SetInstanceID};
+    static constexpr ScriptingWrapperBinding kBinding = {&NewPinned, &Free, &SetCachedPtr};
 };
 
 class ObjectDestruction : public FreshObjectModelTest

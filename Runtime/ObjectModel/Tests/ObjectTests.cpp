@@ -41,14 +41,12 @@ struct WrapperRecorder
     static inline int handlesMade = 0;
     static inline int handlesFreed = 0;
     static inline Object* lastCachedPtr = reinterpret_cast<Object*>(1);
-    static inline InstanceID lastInstanceID = 1;
 
     static ScriptingGCHandle NewPinned(ScriptingObjectPtr) { return ScriptingGCHandle(++handlesMade + 100); }
     static void Free(ScriptingGCHandle) { ++handlesFreed; }
     static void SetCachedPtr(ScriptingObjectPtr, Object* object) { lastCachedPtr = object; }
-    static void SetInstanceID(ScriptingObjectPtr, InstanceID id) { lastInstanceID = id; }
 
-    static constexpr ScriptingWrapperBinding kBinding = {&NewPinned, &Free, &SetCachedPtr, &SetInstanceID};
+    static constexpr ScriptingWrapperBinding kBinding = {&NewPinned, &Free, &SetCachedPtr};
 };
 
 TEST(ManagedWrapper, IsPinnedWhileSetAndReleasedOnClear)
