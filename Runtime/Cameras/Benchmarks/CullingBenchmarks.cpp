@@ -1,6 +1,7 @@
 // Scene culling of 100,000 bounds against a camera's six planes: the culling jobs (all the
 // engine's workers, candidate filter, packing) beside a plain single-threaded structure-of-arrays
-// loop over the same boxes. Counters: millions of nodes per second (nodes per microsecond), and
+// loop over the same boxes. The jobs and the one-thread range test also run over the first 1,000
+// and 2,000 boxes, either side of the size below which the jobs cull on the calling thread. Counters: millions of nodes per second (nodes per microsecond), and
 // per core for the jobs (workers + the main thread).
 #include "Runtime/Cameras/Benchmarks/BenchmarkFrustum.h"
 #include "Runtime/Cameras/Culling/CullingJobs.h"
@@ -66,47 +67,58 @@ void EnsureJobSystem()
     (void)created;
 }
 
+// The scene's parameters over its first `count` boxes.
+SceneCullingParameters FirstNodes(const CullingBenchmarkScene& scene, size_t count)
+{
+    SceneCullingParameters parameters = scene.parameters;
+    parameters.nodeLists[kCullingDynamicNodes].count = count;
+    return parameters;
+}
+
 void BM_CullingJobs(benchmark::State& state)
 {
     EnsureJobSystem();
     CullingBenchmarkScene& scene = BenchmarkScene();
-    std::vector<int32_t> storage(scene.nodes.size());
+    const size_t count = size_t(state.range(0));
+    const SceneCullingParameters parameters = FirstNodes(scene, count);
+    std::vector<int32_t> storage(count);
     CullResults results;
     results.lists[kCullingDynamicNodes].indices = storage.data();
     for (auto _ : state)
     {
         JobWaitHandle fence;
-        ScheduleSceneCullingJobs(fence, JobWaitHandle(), scene.parameters, results);
+        ScheduleSceneCullingJobs(fence, JobWaitHandle(), parameters, results);
         WaitForJobHandle(fence);
         benchmark::DoNotOptimize(results.lists[kCullingDynamicNodes].size);
     }
     const double cores = double(GetJobQueueWorkerThreadCount() + 1);
     state.counters["Mnodes_per_s"]
-        = benchmark::Counter(double(kCullingBenchmarkNodes) * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+        = benchmark::Counter(double(count) * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
     state.counters["Mnodes_per_s_per_core"] = benchmark::Counter(
-        double(kCullingBenchmarkNodes) * double(state.iterations()) / 1e6 / cores, benchmark::Counter::kIsRate);
+        double(count) * double(state.iterations()) / 1e6 / cores, benchmark::Counter::kIsRate);
     state.counters["visible"] = double(results.lists[kCullingDynamicNodes].size);
 }
-BENCHMARK(BM_CullingJobs)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CullingJobs)->Arg(1000)->Arg(2000)->Arg(kCullingBenchmarkNodes)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The jobs' range test on this thread alone: the engine's per-node cost without scheduling.
 void BM_CullingOneRange(benchmark::State& state)
 {
     CullingBenchmarkScene& scene = BenchmarkScene();
-    std::vector<int32_t> output(scene.nodes.size());
+    const size_t count = size_t(state.range(0));
+    const SceneCullingParameters parameters = FirstNodes(scene, count);
+    std::vector<int32_t> output(count);
     int kept = 0;
     for (auto _ : state)
     {
         int32_t firstInvalid = -1;
-        kept = CullNodeListImmediate(
-            scene.parameters.nodeLists[kCullingDynamicNodes], scene.parameters, output.data(), firstInvalid);
+        kept = CullNodeListImmediate(parameters.nodeLists[kCullingDynamicNodes], parameters, output.data(), firstInvalid);
         benchmark::DoNotOptimize(output.data());
     }
     state.counters["Mnodes_per_s"]
-        = benchmark::Counter(double(kCullingBenchmarkNodes) * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+        = benchmark::Counter(double(count) * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
     state.counters["visible"] = double(kept);
 }
-BENCHMARK(BM_CullingOneRange)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CullingOneRange)->Arg(1000)->Arg(2000)->Arg(kCullingBenchmarkNodes)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The yardstick: every box against six planes, one thread, no candidate filter.
 void BM_PlainSoALoop(benchmark::State& state)

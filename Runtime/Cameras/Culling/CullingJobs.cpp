@@ -197,9 +197,13 @@ void ScheduleSceneCullingJobs(JobWaitHandle& cullFence, const JobWaitHandle& dep
     }
     if (nonEmpty == 0)
         return;
-    if (GetJobQueue() == nullptr)
+    uint64_t total = 0;
+    for (const CullingNodeList& list : parameters.nodeLists)
+        total += list.count;
+    // No job system (tools, some tests), or a set so small that scheduling, waking and waiting for
+    // the workers costs more than its tests: the same tests on this thread.
+    if (GetJobQueue() == nullptr || (total < uint64_t(kMaximumNodesCulledInline) && dependency.IsEmpty()))
     {
-        // No job system (tools, some tests): the same tests on this thread.
         for (int i = 0; i < kCullingNodeListCount; ++i)
             results.lists[i].size = CullNodeListImmediate(
                 parameters.nodeLists[i], parameters, results.lists[i].indices, results.firstInvalidNode[i]);

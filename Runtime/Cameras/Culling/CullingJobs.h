@@ -8,9 +8,14 @@
 
 constexpr int kMinimumNodesPerCullingJob = 256;
 constexpr int kMinimumNodesPerCasterCullingJob = 4096;
+// Fewer nodes than this in all lists together are culled on the scheduling thread when nothing
+// must run first: below it the hand-off to the workers costs more than the tests it shares out.
+constexpr int kMaximumNodesCulledInline = 1024;
 
 // Schedules, after `dependency`, the range jobs and the packing job of every non-empty node list
-// and joins their handles into `cullFence` (left empty when every list is empty). The output
+// and joins their handles into `cullFence` (left empty when every list is empty, and when the
+// lists were culled before the return: fewer than kMaximumNodesCulledInline nodes and no
+// dependency). The output
 // lists must have room for their node list's whole count; the parameters and the scene stay
 // untouched until the fence is waited for.
 void ScheduleSceneCullingJobs(JobWaitHandle& cullFence, const JobWaitHandle& dependency,

@@ -285,6 +285,10 @@ void SetLightScissorRect(const Rectf& lightRect, const RectInt& viewport, bool r
 
 bool ObjectUsesLightProbes(const BaseRenderer& renderer, uint32_t flags)
 {
+    // A scene without probes answers before the renderer is read: the forward loop asks this of
+    // every object, and that read alone would bring each renderer's lines into the cache there.
+    if ((flags & (kObjectLightProbesHaveTetrahedra | kObjectLightProbesHavePositions)) == 0)
+        return false;
     const int usage = renderer.GetLightProbeUsage();
     const bool available = (usage == 1 && (flags & kObjectLightProbesHaveTetrahedra) != 0)
         || (usage == 2 && (flags & kObjectLightProbesHavePositions) != 0);

@@ -179,3 +179,45 @@ TEST_F(CullingJobsTest, AnEmptyRangeContributesNothingToThePackedList)
         expected.push_back(i < 100 ? i : 1800 + i);
     EXPECT_EQ(CullDynamicNodesWithJobs(scene, parameters), expected);
 }
+
+TEST_F(CullingJobsTest, ASmallSetIsCulledBeforeTheReturnAndALargerOneOrAfterADependencyByTheJobs)
+{
+    SceneCullingParameters parameters;
+    CameraParameters(parameters);
+    JobWaitHandle dependency;
+    ScheduleJob(dependency, [](void*) { }, nullptr);
+    const struct
+    {
+        int nodes;
+        bool afterDependency;
+        bool culledBeforeReturn;
+    } cases[] = {
+        {kMaximumNodesCulledInline - 1, false, true},
+        {kMaximumNodesCulledInline, false, false},
+        {kMaximumNodesCulledInline - 1, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        Scene scene;
+        for (int i = 0; i < c.nodes; ++i)
+            scene.Add(i % 3 == 0 ? Vector3f(0, 0, 50) : Vector3f(0, 0, -50));
+        parameters.nodeLists[kCullingDynamicNodes] = scene.List();
+        CullResults results;
+        std::vector<int32_t> storage(scene.nodes.size());
+        results.lists[kCullingDynamicNodes].indices = storage.data();
+        JobWaitHandle fence;
+        ScheduleSceneCullingJobs(fence, c.afterDependency ? dependency : JobWaitHandle(), parameters, results);
+        EXPECT_EQ(fence.IsEmpty(), c.culledBeforeReturn) << c.nodes;
+        if (c.culledBeforeReturn)
+        {
+            EXPECT_EQ(results.lists[kCullingDynamicNodes].size, (c.nodes + 2) / 3) << "filled before any wait";
+        }
+        WaitForJobHandle(fence);
+        std::vector<int32_t> expected;
+        for (int i = 0; i < c.nodes; i += 3)
+            expected.push_back(i);
+        storage.resize(size_t(results.lists[kCullingDynamicNodes].size));
+        EXPECT_EQ(storage, expected) << c.nodes << (c.afterDependency ? " after a dependency" : "");
+    }
+    WaitForJobHandle(dependency);
+}
