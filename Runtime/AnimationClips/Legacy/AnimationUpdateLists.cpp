@@ -15,14 +15,21 @@ void CreateAnimationUpdateLists()
 {
     if (gAnimationUpdateLists == nullptr)
         gAnimationUpdateLists = NewLabelled<AnimationUpdateLists>(kMemAnimation);
-    GetPlayerLoopHooks().AnimationUpdate = &UpdateAnimationLists;
+    // The spare slot holds the same function: the loop never calls it, but a reader of the
+    // hook record sees what the module publishes.
+    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    hooks.AnimationUpdate = &UpdateAnimationLists;
+    hooks.AnimationSpare = &UpdateAnimationLists;
     CreateAnimationStateNetworkProvider();
 }
 
 void DestroyAnimationUpdateLists()
 {
-    if (GetPlayerLoopHooks().AnimationUpdate == &UpdateAnimationLists)
-        GetPlayerLoopHooks().AnimationUpdate = nullptr;
+    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    if (hooks.AnimationUpdate == &UpdateAnimationLists)
+        hooks.AnimationUpdate = nullptr;
+    if (hooks.AnimationSpare == &UpdateAnimationLists)
+        hooks.AnimationSpare = nullptr;
     DeleteLabelled(gAnimationUpdateLists, kMemAnimation);
     gAnimationUpdateLists = nullptr;
     DestroyAnimationStateNetworkProvider();
