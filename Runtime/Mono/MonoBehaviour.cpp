@@ -200,7 +200,7 @@ void MonoBehaviour::SetClass(ScriptingClassPtr klass, ScriptingObjectPtr instanc
     Rebind(klass, nullptr, instance);
 }
 
-void MonoBehaviour::CopyScriptForClone(const MonoBehaviour& source)
+void MonoBehaviour::CopyScriptFrom(const MonoBehaviour& source)
 {
     if (static_cast<MonoScript*>(source.m_Script) != nullptr)
         SetScript(source.m_Script);
