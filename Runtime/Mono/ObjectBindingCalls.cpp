@@ -337,7 +337,7 @@ const std::atomic<uint32_t>* ComponentBinding_GetComponentChangeCounter()
 }
 
 // A null name and a name the tag manager does not know raise; the script gets no false answer.
-int ScriptStringToTag(ScriptingStringPtr name)
+int TagIndexFromScriptString(ScriptingStringPtr name)
 {
     if (name == nullptr)
         RaiseNullReferenceException("%s", "Tag: tag name is null.");
@@ -352,7 +352,7 @@ int ScriptStringToTag(ScriptingStringPtr name)
 bool ComponentBinding_CompareTag(ScriptingObjectPtr wrapper, ScriptingStringPtr tag)
 {
     Radir::Component& component = ComponentOf(wrapper);
-    const int index = ScriptStringToTag(tag);
+    const int index = TagIndexFromScriptString(tag);
     Radir::GameObject* gameObject = component.GetGameObjectPtr();
     return gameObject != nullptr && gameObject->GetTag() == index;
 }
@@ -462,7 +462,7 @@ ScriptingStringPtr GameObjectBinding_GetTag(ScriptingObjectPtr wrapper)
 void GameObjectBinding_SetTag(ScriptingObjectPtr wrapper, ScriptingStringPtr tag)
 {
     Radir::GameObject& gameObject = GameObjectOf(wrapper);
-    gameObject.SetTag(uint16_t(ScriptStringToTag(tag)));
+    gameObject.SetTag(uint16_t(TagIndexFromScriptString(tag)));
 }
 
 // An engine type is added by its class id, a script class as a script component.
