@@ -15,21 +15,14 @@ void CreateAnimationUpdateLists()
 {
     if (gAnimationUpdateLists == nullptr)
         gAnimationUpdateLists = NewLabelled<AnimationUpdateLists>(kMemAnimation);
-    // The spare slot holds the same function: the loop never calls it, but a reader of the
-    // hook record sees what the module publishes.
-    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
-    hooks.AnimationUpdate = &UpdateAnimationLists;
-    hooks.AnimationSpare = &UpdateAnimationLists;
+    GetPlayerLoopHooks().AnimationUpdate = &UpdateAnimationLists;
     CreateAnimationStateNetworkProvider();
 }
 
 void DestroyAnimationUpdateLists()
 {
-    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
-    if (hooks.AnimationUpdate == &UpdateAnimationLists)
-        hooks.AnimationUpdate = nullptr;
-    if (hooks.AnimationSpare == &UpdateAnimationLists)
-        hooks.AnimationSpare = nullptr;
+    if (GetPlayerLoopHooks().AnimationUpdate == &UpdateAnimationLists)
+        GetPlayerLoopHooks().AnimationUpdate = nullptr;
     DeleteLabelled(gAnimationUpdateLists, kMemAnimation);
     gAnimationUpdateLists = nullptr;
     DestroyAnimationStateNetworkProvider();

@@ -585,23 +585,6 @@ TEST(AnimationUpdateListsRecord, IsCountedUnderTheAnimationLabel)
         DestroyAnimationUpdateLists();
 }
 
-// The module publishes its update in the spare slot too, and takes both back when it stops.
-TEST(AnimationUpdateListsRecord, FillsTheUpdateAndSpareHooksAndClearsThem)
-{
-    EnsureMemoryManagerReady();
-    AnimationUpdateLists* existing = GetAnimationUpdateLists();
-    if (existing != nullptr && !(existing->frameList.empty() && existing->fixedList.empty()))
-        GTEST_SKIP() << "components are still listed";
-    CreateAnimationUpdateLists();
-    EXPECT_EQ(GetPlayerLoopHooks().AnimationUpdate, &UpdateAnimationLists);
-    EXPECT_EQ(GetPlayerLoopHooks().AnimationSpare, &UpdateAnimationLists);
-    DestroyAnimationUpdateLists();
-    EXPECT_EQ(GetPlayerLoopHooks().AnimationUpdate, nullptr);
-    EXPECT_EQ(GetPlayerLoopHooks().AnimationSpare, nullptr);
-    if (existing != nullptr)
-        CreateAnimationUpdateLists();
-}
-
 class LegacyAnimationFrames : public LegacyAnimationTest, protected PlayerFrameDriver
 {
 protected:
