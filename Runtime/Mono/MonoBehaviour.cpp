@@ -663,7 +663,6 @@ void MonoBehaviour::RemoveFromManager()
 {
     UnlinkNodes();
     RemoveImageEffect();
-    SetAudioFilterBypass(true);
     if (IsStateMachineAsset())
         return;
     if (GetInstance() != nullptr && m_DidAwake)
@@ -675,6 +674,10 @@ void MonoBehaviour::RemoveFromManager()
         if (DelayedCallManager* calls = GetDelayedCallManager())
             calls->CancelDelayedCalls(GetInstanceID(), &DelayedCallStart);
     }
+    // Muted last: the filter still plays while OnDisable runs, and one that enabled the
+    // behaviour again keeps it playing.
+    if (!IsAddedToManager())
+        SetAudioFilterBypass(true);
 }
 
 void MonoBehaviour::OnBeforeDestroy()
