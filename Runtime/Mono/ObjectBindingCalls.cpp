@@ -67,10 +67,8 @@ void DisableBehavioursOf(Object& object)
     }
 }
 
-// Destruction works from the instance id, so a wrapper whose object is already gone is no error.
-void ObjectBinding_Destroy(ScriptingObjectPtr wrapper, float delay)
+void DestroyObjectDelayedForScript(InstanceID instanceID, float delay)
 {
-    const InstanceID instanceID = wrapper != nullptr ? ScriptingObjectGetInstanceID(wrapper) : 0;
     Object* object = Object::IDToPointer(instanceID);
     if (object == nullptr)
         return;
@@ -80,6 +78,18 @@ void ObjectBinding_Destroy(ScriptingObjectPtr wrapper, float delay)
     object = Object::IDToPointer(instanceID);
     if (object != nullptr)
         DestroyObjectDelayed(object, delay);
+}
+
+// Destruction works from the instance id, so a wrapper whose object is already gone is no error.
+void ObjectBinding_Destroy(ScriptingObjectPtr wrapper, float delay)
+{
+    DestroyObjectDelayedForScript(wrapper != nullptr ? ScriptingObjectGetInstanceID(wrapper) : 0, delay);
+}
+
+void DestroyObjectImmediateForScript(Object* object)
+{
+    if (object != nullptr)
+        DestroyObjectWithChecks(object, false);
 }
 
 void ObjectBinding_DestroyImmediate(ScriptingObjectPtr wrapper, bool /*allowDestroyingAssets*/)
@@ -96,7 +106,7 @@ void ObjectBinding_DestroyImmediate(ScriptingObjectPtr wrapper, bool /*allowDest
                 0, "", 0, kLogModeError, 0);
         return;
     }
-    DestroyObjectWithChecks(object, false);
+    DestroyObjectImmediateForScript(object);
 }
 
 ScriptingStringPtr ObjectBinding_ToString(ScriptingObjectPtr wrapper)
