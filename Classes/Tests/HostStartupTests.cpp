@@ -45,6 +45,7 @@
 #include "Runtime/Player/EngineInitialization.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
+#include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/Screenshots.h"
 #include "Runtime/Player/TimeManager.h"
@@ -141,6 +142,7 @@ enum ChildFailure : int
     kCrateNotOnItsBody,
     kCrateDidNotFall,
     kFrameTimeNotStarted,
+    kRenderingNotFinishedFirst,
 };
 
 // The engine's clock run ahead by one 60 Hz frame per reading, so frames that take far less
@@ -757,7 +759,23 @@ TEST_F(HostStartupTests, EngineRunsFramesAndShutsDownWithPlayerSettingsLast)
                 if (GameManager* manager = GetGameManagerPtr(slot))
                     manager->AddEvent(&RecordManagerDestroyed, reinterpret_cast<void*>(intptr_t(slot)));
             }
+            // The device finishes its rendering once, while the scene's objects still live.
+            static void (*s_DeviceFinish)() = GetPlayerLoopServices().finishRendering;
+            static int s_FinishesWithObjectsAlive = 0;
+            static int s_Finishes = 0;
+            PlayerLoopServices services = GetPlayerLoopServices();
+            services.finishRendering = []
+            {
+                ++s_Finishes;
+                if (CountLiveObjects(Radir::GameObject::kClassID) != 0)
+                    ++s_FinishesWithObjectsAlive;
+                if (s_DeviceFinish != nullptr)
+                    s_DeviceFinish();
+            };
+            SetPlayerLoopServices(services);
             ShutdownPlayer(true);
+            if (s_Finishes != 1 || s_FinishesWithObjectsAlive != 1)
+                return int(kRenderingNotFinishedFirst);
             if (!ManagersWentInReverseSlotOrder())
                 return int(kManagersOutOfOrder);
             if (CountLiveObjects(Object::kClassID) != 0)

@@ -100,6 +100,10 @@ bool DeviceRecover()
 {
     return GetGfxDevice()->HandleInvalidState();
 }
+void DeviceFinishRendering()
+{
+    GetGfxDevice()->FinishRendering();
+}
 void DeviceSetInvertProjection(bool inverted)
 {
     GetGfxDevice()->SetInvertProjectionMatrix(inverted);
@@ -153,6 +157,7 @@ void InstallDevicePlayerLoopServices()
     services.invalidateDeviceState = &DeviceInvalidateState;
     services.isDeviceValid = &DeviceIsValid;
     services.recoverDevice = &DeviceRecover;
+    services.finishRendering = &DeviceFinishRendering;
     services.setInvertProjection = &DeviceSetInvertProjection;
     services.getSRGBWrite = &DeviceGetSRGBWrite;
     services.setSRGBWrite = &DeviceSetSRGBWrite;
@@ -175,6 +180,7 @@ void RemoveDevicePlayerLoopServices()
     services.invalidateDeviceState = nullptr;
     services.isDeviceValid = nullptr;
     services.recoverDevice = nullptr;
+    services.finishRendering = nullptr;
     services.setInvertProjection = nullptr;
     services.getSRGBWrite = nullptr;
     services.setSRGBWrite = nullptr;

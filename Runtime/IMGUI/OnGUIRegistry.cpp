@@ -25,7 +25,7 @@ bool RunBehaviourGUI(MonoBehaviour& behaviour, int layout, int displayIndex)
 }
 BehaviourControlIds* BehaviourIds(MonoBehaviour& behaviour)
 {
-    return behaviour.GetOrCreateControlIds();
+    return behaviour.GetOrCreateGUIState();
 }
 bool BehaviourUsesLayout(MonoBehaviour& behaviour)
 {

@@ -192,7 +192,7 @@ NetworkView::~NetworkView() = default;
 
 void NetworkView::InitializeClass()
 {
-    SetRPCNameRegistrationHook(&RegisterRPCName);
+    SetRPCRegistrationCallback(&RegisterRPCName);
 }
 
 void NetworkView::Reset()

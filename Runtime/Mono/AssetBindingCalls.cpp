@@ -162,9 +162,8 @@ ScriptingObjectPtr ResourcesLoad(ScriptingStringPtr path, ScriptingObjectPtr sys
     return found;
 }
 
-void ResourcesUnloadAsset(ScriptingObjectPtr wrapper)
+void UnloadAssetForScript(Object* object)
 {
-    Object* object = wrapper != nullptr ? ScriptingObjectGetCachedPtr(wrapper) : nullptr;
     if (object == nullptr)
         return;
     if (!object->IsPersistent())
@@ -186,6 +185,11 @@ void ResourcesUnloadAsset(ScriptingObjectPtr wrapper)
         return;
     }
     DeleteObjectUnderLock(object);
+}
+
+void ResourcesUnloadAsset(ScriptingObjectPtr wrapper)
+{
+    UnloadAssetForScript(wrapper != nullptr ? ScriptingObjectGetCachedPtr(wrapper) : nullptr);
 }
 
 struct ScriptScene

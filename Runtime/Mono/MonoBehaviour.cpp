@@ -200,7 +200,7 @@ void MonoBehaviour::SetClass(ScriptingClassPtr klass, ScriptingObjectPtr instanc
     Rebind(klass, nullptr, instance);
 }
 
-void MonoBehaviour::CopyScriptForClone(const MonoBehaviour& source)
+void MonoBehaviour::CopyScriptFrom(const MonoBehaviour& source)
 {
     if (static_cast<MonoScript*>(source.m_Script) != nullptr)
         SetScript(source.m_Script);
@@ -663,7 +663,6 @@ void MonoBehaviour::RemoveFromManager()
 {
     UnlinkNodes();
     RemoveImageEffect();
-    SetAudioFilterBypass(true);
     if (IsStateMachineAsset())
         return;
     if (GetInstance() != nullptr && m_DidAwake)
@@ -675,6 +674,10 @@ void MonoBehaviour::RemoveFromManager()
         if (DelayedCallManager* calls = GetDelayedCallManager())
             calls->CancelDelayedCalls(GetInstanceID(), &DelayedCallStart);
     }
+    // Muted last: the filter still plays while OnDisable runs, and one that enabled the
+    // behaviour again keeps it playing.
+    if (!IsAddedToManager())
+        SetAudioFilterBypass(true);
 }
 
 void MonoBehaviour::OnBeforeDestroy()

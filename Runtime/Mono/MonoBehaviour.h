@@ -60,7 +60,7 @@ public:
     // A new clone takes over the source's script: its script asset when that resolves, else its
     // class; either way the clone gets its own instance. A source with neither leaves the clone
     // to bind the script reference it reads.
-    void CopyScriptForClone(const MonoBehaviour& source);
+    void CopyScriptFrom(const MonoBehaviour& source);
     const PPtr<MonoScript>& GetScript() const { return m_Script; }
     // Stores the reference without binding: for tools that write data with no runtime running.
     void SetScriptReference(const PPtr<MonoScript>& script) { m_Script = script; }
@@ -126,7 +126,7 @@ public:
     // an OnGUI or the GUI module.
     bool DoGUI(int layout, int displayIndex);
     // The GUI module's id list for this behaviour, made on first request; null without the module.
-    BehaviourControlIds* GetOrCreateControlIds();
+    BehaviourControlIds* GetOrCreateGUIState();
     BehaviourControlIds* GetControlIds() const { return m_ControlIds; }
     // The displays its OnGUI draws on (bit per display), asked of the module when it registers.
     int GetOnGUIDisplayMask() const { return m_OnGUIDisplayMask; }

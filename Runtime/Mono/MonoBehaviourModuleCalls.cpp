@@ -122,7 +122,7 @@ void MonoBehaviour::RenderImageFilter(Object* target, Object* source, Object* de
     InvokeIgnoringException(invocation);
 }
 
-BehaviourControlIds* MonoBehaviour::GetOrCreateControlIds()
+BehaviourControlIds* MonoBehaviour::GetOrCreateGUIState()
 {
     const MonoBehaviourModuleHooks& hooks = GetMonoBehaviourModuleHooks();
     if (m_ControlIds == nullptr && hooks.createControlIds != nullptr)
@@ -137,7 +137,7 @@ bool MonoBehaviour::DoGUI(int layout, int displayIndex)
         return false;
     CallStart();
     ScriptingMethodPtr method = GetMethod(kScriptOnGUI);
-    BehaviourControlIds* ids = GetOrCreateControlIds();
+    BehaviourControlIds* ids = GetOrCreateGUIState();
     if (GetInstance() == nullptr || method == nullptr || ids == nullptr)
         return false;
     return hooks.doGUI(displayIndex, *ids, layout, 0, method, GetClass(), int(GetInstanceID()));

@@ -288,7 +288,7 @@ void RegisterScriptMethodSlot(int slot, ScriptMethodCheck check, const char* nam
         s_ScriptMethodSlots[slot] = ScriptMethodSlotEntry {name, check};
 }
 
-void SetRPCNameRegistrationHook(void (*callback)(const char* methodName))
+void SetRPCRegistrationCallback(void (*callback)(const char* methodName))
 {
     s_RPCNameRegistrationHook = callback;
 }

@@ -76,7 +76,7 @@ using ScriptMethodCheck = ScriptingMethodPtr (*)(
 // Fills a slot of the name table; start-up only, before any cache is built.
 void RegisterScriptMethodSlot(int slot, ScriptMethodCheck check, const char* name);
 // Called with each RPC-attributed method name while a cache is built; null removes it.
-void SetRPCNameRegistrationHook(void (*callback)(const char* methodName));
+void SetRPCRegistrationCallback(void (*callback)(const char* methodName));
 
 // "%s:%s:%s" of image, namespace and nested name (or "ClassNotFound") hashed with seed 0xd00dd00d.
 uint32_t ScriptCacheKey(ScriptingClassPtr klass);

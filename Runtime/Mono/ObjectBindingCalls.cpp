@@ -67,10 +67,8 @@ void DisableBehavioursOf(Object& object)
     }
 }
 
-// Destruction works from the instance id, so a wrapper whose object is already gone is no error.
-void ObjectBinding_Destroy(ScriptingObjectPtr wrapper, float delay)
+void DestroyObjectDelayedForScript(InstanceID instanceID, float delay)
 {
-    const InstanceID instanceID = wrapper != nullptr ? ScriptingObjectGetInstanceID(wrapper) : 0;
     Object* object = Object::IDToPointer(instanceID);
     if (object == nullptr)
         return;
@@ -80,6 +78,18 @@ void ObjectBinding_Destroy(ScriptingObjectPtr wrapper, float delay)
     object = Object::IDToPointer(instanceID);
     if (object != nullptr)
         DestroyObjectDelayed(object, delay);
+}
+
+// Destruction works from the instance id, so a wrapper whose object is already gone is no error.
+void ObjectBinding_Destroy(ScriptingObjectPtr wrapper, float delay)
+{
+    DestroyObjectDelayedForScript(wrapper != nullptr ? ScriptingObjectGetInstanceID(wrapper) : 0, delay);
+}
+
+void DestroyObjectImmediateForScript(Object* object)
+{
+    if (object != nullptr)
+        DestroyObjectWithChecks(object, false);
 }
 
 void ObjectBinding_DestroyImmediate(ScriptingObjectPtr wrapper, bool /*allowDestroyingAssets*/)
@@ -96,7 +106,7 @@ void ObjectBinding_DestroyImmediate(ScriptingObjectPtr wrapper, bool /*allowDest
                 0, "", 0, kLogModeError, 0);
         return;
     }
-    DestroyObjectWithChecks(object, false);
+    DestroyObjectImmediateForScript(object);
 }
 
 ScriptingStringPtr ObjectBinding_ToString(ScriptingObjectPtr wrapper)
@@ -337,7 +347,7 @@ const std::atomic<uint32_t>* ComponentBinding_GetComponentChangeCounter()
 }
 
 // A null name and a name the tag manager does not know raise; the script gets no false answer.
-int ScriptStringToTag(ScriptingStringPtr name)
+int TagIndexFromScriptString(ScriptingStringPtr name)
 {
     if (name == nullptr)
         RaiseNullReferenceException("%s", "Tag: tag name is null.");
@@ -352,7 +362,7 @@ int ScriptStringToTag(ScriptingStringPtr name)
 bool ComponentBinding_CompareTag(ScriptingObjectPtr wrapper, ScriptingStringPtr tag)
 {
     Radir::Component& component = ComponentOf(wrapper);
-    const int index = ScriptStringToTag(tag);
+    const int index = TagIndexFromScriptString(tag);
     Radir::GameObject* gameObject = component.GetGameObjectPtr();
     return gameObject != nullptr && gameObject->GetTag() == index;
 }
@@ -462,7 +472,7 @@ ScriptingStringPtr GameObjectBinding_GetTag(ScriptingObjectPtr wrapper)
 void GameObjectBinding_SetTag(ScriptingObjectPtr wrapper, ScriptingStringPtr tag)
 {
     Radir::GameObject& gameObject = GameObjectOf(wrapper);
-    gameObject.SetTag(uint16_t(ScriptStringToTag(tag)));
+    gameObject.SetTag(uint16_t(TagIndexFromScriptString(tag)));
 }
 
 // An engine type is added by its class id, a script class as a script component.

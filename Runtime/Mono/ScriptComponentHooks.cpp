@@ -241,7 +241,7 @@ bool CheckScriptRequirements(Radir::GameObject& gameObject, ScriptingClassPtr kl
 // Called for behaviours only: a clone has its source's class, which derives from 114.
 void CopyCloneScript(Object& clone, const Object& source)
 {
-    static_cast<MonoBehaviour&>(clone).CopyScriptForClone(static_cast<const MonoBehaviour&>(source));
+    static_cast<MonoBehaviour&>(clone).CopyScriptFrom(static_cast<const MonoBehaviour&>(source));
 }
 } // namespace
 

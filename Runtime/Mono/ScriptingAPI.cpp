@@ -284,7 +284,7 @@ bool ScriptingClassHasAttribute(ScriptingClassPtr klass, ScriptingClassPtr attri
     return klass->HasAttribute(attributeClass);
 }
 
-ScriptingClassPtr ScriptingArrayClassGet(ScriptingClassPtr elementClass, int rank)
+ScriptingClassPtr ScriptingArrayClass(ScriptingClassPtr elementClass, int rank)
 {
     return managed::Registry::GetArrayClass(elementClass, rank);
 }

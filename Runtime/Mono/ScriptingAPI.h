@@ -67,7 +67,7 @@ int32_t ScriptingTypeGetKind(ScriptingTypePtr type);
 char* ScriptingTypeGetName(ScriptingTypePtr type);
 ScriptingTypePtr ScriptingClassEnumBaseType(ScriptingClassPtr klass);
 bool ScriptingClassHasAttribute(ScriptingClassPtr klass, ScriptingClassPtr attributeClass);
-ScriptingClassPtr ScriptingArrayClassGet(ScriptingClassPtr elementClass, int rank);
+ScriptingClassPtr ScriptingArrayClass(ScriptingClassPtr elementClass, int rank);
 int32_t ScriptingArrayClassGetElementSize(ScriptingClassPtr arrayClass);
 bool ScriptingClassIsGenericList(ScriptingClassPtr klass);
 ScriptingFieldPtr ScriptingListGetItemsField(ScriptingClassPtr klass);

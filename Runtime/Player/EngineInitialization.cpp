@@ -15,6 +15,7 @@
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/Player/BuiltInModules.h"
 #include "Runtime/Player/CursorState.h"
+#include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/Player/RegisterEngineClasses.h"
 #include "Runtime/Player/Screenshots.h"
 #include "Runtime/Serialization/AsyncReadManager.h"
@@ -115,6 +116,9 @@ bool IsEngineGraphicsInitialized()
 
 void CleanupEngine()
 {
+    // The GPU lets go of what it still reads before any object is destroyed.
+    if (void (*finish)() = GetPlayerLoopServices().finishRendering)
+        finish();
     WaitForScreenshotWriter();
     DestroyAllObjects();
     // Destructors still queued on the deletion thread may read what the class clean-ups tear

@@ -366,9 +366,12 @@ void UpdateFrameTiming()
 void RenderDisplays(bool presentImmediately)
 {
     const PlayerLoopServices& services = Services();
-    while (!IsDeviceValid())
+    // One recovery per frame: a device that answers success yet stays invalid would otherwise hold
+    // the frame for good. It is skipped like a failed recovery, and the next frame asks again.
+    if (!IsDeviceValid())
     {
-        if (services.recoverDevice == nullptr || !services.recoverDevice())
+        const bool recovered = services.recoverDevice != nullptr && services.recoverDevice();
+        if (!recovered || !IsDeviceValid())
         {
             RADIR_LOG("Skipped rendering frame because GfxDevice is in invalid state (device lost)");
             return;

@@ -23,6 +23,7 @@ struct PlayerLoopServices
     void (*beginFrame)() = nullptr;
     void (*endFrame)() = nullptr;
     void (*afterRendering)() = nullptr;
+    void (*finishRendering)() = nullptr; // wait for the GPU, before the engine's clean-up
     void (*present)() = nullptr;
     void (*setInvertProjection)(bool inverted) = nullptr;
     bool (*getSRGBWrite)() = nullptr; // false when missing

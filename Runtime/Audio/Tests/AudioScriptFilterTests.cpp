@@ -5,6 +5,7 @@
 #include "Runtime/Audio/filters/AudioCustomFilter.h"
 #include "Runtime/Audio/filters/ScriptFilterBufferPool.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingClassLookup.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 
@@ -75,6 +76,43 @@ TEST_F(AudioScriptFilterTest, DoublingFilterDoublesTheOutputAndDisablingItBypass
     EXPECT_EQ(kBankValue, Mix(1024)[10]) << "bypassing the source's effects bypasses its filters";
     source.SetBypassEffects(false);
     EXPECT_EQ(2.0f * kBankValue, Mix(1024)[10]);
+}
+
+// The filter is muted after OnDisable, not before it; an OnDisable that enables the behaviour
+// again leaves it playing.
+TEST_F(AudioScriptFilterTest, DisablingMutesTheFilterAfterOnDisableUnlessOnDisableEnablesItAgain)
+{
+    AudioSource& source = PlayingSource();
+    MonoBehaviour& filter = AddScript(source.GetGameObject(), "DisableWatchingFilter");
+    source.Play();
+    Frame();
+    ASSERT_EQ(2.0f * kBankValue, Mix(1024)[10]);
+    AudioKit::DSP* dsp = filter.GetFilterDSP();
+    ASSERT_NE(nullptr, dsp);
+
+    static AudioKit::DSP* s_Dsp;
+    static bool s_BypassedInOnDisable;
+    static bool s_EnableAgain;
+    s_Dsp = dsp;
+    s_BypassedInOnDisable = true;
+    s_EnableAgain = false;
+    AudioTests::DisableWatchingFilter::s_OnDisable = [](AudioTests::DisableWatchingFilter* self)
+    {
+        s_Dsp->getBypass(&s_BypassedInOnDisable);
+        if (s_EnableAgain)
+            static_cast<MonoBehaviour*>(ScriptingObjectGetCachedPtr(self))->SetEnabled(true);
+    };
+    filter.SetEnabled(false);
+    EXPECT_FALSE(s_BypassedInOnDisable) << "OnDisable runs while the filter still plays";
+    EXPECT_EQ(kBankValue, Mix(1024)[10]) << "muted once OnDisable has run";
+
+    filter.SetEnabled(true);
+    EXPECT_EQ(2.0f * kBankValue, Mix(1024)[10]);
+    s_EnableAgain = true;
+    filter.SetEnabled(false);
+    AudioTests::DisableWatchingFilter::s_OnDisable = nullptr;
+    EXPECT_TRUE(filter.GetEnabled());
+    EXPECT_EQ(2.0f * kBankValue, Mix(1024)[10]) << "enabled again by its OnDisable, it keeps playing";
 }
 
 TEST_F(AudioScriptFilterTest, ScriptWithoutTheMethodNeverGetsAFilterAndOneAddedLaterJoinsAtOnce)

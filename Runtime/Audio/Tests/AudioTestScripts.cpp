@@ -27,6 +27,18 @@ void ThrowingFilter::OnAudioFilterRead(managed::ArrayOf<float>* data, int32_t)
     managed::RaiseArgument("filter failed");
 }
 
+void DisableWatchingFilter::OnAudioFilterRead(managed::ArrayOf<float>* data, int32_t)
+{
+    for (size_t i = 0; i < size_t(data->length); ++i)
+        (*data)[i] *= 2.0f;
+}
+
+void DisableWatchingFilter::OnDisable()
+{
+    if (s_OnDisable != nullptr)
+        s_OnDisable(this);
+}
+
 RADIR_MANAGED_CLASS(DoublingFilter, RadirEngine::MonoBehaviour, "", "DoublingFilter")
 {
     RADIR_METHOD(OnAudioFilterRead);
@@ -39,11 +51,16 @@ RADIR_MANAGED_CLASS(ThrowingFilter, RadirEngine::MonoBehaviour, "", "ThrowingFil
 {
     RADIR_METHOD(OnAudioFilterRead);
 }
+RADIR_MANAGED_CLASS(DisableWatchingFilter, RadirEngine::MonoBehaviour, "", "DisableWatchingFilter")
+{
+    RADIR_METHOD(OnAudioFilterRead);
+    RADIR_METHOD(OnDisable);
+}
 RADIR_MANAGED_CLASS(QuietScript, RadirEngine::MonoBehaviour, "", "QuietScript")
 {
     RADIR_METHOD(Update);
 }
 
 const managed::ImageDefinition kAudioTestImage = managed::MakeImageDefinition<DoublingFilter, ConstantFilter,
-    ThrowingFilter, QuietScript>("AudioTestScripts.dll");
+    ThrowingFilter, DisableWatchingFilter, QuietScript>("AudioTestScripts.dll");
 } // namespace AudioTests

@@ -34,6 +34,16 @@ struct ThrowingFilter : RadirEngine::MonoBehaviour
 };
 RADIR_MANAGED_TYPE(ThrowingFilter);
 
+// Doubles every sample; its OnDisable hands itself to the test's hook.
+struct DisableWatchingFilter : RadirEngine::MonoBehaviour
+{
+    void OnAudioFilterRead(managed::ArrayOf<float>* data, int32_t channels);
+    void OnDisable();
+
+    static inline void (*s_OnDisable)(DisableWatchingFilter* self) = nullptr;
+};
+RADIR_MANAGED_TYPE(DisableWatchingFilter);
+
 // A script without the filter method.
 struct QuietScript : RadirEngine::MonoBehaviour
 {

@@ -600,6 +600,38 @@ TEST_F(PlayerLoopTest, LostDeviceSkipsRenderingButTheFrameEndStillRuns)
     EXPECT_EQ(Count("present"), 1);
 }
 
+// A recovery that brings the device back renders the frame; one that answers success but leaves
+// the device invalid skips the frame instead of asking again and again.
+TEST_F(PlayerLoopTest, ADeviceRecoveryIsAskedOncePerFrame)
+{
+    static int s_Recoveries;
+    static bool s_RecoveryRestores;
+    PlayerLoopServices services = RecordingServices();
+    services.recoverDevice = []
+    {
+        ++s_Recoveries;
+        // Ends the asking of a loop without bound, so that the count below tells it.
+        if (s_RecoveryRestores || s_Recoveries == 100)
+            gDeviceValid = true;
+        return true;
+    };
+    SetPlayerLoopServices(services);
+    for (const bool restores : {true, false})
+    {
+        SCOPED_TRACE(restores ? "the recovery restores the device" : "the device stays invalid");
+        s_Recoveries = 0;
+        s_RecoveryRestores = restores;
+        gDeviceValid = false;
+        gTrace.clear();
+        SettingsLogCapture log;
+        PlayerLoop(false, true, nullptr);
+        EXPECT_EQ(s_Recoveries, 1);
+        EXPECT_EQ(Count("renderOffscreenCameras"), restores ? 1 : 0);
+        EXPECT_EQ(SettingsLogCapture::Messages().size(), restores ? 0u : 1u);
+    }
+    gDeviceValid = true;
+}
+
 TEST_F(PlayerLoopTest, MouseIsInsideTheScreenOnItsEdgesAndOutsideBeyondThem)
 {
     SetPlayerLoopServices(RecordingServices());
