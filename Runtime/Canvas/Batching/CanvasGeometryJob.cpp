@@ -380,7 +380,8 @@ void MeshChannels::Look(const VertexData& vertexData)
     direct = kDirectWrites[present];
 }
 
-void WriteItemVertices(const CanvasBatchItem& item, CanvasVertex* out, bool linear, MeshChannels& mesh)
+// Inline: once per item.
+__attribute__((always_inline)) inline void WriteItemVertices(const CanvasBatchItem& item, CanvasVertex* out, bool linear, MeshChannels& mesh)
 {
     const VertexData& data = item.meshData->m_VertexData;
     const uint32_t first = uint32_t(item.firstVertex);
