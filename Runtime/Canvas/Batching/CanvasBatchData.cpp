@@ -19,40 +19,52 @@ namespace UI
 {
 namespace
 {
-// The live material ids among the entries' drawn submeshes, ascending, in temporary job memory
-// of `capacity` ids: at least the drawn submeshes (the sort slots are).
-int32_t* SnapshotLiveMaterials(int32_t entryCount, const CanvasDrawEntry* entries, size_t capacity, int32_t& count)
+// The material ids of a build's drawn submeshes, taken while the build counts its sort slots in
+// the same pass over the entries. The few ids met last are not taken again: a canvas cycles
+// through a handful of materials, and the sort would otherwise order one id per submesh.
+class MaterialIDCollector
 {
-    int32_t* ids = AllocateTempJob<int32_t>(std::max<size_t>(capacity, 1));
-    size_t n = 0;
-    // The few ids met last are not taken again: a canvas cycles through a handful of materials,
-    // and the sort below would otherwise order one id per submesh.
-    constexpr int kRecent = 4;
-    int32_t recent[kRecent] = {};
-    int next = 0;
-    for (int32_t e = 0; e < entryCount; ++e)
+public:
+    explicit MaterialIDCollector(dynamic_array<int32_t>& found)
+        : m_Found(found)
     {
-        const uint32_t drawn = std::min<uint32_t>(entries[e].drawCount, kCanvasMaxSubMeshes);
+        m_Found.clear();
+    }
+    void Add(const CanvasDrawEntry& entry)
+    {
+        const uint32_t drawn = std::min<uint32_t>(entry.drawCount, kCanvasMaxSubMeshes);
         for (uint32_t k = 0; k < drawn; ++k)
         {
-            const int32_t id = entries[e].materialIDs[k];
-            if (id == 0 || std::find(recent, recent + kRecent, id) != recent + kRecent)
+            const int32_t id = entry.materialIDs[k];
+            if (id == 0 || std::find(m_Recent, m_Recent + kRecent, id) != m_Recent + kRecent)
                 continue;
-            ids[n++] = recent[next] = id;
-            next = (next + 1) % kRecent;
+            m_Found.push_back(id);
+            m_Recent[m_Next] = id;
+            m_Next = (m_Next + 1) % kRecent;
         }
     }
-    std::sort(ids, ids + n);
-    n = size_t(std::unique(ids, ids + n) - ids);
-    size_t live = 0;
-    for (size_t i = 0; i < n; ++i)
+    // The live ones, ascending, in temporary job memory.
+    int32_t* LiveIDs(int32_t& count)
     {
-        if (Object::DynamicCast<Radir::Material>(Object::IDToPointer(ids[i])) != nullptr)
-            ids[live++] = ids[i];
+        std::sort(m_Found.begin(), m_Found.end());
+        const size_t n = size_t(std::unique(m_Found.begin(), m_Found.end()) - m_Found.begin());
+        int32_t* ids = AllocateTempJob<int32_t>(std::max<size_t>(n, 1));
+        size_t live = 0;
+        for (size_t i = 0; i < n; ++i)
+        {
+            if (Object::DynamicCast<Radir::Material>(Object::IDToPointer(m_Found[i])) != nullptr)
+                ids[live++] = m_Found[i];
+        }
+        count = int32_t(live);
+        return ids;
     }
-    count = int32_t(live);
-    return ids;
-}
+
+private:
+    static constexpr int kRecent = 4;
+    dynamic_array<int32_t>& m_Found;
+    int32_t m_Recent[kRecent] = {};
+    int m_Next = 0;
+};
 
 ShaderPropertySheet* NewSubBatchSheet()
 {
@@ -131,22 +143,28 @@ void CanvasBatchData::Build(int32_t entryCount, const CanvasDrawEntry* entries, 
         return;
     InitializeCanvasBatchPropertyNames();
 
+    if (m_Scratch == nullptr)
+        m_Scratch = new (AllocateForNew(sizeof(CanvasBatchScratch), kMemRenderer, alignof(CanvasBatchScratch), __FILE__,
+            __LINE__)) CanvasBatchScratch();
     auto* context = new (AllocateTempJob<CanvasGatherContext>(1)) CanvasGatherContext();
     context->entries = entries;
     context->jobCount = SplitIndicesIntoJobRanges(context->ranges, uint64_t(entryCount), kMinEntriesPerGatherJob);
+    // One pass over the entries, which a large canvas reads from far out in the caches: each
+    // job's first sort slot and the materials the workers may draw with.
+    MaterialIDCollector materials(m_Scratch->materialIDs);
     int32_t slots = 0;
     for (int32_t job = 0; job < context->jobCount; ++job)
     {
         context->firstSlot[job] = slots;
         const JobRange& range = context->ranges[job];
         for (uint64_t e = range.start; e < range.start + range.count; ++e)
+        {
             slots += int32_t(SortSlotsOf(entries[e]));
+            materials.Add(entries[e]);
+        }
     }
-    context->liveMaterials = SnapshotLiveMaterials(entryCount, entries, size_t(slots), context->liveMaterialCount);
+    context->liveMaterials = materials.LiveIDs(context->liveMaterialCount);
 
-    if (m_Scratch == nullptr)
-        m_Scratch = new (AllocateForNew(sizeof(CanvasBatchScratch), kMemRenderer, alignof(CanvasBatchScratch), __FILE__,
-            __LINE__)) CanvasBatchScratch();
     auto* state = new (AllocateTempJob<CanvasBatchBuildState>(1)) CanvasBatchBuildState();
     state->sortEntries = m_Scratch->sortEntries.Take<CanvasSortEntry>(size_t(slots));
     state->batchData = this;

@@ -104,6 +104,8 @@ struct CanvasBatchScratch
     Room sortKeys; // the draw order, by sort entry
     Room spareSortKeys; // the sort's other buffer
     Room items;
+    // The material ids met while the main thread counts the sort slots.
+    dynamic_array<int32_t> materialIDs = dynamic_array<int32_t>(kMemRenderer);
 };
 
 // Shared by the jobs of one build, in temporary job memory; the geometry write frees it. The

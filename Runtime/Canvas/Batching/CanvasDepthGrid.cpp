@@ -9,12 +9,16 @@ namespace UI
 {
 namespace
 {
-// Positive-area overlap: every lane of B(entry) exceeds A(other); shared edges do not count.
-// Without short-circuits: the four compares are one vector compare, and a full cell scans
-// without a branch per lane.
-bool RectsOverlap(const Vector4f& entryB, const Vector4f& otherA)
+// Positive-area overlap: every lane of B(entry) exceeds A(other); shared edges do not count. One
+// vector compare, its lanes read at once where the hardware has the instruction.
+bool RectsOverlap(const float4& entryB, const Vector4f& otherA)
 {
-    return (entryB.x > otherA.x) & (entryB.y > otherA.y) & (entryB.z > otherA.z) & (entryB.w > otherA.w);
+    const int4 greater = entryB > Load4(&otherA.x);
+#if defined(__SSE__)
+    return __builtin_ia32_movmskps(reinterpret_cast<float4>(greater)) == 0xF;
+#else
+    return (greater[0] & greater[1] & greater[2] & greater[3]) != 0;
+#endif
 }
 
 // floor and ceil of a value within the int64 range, without a library call per element.
@@ -58,24 +62,11 @@ uint32_t CellHash(int32_t x, int32_t y)
 }
 } // namespace
 
-inline void CanvasDepthGrid::CellDepth::Add(const CanvasSortEntry* entries, const CanvasSortEntry& entry, const Placed& placed)
+inline void CanvasDepthGrid::Raise(
+    int32_t& depth, const CanvasSortEntry* entries, const CanvasSortEntry& entry, const float4& entryB, const Placed& placed)
 {
-    if (!RectsOverlap(entry.rectB, placed.rectA))
-        return;
-    const bool shares = CanShareBatch(entry, entries[placed.entryIndex]);
-    if (placed.depth > highest)
-    {
-        highest = placed.depth;
-        sharesWithHighest = shares;
-    }
-    else if (placed.depth == highest)
-        sharesWithHighest = sharesWithHighest && shares;
-}
-
-inline void CanvasDepthGrid::CellDepth::RaiseTo(int32_t& depth) const
-{
-    if (highest >= 0)
-        depth = std::max(depth, sharesWithHighest ? highest : highest + 1);
+    if (RectsOverlap(entryB, placed.rectA))
+        depth = std::max(depth, CanShareBatch(entry, entries[placed.entryIndex]) ? placed.depth : placed.depth + 1);
 }
 
 CanvasDepthGrid::CanvasDepthGrid(int32_t cellSize)
@@ -118,8 +109,8 @@ void CanvasDepthGrid::Reset(int32_t cellSize, const CanvasBounds& content, int32
             m_DenseInverse = float(1.0 / cell);
             m_DenseWidth = int32_t(columns);
             m_DenseHeight = int32_t(rows);
-            if (m_DenseHeads.size() < size_t(columns * rows))
-                m_DenseHeads.resize(size_t(columns * rows));
+            m_DenseEntryCount = std::max(elementCount, 0);
+            m_DenseLaidOut = false;
             return;
         }
         cell *= std::sqrt(columns * rows / maxCells) * 1.01;
@@ -129,65 +120,107 @@ void CanvasDepthGrid::Reset(int32_t cellSize, const CanvasBounds& content, int32
 void CanvasDepthGrid::Clear()
 {
     m_UsedSlots = 0;
-    m_DenseNodes.clear();
     // A wrapped generation could match cells of long ago: those are wiped instead.
     if (++m_Generation == 0)
     {
         for (Slot& slot : m_Slots)
             slot.generation = 0;
-        for (DenseHead& head : m_DenseHeads)
-            head.generation = 0;
+        for (DenseCellList& cell : m_DenseCells)
+            cell.generation = 0;
         m_Generation = 1;
     }
 }
 
-// Monotonic in the value, so that two overlapping elements share a cell; held to the array.
-int32_t CanvasDepthGrid::DenseCell(float value, float origin, int32_t cells) const
-{
-    const float at = (value - origin) * m_DenseInverse;
-    if (!(at >= 0.0f))
-        return 0;
-    if (!(at < float(cells)))
-        return cells - 1;
-    return int32_t(at);
-}
-
 // The cells from that of the minimum to that of the maximum: a rectangle of no width or height
 // lies in one, and the cell of the larger minimum of two overlapping elements is in both ranges.
-// Each cell is searched and then given the entry, in one walk: its depth, known only at the end,
-// is written into its nodes after, which lie together at the end of the pool.
-int32_t CanvasDepthGrid::PlaceDense(const CanvasSortEntry* entries, int32_t entryIndex)
+void CanvasDepthGrid::LayOutDense(const CanvasSortEntry* entries)
 {
-    const CanvasSortEntry& entry = entries[entryIndex];
-    const CanvasBounds& bounds = entry.canvasBounds;
-    const int32_t firstX = DenseCell(bounds.min.x, m_DenseOriginX, m_DenseWidth);
-    const int32_t lastX = std::max(firstX, DenseCell(bounds.max.x, m_DenseOriginX, m_DenseWidth));
-    const int32_t firstY = DenseCell(bounds.min.y, m_DenseOriginY, m_DenseHeight);
-    const int32_t lastY = std::max(firstY, DenseCell(bounds.max.y, m_DenseOriginY, m_DenseHeight));
-    const size_t firstNode = m_DenseNodes.size();
-    int32_t depth = 0;
-    for (int32_t y = firstY; y <= lastY; ++y)
+    m_DenseLaidOut = true;
+    const size_t cellCount = size_t(m_DenseWidth) * size_t(m_DenseHeight);
+    m_DenseCells.assign(cellCount, DenseCellList {0, 0, 0, 0});
+    m_DenseRanges.resize(size_t(m_DenseEntryCount));
+    const float4 origin {m_DenseOriginX, m_DenseOriginY, m_DenseOriginX, m_DenseOriginY};
+    const float4 inverse {m_DenseInverse, m_DenseInverse, m_DenseInverse, m_DenseInverse};
+    const float4 limit {float(m_DenseWidth), float(m_DenseHeight), float(m_DenseWidth), float(m_DenseHeight)};
+    const int4 last {m_DenseWidth - 1, m_DenseHeight - 1, m_DenseWidth - 1, m_DenseHeight - 1};
+    for (int32_t e = 0; e < m_DenseEntryCount; ++e)
     {
-        DenseHead* row = m_DenseHeads.data() + size_t(y) * size_t(m_DenseWidth);
-        for (int32_t x = firstX; x <= lastX; ++x)
+        const CanvasBounds& bounds = entries[e].canvasBounds;
+        DenseRange& range = m_DenseRanges[size_t(e)];
+        if (!CoversACell(bounds))
         {
-            DenseHead& head = row[x];
-            int32_t next = -1;
-            if (head.generation == m_Generation)
-            {
-                CellDepth cell;
-                for (int32_t n = head.node; n >= 0; n = m_DenseNodes[size_t(n)].next)
-                    cell.Add(entries, entry, m_DenseNodes[size_t(n)].placed);
-                cell.RaiseTo(depth);
-                next = head.node;
-            }
-            head.generation = m_Generation;
-            head.node = int32_t(m_DenseNodes.size());
-            m_DenseNodes.push_back(DenseNode {Placed {entry.rectA, entryIndex, 0}, next});
+            range = DenseRange {0, -1, 0, -1};
+            continue;
+        }
+        // Each bound's cell, monotonic in it so that two overlapping elements share a cell, held
+        // to the array (NaN to the first).
+        const float4 at = (float4 {bounds.min.x, bounds.min.y, bounds.max.x, bounds.max.y} - origin) * inverse;
+        const int4 nonNegative = at >= float4 {0.0f, 0.0f, 0.0f, 0.0f};
+        const int4 below = at < limit;
+        const float4 inside = (nonNegative & below) ? at : float4 {0.0f, 0.0f, 0.0f, 0.0f};
+        int4 cell = __builtin_convertvector(inside, int4);
+        cell = below ? cell : last;
+        cell = nonNegative ? cell : int4 {0, 0, 0, 0};
+        range.firstX = cell[0];
+        range.lastX = std::max(cell[0], cell[2]);
+        range.firstY = cell[1];
+        range.lastY = std::max(cell[1], cell[3]);
+        for (int32_t y = range.firstY; y <= range.lastY; ++y)
+        {
+            DenseCellList* row = m_DenseCells.data() + size_t(y) * size_t(m_DenseWidth);
+            for (int32_t x = range.firstX; x <= range.lastX; ++x)
+                ++row[x].filled;
         }
     }
-    for (size_t n = firstNode; n < m_DenseNodes.size(); ++n)
-        m_DenseNodes[n].placed.depth = depth;
+    int32_t total = 0;
+    for (DenseCellList& cell : m_DenseCells)
+    {
+        cell.first = total;
+        total += cell.filled;
+        cell.filled = 0;
+    }
+    if (m_DenseElements.size() < size_t(total))
+        m_DenseElements.resize(size_t(total));
+}
+
+// Each cell's elements placed since the grid was emptied are searched, and the entry then
+// appended to each cell with the depth they give it.
+int32_t CanvasDepthGrid::PlaceDense(const CanvasSortEntry* entries, int32_t entryIndex)
+{
+    if (!m_DenseLaidOut)
+        LayOutDense(entries);
+    const DenseRange range = m_DenseRanges[size_t(entryIndex)];
+    if (range.firstX > range.lastX)
+        return 0;
+    const CanvasSortEntry& entry = entries[entryIndex];
+    const float4 entryB = Load4(&entry.rectB.x);
+    const uint32_t generation = m_Generation;
+    DenseElement* const elements = m_DenseElements.data();
+    DenseCellList* const firstRow = m_DenseCells.data() + size_t(range.firstY) * size_t(m_DenseWidth) + size_t(range.firstX);
+    const size_t width = size_t(range.lastX - range.firstX + 1);
+    const size_t rowEnd = size_t(range.lastY - range.firstY + 1) * size_t(m_DenseWidth);
+    int32_t depth = 0;
+    for (size_t at = 0; at < rowEnd; at += size_t(m_DenseWidth))
+    {
+        for (DenseCellList *cell = firstRow + at, *end = cell + width; cell != end; ++cell)
+        {
+            if (cell->generation != generation)
+            {
+                cell->generation = generation;
+                cell->segmentFirst = cell->filled;
+                continue;
+            }
+            const DenseElement* list = elements + cell->first;
+            for (int32_t n = cell->segmentFirst; n < cell->filled; ++n)
+                Raise(depth, entries, entry, entryB, list[n].placed);
+        }
+    }
+    const Placed placed {entry.rectA, entryIndex, depth};
+    for (size_t at = 0; at < rowEnd; at += size_t(m_DenseWidth))
+    {
+        for (DenseCellList *cell = firstRow + at, *end = cell + width; cell != end; ++cell)
+            elements[cell->first + cell->filled++].placed = placed;
+    }
     return depth;
 }
 
@@ -242,21 +275,27 @@ CanvasDepthGrid::Slot& CanvasDepthGrid::CellSlot(int32_t x, int32_t y)
     }
 }
 
+bool CanvasDepthGrid::CoversACell(const CanvasBounds& bounds) const
+{
+    // A rectangle of some width and height always covers a cell; only the others are looked at.
+    if (bounds.min.x < bounds.max.x && bounds.min.y < bounds.max.y)
+        return true;
+    int32_t firstX, lastX, firstY, lastY;
+    CellRange(bounds.min.x, bounds.max.x, float(m_CellSize), firstX, lastX);
+    CellRange(bounds.min.y, bounds.max.y, float(m_CellSize), firstY, lastY);
+    return firstX <= lastX && firstY <= lastY;
+}
+
 int32_t CanvasDepthGrid::PlaceEntry(const CanvasSortEntry* entries, int32_t entryIndex)
 {
-    const CanvasSortEntry& entry = entries[entryIndex];
-    const CanvasBounds& bounds = entry.canvasBounds;
-    int32_t firstX, lastX, firstY, lastY;
-    // A rectangle of some width and height always covers a cell; only the others are looked at.
-    if (!(bounds.min.x < bounds.max.x && bounds.min.y < bounds.max.y))
-    {
-        CellRange(bounds.min.x, bounds.max.x, float(m_CellSize), firstX, lastX);
-        CellRange(bounds.min.y, bounds.max.y, float(m_CellSize), firstY, lastY);
-        if (firstX > lastX || firstY > lastY)
-            return 0;
-    }
+    // The dense cells hold what covers no cell as placed nowhere.
     if (m_Dense)
         return PlaceDense(entries, entryIndex);
+    const CanvasSortEntry& entry = entries[entryIndex];
+    const CanvasBounds& bounds = entry.canvasBounds;
+    if (!CoversACell(bounds))
+        return 0;
+    int32_t firstX, lastX, firstY, lastY;
     // The search runs on cells a quarter of the size: a cell of many small elements would
     // otherwise compare each new one with all of them. Any two elements that overlap share a
     // fine cell as they share a coarse one, so the depths are the same. A rectangle of no width
@@ -268,18 +307,17 @@ int32_t CanvasDepthGrid::PlaceEntry(const CanvasSortEntry* entries, int32_t entr
     lastX = std::max(firstX, lastX);
     lastY = std::max(firstY, lastY);
 
+    const float4 entryB = Load4(&entry.rectB.x);
     int32_t depth = 0;
     for (int32_t x = firstX; x <= lastX; ++x)
     {
         for (int32_t y = firstY; y <= lastY; ++y)
         {
-            const Slot* slot = FindSlot(x, y);
-            if (slot == nullptr)
-                continue;
-            CellDepth cell;
-            for (const Placed& placed : slot->placed)
-                cell.Add(entries, entry, placed);
-            cell.RaiseTo(depth);
+            if (const Slot* slot = FindSlot(x, y))
+            {
+                for (const Placed& placed : slot->placed)
+                    Raise(depth, entries, entry, entryB, placed);
+            }
         }
     }
     for (int32_t x = firstX; x <= lastX; ++x)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Canvas/CanvasEntryList.h"
+#include "Runtime/CoreServices/Math/Float4.h"
 #include "Runtime/CoreServices/Math/Vector4f.h"
 
 #include <cstdint>
@@ -21,9 +22,12 @@ struct CanvasSortEntry;
 //
 // Content of known extent is held in a dense array of cells about twice its mean element, at most
 // c / 4 and few enough to be a handful per element: a cell of many small elements would
-// otherwise compare each new one with all of them. Other content goes into an open-addressed
-// table of cells of c / 4. Both keep their storage when the grid is emptied, so a grid reused
-// from build to build allocates nothing once warm.
+// otherwise compare each new one with all of them. At the first placement after such a Reset the
+// cells of all its elements are worked out and each cell is given its share of one flat array,
+// in which it lists its elements in placement order: a placement reads its cells' elements one
+// after another rather than link by link. Other content goes into an open-addressed table of
+// cells of c / 4. Both keep their storage when the grid is emptied, so a grid reused from build
+// to build allocates nothing once warm.
 //
 // Threads: one job at a time.
 class CanvasDepthGrid
@@ -33,7 +37,8 @@ public:
 
     // Empties the grid and sets the cell size of the placements that follow: dense cells when
     // the content's box (every placed element within it), its element count and mean element
-    // size allow them, the table of cells otherwise.
+    // size allow them, the table of cells otherwise. The placements that follow the second form
+    // are of the first `elementCount` entries of one array.
     void Reset(int32_t cellSize);
     void Reset(int32_t cellSize, const CanvasBounds& content, int32_t elementCount, float meanElementSize);
     // The dense cells' size; 0 when the table is used.
@@ -60,30 +65,41 @@ private:
         std::vector<Placed> placed;
     };
 
-    // What one cell asks of an entry's depth: level with the highest element it overlaps there
-    // when it may share the batch of all of those at that depth, one above otherwise.
-    struct CellDepth
+    // An earlier element the entry overlaps asks for its depth: level with it when the two may
+    // share a batch, one above otherwise. The entry's depth is the most any asks (0 when none);
+    // the order they are met in does not matter.
+    static void Raise(int32_t& depth, const CanvasSortEntry* entries, const CanvasSortEntry& entry, const float4& entryB,
+        const Placed& placed);
+    // An entry's dense cells; none when first x > last x.
+    struct DenseRange
     {
-        int32_t highest = -1;
-        bool sharesWithHighest = true;
-
-        void Add(const CanvasSortEntry* entries, const CanvasSortEntry& entry, const Placed& placed);
-        void RaiseTo(int32_t& depth) const;
+        int32_t firstX;
+        int32_t lastX;
+        int32_t firstY;
+        int32_t lastY;
     };
-    struct DenseHead
+    // A dense cell's part of the flat array: its elements from `first`, `filled` of them so far,
+    // of which those from `segmentFirst` on were placed since the grid was last emptied (when
+    // `generation` is the grid's).
+    struct DenseCellList
     {
-        uint32_t generation = 0;
-        int32_t node = -1;
+        int32_t first;
+        int32_t filled;
+        int32_t segmentFirst;
+        uint32_t generation;
     };
-    // 32 bytes on a 32-byte boundary: a node never straddles two cache lines.
-    struct alignas(32) DenseNode
+    // 32 bytes on a 32-byte boundary: an element never straddles two cache lines.
+    struct alignas(32) DenseElement
     {
         Placed placed;
-        int32_t next;
     };
-    static_assert(sizeof(DenseNode) == 32, "rectangle, entry, depth and link in half a line");
+    static_assert(sizeof(DenseElement) == 32, "rectangle, entry and depth in half a line");
 
-    int32_t DenseCell(float value, float origin, int32_t cells) const;
+    // Whether the entry covers a cell of the grid's size at all: an element that does not is
+    // placed nowhere.
+    bool CoversACell(const CanvasBounds& bounds) const;
+    // The cells of every entry, and each cell's part of the flat array.
+    void LayOutDense(const CanvasSortEntry* entries);
     int32_t PlaceDense(const CanvasSortEntry* entries, int32_t entryIndex);
 
     // The slot of the cell, made (empty) when it is not there yet.
@@ -104,7 +120,10 @@ private:
     float m_DenseInverse = 1.0f;
     int32_t m_DenseWidth = 0;
     int32_t m_DenseHeight = 0;
-    std::vector<DenseHead> m_DenseHeads;
-    std::vector<DenseNode> m_DenseNodes;
+    int32_t m_DenseEntryCount = 0;
+    bool m_DenseLaidOut = false;
+    std::vector<DenseRange> m_DenseRanges;
+    std::vector<DenseCellList> m_DenseCells;
+    std::vector<DenseElement> m_DenseElements;
 };
 } // namespace UI

@@ -1,12 +1,16 @@
 #include "Runtime/Canvas/Batching/CanvasBatchJobs.h"
 
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
+#include "Runtime/CoreServices/Math/Float4.h"
 #include "Runtime/CoreServices/Math/Vector3f.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
 
 #include <atomic>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <utility>
 
 namespace UI
 {
@@ -188,7 +192,6 @@ struct ItemDefaults
     bool valid = false;
     float normalScale = 1.0f;
     CanvasVertex vertex;
-    Vector3f position;
 
     // Compared bit for bit: equal bits give equal results, NaNs included.
     bool Matches(const Matrix4x4f& m, const Vector4f& color) const
@@ -201,29 +204,37 @@ struct ItemDefaults
     void Use(const Matrix4x4f& m, const Vector4f& color, bool linear)
     {
         if (!Matches(m, color))
-        {
-            const float* data = m.GetPtr();
-            std::memcpy(axes, data, 3 * sizeof(float));
-            std::memcpy(axes + 3, data + 4, 3 * sizeof(float));
-            std::memcpy(axes + 6, data + 8, 3 * sizeof(float));
-            tint = color;
-            valid = true;
-            const float axisLength = Magnitude(m.GetAxisX());
-            normalScale = axisLength > 1e-6f ? 1.0f / axisLength : 1.0f;
-            float defaultColor[4] = {kDefaultColor[0], kDefaultColor[1], kDefaultColor[2], kDefaultColor[3]};
-            WriteVertex(vertex, m, normalScale, kDefaultZero, kDefaultNormal, defaultColor, kDefaultZero,
-                kDefaultZero, kDefaultTangent, color, linear);
-        }
-        position = m.MultiplyPoint3(Vector3f(kDefaultZero));
+            Fill(m, color, linear);
     }
-    // Kept apart from the vertex: writing it there just before the vertex is copied would stall
-    // the copy's wider loads on the narrower stores.
-    void WriteTo(CanvasVertex& v) const
+    // Out of line: the items of a canvas mostly share their matrix axes and tint.
+    __attribute__((noinline)) void Fill(const Matrix4x4f& m, const Vector4f& color, bool linear)
+    {
+        const float* data = m.GetPtr();
+        std::memcpy(axes, data, 3 * sizeof(float));
+        std::memcpy(axes + 3, data + 4, 3 * sizeof(float));
+        std::memcpy(axes + 6, data + 8, 3 * sizeof(float));
+        tint = color;
+        valid = true;
+        const float axisLength = Magnitude(m.GetAxisX());
+        normalScale = axisLength > 1e-6f ? 1.0f / axisLength : 1.0f;
+        float defaultColor[4] = {kDefaultColor[0], kDefaultColor[1], kDefaultColor[2], kDefaultColor[3]};
+        WriteVertex(vertex, m, normalScale, kDefaultZero, kDefaultNormal, defaultColor, kDefaultZero, kDefaultZero,
+            kDefaultTangent, color, linear);
+    }
+    // The position is kept apart from the vertex: writing it there just before the vertex is
+    // copied would stall the copy's wider loads on the narrower stores.
+    static Vector3f PositionOf(const Matrix4x4f& m) { return m.MultiplyPoint3(Vector3f(kDefaultZero)); }
+    void WriteTo(CanvasVertex& v, const Vector3f& position) const
     {
         v = vertex;
         Store3(v.position, position);
     }
 };
+
+struct MeshChannels;
+// Writes `count` vertices of an item from the mesh's vertex `first` on.
+using DirectVertexWrite = void (*)(const MeshChannels& mesh, uint32_t first, uint32_t count, const Matrix4x4f& m,
+    const Vector4f& tint, bool linear, CanvasVertex* out);
 
 // A mesh's channels from its first vertex, looked up once for the items of one mesh in a row.
 struct MeshChannels
@@ -233,28 +244,161 @@ struct MeshChannels
     // Colours of four bytes, which a white tint leaves as they are. Worked out here rather than
     // per item from a fresh reader, whose narrow stores a wide load would wait on.
     bool colorBytes = false;
+    // Set when every channel is absent or in the form the canvas buffers hold it (the default
+    // formats), as a canvas renderer's mesh has them: its vertices are then written whole, one at
+    // a time, by the loop for the channels it has.
+    DirectVertexWrite direct = nullptr;
     ItemDefaults defaults;
 
     void Use(const VertexData& vertexData)
     {
-        if (data == &vertexData)
-            return;
-        data = &vertexData;
-        const int channels[6] = {kShaderChannelVertex, kShaderChannelNormal, kShaderChannelColor,
-            kShaderChannelTexCoord0, kShaderChannelTexCoord1, kShaderChannelTangent};
-        for (int c = 0; c < 6; ++c)
-            readers[c] = ChannelReader(vertexData, channels[c], 0);
-        colorBytes = readers[2].Present() && readers[2].format == kVertexFormatUNorm8 && readers[2].dimension == 4;
+        if (data != &vertexData)
+            Look(vertexData);
     }
+    void Look(const VertexData& vertexData);
 };
 
-void WriteItemVertices(const CanvasBatchItem& item, CanvasVertex* out, bool linear, MeshChannels& mesh)
+// The vertices of a mesh of the direct form, from its vertex `first` on, one at a time: the
+// position in one vector store, the item's vertex of defaults after it in three, and then the
+// channels the mesh has over those. The same arithmetic as the channel-by-channel write (each
+// lane summed in the same order), so the same bytes. One loop per set of channels, so that a
+// vertex tests none.
+template<bool Positions, bool Normals, bool Colors, bool Uv0s, bool Uv1s, bool Tangents>
+void WriteDirectVertices(const MeshChannels& mesh, uint32_t first, uint32_t count, const Matrix4x4f& m, const Vector4f& tint,
+    bool linear, CanvasVertex* out)
+{
+    static_assert(offsetof(CanvasVertex, normal) == 12 && sizeof(CanvasVertex) == 12 + 3 * 16, "the defaults follow the position");
+    const ItemDefaults& defaults = mesh.defaults;
+    const float normalScale = defaults.normalScale;
+    // Held in registers: the stores into the buffer might otherwise be its own.
+    float4 rest[3];
+    std::memcpy(rest, reinterpret_cast<const uint8_t*>(&defaults.vertex) + 12, sizeof(rest));
+    const float* columns = m.GetPtr();
+    const float4 x = Load4(columns);
+    const float4 y = Load4(columns + 4);
+    const float4 z = Load4(columns + 8);
+    const float4 w = Load4(columns + 12);
+    const ChannelReader* readers = mesh.readers;
+    auto start = [&](int c) { return readers[c].pointer + readers[c].stride * first; };
+    const uint8_t* position = Positions ? start(0) : nullptr;
+    const uint8_t* normal = Normals ? start(1) : nullptr;
+    const uint8_t* color = Colors ? start(2) : nullptr;
+    const uint8_t* uv0 = Uv0s ? start(3) : nullptr;
+    const uint8_t* uv1 = Uv1s ? start(4) : nullptr;
+    const uint8_t* tangent = Tangents ? start(5) : nullptr;
+    const bool white = Colors && !linear && tint.x == 1.0f && tint.y == 1.0f && tint.z == 1.0f && tint.w == 1.0f;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        CanvasVertex& v = out[i];
+        auto* bytes = reinterpret_cast<uint8_t*>(&v);
+        // Without positions, the origin's: worked out as one, so that a matrix of infinities
+        // gives the same NaNs.
+        float p[3] = {0.0f, 0.0f, 0.0f};
+        if constexpr (Positions)
+        {
+            std::memcpy(&p[0], position, 4);
+            std::memcpy(&p[1], position + 4, 4);
+            std::memcpy(&p[2], position + 8, 4);
+            position += readers[0].stride;
+        }
+        const float4 placed = ((x * Splat4(p[0]) + y * Splat4(p[1])) + z * Splat4(p[2])) + w;
+        // Its fourth lane lands on the normal's first, which the defaults then cover.
+        std::memcpy(bytes, &placed, 16);
+        std::memcpy(bytes + 12, rest, sizeof(rest));
+        if constexpr (Normals)
+        {
+            float n[3];
+            std::memcpy(n, normal, sizeof(n));
+            normal += readers[1].stride;
+            Store3(v.normal, Rotate(m, normalScale, n));
+        }
+        if constexpr (Colors)
+        {
+            if (white)
+                std::memcpy(v.color, color, 4);
+            else
+            {
+                float c[4] = {kByteToUnit.values[color[0]], kByteToUnit.values[color[1]], kByteToUnit.values[color[2]],
+                    kByteToUnit.values[color[3]]};
+                WriteColor(v, c, tint, linear);
+            }
+            color += readers[2].stride;
+        }
+        if constexpr (Uv0s)
+        {
+            std::memcpy(v.uv0, uv0, sizeof(v.uv0));
+            uv0 += readers[3].stride;
+        }
+        if constexpr (Uv1s)
+        {
+            std::memcpy(v.uv1, uv1, sizeof(v.uv1));
+            uv1 += readers[4].stride;
+        }
+        if constexpr (Tangents)
+        {
+            float t[4];
+            std::memcpy(t, tangent, sizeof(t));
+            tangent += readers[5].stride;
+            Store3(v.tangent, Rotate(m, normalScale, t));
+            v.tangent[3] = t[3];
+        }
+    }
+}
+
+// The loop for each set of channels, by a mask of them (bit c for reader c).
+template<uint32_t Mask>
+constexpr DirectVertexWrite kDirectWriteOf = &WriteDirectVertices<(Mask & 1) != 0, (Mask & 2) != 0, (Mask & 4) != 0,
+    (Mask & 8) != 0, (Mask & 16) != 0, (Mask & 32) != 0>;
+template<uint32_t... Masks>
+constexpr std::array<DirectVertexWrite, sizeof...(Masks)> DirectWrites(std::integer_sequence<uint32_t, Masks...>)
+{
+    return {kDirectWriteOf<Masks>...};
+}
+constexpr std::array<DirectVertexWrite, 64> kDirectWrites = DirectWrites(std::make_integer_sequence<uint32_t, 64>());
+
+void MeshChannels::Look(const VertexData& vertexData)
+{
+    data = &vertexData;
+    const int channels[6] = {kShaderChannelVertex, kShaderChannelNormal, kShaderChannelColor, kShaderChannelTexCoord0,
+        kShaderChannelTexCoord1, kShaderChannelTangent};
+    for (int c = 0; c < 6; ++c)
+        readers[c] = ChannelReader(vertexData, channels[c], 0);
+    colorBytes = readers[2].Present() && readers[2].format == kVertexFormatUNorm8 && readers[2].dimension == 4;
+    const uint8_t formats[6] = {kVertexFormatFloat, kVertexFormatFloat, kVertexFormatUNorm8, kVertexFormatFloat,
+        kVertexFormatFloat, kVertexFormatFloat};
+    const int dimensions[6] = {3, 3, 4, 2, 2, 4};
+    uint32_t present = 0;
+    direct = nullptr;
+    for (int c = 0; c < 6; ++c)
+    {
+        if (!readers[c].Present())
+            continue;
+        if (readers[c].format != formats[c] || readers[c].dimension != dimensions[c])
+            return;
+        present |= 1u << c;
+    }
+    direct = kDirectWrites[present];
+}
+
+// Inline: once per item.
+__attribute__((always_inline)) inline void WriteItemVertices(const CanvasBatchItem& item, CanvasVertex* out, bool linear, MeshChannels& mesh)
 {
     const VertexData& data = item.meshData->m_VertexData;
     const uint32_t first = uint32_t(item.firstVertex);
+    const uint32_t count = uint32_t(item.vertexCount);
     mesh.Use(data);
+    const Matrix4x4f& m = *item.matrix;
+    // A vertex of defaults only: what a channel the mesh lacks reads as, and every vertex past
+    // the mesh's own count, so that a vertex rotates and converts only the channels its mesh has.
+    mesh.defaults.Use(m, item.color, linear);
+    const uint32_t vertexCount = data.GetVertexCount();
+    if (mesh.direct != nullptr && first < vertexCount && count <= vertexCount - first)
+    {
+        mesh.direct(mesh, first, count, m, item.color, linear, out);
+        return;
+    }
     // Past the mesh's own vertices a channel reads as absent.
-    const bool inMesh = first < data.GetVertexCount();
+    const bool inMesh = first < vertexCount;
     const ChannelReader none;
     const ChannelReader positions = inMesh ? mesh.readers[0].Skipped(first) : none;
     const ChannelReader normals = inMesh ? mesh.readers[1].Skipped(first) : none;
@@ -263,25 +407,20 @@ void WriteItemVertices(const CanvasBatchItem& item, CanvasVertex* out, bool line
     const ChannelReader uv1s = inMesh ? mesh.readers[4].Skipped(first) : none;
     const ChannelReader tangents = inMesh ? mesh.readers[5].Skipped(first) : none;
     // Vertices past the mesh's own count read as defaults rather than past its memory.
-    const uint32_t available = first < data.GetVertexCount() ? data.GetVertexCount() - first : 0;
-    const uint32_t count = uint32_t(item.vertexCount);
+    const uint32_t available = inMesh ? vertexCount - first : 0;
     const uint32_t inside = count < available ? count : available;
-
-    const Matrix4x4f& m = *item.matrix;
-    // A vertex of defaults only: what a channel the mesh lacks reads as, and every vertex past
-    // the mesh's own count, so that a vertex rotates and converts only the channels its mesh has.
-    mesh.defaults.Use(m, item.color, linear);
     const ItemDefaults& defaults = mesh.defaults;
     const float normalScale = mesh.defaults.normalScale;
+    const Vector4f& tint = item.color;
+    const bool white = !linear && tint.x == 1.0f && tint.y == 1.0f && tint.z == 1.0f && tint.w == 1.0f;
+    const Vector3f origin = ItemDefaults::PositionOf(m);
     // Channel by channel, each in a loop of its own over the item's vertices.
     for (uint32_t i = 0; i < inside; ++i)
-        defaults.WriteTo(out[i]);
+        defaults.WriteTo(out[i], origin);
     VisitChannel(positions, inside, kDefaultZero,
         [&](uint32_t i, float* p) { Store3(out[i].position, m.MultiplyPoint3(Vector3f(p))); });
     VisitChannel(normals, inside, kDefaultNormal,
         [&](uint32_t i, float* n) { Store3(out[i].normal, Rotate(m, normalScale, n)); });
-    const Vector4f& tint = item.color;
-    const bool white = !linear && tint.x == 1.0f && tint.y == 1.0f && tint.z == 1.0f && tint.w == 1.0f;
     if (white && inMesh && mesh.colorBytes)
     {
         const uint8_t* at = colors.pointer;
@@ -297,7 +436,7 @@ void WriteItemVertices(const CanvasBatchItem& item, CanvasVertex* out, bool line
         out[i].tangent[3] = t[3];
     });
     for (uint32_t i = inside; i < count; ++i)
-        defaults.WriteTo(out[i]);
+        defaults.WriteTo(out[i], origin);
 }
 
 // Indices rebased so each sub-batch counts from 0 at its base vertex; an index the mesh does
@@ -309,6 +448,12 @@ void WriteItemIndices(const CanvasBatchItem& item, int32_t vertexPosition, uint1
     const uint32_t meshIndices = mesh.GetIndexCount();
     const uint16_t* source = mesh.GetIndices();
     const int32_t offset = vertexPosition - item.firstVertex - item.baseVertex;
+    if (uint64_t(firstIndex) + uint64_t(item.indexCount) <= meshIndices)
+    {
+        for (int32_t i = 0; i < item.indexCount; ++i)
+            out[i] = uint16_t(offset + int32_t(source[firstIndex + uint32_t(i)]));
+        return;
+    }
     for (int32_t i = 0; i < item.indexCount; ++i)
     {
         const uint32_t at = firstIndex + uint32_t(i);
@@ -344,7 +489,8 @@ void WriteItemRange(void* userData, unsigned jobIndex)
     // it: the holds of the other ranges keep it meanwhile.
     SharedMeshData* run = nullptr;
     int32_t holds = 0;
-    for (uint64_t n = range.start; n < range.start + range.count; ++n)
+    const uint64_t end = range.start + range.count;
+    for (uint64_t n = range.start; n < end; ++n)
     {
         const CanvasBatchItem& item = state.items[n];
         if (!item.hasGeometry)

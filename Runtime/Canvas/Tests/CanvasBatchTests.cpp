@@ -488,6 +488,74 @@ TEST_F(CanvasBatchTest, ATurnedItemAfterAnUnturnedOneGetsItsOwnDefaultTangent)
     EXPECT_EQ(alongY, 4) << "the turned quad's tangent, turned a quarter to (0, 1, 0)";
 }
 
+// A mesh whose channels are all in the buffers' own forms is written vertex by vertex in one
+// loop; any other goes channel by channel. Both must give the same bytes: the same mesh content
+// with its first uvs stored in three components (a third the buffers drop) takes the other path.
+TEST_F(CanvasBatchTest, AMeshInTheBuffersFormsGivesTheBytesOfTheChannelByChannelWrite)
+{
+    const Vector3f positions[4] = {Vector3f(0, 0, 0.25f), Vector3f(0, 1, 0), Vector3f(1, 1, -0.5f), Vector3f(1, 0, 0)};
+    const Vector3f normals[4] = {Vector3f(0, 0, -1), Vector3f(0.6f, 0, -0.8f), Vector3f(0, 1, 0), Vector3f(1, 0, 0)};
+    const Vector4f tangents[4] = {Vector4f(1, 0, 0, -1), Vector4f(0, 1, 0, 1), Vector4f(0.6f, 0.8f, 0, -1), Vector4f(0, 0, 1, 1)};
+    const ColorRGBA32 colors[4] = {ColorRGBA32(255, 255, 255, 255), ColorRGBA32(200, 10, 0, 255), ColorRGBA32(1, 128, 254, 7),
+        ColorRGBA32(0, 0, 0, 0)};
+    const float uv0[12] = {0, 0, 9, 0.25f, 1, 9, 1, 1, 9, 1, 0.5f, 9};
+    const Vector2f uv1[4] = {Vector2f(3, 4), Vector2f(5, 6), Vector2f(7, 8), Vector2f(9, 10)};
+    const uint32_t quad[6] = {0, 1, 2, 2, 3, 0};
+    // Which channels the mesh has besides positions and first uvs.
+    constexpr uint32_t kNormals = 1, kColors = 2, kUv1 = 4, kTangents = 8;
+    auto makeMesh = [&](int uv0Dimension, uint32_t channels) -> Mesh& {
+        auto* mesh = static_cast<Mesh*>(Object::CreateByClassID(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Objects.push_back(mesh);
+        mesh->SetVertices(positions, 4);
+        if (channels & kNormals)
+            mesh->SetNormals(normals, 4);
+        if (channels & kColors)
+            mesh->SetColors32(colors, 4);
+        std::vector<float> uvs;
+        for (int v = 0; v < 4; ++v)
+            uvs.insert(uvs.end(), uv0 + 3 * v, uv0 + 3 * v + uv0Dimension);
+        mesh->SetUVs(0, uvs.data(), uv0Dimension, 4);
+        if (channels & kUv1)
+            mesh->SetUV(1, uv1, 4);
+        if (channels & kTangents)
+            mesh->SetTangents(tangents, 4);
+        mesh->SetTriangles(quad, 6, 0);
+        return *mesh;
+    };
+    const int32_t material = MakeMaterial().GetInstanceID();
+    Matrix4x4f turned;
+    turned.SetTRS(Vector3f(7, -3, 2), AxisAngleToQuaternion(Vector3f(0.3f, 0.4f, 0.866f), 0.7f), Vector3f(3, 2, 1.5f));
+    const Vector4f tints[2] = {Vector4f(1, 1, 1, 1), Vector4f(0.9f, 0.3f, 1, 0.6f)};
+    for (uint32_t channels : {0u, kColors, kNormals | kColors | kUv1 | kTangents, kNormals | kTangents})
+    {
+        for (bool linear : {false, true})
+        {
+            std::vector<uint8_t> written[2];
+            for (int form = 0; form < 2; ++form)
+            {
+                Mesh& mesh = makeMesh(form == 0 ? 2 : 3, channels);
+                m_Entries.clear();
+                // Two entries of each tint, a shared matrix: the defaults kept from one item to the next.
+                for (int e = 0; e < 4; ++e)
+                {
+                    UI::CanvasDrawEntry& entry = AddEntry(mesh, material, e < 2 ? Placed(float(e) * 2, 0) : turned);
+                    entry.color = tints[e % 2];
+                }
+                UI::CanvasBatchParams params;
+                params.linearColorSpace = linear;
+                CanvasBatchData data;
+                Build(data, 0.8f, params);
+                written[form] = VertexBytes(data);
+                for (UI::CanvasDrawEntry& entry : m_Entries)
+                    entry.ReleaseMeshData();
+                m_Entries.clear();
+            }
+            ASSERT_EQ(written[0].size(), size_t(16 * 60));
+            EXPECT_TRUE(written[0] == written[1]) << "channels " << channels << (linear ? ", linear" : ", gamma");
+        }
+    }
+}
+
 // Gather splits the entries over the workers; the batches must not depend on how.
 TEST_F(CanvasBatchTest, BatchesAreByteIdenticalWithZeroOneAndSevenWorkers)
 {
