@@ -97,7 +97,7 @@ protected:
     // The player with its preferences and saves in `saves` (a device of its own).
     ChildResult PlayOn(const std::string& saves, std::vector<std::string> arguments)
     {
-        return RunPlayerProgram(std::move(arguments), {"XDG_DATA_HOME=" + saves}, true);
+        return RunPlay(std::move(arguments), {"XDG_DATA_HOME=" + saves}, true);
     }
 
     static std::string Touches(const char* name) { return std::string(RADIR_LEVEL_TOUCHES_DIR) + "/" + name; }

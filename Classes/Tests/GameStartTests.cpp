@@ -95,18 +95,31 @@ protected:
     ChildResult Start(const std::string& name, int frames = 160, const std::string& touches = "",
         const std::vector<std::string>& extra = {})
     {
-        const std::string shots = m_Bundle + "/shots-" + name;
+        return Run(name, frames, touches, extra, true);
+    }
+
+    // As Start, for a run that only readies the save for the next: no frames are written.
+    ChildResult Prepare(const std::string& name, int frames = 160, const std::string& touches = "",
+        const std::vector<std::string>& extra = {})
+    {
+        return Run(name, frames, touches, extra, false);
+    }
+
+    ChildResult Run(const std::string& name, int frames, const std::string& touches,
+        const std::vector<std::string>& extra, bool writeFrames)
+    {
         const std::string errors = m_Bundle + "/errors-" + name + ".log";
         const std::string saves = m_Saves;
-        std::vector<std::string> arguments {
-            "--frames", std::to_string(frames), "--screenshot-every", "10", "--screenshot-dir", shots};
+        std::vector<std::string> arguments {"--frames", std::to_string(frames)};
+        if (writeFrames)
+            arguments.insert(arguments.end(), {"--screenshot-every", "10", "--screenshot-dir", m_Bundle + "/shots-" + name});
         if (!touches.empty())
         {
             std::ofstream(m_Bundle + "/" + name + ".txt") << touches;
             arguments.insert(arguments.end(), {"--touches", m_Bundle + "/" + name + ".txt"});
         }
         arguments.insert(arguments.end(), extra.begin(), extra.end());
-        ChildResult run = RunPlayerProgram(arguments, {"XDG_DATA_HOME=" + saves, "RADIR_ERROR_LOG=" + errors}, true);
+        ChildResult run = RunPlay(arguments, {"XDG_DATA_HOME=" + saves, "RADIR_ERROR_LOG=" + errors}, true);
         m_Errors = ReadWholeFile(errors);
         return run;
     }
@@ -152,13 +165,13 @@ protected:
     // then 0:1 with goals A and B.
     void CompleteTheFirstTwoLevels()
     {
-        ASSERT_EQ(Start("first").exitCode, 0);
+        ASSERT_EQ(Prepare("first").exitCode, 0);
         const ChildResult intro
-            = Start("intro", 900, ReadWholeFile(std::string(RADIR_LEVEL_TOUCHES_DIR) + "/Levels/Intro-finish.txt"),
+            = Prepare("intro", 900, ReadWholeFile(std::string(RADIR_LEVEL_TOUCHES_DIR) + "/Levels/Intro-finish.txt"),
                 {"--level", "0:0", "--seed", "7"});
         ASSERT_NE(intro.output.find("record completed"), std::string::npos) << intro.output;
         const ChildResult meadow
-            = Start("meadow", 600, ReadWholeFile(std::string(RADIR_LEVEL_TOUCHES_DIR) + "/level-finish-touches.txt"),
+            = Prepare("meadow", 600, ReadWholeFile(std::string(RADIR_LEVEL_TOUCHES_DIR) + "/level-finish-touches.txt"),
                 {"--level", "0:1", "--seed", "7"});
         ASSERT_NE(meadow.output.find("goals AB"), std::string::npos) << meadow.output;
     }
@@ -198,7 +211,7 @@ void UnderTheLock(const float (&bytes)[3], float (&shaded)[3])
 // there the goal count shows 0 and the second world its lock, and a tap on it stays there.
 TEST_F(GameStart, ThePlayButtonOpensTheWorldSelectWhoseSecondWorldIsLocked)
 {
-    ASSERT_EQ(Start("first").exitCode, 0);
+    ASSERT_EQ(Prepare("first").exitCode, 0);
     // Points of the view are half the canvas units: the play button, then the second world.
     const std::string touches = "2.6 0 began 333 207\n2.65 0 ended 333 207\n"
                                 "3.6 0 began 473 202\n3.65 0 ended 473 202\n";
@@ -241,8 +254,8 @@ TEST_F(GameStart, ThePlayButtonOpensTheWorldSelectWhoseSecondWorldIsLocked)
 // tap on the second world at 7.0 s opens its level list.
 TEST_F(GameStart, TheFirstWorldsLastLevelUnlocksTheSecondWorldOnTheNextVisit)
 {
-    ASSERT_EQ(Start("first").exitCode, 0);
-    const ChildResult finish = Start("finish", 900,
+    ASSERT_EQ(Prepare("first").exitCode, 0);
+    const ChildResult finish = Prepare("finish", 900,
         ReadWholeFile(std::string(RADIR_LEVEL_TOUCHES_DIR) + "/Levels/Level1_3-finish.txt"), {"--level", "0:3", "--seed", "7"});
     ASSERT_NE(finish.output.find("record completed"), std::string::npos) << finish.output;
     const std::string touches = "2.6 0 began 333 207\n2.65 0 ended 333 207\n"
@@ -283,7 +296,7 @@ constexpr const char* kToTheFirstWorld = "2.6 0 began 333 207\n2.65 0 ended 333 
 // it.
 TEST_F(GameStart, TheFirstWorldListsItsLevelsStartsTheOpenOneAndRefusesALockedOne)
 {
-    ASSERT_EQ(Start("first").exitCode, 0);
+    ASSERT_EQ(Prepare("first").exitCode, 0);
     // In points: play, the first world, next, the centred tile, the popup's button 1.2 s after the
     // popup (it takes no answer while it opens, until its opening clip's event half a second in),
     // previous, the centred tile.
@@ -346,9 +359,9 @@ TEST_F(GameStart, ACompletedLevelsTileShowsItsLeaderboardOnceTheStripRestsOnIt)
     std::ofstream(service + "/players.txt") << "local\tme\tMe\t\t0\nplayer\teve\tEve\t\t1\nplayer\tbob\tBob\t\t0\n"
                                             << SampleBoardFixtures();
     std::ofstream(service + "/store.txt") << "S\tradir.board.1_1\teve\t7300\t1\nS\tradir.board.1_1\tbob\t7400\t1\n";
-    ASSERT_EQ(Start("first").exitCode, 0);
+    ASSERT_EQ(Prepare("first").exitCode, 0);
     const ChildResult finish
-        = Start("finish", 600, ReadWholeFile(std::string(RADIR_LEVEL_TOUCHES_DIR) + "/level-finish-touches.txt"),
+        = Prepare("finish", 600, ReadWholeFile(std::string(RADIR_LEVEL_TOUCHES_DIR) + "/level-finish-touches.txt"),
             {"--level", "0:1", "--seed", "7"});
     ASSERT_EQ(finish.exitCode, 0) << finish.output;
     ASSERT_NE(finish.output.find("record completed"), std::string::npos) << finish.output;
@@ -417,8 +430,8 @@ TEST_F(GameStart, ACompletedLevelsTileShowsItsLeaderboardOnceTheStripRestsOnIt)
 // visit shows the first level completed at once, buttons and all.
 TEST_F(GameStart, TheListRevealsAFirstCompletionOnceAndThenShowsItAtOnce)
 {
-    ASSERT_EQ(Start("first").exitCode, 0);
-    const ChildResult finish = Start("finish", 900,
+    ASSERT_EQ(Prepare("first").exitCode, 0);
+    const ChildResult finish = Prepare("finish", 900,
         ReadWholeFile(std::string(RADIR_LEVEL_TOUCHES_DIR) + "/Levels/Intro-finish.txt"), {"--level", "0:0", "--seed", "7"});
     ASSERT_EQ(finish.exitCode, 0) << finish.output;
     ASSERT_NE(finish.output.find("record completed"), std::string::npos) << finish.output;
@@ -502,8 +515,8 @@ float LargestStepDown(const ScenePixels& image, float x, float top, float bottom
 // popup itself sharp.
 TEST_F(GameStart, AListsPopupBlursTheListBehindIt)
 {
-    ASSERT_EQ(Start("first").exitCode, 0);
-    const ChildResult finish = Start("finish", 900,
+    ASSERT_EQ(Prepare("first").exitCode, 0);
+    const ChildResult finish = Prepare("finish", 900,
         ReadWholeFile(std::string(RADIR_LEVEL_TOUCHES_DIR) + "/Levels/Intro-finish.txt"), {"--level", "0:0", "--seed", "7"});
     ASSERT_NE(finish.output.find("record completed"), std::string::npos) << finish.output;
     const std::string touches = std::string(kToTheFirstWorld)

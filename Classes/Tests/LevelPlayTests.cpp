@@ -202,7 +202,7 @@ protected:
         std::vector<std::string> environment {"XDG_DATA_HOME=" + folder};
         if (!language.empty())
             environment.push_back("LANGUAGE=" + language);
-        return RunPlayerProgram(arguments, environment, true);
+        return RunPlay(arguments, environment, true);
     }
 
     // The script with one line's time moved by `seconds`.

@@ -124,7 +124,7 @@ protected:
         std::vector<std::string> environment {"XDG_DATA_HOME=" + folder};
         if (!language.empty())
             environment.push_back("LANGUAGE=" + language);
-        return RunPlayerProgram(arguments, environment);
+        return RunPlay(arguments, environment);
     }
 
     // The finish script's first `frames` frames on fresh progress, a screenshot every `every`

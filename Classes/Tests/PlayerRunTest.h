@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -77,6 +78,19 @@ protected:
     {
         arguments.insert(arguments.begin(), {RADIR_PLAYER_PROGRAM, "--data", m_DataFolder});
         return RunProgram(std::move(arguments), environment, errorsIntoOutput);
+    }
+
+    // A play of the game as RunPlayerProgram runs it. One that writes no frame (no
+    // "--screenshot-dir") draws what no check can read: it draws without multisampling, this
+    // program as the player with the "single-sampled" set-up, since 4x multisampling is two thirds
+    // of a frame in the software rasteriser; what it plays does not depend on it. A play that
+    // writes frames keeps the player's own drawing, the frames every check reads.
+    ChildResult RunPlay(std::vector<std::string> arguments, const std::vector<std::string>& environment = {},
+        bool errorsIntoOutput = false)
+    {
+        if (std::find(arguments.begin(), arguments.end(), "--screenshot-dir") != arguments.end())
+            return RunPlayerProgram(std::move(arguments), environment, errorsIntoOutput);
+        return RunPlayerWithSetUp(kSingleSampledSetUp, std::move(arguments), environment, errorsIntoOutput);
     }
 
     // This test program as the player, a process of its own, with the set-up registered under

@@ -9,6 +9,8 @@ using PlayerSetUp = void (*)();
 constexpr const char* kPlayerSetUpVariable = "RADIR_PLAYER_SETUP";
 // The set-up that does nothing: the player as the player program runs, in this program.
 constexpr const char* kNoPlayerSetUp = "none";
+// The player drawing without multisampling (SingleSampledPlays.cpp): for plays that write no frame.
+constexpr const char* kSingleSampledSetUp = "single-sampled";
 
 // Registers at static initialisation: `[[maybe_unused]] const bool s_Registered =
 // RegisterPlayerSetUp("...", &Function);`. A name is registered once.

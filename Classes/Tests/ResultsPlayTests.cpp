@@ -184,18 +184,21 @@ protected:
     }
 
     // The player in the level with the touches for `frames` frames, in the shared save folder; frame
-    // `shot` (the last unless given) decoded into `frame`, the sound mix in `Mix()`.
+    // `shot` (the last unless given) decoded into `frame`, the sound mix in `Mix()`. With neither a
+    // frame nor a `shot` (every `shot` frames, for Frame) no frame is written.
     ChildResult Play(
         const std::string& touches, int frames, ScenePixels* frame = nullptr, const char* level = "0:1", int shot = 0)
     {
+        const bool writeFrames = frame != nullptr || shot > 0;
         shot = shot > 0 ? shot : frames;
         const std::string shots = m_Bundle + "/shots-" + std::to_string(m_Runs);
         m_Mix = m_Bundle + "/mix-" + std::to_string(m_Runs++) + ".wav";
         const std::string saves = m_Saves;
-        const ChildResult run = RunPlayerProgram(
-            {"--level", level, "--frames", std::to_string(frames), "--seed", "7", "--touches", touches,
-                "--screenshot-every", std::to_string(shot), "--screenshot-dir", shots, "--audio-wav", m_Mix},
-            {"XDG_DATA_HOME=" + saves}, true);
+        std::vector<std::string> arguments {"--level", level, "--frames", std::to_string(frames), "--seed", "7",
+            "--touches", touches, "--audio-wav", m_Mix};
+        if (writeFrames)
+            arguments.insert(arguments.end(), {"--screenshot-every", std::to_string(shot), "--screenshot-dir", shots});
+        const ChildResult run = RunPlay(arguments, {"XDG_DATA_HOME=" + saves}, true);
         char name[32];
         std::snprintf(name, sizeof name, "/frame-%06d.png", shot);
         if (frame != nullptr)

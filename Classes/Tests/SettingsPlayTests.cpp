@@ -29,17 +29,30 @@ protected:
     ChildResult Start(const std::string& name, int frames, const std::string& touches = "",
         const std::vector<std::string>& extra = {})
     {
-        const std::string shots = m_Bundle + "/shots-" + name;
+        return Run(name, frames, touches, extra, true);
+    }
+
+    // As Start, for a run that only readies the save for the next: no frames are written.
+    ChildResult Prepare(const std::string& name, int frames, const std::string& touches = "",
+        const std::vector<std::string>& extra = {})
+    {
+        return Run(name, frames, touches, extra, false);
+    }
+
+    ChildResult Run(const std::string& name, int frames, const std::string& touches,
+        const std::vector<std::string>& extra, bool writeFrames)
+    {
         const std::string saves = m_Saves;
-        std::vector<std::string> arguments {"--frames", std::to_string(frames), "--screenshot-every", "10",
-            "--screenshot-dir", shots, "--audio-wav", WavOf(name)};
+        std::vector<std::string> arguments {"--frames", std::to_string(frames), "--audio-wav", WavOf(name)};
+        if (writeFrames)
+            arguments.insert(arguments.end(), {"--screenshot-every", "10", "--screenshot-dir", m_Bundle + "/shots-" + name});
         if (!touches.empty())
         {
             std::ofstream(m_Bundle + "/" + name + ".txt") << touches;
             arguments.insert(arguments.end(), {"--touches", m_Bundle + "/" + name + ".txt"});
         }
         arguments.insert(arguments.end(), extra.begin(), extra.end());
-        ChildResult run = RunPlayerProgram(arguments, {"XDG_DATA_HOME=" + saves}, true);
+        ChildResult run = RunPlay(arguments, {"XDG_DATA_HOME=" + saves}, true);
         for (const char* fault : {"Localization: no text for the key", "' is missing.", "Exception"})
             EXPECT_EQ(run.output.find(fault), std::string::npos) << fault << " in:\n" << run.output;
         return run;
@@ -106,7 +119,7 @@ constexpr float kMusicHandleX = kSampleSettingsSliderX + (kSampleSettingsSliderW
 // yes (8.5, 9.0 s), home (9.5 s). The run after that starts with the music off and in German.
 TEST_F(SettingsPlay, TheSettingsSwitchTheMusicTheSidesAndTheLanguageResetProgressAndLeadHome)
 {
-    ASSERT_EQ(Start("first", 160).exitCode, 0);
+    ASSERT_EQ(Prepare("first", 160).exitCode, 0);
     // The store keeps a record per level of the catalog; a fresh one holds none.
     ASSERT_NE(ReadWholeFile(ProgressFile()).find("LevelRecord"), std::string::npos);
     const float resetY = kSampleSettingsResetY;
@@ -204,8 +217,8 @@ std::vector<uint8_t> BoxBytes(const ScenePixels& image, float x, float y, float 
 // opens the two halves of the screen in German, whose back button (9.2 s) returns again.
 TEST_F(SettingsPlay, TheCreditsAndHowToPlayOpenFromTheSettingsAndLeadBack)
 {
-    ASSERT_EQ(Start("first", 160).exitCode, 0);
-    const ChildResult intro = Start("intro", 900,
+    ASSERT_EQ(Prepare("first", 160).exitCode, 0);
+    const ChildResult intro = Prepare("intro", 900,
         ReadWholeFile(std::string(RADIR_LEVEL_TOUCHES_DIR) + "/Levels/Intro-finish.txt"), {"--level", "0:0", "--seed", "7"});
     ASSERT_NE(intro.output.find("record completed"), std::string::npos) << intro.output;
     const std::string touches = Tap(2.6, kSampleSettingsButtonX, kSampleSettingsButtonY)
