@@ -26,7 +26,7 @@ void Graphics::SetRenderTargetFace(RenderTexture* rt, int32_t mipLevel, CubemapF
         Internal_SetNullRT();
         return;
     }
-    SetRenderTargetBuffersFace(rt->get_colorBuffer(), rt->get_depthBuffer(), mipLevel, face);
+    SetRenderTargetBuffersFace(rt->GetColorBufferValue(), rt->GetDepthBufferValue(), mipLevel, face);
 }
 
 void Graphics::SetRenderTargetBuffers(RenderBuffer colorBuffer, RenderBuffer depthBuffer)
