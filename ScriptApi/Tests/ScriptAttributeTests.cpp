@@ -2,10 +2,10 @@
 
 #include "Platform/ScriptingRuntime/ClassLibrary/ObsoleteAttribute.h"
 #include "Platform/ScriptingRuntime/Objects.h"
+#include "Runtime/Mono/Serialization/ScriptFieldCommands.h"
 #include "ScriptApi/Animation/AnimationEvent.h"
 #include "ScriptApi/Core/Application.h"
 #include "ScriptApi/Physics/Physics.h"
-#include "Runtime/Mono/Serialization/ScriptFieldCommands.h"
 #include "ScriptApi/Rendering/Texture.h"
 #include "ScriptApi/Serialization/SerializationAttributes.h"
 #include "ScriptApi/Tests/BehaviourTestScripts.h"
