@@ -226,10 +226,11 @@ TEST_F(RenderTargetScripts, BadBuffersRaiseArgumentExceptions)
     }
     EXPECT_EQ(m_Device->GetActiveRenderColorSurface(0), nullptr) << "nothing was bound";
 
-    // A texture destroyed under the script hands out empty buffers, which are refused too.
+    // A texture destroyed under the script counts as none: drawing goes back to the screen.
     DestroyObjectNow(Native(script));
     const auto raised = CatchManaged([&] { RadirEngine::Graphics::SetRenderTarget(script); });
-    EXPECT_EQ(raised.className, "System.ArgumentException");
+    EXPECT_EQ(raised.className, "(nothing raised)");
+    EXPECT_EQ(m_Device->GetActiveRenderColorSurface(0), &m_BackColor);
 }
 
 TEST_F(RenderTargetScripts, ScreenAndCursorReachTheScreenManager)
