@@ -1,3 +1,6 @@
+#include "Platform/ScriptingRuntime/Class.h"
+#include "Platform/ScriptingRuntime/Field.h"
+#include "Platform/ScriptingRuntime/MetadataFlags.h"
 #include "Platform/ScriptingRuntime/Objects.h"
 #include "Runtime/Mono/CoreScriptingClasses.h"
 #include "Runtime/Platform/iOS/HostApi.h"
@@ -28,7 +31,7 @@ void RecordEvent(managed::Object*, CullingGroupEvent event)
 void RecordAndUnsubscribe(managed::Object* target, CullingGroupEvent event)
 {
     s_Delivered.push_back(event.m_Index);
-    static_cast<CullingGroup*>(target)->m_OnStateChanged = nullptr;
+    static_cast<CullingGroup*>(target)->onStateChanged = nullptr;
 }
 
 CullingGroup* MakeGroup(RadirEngine::CullingStateChanged::Function function)
@@ -40,7 +43,7 @@ CullingGroup* MakeGroup(RadirEngine::CullingStateChanged::Function function)
             managed::NewObject(managed::ClassOf<RadirEngine::CullingStateChanged>()));
         handler->function = reinterpret_cast<void*>(function);
         handler->target = group;
-        group->m_OnStateChanged = handler;
+        group->onStateChanged = handler;
     }
     return group;
 }
@@ -80,6 +83,14 @@ struct InitialDisplayListAfterwards
 {
     ~InitialDisplayListAfterwards() { Display::RecreateDisplayList(managed::ArrayOf<void*>::New(1)); }
 };
+
+// Scripts subscribe through the group's public handler field.
+TEST(CullingGroupEvents, TheHandlerIsThePublicFieldOnStateChanged)
+{
+    const managed::Field* field = managed::ClassOf<CullingGroup>()->FindField("onStateChanged");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->GetFlags() & managed::kFieldAccessMask, uint32_t(managed::kFieldPublic));
+}
 
 TEST(DisplayList, RebuildsFromTheHandlesAndKeepsTheListForAnEmptyArray)
 {
