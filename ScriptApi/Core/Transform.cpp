@@ -227,9 +227,13 @@ RADIR_MANAGED_CLASS(Transform, Component, "RadirEngine", "Transform")
     RADIR_METHOD(SetAsFirstSibling);
     RADIR_METHOD(SetAsLastSibling);
     RADIR_METHOD(IsChildOf);
+    RADIR_METHOD_AS("SetParent", static_cast<void (Transform::*)(Transform*)>(&Transform::SetParent));
     RADIR_METHOD_AS("SetParent", static_cast<void (Transform::*)(Transform*, bool)>(&Transform::SetParent));
-    RADIR_METHOD_AS("LookAt", static_cast<void (Transform::*)(Vector3, Vector3)>(&Transform::LookAt));
+    RADIR_METHOD_AS("LookAt", static_cast<void (Transform::*)(Transform*)>(&Transform::LookAt));
     RADIR_METHOD_AS("LookAt", static_cast<void (Transform::*)(Transform*, Vector3)>(&Transform::LookAt));
+    RADIR_METHOD_AS("LookAt", static_cast<void (Transform::*)(Vector3)>(&Transform::LookAt));
+    RADIR_METHOD_AS("LookAt", static_cast<void (Transform::*)(Vector3, Vector3)>(&Transform::LookAt));
+    RADIR_METHOD_AS("RotateByEuler", static_cast<void (Transform::*)(Vector3)>(&Transform::RotateByEuler));
     RADIR_METHOD_AS("RotateByEuler", static_cast<void (Transform::*)(Vector3, Space)>(&Transform::RotateByEuler));
     RADIR_METHOD(GetWorldEulerAngles);
     RADIR_METHOD(SetWorldEulerAngles);

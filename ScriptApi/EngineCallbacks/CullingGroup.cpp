@@ -32,7 +32,7 @@ void CullingGroup::SendEvents(CullingGroup* group, void* events, int32_t count)
     for (int32_t i = 0; i < count; ++i)
     {
         // Read again before each event: a handler may have removed itself.
-        CullingStateChanged* handler = group->m_OnStateChanged;
+        CullingStateChanged* handler = group->onStateChanged;
         if (handler == nullptr)
             return;
         CullingGroupEvent event;
@@ -59,7 +59,7 @@ RADIR_MANAGED_CLASS(CullingStateChanged, managed::Object, "RadirEngine", "Cullin
 RADIR_MANAGED_CLASS(CullingGroup, managed::Object, "RadirEngine", "CullingGroup")
 {
     RADIR_FIELD(m_Ptr).Internal();
-    RADIR_FIELD(m_OnStateChanged).Private();
+    RADIR_FIELD(onStateChanged);
     RADIR_METHOD(Dispose);
     RADIR_METHOD(FinalizerFailure).Private();
     RADIR_METHOD(Finalize).Override().Family();

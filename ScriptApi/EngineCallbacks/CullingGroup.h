@@ -32,7 +32,7 @@ RADIR_MANAGED_TYPE(CullingStateChanged);
 struct CullingGroup : managed::Object
 {
     void* m_Ptr;
-    CullingStateChanged* m_OnStateChanged;
+    CullingStateChanged* onStateChanged;
 
     void Dispose();
     void FinalizerFailure();

@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/InternalCalls.h"
+#include "ScriptApi/Core/Object.h"
 #include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/RenderTexture.h"
 #include "ScriptApi/Rendering/Texture.h"
@@ -18,15 +19,15 @@ void Graphics::SetRenderTargetMip(RenderTexture* rt, int32_t mipLevel)
     SetRenderTargetFace(rt, mipLevel, CubemapFace::Unknown);
 }
 
-// No texture means the screen; a destroyed one yields empty buffers, which the engine refuses.
+// No texture, or one destroyed under the script, means the screen.
 void Graphics::SetRenderTargetFace(RenderTexture* rt, int32_t mipLevel, CubemapFace face)
 {
-    if (rt == nullptr)
+    if (!RadirEngine::Object::op_Implicit(rt))
     {
         Internal_SetNullRT();
         return;
     }
-    SetRenderTargetBuffersFace(rt->get_colorBuffer(), rt->get_depthBuffer(), mipLevel, face);
+    SetRenderTargetBuffersFace(rt->GetColorBufferValue(), rt->GetDepthBufferValue(), mipLevel, face);
 }
 
 void Graphics::SetRenderTargetBuffers(RenderBuffer colorBuffer, RenderBuffer depthBuffer)

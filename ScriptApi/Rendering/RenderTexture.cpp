@@ -79,14 +79,14 @@ void RenderTexture::DiscardContents()
     INTERNAL_CALL_DiscardContents(this);
 }
 
-RenderBuffer RenderTexture::get_colorBuffer()
+RenderBuffer RenderTexture::GetColorBufferValue()
 {
     RenderBuffer buffer {};
     GetColorBuffer(&buffer);
     return buffer;
 }
 
-RenderBuffer RenderTexture::get_depthBuffer()
+RenderBuffer RenderTexture::GetDepthBufferValue()
 {
     RenderBuffer buffer {};
     GetDepthBuffer(&buffer);
@@ -103,12 +103,7 @@ RenderTexture* RenderTexture::GetTemporary(int32_t width, int32_t height, int32_
         width, height, depthBuffer, format, readWrite, antiAliasing);
 }
 
-RenderTexture* RenderTexture::GetTemporaryDefault(int32_t width, int32_t height)
-{
-    return GetTemporary(width, height, 0, RenderTextureFormat::Default, RenderTextureReadWrite::Default, 1);
-}
-
-RenderTexture* RenderTexture::GetTemporaryWithDepth(int32_t width, int32_t height, int32_t depthBuffer)
+RenderTexture* RenderTexture::GetTemporaryDefault(int32_t width, int32_t height, int32_t depthBuffer)
 {
     return GetTemporary(width, height, depthBuffer, RenderTextureFormat::Default, RenderTextureReadWrite::Default, 1);
 }
@@ -197,11 +192,10 @@ RADIR_MANAGED_CLASS(RenderTexture, Texture, "RadirEngine", "RenderTexture")
     RADIR_METHOD(set_antiAliasing);
     RADIR_METHOD(set_isPowerOfTwo);
     RADIR_METHOD(DiscardContents);
-    RADIR_METHOD(get_colorBuffer);
-    RADIR_METHOD(get_depthBuffer);
+    RADIR_METHOD(GetColorBufferValue);
+    RADIR_METHOD(GetDepthBufferValue);
     RADIR_METHOD(GetTemporary);
     RADIR_METHOD_AS("GetTemporary", &RenderTexture::GetTemporaryDefault);
-    RADIR_METHOD_AS("GetTemporary", &RenderTexture::GetTemporaryWithDepth);
     RADIR_METHOD_AS("GetTemporary", &RenderTexture::GetTemporaryWithFormat);
     RADIR_METHOD(ReleaseTemporary);
     RADIR_METHOD(Internal_CreateRenderTexture).Private();

@@ -61,13 +61,12 @@ struct RenderTexture : Texture
     void set_antiAliasing(int32_t samples);
     void set_isPowerOfTwo(bool value);
     void DiscardContents();
-    RenderBuffer get_colorBuffer();
-    RenderBuffer get_depthBuffer();
+    RenderBuffer GetColorBufferValue();
+    RenderBuffer GetDepthBufferValue();
 
     static RenderTexture* GetTemporary(int32_t width, int32_t height, int32_t depthBuffer,
         RenderTextureFormat format, RenderTextureReadWrite readWrite, int32_t antiAliasing);
-    static RenderTexture* GetTemporaryDefault(int32_t width, int32_t height);
-    static RenderTexture* GetTemporaryWithDepth(int32_t width, int32_t height, int32_t depthBuffer);
+    static RenderTexture* GetTemporaryDefault(int32_t width, int32_t height, int32_t depthBuffer);
     static RenderTexture* GetTemporaryWithFormat(
         int32_t width, int32_t height, int32_t depthBuffer, RenderTextureFormat format);
     static void ReleaseTemporary(RenderTexture* temp);

@@ -11,6 +11,7 @@
 #include "ScriptApi/Core/Object.h"
 #include "ScriptApi/Core/Time.h"
 #include "ScriptApi/Core/Transform.h"
+#include "ScriptApi/Serialization/SerializationAttributes.h"
 #include "ScriptApi/Tests/EventTestScripts.h"
 
 namespace ScriptApiTests
@@ -253,8 +254,15 @@ RADIR_MANAGED_CLASS(NoteData, RadirEngine::ScriptableObject, "ScriptTests", "Not
     RADIR_METHOD(OnEnable).Private();
 }
 
+RADIR_MANAGED_CLASS(PrivateFieldsScript, RadirEngine::MonoBehaviour, "", "PrivateFieldsScript")
+{
+    builder.AddAttribute<RadirEngine::SerializePrivateVariables>();
+    RADIR_FIELD(hidden).Private();
+    RADIR_FIELD(other).Private();
+}
+
 const managed::ImageDefinition kBehaviourTestImage = managed::MakeImageDefinition<RoutineProbe, CoroutineHost,
     RecordingLogHandler, UniqueBaseScript, UniqueDerivedScript, NeedsTransformScript, NeedsTransformChildScript,
     PlainScript, DeeperNeedsScript, NeedsPlainScript, EditModeScript, RenderHookScript, CanvasProbeScript,
-    OpaqueEffectScript, NoteData, EventProbe, EventHolder, PrimitiveBase, PrimitiveDerived>("ScriptApiTests.dll");
+    OpaqueEffectScript, NoteData, EventProbe, EventHolder, PrimitiveBase, PrimitiveDerived, PrivateFieldsScript>("ScriptApiTests.dll");
 } // namespace ScriptApiTests

@@ -125,5 +125,13 @@ struct NoteData : RadirEngine::ScriptableObject
 };
 RADIR_MANAGED_TYPE(NoteData);
 
+// Marked class-wide to store its private fields, the old way.
+struct PrivateFieldsScript : RadirEngine::MonoBehaviour
+{
+    int32_t hidden;
+    int32_t other;
+};
+RADIR_MANAGED_TYPE(PrivateFieldsScript);
+
 extern const managed::ImageDefinition kBehaviourTestImage;
 } // namespace ScriptApiTests

@@ -46,7 +46,7 @@ protected:
         auto* handler = ScriptApiTests::Unbound<RadirEngine::CullingStateChanged>();
         handler->function = reinterpret_cast<void*>(&Record);
         handler->target = m_Script;
-        m_Script->m_OnStateChanged = handler;
+        m_Script->onStateChanged = handler;
         m_Group = CreateCullingGroup(ScriptingGCHandleNewPinned(m_Script));
         m_Script->m_Ptr = m_Group;
         m_Group->SetTargetCamera(kCamera);

@@ -1,3 +1,7 @@
+#include "Platform/ScriptingRuntime/Class.h"
+#include "Platform/ScriptingRuntime/Field.h"
+#include "Platform/ScriptingRuntime/Method.h"
+#include "Platform/ScriptingRuntime/MetadataFlags.h"
 #include "Platform/ScriptingRuntime/Objects.h"
 #include "Runtime/Mono/CoreScriptingClasses.h"
 #include "Runtime/Platform/iOS/HostApi.h"
@@ -6,6 +10,7 @@
 #include "ScriptApi/Audio/AudioSettings.h"
 #include "ScriptApi/EngineCallbacks/CullingGroup.h"
 #include "ScriptApi/EngineCallbacks/Display.h"
+#include "ScriptApi/iOS/LocalNotification.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 
 #include <vector>
@@ -28,7 +33,7 @@ void RecordEvent(managed::Object*, CullingGroupEvent event)
 void RecordAndUnsubscribe(managed::Object* target, CullingGroupEvent event)
 {
     s_Delivered.push_back(event.m_Index);
-    static_cast<CullingGroup*>(target)->m_OnStateChanged = nullptr;
+    static_cast<CullingGroup*>(target)->onStateChanged = nullptr;
 }
 
 CullingGroup* MakeGroup(RadirEngine::CullingStateChanged::Function function)
@@ -40,7 +45,7 @@ CullingGroup* MakeGroup(RadirEngine::CullingStateChanged::Function function)
             managed::NewObject(managed::ClassOf<RadirEngine::CullingStateChanged>()));
         handler->function = reinterpret_cast<void*>(function);
         handler->target = group;
-        group->m_OnStateChanged = handler;
+        group->onStateChanged = handler;
     }
     return group;
 }
@@ -80,6 +85,37 @@ struct InitialDisplayListAfterwards
 {
     ~InitialDisplayListAfterwards() { Display::RecreateDisplayList(managed::ArrayOf<void*>::New(1)); }
 };
+
+// Scripts subscribe through the group's public handler field.
+TEST(CullingGroupEvents, TheHandlerIsThePublicFieldOnStateChanged)
+{
+    const managed::Field* field = managed::ClassOf<CullingGroup>()->FindField("onStateChanged");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->GetFlags() & managed::kFieldAccessMask, uint32_t(managed::kFieldPublic));
+}
+
+// Scripts read and set a notification's fire date as a date; only the seconds calls are private.
+TEST(LocalNotificationApi, TheFireDateMembersArePublicAndTheSecondsCallsPrivate)
+{
+    const managed::Class* klass = managed::ClassOf<RadirEngine::iOS::LocalNotification>();
+    const struct
+    {
+        const char* name;
+        int parameters;
+        uint32_t access;
+    } cases[] = {
+        {"GetFireDateTime", 0, managed::kMethodPublic},
+        {"SetFireDateTime", 1, managed::kMethodPublic},
+        {"GetFireDate", 0, managed::kMethodPrivate},
+        {"SetFireDate", 1, managed::kMethodPrivate},
+    };
+    for (const auto& c : cases)
+    {
+        const managed::Method* method = klass->FindMethod(c.name, c.parameters, 0);
+        ASSERT_NE(method, nullptr) << c.name;
+        EXPECT_EQ(method->GetFlags() & managed::kMethodAccessMask, c.access) << c.name;
+    }
+}
 
 TEST(DisplayList, RebuildsFromTheHandlesAndKeepsTheListForAnEmptyArray)
 {

@@ -138,8 +138,8 @@ TEST_F(RenderTargetScripts, BuffersCreateTheSurfacesAndShapeSettersAreThenRefuse
     EXPECT_TRUE(log.Contains("Invalid antiAliasing value (must be 1, 2, 4 or 8)"));
     EXPECT_EQ(texture->GetAntiAliasing(), 1);
 
-    const RadirEngine::RenderBuffer color = script->get_colorBuffer();
-    const RadirEngine::RenderBuffer depth = script->get_depthBuffer();
+    const RadirEngine::RenderBuffer color = script->GetColorBufferValue();
+    const RadirEngine::RenderBuffer depth = script->GetDepthBufferValue();
     ASSERT_TRUE(texture->IsCreated());
     EXPECT_EQ(color.m_RenderTextureInstanceID, texture->GetInstanceID());
     EXPECT_EQ(color.m_BufferPtr, texture->GetColorSurface());
@@ -161,7 +161,7 @@ TEST_F(RenderTargetScripts, BuffersCreateTheSurfacesAndShapeSettersAreThenRefuse
 TEST_F(RenderTargetScripts, TemporariesComeFromThePoolAndAreReturnedOnce)
 {
     RenderBufferManager& pool = GetRenderBufferManager();
-    ScriptRT* temp = ScriptRT::GetTemporaryWithDepth(32, 16, 24);
+    ScriptRT* temp = ScriptRT::GetTemporaryDefault(32, 16, 24);
     ASSERT_NE(temp, nullptr);
     ::RenderTexture* texture = Native(temp);
     ASSERT_NE(texture, nullptr);
@@ -181,8 +181,8 @@ TEST_F(RenderTargetScripts, TemporariesComeFromThePoolAndAreReturnedOnce)
     EXPECT_EQ(pool.GetFreeCount(), 1);
     ScriptRT::ReleaseTemporary(nullptr);
 
-    EXPECT_EQ(ScriptRT::GetTemporaryWithDepth(32, 16, 24), temp) << "the same shape is served from the free list";
-    EXPECT_NE(ScriptRT::GetTemporaryDefault(32, 16), temp) << "another depth is another shape";
+    EXPECT_EQ(ScriptRT::GetTemporaryDefault(32, 16, 24), temp) << "the same shape is served from the free list";
+    EXPECT_NE(ScriptRT::GetTemporaryDefault(32, 16, 0), temp) << "another depth is another shape";
     EXPECT_EQ(pool.GetTakenCount(), 2);
 }
 
@@ -200,15 +200,15 @@ TEST_F(RenderTargetScripts, SetRenderTargetBindsTheTextureAndNullTheScreen)
     EXPECT_EQ(m_Device->GetActiveRenderColorSurface(0), &m_BackColor);
     EXPECT_EQ(m_Device->GetViewport().width, 1334);
 
-    RadirEngine::Graphics::SetRenderTargetBuffers(script->get_colorBuffer(), script->get_depthBuffer());
+    RadirEngine::Graphics::SetRenderTargetBuffers(script->GetColorBufferValue(), script->GetDepthBufferValue());
     EXPECT_EQ(::RenderTexture::GetActive(0), texture);
 }
 
 TEST_F(RenderTargetScripts, BadBuffersRaiseArgumentExceptions)
 {
     ScriptRT* script = NewTexture(64, 32, 16, RenderTextureFormat::ARGB32);
-    const RadirEngine::RenderBuffer color = script->get_colorBuffer();
-    const RadirEngine::RenderBuffer depth = script->get_depthBuffer();
+    const RadirEngine::RenderBuffer color = script->GetColorBufferValue();
+    const RadirEngine::RenderBuffer depth = script->GetDepthBufferValue();
     const RadirEngine::RenderBuffer none {};
     const struct
     {
@@ -226,10 +226,11 @@ TEST_F(RenderTargetScripts, BadBuffersRaiseArgumentExceptions)
     }
     EXPECT_EQ(m_Device->GetActiveRenderColorSurface(0), nullptr) << "nothing was bound";
 
-    // A texture destroyed under the script hands out empty buffers, which are refused too.
+    // A texture destroyed under the script counts as none: drawing goes back to the screen.
     DestroyObjectNow(Native(script));
     const auto raised = CatchManaged([&] { RadirEngine::Graphics::SetRenderTarget(script); });
-    EXPECT_EQ(raised.className, "System.ArgumentException");
+    EXPECT_EQ(raised.className, "(nothing raised)");
+    EXPECT_EQ(m_Device->GetActiveRenderColorSurface(0), &m_BackColor);
 }
 
 TEST_F(RenderTargetScripts, ScreenAndCursorReachTheScreenManager)

@@ -1,5 +1,8 @@
 #include "Platform/ScriptingRuntime/Boxing.h"
+#include "Platform/ScriptingRuntime/Class.h"
 #include "Platform/ScriptingRuntime/Heap.h"
+#include "Platform/ScriptingRuntime/MetadataFlags.h"
+#include "Platform/ScriptingRuntime/Method.h"
 #include "Platform/ScriptingRuntime/Objects.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/ScriptingStartup.h"
@@ -241,6 +244,25 @@ TEST_F(SceneApi, RotateByEulerTurnsAboutOwnOrWorldAxes)
     const RadirEngine::Quaternion kept = transform->get_rotation();
     transform->LookAt(gone);
     EXPECT_TRUE(NearlySameRotation(transform->get_rotation(), kept));
+    RadirEngine::Object::DestroyImmediate(WrapGameObject(parent), false);
+}
+
+// Scripts and persistent events reach the one-argument forms by name, not only the full ones.
+TEST_F(SceneApi, TransformShortOverloadsAreCallableByName)
+{
+    const managed::Class* klass = managed::ClassOf<RadirEngine::Transform>();
+    for (const char* name : {"SetParent", "LookAt", "RotateByEuler"})
+        EXPECT_NE(klass->FindMethod(name, 1, managed::kSearchInstanceOnly), nullptr) << name;
+
+    Radir::GameObject* parent = CreateGameObjectForScript("Parent");
+    Radir::GameObject* child = CreateGameObjectForScript("Child");
+    managed::Object* arguments[1] = {TransformOf(parent)};
+    managed::Exception* exception = nullptr;
+    const managed::Method* setParent = klass->FindMethod("SetParent", 1, managed::kSearchInstanceOnly);
+    ASSERT_NE(setParent, nullptr);
+    setParent->InvokeConverted(TransformOf(child), arguments, 1, &exception);
+    EXPECT_EQ(exception, nullptr);
+    EXPECT_EQ(TransformOf(child)->get_parent(), TransformOf(parent));
     RadirEngine::Object::DestroyImmediate(WrapGameObject(parent), false);
 }
 

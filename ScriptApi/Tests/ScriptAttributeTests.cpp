@@ -2,11 +2,13 @@
 
 #include "Platform/ScriptingRuntime/ClassLibrary/ObsoleteAttribute.h"
 #include "Platform/ScriptingRuntime/Objects.h"
+#include "Runtime/Mono/Serialization/ScriptFieldCommands.h"
 #include "ScriptApi/Animation/AnimationEvent.h"
 #include "ScriptApi/Core/Application.h"
 #include "ScriptApi/Physics/Physics.h"
 #include "ScriptApi/Rendering/Texture.h"
 #include "ScriptApi/Serialization/SerializationAttributes.h"
+#include "ScriptApi/Tests/BehaviourTestScripts.h"
 #include "ScriptApi/Tests/BindingTestSupport.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 
@@ -84,5 +86,21 @@ TEST(ScriptAttributes, ObsoleteMembersCarryTheirTexts)
     });
     EXPECT_EQ(managed::ObsoleteAttribute::MessageOf(managed::ClassOf<RadirEngine::SerializePrivateVariables>()),
         "Use SerializeField on the private variables that you want to be serialized instead");
+}
+// Private fields of a class marked class-wide are stored, and the engine says once per list
+// build that the mark is outdated.
+TEST(ScriptAttributes, PrivateVariablesMarkStoresPrivateFieldsAndWarnsOnce)
+{
+    const BindingTests::LogEntries log;
+    SerializationCommandList list;
+    BuildFieldCommands(managed::ClassOf<ScriptApiTests::PrivateFieldsScript>(), list, kScriptListStreamWrite);
+    EXPECT_EQ(list.commands.size(), 2u);
+    int warnings = 0;
+    for (const auto& entry : BindingTests::LogEntries::Entries())
+    {
+        if (entry.message == "Use SerializeField on the private variables that you want to be serialized instead")
+            ++warnings;
+    }
+    EXPECT_EQ(warnings, 1);
 }
 } // namespace

@@ -3,12 +3,15 @@
 #include "Platform/ScriptingRuntime/Class.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/SystemExceptions.h"
 #include "Platform/ScriptingRuntime/Exception.h"
+#include "Platform/ScriptingRuntime/MetadataFlags.h"
 #include "Platform/ScriptingRuntime/Method.h"
+#include "Platform/ScriptingRuntime/Objects.h"
 #include "Platform/ScriptingRuntime/Runtime.h"
 #include "Platform/ScriptingRuntime/ThreadRecord.h"
 #include "ScriptApi/Logging/ScriptLog.h"
 #include "ScriptApi/Logging/ScriptLogger.h"
 #include "Runtime/Mono/ScriptingAPI.h"
+#include "ScriptApi/Core/RadirException.h"
 #include "ScriptApi/Tests/BehaviourTestScripts.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 
@@ -156,5 +159,31 @@ TEST(UnhandledExceptions, TheCatcherLogsTheChainOffTheMainThreadOnly)
     EXPECT_EQ(ScriptApiTests::BehaviourLog(),
         (std::vector<std::string> {"format:0:Unhandled Exception: System.InvalidOperationException: outer",
             "format:0:Inner Exception: System.ArgumentException: inner"}));
+}
+// Scripts make the engine's exception with a message and an inner exception, and it is caught
+// as the base exception, not as a runtime one.
+TEST(RadirExceptionClass, DerivesFromTheBaseExceptionAndHasThreeConstructors)
+{
+    managed::Class* klass = managed::ClassOf<RadirEngine::RadirException>();
+    EXPECT_EQ(klass->GetParent(), managed::ClassOf<managed::Exception>());
+
+    auto* plain = managed::New<RadirEngine::RadirException>();
+    managed::Exception* exception = nullptr;
+    const managed::Method* byDefault = klass->FindMethod(".ctor", 0, managed::kSearchInstanceOnly);
+    ASSERT_NE(byDefault, nullptr);
+    byDefault->InvokeConverted(plain, nullptr, 0, &exception);
+    ASSERT_NE(plain->message, nullptr);
+    EXPECT_EQ(plain->message->ToUTF8(), RadirEngine::RadirException::kDefaultMessage);
+
+    auto* chained = managed::New<RadirEngine::RadirException>();
+    managed::Exception* inner = managed::CreateException(managed::ClassOf<managed::ArgumentException>(), "inner");
+    managed::Object* arguments[2] = {managed::String::NewFromUTF8("outer"), inner};
+    const managed::Method* withInner = klass->FindMethod(".ctor", 2, managed::kSearchInstanceOnly);
+    ASSERT_NE(withInner, nullptr);
+    withInner->InvokeConverted(chained, arguments, 2, &exception);
+    EXPECT_EQ(exception, nullptr);
+    EXPECT_EQ(chained->message->ToUTF8(), "outer");
+    EXPECT_EQ(chained->innerException, inner);
+    EXPECT_NE(klass->FindMethod(".ctor", 1, managed::kSearchInstanceOnly), nullptr);
 }
 } // namespace

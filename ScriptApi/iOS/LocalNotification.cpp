@@ -163,8 +163,8 @@ RADIR_MANAGED_CLASS(LocalNotification, managed::Object, "RadirEngine.iOS", "Loca
     RADIR_STATIC_CONSTRUCTOR(StaticConstruct);
     RADIR_CONSTRUCTOR(Construct);
     RADIR_METHOD(Finalize).Override().Family();
-    RADIR_METHOD(GetFireDateTime).Private();
-    RADIR_METHOD(SetFireDateTime).Private();
+    RADIR_METHOD(GetFireDateTime);
+    RADIR_METHOD(SetFireDateTime);
     RADIR_METHOD(GetFireDate).Private();
     RADIR_METHOD(SetFireDate).Private();
     RADIR_METHOD(get_timeZone);

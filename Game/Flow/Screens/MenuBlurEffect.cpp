@@ -68,7 +68,7 @@ void MenuBlurEffect::DetachTarget()
 
 RenderTexture* MenuBlurEffect::SpreadTemporary(int32_t width, int32_t height)
 {
-    RenderTexture* made = RenderTexture::GetTemporaryDefault(width, height);
+    RenderTexture* made = RenderTexture::GetTemporaryDefault(width, height, 0);
     // Without the engine's pool there is none: the frame raises as the call on null would.
     if (made == nullptr)
         managed::RaiseNullReference();

@@ -309,7 +309,15 @@ bool IsSerializableScriptField(SerializationCommandList& list, ScriptingClassPtr
     if (ScriptingFieldIsPublic(flags))
         return true;
     if (core.serializePrivateVariables != nullptr && ScriptingClassHasAttribute(walked, core.serializePrivateVariables))
+    {
+        // The class-wide mark is kept for old scripts; once per list build, like the depth report.
+        if (!list.privateVariablesReported)
+        {
+            list.privateVariablesReported = true;
+            RADIR_LOG_WARNING("Use SerializeField on the private variables that you want to be serialized instead");
+        }
         return true;
+    }
     return core.serializeField != nullptr && ScriptingFieldHasAttribute(walked, field, core.serializeField);
 }
 
@@ -699,12 +707,16 @@ const SerializationCommandList* GetCachedFieldCommands(MonoScriptCache* cache, u
     {
         auto* built = NewLabelled<ScriptFieldCommandCache>(kMemMono);
         bool depthErrorReported = false;
+        bool privateVariablesReported = false;
         for (size_t i = 0; i < 5; ++i)
         {
-            // Carried from build to build so a cycle is reported once per script type.
+            // Carried from build to build so a cycle or the class-wide mark is reported once per
+            // script type.
             built->lists[i].depthErrorReported = depthErrorReported;
+            built->lists[i].privateVariablesReported = privateVariablesReported;
             BuildFieldCommands(cache->klass, built->lists[i], ScriptFieldCommandCache::kKeys[i]);
             depthErrorReported = built->lists[i].depthErrorReported;
+            privateVariablesReported = built->lists[i].privateVariablesReported;
         }
         void* expected = nullptr;
         if (slot.compare_exchange_strong(expected, built, std::memory_order_acq_rel, std::memory_order_acquire))

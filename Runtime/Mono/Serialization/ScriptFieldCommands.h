@@ -91,6 +91,7 @@ struct SerializationCommandList
 {
     dynamic_array<SerializationCommand> commands {kMemScriptManager};
     bool depthErrorReported = false;
+    bool privateVariablesReported = false;
 };
 
 struct CommandCursor
