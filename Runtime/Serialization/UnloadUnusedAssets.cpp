@@ -22,7 +22,7 @@ constexpr int kLastGlobalManagerSlot = kLevelManagerSlotBegin - 1;
 
 // Classes whose outgoing references are never followed: they hold none, or following them would
 // keep alive everything they list. Exact class ids, not derivation.
-bool IsNoScanClass(int classID)
+bool GCNoScanClass(int classID)
 {
     switch (classID)
     {
@@ -121,7 +121,7 @@ void MarkEntryAsRoot(UnusedAssetCollection& collection, int32_t index)
 {
     GCObjectEntry& entry = collection.entries[size_t(index)];
     entry.flags |= GCObjectEntry::kMarkedBit;
-    if (!IsNoScanClass(entry.GetClassID()))
+    if (!GCNoScanClass(entry.GetClassID()))
         collection.roots.push_back(index);
 }
 
@@ -366,7 +366,7 @@ void GCMarkInstanceID(InstanceID instanceID, GCMarkingContext& context)
     if (entry.IsMarked())
         return;
     entry.flags |= GCObjectEntry::kMarkedBit;
-    if (!IsNoScanClass(entry.GetClassID()))
+    if (!GCNoScanClass(entry.GetClassID()))
         context.scanStack.push_back(index);
 }
 
