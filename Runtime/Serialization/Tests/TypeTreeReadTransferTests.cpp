@@ -83,6 +83,18 @@ struct WithNothings
     }
 };
 
+struct WithValues
+{
+    dynamic_array<int32_t> values;
+    int32_t after = 0;
+    static const char* GetTypeString() { return "WithValues"; }
+    template<class F> void Transfer(F& transfer)
+    {
+        transfer.Transfer(values, "m_Values");
+        transfer.Transfer(after, "m_After");
+    }
+};
+
 struct OnlyAfter
 {
     int32_t after = 0;
@@ -221,5 +233,29 @@ TEST_F(TypeTreeReadTransferTests, SkippedArrayCountBeyondTheBytesLeftIsCorruptio
         ReadThroughTree(target, stored, &bytes);
         EXPECT_EQ(target.after, corrupted ? 0 : 77) << int(count);
         EXPECT_EQ(!log.Messages().empty(), corrupted) << int(count);
+    }
+}
+
+// A count of four-byte elements that fits the bytes left only as bytes would size the caller's
+// array four times past the object.
+TEST_F(TypeTreeReadTransferTests, ArrayCountBeyondWhatItsFixedSizeElementsLeaveIsCorruption)
+{
+    WithValues stored;
+    stored.values = {1, 2};
+    stored.after = 77;
+    std::vector<uint8_t> bytes = WriteBytes(stored);
+    ASSERT_EQ(bytes.size(), 16u);
+    // Twelve bytes follow the count: three elements fit, four or twelve do not.
+    for (const auto& [count, read] : {std::pair<uint8_t, size_t> {3, 3}, {4, 0}, {12, 0}})
+    {
+        bytes[0] = count;
+        TransferLogCapture log;
+        WithValues target;
+        ReadThroughTree(target, stored, &bytes);
+        EXPECT_EQ(target.values.size(), read) << int(count);
+        if (read == 0)
+            EXPECT_TRUE(log.Contains("is corrupted!")) << int(count);
+        else
+            EXPECT_EQ(target.values[2], 77) << int(count);
     }
 }
