@@ -53,47 +53,27 @@ struct Renamed
     template<class F> void Transfer(F& transfer) { transfer.Transfer(anchored, "m_Anchored"); }
 };
 
-struct WithWords
+// A stored array "m_Words" followed by "m_After", with elements of any kind.
+template<class Element> struct ItemsThenAfter
 {
-    dynamic_array<CoreString> words;
+    dynamic_array<Element> items;
     int32_t after = 0;
     static const char* GetTypeString() { return "WithWords"; }
     template<class F> void Transfer(F& transfer)
     {
-        transfer.Transfer(words, "m_Words");
+        transfer.Transfer(items, "m_Words");
         transfer.Transfer(after, "m_After");
     }
 };
+using WithWords = ItemsThenAfter<CoreString>;
 
 struct Nothing
 {
     static const char* GetTypeString() { return "Nothing"; }
     template<class F> void Transfer(F&) {}
 };
-
-struct WithNothings
-{
-    dynamic_array<Nothing> nothings;
-    int32_t after = 0;
-    static const char* GetTypeString() { return "WithWords"; }
-    template<class F> void Transfer(F& transfer)
-    {
-        transfer.Transfer(nothings, "m_Words");
-        transfer.Transfer(after, "m_After");
-    }
-};
-
-struct WithValues
-{
-    dynamic_array<int32_t> values;
-    int32_t after = 0;
-    static const char* GetTypeString() { return "WithValues"; }
-    template<class F> void Transfer(F& transfer)
-    {
-        transfer.Transfer(values, "m_Values");
-        transfer.Transfer(after, "m_After");
-    }
-};
+using WithNothings = ItemsThenAfter<Nothing>;
+using WithValues = ItemsThenAfter<int32_t>;
 
 struct OnlyAfter
 {
@@ -175,7 +155,7 @@ TEST_F(TypeTreeReadTransferTests, FieldsAreFoundInAnyOrderAndUnderFormerNames)
 TEST_F(TypeTreeReadTransferTests, StoredFieldsTheClassLacksAreSteppedOver)
 {
     WithWords stored;
-    stored.words = {CoreString("a"), CoreString("bcdef"), CoreString(""), CoreString("xyz")};
+    stored.items = {CoreString("a"), CoreString("bcdef"), CoreString(""), CoreString("xyz")};
     stored.after = 77;
     OnlyAfter target;
     ReadThroughTree(target, stored);
@@ -183,7 +163,7 @@ TEST_F(TypeTreeReadTransferTests, StoredFieldsTheClassLacksAreSteppedOver)
 
     WithWords same;
     ReadThroughTree(same, stored);
-    EXPECT_EQ(same.words, stored.words);
+    EXPECT_EQ(same.items, stored.items);
     EXPECT_EQ(same.after, 77);
 }
 
@@ -204,13 +184,13 @@ TEST_F(TypeTreeReadTransferTests, HostileCountsReportCorruptionAndReadNothing)
 {
     TransferLogCapture log;
     WithWords stored;
-    stored.words = {CoreString("a")};
+    stored.items = {CoreString("a")};
     std::vector<uint8_t> bytes = WriteBytes(stored);
     bytes[0] = 0xFF; // the word count becomes a huge number
     bytes[3] = 0x7F;
     WithWords target;
     ReadThroughTree(target, stored, &bytes);
-    EXPECT_TRUE(target.words.empty());
+    EXPECT_TRUE(target.items.empty());
     ASSERT_FALSE(log.Messages().empty());
     EXPECT_NE(log.Messages()[0].find("is corrupted!"), std::string::npos);
 }
@@ -221,7 +201,7 @@ TEST_F(TypeTreeReadTransferTests, HostileCountsReportCorruptionAndReadNothing)
 TEST_F(TypeTreeReadTransferTests, SkippedArrayCountBeyondTheBytesLeftIsCorruption)
 {
     WithNothings stored;
-    stored.nothings.resize_initialized(2);
+    stored.items.resize_initialized(2);
     stored.after = 77;
     std::vector<uint8_t> bytes = WriteBytes(stored);
     ASSERT_EQ(bytes.size(), 8u);
@@ -241,7 +221,7 @@ TEST_F(TypeTreeReadTransferTests, SkippedArrayCountBeyondTheBytesLeftIsCorruptio
 TEST_F(TypeTreeReadTransferTests, ArrayCountBeyondWhatItsFixedSizeElementsLeaveIsCorruption)
 {
     WithValues stored;
-    stored.values = {1, 2};
+    stored.items = {1, 2};
     stored.after = 77;
     std::vector<uint8_t> bytes = WriteBytes(stored);
     ASSERT_EQ(bytes.size(), 16u);
@@ -252,10 +232,10 @@ TEST_F(TypeTreeReadTransferTests, ArrayCountBeyondWhatItsFixedSizeElementsLeaveI
         TransferLogCapture log;
         WithValues target;
         ReadThroughTree(target, stored, &bytes);
-        EXPECT_EQ(target.values.size(), read) << int(count);
+        EXPECT_EQ(target.items.size(), read) << int(count);
         if (read == 0)
             EXPECT_TRUE(log.Contains("is corrupted!")) << int(count);
         else
-            EXPECT_EQ(target.values[2], 77) << int(count);
+            EXPECT_EQ(target.items[2], 77) << int(count);
     }
 }
