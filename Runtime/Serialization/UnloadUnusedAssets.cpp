@@ -258,8 +258,8 @@ void GCScanObject(GCMarkingContext& context, int32_t index)
             return;
         break;
     default:
-        // Materials, mesh renderers and mesh filters bring hand-written lists with their classes;
-        // until then the reference pass visits the same fields.
+        // Materials, mesh renderers and mesh filters too: their classes live above this library,
+        // and their reference passes reach the references their short lists name.
         break;
     }
     object.RunTransfer(context.transfer);
