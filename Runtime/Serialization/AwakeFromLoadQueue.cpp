@@ -11,6 +11,7 @@ enum : int
 {
     kGameObjectClassID = 1,
     kComponentClassID = 2,
+    kTransformClassID = 4,
     kGameManagerClassID = 9,
     kRigidbody2DClassID = 50,
     kCollider2DClassID = 53,
@@ -166,8 +167,25 @@ void AwakeFromLoadQueue::RegisterObjectsInIDMap()
     Object::UnlockInstanceIDMap();
 }
 
+// The hierarchy a file stored is repaired before anything wakes, since waking walks it: a
+// damaged file may list children that did not load, or components twice.
+void AwakeFromLoadQueue::CheckLoadedHierarchy()
+{
+    for (const dynamic_array<Item>& bucket : m_Buckets)
+    {
+        for (const Item& item : bucket)
+        {
+            if (item.classID != kGameObjectClassID && !Object::IsDerivedFromClassID(item.classID, kTransformClassID))
+                continue;
+            if (Object* object = Object::IDToPointer(item.instanceID))
+                object->CheckConsistency();
+        }
+    }
+}
+
 void AwakeFromLoadQueue::AwakeAllAfterFileLoad()
 {
+    CheckLoadedHierarchy();
     for (dynamic_array<Item>& bucket : m_Buckets)
     {
         SortByInstanceID(bucket);

@@ -41,7 +41,8 @@ public:
     static int DetermineBucket(int classID);
 
     void RegisterObjectsInIDMap();
-    // Loaded objects: every bucket in ascending instance-id order, mode 3.
+    // Loaded objects: the game objects and transforms checked for consistency first, then every
+    // bucket in ascending instance-id order, mode 3.
     void AwakeAllAfterFileLoad();
     // Buckets in their order of addition, script components by execution order; with check
     // consistency every object of a bucket is checked before the bucket's first after-load call.
@@ -53,6 +54,7 @@ public:
     static void SetExecutionOrderQuery(ExecutionOrderQuery query);
 
 private:
+    void CheckLoadedHierarchy();
     dynamic_array<Item> m_Buckets[kBucketCount];
     // Loaded objects come in long runs of one class: the last class's bucket is kept so that
     // most additions skip the derivation queries.

@@ -22,7 +22,7 @@ constexpr int kLastGlobalManagerSlot = kLevelManagerSlotBegin - 1;
 
 // Classes whose outgoing references are never followed: they hold none, or following them would
 // keep alive everything they list. Exact class ids, not derivation.
-bool IsNoScanClass(int classID)
+bool GCNoScanClass(int classID)
 {
     switch (classID)
     {
@@ -121,7 +121,7 @@ void MarkEntryAsRoot(UnusedAssetCollection& collection, int32_t index)
 {
     GCObjectEntry& entry = collection.entries[size_t(index)];
     entry.flags |= GCObjectEntry::kMarkedBit;
-    if (!IsNoScanClass(entry.GetClassID()))
+    if (!GCNoScanClass(entry.GetClassID()))
         collection.roots.push_back(index);
 }
 
@@ -258,8 +258,8 @@ void GCScanObject(GCMarkingContext& context, int32_t index)
             return;
         break;
     default:
-        // Materials, mesh renderers and mesh filters bring hand-written lists with their classes;
-        // until then the reference pass visits the same fields.
+        // Materials, mesh renderers and mesh filters too: their classes live above this library,
+        // and their reference passes reach the references their short lists name.
         break;
     }
     object.RunTransfer(context.transfer);
@@ -366,7 +366,7 @@ void GCMarkInstanceID(InstanceID instanceID, GCMarkingContext& context)
     if (entry.IsMarked())
         return;
     entry.flags |= GCObjectEntry::kMarkedBit;
-    if (!IsNoScanClass(entry.GetClassID()))
+    if (!GCNoScanClass(entry.GetClassID()))
         context.scanStack.push_back(index);
 }
 

@@ -1,5 +1,6 @@
 #include "Runtime/ObjectModel/NativeMessages.h"
 #include "Runtime/ObjectModel/Tests/HierarchyTestSupport.h"
+#include "Runtime/Serialization/AwakeFromLoadQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -264,6 +265,26 @@ TEST_F(TransformHierarchyTest, LoadedChildListsAreRepaired)
                   "from parent"),
         1);
     EXPECT_EQ(Children(father), (std::vector<Transform*> {&child, &orphan}));
+}
+
+// Waking walks the hierarchy (a canvas broadcasts through its children as it wakes), so a file's
+// child list that holds a child which did not load is repaired before any loaded object wakes.
+TEST_F(TransformHierarchyTest, AFileLoadRepairsChildListsBeforeAnythingWakes)
+{
+    Transform& father = MakeTransform("Father");
+    Transform& child = MakeTransform("Child", &father);
+    father.GetChildrenInternal().push_back(nullptr);
+    father.GetChildrenInternal().push_back(&child);
+
+    AwakeFromLoadQueue queue(kMemTempAlloc);
+    queue.Add(father.GetGameObject());
+    queue.Add(father);
+    queue.Add(child);
+    ConsoleCapture capture;
+    queue.AwakeAllAfterFileLoad();
+    const std::string& out = capture.Finish();
+    EXPECT_EQ(CountOccurrences(out, "CheckConsistency: Transform child can't be loaded"), 1);
+    EXPECT_EQ(Children(father), (std::vector<Transform*> {&child}));
 }
 
 TEST_F(TransformHierarchyTest, ALoadedPoseIsMadeFiniteAndTheRotationUnit)

@@ -66,24 +66,41 @@ void ResourceManager::PreloadDependencies(InstanceID instanceID)
 
 void ResourceManager::PreloadDependencyClosure(InstanceID instanceID, std::set<InstanceID>& visited, ClosureMode mode)
 {
-    if (visited.count(instanceID) != 0)
-        return;
-    ResourceManager_Dependency key;
-    key.m_Object = PPtr<Object>(instanceID);
-    const ResourceManager_Dependency* record
-        = std::lower_bound(m_DependentAssets.begin(), m_DependentAssets.end(), key, &DependencyLess);
-    if (record == m_DependentAssets.end() || record->m_Object.GetInstanceID() != instanceID)
-        return;
-    visited.insert(instanceID);
-    // By index: loading may not touch this manager, but the record must not be held across it.
-    const size_t recordIndex = size_t(record - m_DependentAssets.begin());
-    const size_t count = record->m_Dependencies.size();
-    for (size_t i = 0; i < count; ++i)
+    // Depth-first in record order over an explicit stack: a stored chain of records as long as
+    // the file allows must not exhaust the main thread's stack.
+    struct Frame
     {
-        const InstanceID dependency = m_DependentAssets[recordIndex].m_Dependencies[i].GetInstanceID();
+        size_t record;
+        size_t next;
+    };
+    dynamic_array<Frame> stack(kMemTempAlloc);
+    auto enter = [&](InstanceID id)
+    {
+        if (visited.count(id) != 0)
+            return;
+        ResourceManager_Dependency key;
+        key.m_Object = PPtr<Object>(id);
+        const ResourceManager_Dependency* record
+            = std::lower_bound(m_DependentAssets.begin(), m_DependentAssets.end(), key, &DependencyLess);
+        if (record == m_DependentAssets.end() || record->m_Object.GetInstanceID() != id)
+            return;
+        visited.insert(id);
+        stack.push_back(Frame {size_t(record - m_DependentAssets.begin()), 0});
+    };
+    enter(instanceID);
+    while (!stack.empty())
+    {
+        // By index: loading may not touch this manager, but no record is held across it.
+        Frame& top = stack.back();
+        if (top.next == m_DependentAssets[top.record].m_Dependencies.size())
+        {
+            stack.pop_back();
+            continue;
+        }
+        const InstanceID dependency = m_DependentAssets[top.record].m_Dependencies[top.next++].GetInstanceID();
         if (mode == kEverything || StoredOrLiveClassID(dependency) == kMonoScriptClassID)
             DereferencePPtr(dependency);
-        PreloadDependencyClosure(dependency, visited, mode);
+        enter(dependency);
     }
 }
 

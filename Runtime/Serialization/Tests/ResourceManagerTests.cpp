@@ -1,5 +1,6 @@
 #include "Runtime/Serialization/Resources/ResourceManager.h"
 #include "Runtime/Serialization/Tests/PersistentManagerTestSupport.h"
+#include "Runtime/Serialization/Tests/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -128,4 +129,40 @@ TEST_F(ResourceManagerTests, DependenciesLoadScriptsFirstAndCyclesEnd)
     PersistenceTestAsset::s_AfterLoadOrder.clear();
     manager->PreloadDependencies(aID + 1000);
     EXPECT_TRUE(order.empty());
+}
+
+TEST_F(ResourceManagerTests, StoredDependencyChainLongerThanTheStackAllowsIsWalked)
+{
+    // Record i needs record i + 1, as a stored manager may say; the last needs a stored asset,
+    // which loads only when the walk gets to the end.
+    const std::string path = PathTo("resources.assets");
+    WriteAndForget(path, {{CreateAsset(1), 1}});
+    const InstanceID assetID = Manager().GetInstanceIDFromPathAndPathID(path.c_str(), 1);
+    constexpr int32_t kRecords = 200000;
+    constexpr InstanceID kFirst = 1000001;
+    std::vector<uint8_t> bytes;
+    auto put = [&bytes](auto value)
+    {
+        const uint8_t* at = reinterpret_cast<const uint8_t*>(&value);
+        bytes.insert(bytes.end(), at, at + sizeof(value));
+    };
+    auto putReference = [&](InstanceID id)
+    {
+        put(int32_t(id));
+        put(int64_t(0));
+    };
+    put(int32_t(0));
+    put(kRecords);
+    for (int32_t i = 0; i < kRecords; ++i)
+    {
+        putReference(kFirst + 2 * i);
+        put(int32_t(1));
+        putReference(i + 1 < kRecords ? kFirst + 2 * (i + 1) : assetID);
+    }
+    ResourceManager* manager = Create<ResourceManager>();
+    ASSERT_EQ(ReadBytes<StreamReadTransfer>(*manager, bytes, 0, 4096), bytes.size());
+    ASSERT_EQ(manager->GetDependentAssets().size(), size_t(kRecords));
+
+    manager->PreloadDependencies(kFirst);
+    EXPECT_EQ(PersistenceTestAsset::s_AfterLoadOrder, std::vector<InstanceID> {assetID});
 }

@@ -53,35 +53,27 @@ struct Renamed
     template<class F> void Transfer(F& transfer) { transfer.Transfer(anchored, "m_Anchored"); }
 };
 
-struct WithWords
+// A stored array "m_Words" followed by "m_After", with elements of any kind.
+template<class Element> struct ItemsThenAfter
 {
-    dynamic_array<CoreString> words;
+    dynamic_array<Element> items;
     int32_t after = 0;
     static const char* GetTypeString() { return "WithWords"; }
     template<class F> void Transfer(F& transfer)
     {
-        transfer.Transfer(words, "m_Words");
+        transfer.Transfer(items, "m_Words");
         transfer.Transfer(after, "m_After");
     }
 };
+using WithWords = ItemsThenAfter<CoreString>;
 
 struct Nothing
 {
     static const char* GetTypeString() { return "Nothing"; }
     template<class F> void Transfer(F&) {}
 };
-
-struct WithNothings
-{
-    dynamic_array<Nothing> nothings;
-    int32_t after = 0;
-    static const char* GetTypeString() { return "WithWords"; }
-    template<class F> void Transfer(F& transfer)
-    {
-        transfer.Transfer(nothings, "m_Words");
-        transfer.Transfer(after, "m_After");
-    }
-};
+using WithNothings = ItemsThenAfter<Nothing>;
+using WithValues = ItemsThenAfter<int32_t>;
 
 struct OnlyAfter
 {
@@ -163,7 +155,7 @@ TEST_F(TypeTreeReadTransferTests, FieldsAreFoundInAnyOrderAndUnderFormerNames)
 TEST_F(TypeTreeReadTransferTests, StoredFieldsTheClassLacksAreSteppedOver)
 {
     WithWords stored;
-    stored.words = {CoreString("a"), CoreString("bcdef"), CoreString(""), CoreString("xyz")};
+    stored.items = {CoreString("a"), CoreString("bcdef"), CoreString(""), CoreString("xyz")};
     stored.after = 77;
     OnlyAfter target;
     ReadThroughTree(target, stored);
@@ -171,7 +163,7 @@ TEST_F(TypeTreeReadTransferTests, StoredFieldsTheClassLacksAreSteppedOver)
 
     WithWords same;
     ReadThroughTree(same, stored);
-    EXPECT_EQ(same.words, stored.words);
+    EXPECT_EQ(same.items, stored.items);
     EXPECT_EQ(same.after, 77);
 }
 
@@ -192,13 +184,13 @@ TEST_F(TypeTreeReadTransferTests, HostileCountsReportCorruptionAndReadNothing)
 {
     TransferLogCapture log;
     WithWords stored;
-    stored.words = {CoreString("a")};
+    stored.items = {CoreString("a")};
     std::vector<uint8_t> bytes = WriteBytes(stored);
     bytes[0] = 0xFF; // the word count becomes a huge number
     bytes[3] = 0x7F;
     WithWords target;
     ReadThroughTree(target, stored, &bytes);
-    EXPECT_TRUE(target.words.empty());
+    EXPECT_TRUE(target.items.empty());
     ASSERT_FALSE(log.Messages().empty());
     EXPECT_NE(log.Messages()[0].find("is corrupted!"), std::string::npos);
 }
@@ -209,7 +201,7 @@ TEST_F(TypeTreeReadTransferTests, HostileCountsReportCorruptionAndReadNothing)
 TEST_F(TypeTreeReadTransferTests, SkippedArrayCountBeyondTheBytesLeftIsCorruption)
 {
     WithNothings stored;
-    stored.nothings.resize_initialized(2);
+    stored.items.resize_initialized(2);
     stored.after = 77;
     std::vector<uint8_t> bytes = WriteBytes(stored);
     ASSERT_EQ(bytes.size(), 8u);
@@ -221,5 +213,29 @@ TEST_F(TypeTreeReadTransferTests, SkippedArrayCountBeyondTheBytesLeftIsCorruptio
         ReadThroughTree(target, stored, &bytes);
         EXPECT_EQ(target.after, corrupted ? 0 : 77) << int(count);
         EXPECT_EQ(!log.Messages().empty(), corrupted) << int(count);
+    }
+}
+
+// A count of four-byte elements that fits the bytes left only as bytes would size the caller's
+// array four times past the object.
+TEST_F(TypeTreeReadTransferTests, ArrayCountBeyondWhatItsFixedSizeElementsLeaveIsCorruption)
+{
+    WithValues stored;
+    stored.items = {1, 2};
+    stored.after = 77;
+    std::vector<uint8_t> bytes = WriteBytes(stored);
+    ASSERT_EQ(bytes.size(), 16u);
+    // Twelve bytes follow the count: three elements fit, four or twelve do not.
+    for (const auto& [count, read] : {std::pair<uint8_t, size_t> {3, 3}, {4, 0}, {12, 0}})
+    {
+        bytes[0] = count;
+        TransferLogCapture log;
+        WithValues target;
+        ReadThroughTree(target, stored, &bytes);
+        EXPECT_EQ(target.items.size(), read) << int(count);
+        if (read == 0)
+            EXPECT_TRUE(log.Contains("is corrupted!")) << int(count);
+        else
+            EXPECT_EQ(target.items[2], 77) << int(count);
     }
 }

@@ -252,11 +252,17 @@ bool TypeTreeReadTransfer::BeginArrayTransfer(const char* name, const char* type
         else if (converter != nullptr)
             converter(&count, *this);
         EndTransfer();
-        // A stored count sizes the caller's buffer: it must fit what is left of the object.
+        // A stored count sizes the caller's buffer: its elements must fit what is left of the
+        // object, each at least one byte or the fixed size the stored tree gives it.
         const int64_t left = m_End - (position + 4);
-        if (count < 0 || left < 0 || int64_t(count) > left)
+        const TypeTreeIterator size = m_Positions.back().node.FirstChild();
+        const TypeTreeIterator element = size.IsNull() ? size : size.NextSibling();
+        const int64_t elementBytes
+            = !element.IsNull() && HasFixedSize(element.Node()) ? std::max(element.Node().m_ByteSize, 1) : 1;
+        if (count < 0 || left < 0 || int64_t(count) > left / elementBytes)
         {
-            m_Cursor.CheckBounds(size_t(position), count < 0 ? ~size_t(0) - size_t(position) : size_t(count) + 4);
+            m_Cursor.CheckBounds(size_t(position),
+                count < 0 ? ~size_t(0) - size_t(position) : size_t(count) * size_t(elementBytes) + 4);
             count = 0;
         }
     }
