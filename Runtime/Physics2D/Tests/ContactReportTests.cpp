@@ -181,6 +181,33 @@ TEST_F(ContactReport, RestingBodiesGetNoStayWhileAsleepAndADisabledColliderNoExi
     EXPECT_TRUE(Heard().empty()) << "a disabled collider ends its contacts without exit messages";
 }
 
+// A rebuilt collider's records wait for its new fixtures: still touching, the pair stays without a
+// new enter; moved apart, it exits once.
+TEST_F(ContactReport, ARebuiltColliderThatKeepsTouchingStaysAndOneThatLeavesExitsOnce)
+{
+    Settings().m_Gravity = Vector2f(0.0f, -9.81f);
+    Settings().SetWorldGravity();
+    Radir::GameObject& ground = MakeGameObject("Ground", Vector3f(0.0f, -0.5f, 0.0f));
+    Add<BoxCollider2D>(ground, [](BoxCollider2D& box) { box.m_Size = Vector2f(20.0f, 1.0f); });
+    Box("Crate", Vector3f(0.0f, 0.49f, 0.0f));
+    Step(5);
+    ASSERT_EQ(CountOf(HeardNames(), "Crate:OnCollisionEnter2D"), 1);
+
+    Heard().clear();
+    ground.GetTransform()->SetPosition(Vector3f(0.1f, -0.5f, 0.0f));
+    Step();
+    Names names = HeardNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (Names {"Crate:OnCollisionStay2D", "Ground:OnCollisionStay2D"}));
+
+    Heard().clear();
+    ground.GetTransform()->SetPosition(Vector3f(0.0f, -50.0f, 0.0f));
+    Step(2);
+    names = HeardNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (Names {"Crate:OnCollisionExit2D", "Ground:OnCollisionExit2D"}));
+}
+
 TEST_F(ContactReport, ChangeStopsCallbacksSkipsTheRestOfARecordsSends)
 {
     Radir::GameObject& a = MakeGameObject("A", Vector3f(0.0f, 0.0f, 0.0f));

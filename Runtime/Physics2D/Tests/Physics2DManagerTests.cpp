@@ -106,6 +106,30 @@ TEST_F(Physics2DTest, ParentsAreWrittenBeforeChildrenWhateverTheOrderOfCreation)
     EXPECT_NEAR(child.GetTransform()->GetPosition().y, childBody.GetPosition().y, 1e-5f);
 }
 
+// A kinematic or sleeping child is moved by its parent's write-back and takes that pose into its
+// body in the same step; a re-parented body is written from the bucket of its new depth.
+TEST_F(Physics2DTest, KinematicAndSleepingChildrenFollowTheirParentsWriteInTheSameStep)
+{
+    Radir::GameObject& parent = MakeGameObject("parent", Vector3f(0.0f, 10.0f, 0.0f));
+    Rigidbody2D& parentBody = Add<Rigidbody2D>(parent);
+    Radir::GameObject& kinematic = MakeGameObject("kinematic", Vector3f(0.0f, 11.0f, 0.0f), parent.GetTransform());
+    Rigidbody2D& kinematicBody = Add<Rigidbody2D>(kinematic, [](Rigidbody2D& b) { b.m_IsKinematic = 1; });
+    Radir::GameObject& sleeper = MakeGameObject("sleeper", Vector3f(0.0f, 12.0f, 0.0f), parent.GetTransform());
+    Rigidbody2D& sleeperBody = Add<Rigidbody2D>(sleeper);
+    sleeperBody.Sleep();
+    Step(5);
+    const float parentY = parentBody.GetPosition().y;
+    ASSERT_LT(parentY, 10.0f);
+    EXPECT_NEAR(kinematicBody.GetPosition().y, parentY + 1.0f, 1e-5f);
+    EXPECT_NEAR(sleeperBody.GetPosition().y, parentY + 2.0f, 1e-5f);
+
+    Physics2DManager& manager = *GetPhysics2DManager();
+    kinematic.GetTransform()->SetParent(sleeper.GetTransform());
+    EXPECT_EQ(manager.GetDepthBucket(1).First()->GetOwner(), &sleeperBody);
+    EXPECT_EQ(manager.GetDepthBucket(1).First()->GetNext(), manager.GetDepthBucket(1).End());
+    EXPECT_EQ(manager.GetDepthBucket(2).First()->GetOwner(), &kinematicBody);
+}
+
 TEST_F(Physics2DTest, SleepingBodiesAreNotWrittenAndScriptMovesTeleportThem)
 {
     Radir::GameObject& object = MakeGameObject("sleeper", Vector3f(0.0f, 5.0f, 0.0f));

@@ -98,6 +98,39 @@ TEST_F(Physics2DTest, MovesTakeTheShortestTurnAndGiveTheVelocityBackAfterTheStep
     EXPECT_FLOAT_EQ(body.GetBody()->GetAngularVelocity(), 0.0f);
 }
 
+// With a valid start pose, an interpolating body takes a script's write within 0.0001 of the pose
+// physics last wrote as its own pose; a larger move, or a turn, teleports it.
+TEST_F(Physics2DTest, InterpolatingBodiesIgnoreScriptWritesNearTheirWrittenPose)
+{
+    Radir::GameObject& object = MakeGameObject("glider", Vector3f(1.0f, 2.0f, 0.0f));
+    Rigidbody2D& body = Add<Rigidbody2D>(object, [](Rigidbody2D& b)
+    {
+        b.m_GravityScale = 0.0f;
+        b.m_Interpolate = Rigidbody2D::kInterpolate;
+    });
+    Step(2);
+    ASSERT_TRUE(body.IsStartPoseValid());
+    Transform& transform = *object.GetTransform();
+    struct Case
+    {
+        const char* name;
+        float dx;
+        float turn;
+        bool teleports;
+    };
+    for (const Case& c : {Case {"within the tolerance", 0.00005f, 0.0f, false}, Case {"beyond it", 0.001f, 0.0f, true},
+             Case {"within it, turned", 0.00005f, 0.5f, true}})
+    {
+        const float before = body.GetPosition().x;
+        const float x = transform.GetPosition().x + c.dx;
+        transform.SetPosition(Vector3f(x, 2.0f, 0.0f));
+        if (c.turn != 0.0f)
+            transform.SetRotation(RotationAboutZ(c.turn));
+        EXPECT_EQ(body.GetPosition().x, c.teleports ? x : before) << c.name;
+        EXPECT_NEAR(body.GetBody()->GetAngle(), c.turn, 1e-6f) << c.name;
+    }
+}
+
 TEST_F(Physics2DTest, FixedRotationAndKinematicBodiesIgnoreWhatCannotMoveThem)
 {
     Radir::GameObject& fixed = MakeGameObject("fixed");
