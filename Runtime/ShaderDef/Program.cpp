@@ -117,7 +117,8 @@ int32_t Program::FindBestVariant(const ShaderKeywordSet& request, std::span<cons
         const ShaderKeywordSet& key = keys[i];
         int32_t score = 0;
         for (int w = 0; w < 2; ++w)
-            score += std::popcount(request.words[w] & key.words[w]) - 16 * std::popcount(key.words[w] & ~request.words[w]);
+            score += std::popcount(request.words[w] & key.words[w])
+                - 16 * std::popcount(key.words[w] & ~request.words[w]);
         if (score > best && std::find(unsupported.begin(), unsupported.end(), key) == unsupported.end())
         {
             best = score;
