@@ -39,15 +39,6 @@ ScriptMapper* GetScriptMapperPtr()
     return static_cast<ScriptMapper*>(GetGameManagerPtr(kScriptMapperSlot));
 }
 
-void EnsureParsedKeepingParserName(Shader& shader)
-{
-    if (!shader.NeedsParse())
-        return;
-    const std::string saved = ShaderDef::GetCurrentShaderName();
-    shader.EnsureParsed();
-    ShaderDef::SetCurrentShaderName(saved);
-}
-
 Shader* FindShaderForShaderDef(const char* name, dynamic_array<PPtr<Shader>>& dependencies, bool searchListOnly)
 {
     const std::string saved = ShaderDef::GetCurrentShaderName();
@@ -60,7 +51,7 @@ Shader* FindShaderForShaderDef(const char* name, dynamic_array<PPtr<Shader>>& de
             Shader* shader = dependency;
             if (shader == nullptr)
                 continue;
-            EnsureParsedKeepingParserName(*shader);
+            shader->EnsureParsedKeepingParserName();
             const char* shaderName = shader->GetShaderName().c_str();
             if (std::strcmp(shaderName, name) == 0 || (alternate != nullptr && std::strcmp(shaderName, alternate) == 0))
             {
@@ -74,7 +65,7 @@ Shader* FindShaderForShaderDef(const char* name, dynamic_array<PPtr<Shader>>& de
     ShaderDef::SetCurrentShaderName(saved);
     if (result == nullptr)
         return nullptr;
-    EnsureParsedKeepingParserName(*result);
+    result->EnsureParsedKeepingParserName();
     if (!searchListOnly
         && std::find(dependencies.begin(), dependencies.end(), PPtr<Shader>(result)) == dependencies.end())
         dependencies.push_back(PPtr<Shader>(result));

@@ -52,5 +52,3 @@ ScriptMapper* GetScriptMapperPtr();
 // registry and records what it found in `dependencies`. The found shader is parsed without
 // disturbing the name of the shader whose build asked.
 Shader* FindShaderForShaderDef(const char* name, dynamic_array<PPtr<Shader>>& dependencies, bool searchListOnly);
-// Parses a shader that waits for its parse, keeping the parser's last-parsed name as it was.
-void EnsureParsedKeepingParserName(Shader& shader);

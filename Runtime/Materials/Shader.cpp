@@ -20,6 +20,7 @@
 
 #include <cstring>
 #include <limits>
+#include <string>
 #include <strings.h>
 #include <vector>
 
@@ -157,6 +158,15 @@ void Shader::EnsureParsed()
     UpdateShadowCasterPass();
 }
 
+void Shader::EnsureParsedKeepingParserName()
+{
+    if (!m_NeedsParse)
+        return;
+    const std::string saved = ShaderDef::GetCurrentShaderName();
+    EnsureParsed();
+    ShaderDef::SetCurrentShaderName(saved);
+}
+
 void Shader::Parse()
 {
     m_NeedsParse = false;
@@ -216,16 +226,24 @@ void Shader::UpdateShadowCasterPass()
     if (m_RuntimeShader == nullptr)
         return;
     m_RuntimeShader->PostLoad();
+    m_ShadowCasterPass = FindShadowCasterPass(m_ShadowCasterPassIndex);
+}
+
+ShaderDef::Pass* Shader::FindShadowCasterPass(int& passIndex) const
+{
+    passIndex = 0;
+    if (m_RuntimeShader == nullptr)
+        return nullptr;
     for (const auto& subShader : m_RuntimeShader->subShaders)
     {
         const int32_t index = subShader->FindShadowCasterPass();
         if (index >= 0)
         {
-            m_ShadowCasterPass = subShader->passes[size_t(index)];
-            m_ShadowCasterPassIndex = index;
-            return;
+            passIndex = index;
+            return subShader->passes[size_t(index)];
         }
     }
+    return nullptr;
 }
 
 bool Shader::IsSupported() const
@@ -406,20 +424,7 @@ void Shader::ProcessPendingChanges()
             continue;
         shader->m_RuntimeShader->RemoveUnsupportedSubShaders(shader->m_ShaderName.c_str());
         if (shader->m_ShadowCasterPass != nullptr)
-        {
-            shader->m_ShadowCasterPass = nullptr;
-            shader->m_ShadowCasterPassIndex = 0;
-            for (const auto& subShader : shader->m_RuntimeShader->subShaders)
-            {
-                const int32_t index = subShader->FindShadowCasterPass();
-                if (index >= 0)
-                {
-                    shader->m_ShadowCasterPass = subShader->passes[size_t(index)];
-                    shader->m_ShadowCasterPassIndex = index;
-                    break;
-                }
-            }
-        }
+            shader->m_ShadowCasterPass = shader->FindShadowCasterPass(shader->m_ShadowCasterPassIndex);
         if (shader->m_RuntimeShader->subShaders.empty())
             lists.reset.push_back(lists.reload[i]);
         else

@@ -40,6 +40,9 @@ public:
     bool SetScript(const CoreString& text);
     // Parses when asked to (after a threaded read) or when there is no runtime shader at all.
     void EnsureParsed();
+    // The same for a shader found in the middle of another shader's build: the parser's
+    // last-parsed name is kept as that build left it.
+    void EnsureParsedKeepingParserName();
     // Builds the runtime shader from the text; a text that cannot run leaves the shader on the
     // default runtime shader with a console warning. Frees the program data either way.
     void Parse();
@@ -57,6 +60,9 @@ public:
     ShaderDef::Pass* GetShadowCasterPass(int subShader, int& passIndex) const;
     ShaderDef::Pass* GetShaderWideShadowCasterPass() const { return m_ShadowCasterPass; }
     int GetShaderWideShadowCasterPassIndex() const { return m_ShadowCasterPassIndex; }
+    // The first pass of any subshader whose light mode is "SHADOWCASTER", with its index inside
+    // its subshader; null and 0 when none.
+    ShaderDef::Pass* FindShadowCasterPass(int& passIndex) const;
     // The first subshader whose tag `tagName` has the value `tagValue`; -1 when none.
     int FindSubShaderIndexWithTag(int32_t tagName, int32_t tagValue) const;
     bool IsBatchingDisabled(float lodFade) const;

@@ -4,7 +4,7 @@
 
 namespace ShaderDef
 {
-void ChannelBindings::Bind(int32_t sourceChannel, int32_t target)
+void ChannelBindings::BindChannel(int32_t sourceChannel, int32_t target)
 {
     if (target >= 0 && target < kTargetCount)
     {

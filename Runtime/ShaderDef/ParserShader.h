@@ -43,7 +43,7 @@ struct ChannelBindings
     uint32_t sourceMask = 0;
 
     ChannelBindings() { source.fill(-1); }
-    void Bind(int32_t sourceChannel, int32_t target);
+    void BindChannel(int32_t sourceChannel, int32_t target);
 };
 
 struct StencilOps

@@ -4,6 +4,8 @@
 #include "Runtime/ShaderDef/SubProgram.h"
 
 #include <algorithm>
+#include <bit>
+#include <limits>
 
 namespace ShaderDef
 {
@@ -56,7 +58,7 @@ SubProgram* Program::GetMatchingSubProgram(const ShaderKeywordSet& request, Shad
         matched = m_VariantKeys[size_t(variant)];
         return m_SubPrograms[size_t(variant)];
     }
-    variant = VariantCache::FindBestVariant(request, m_VariantKeys, m_UnsupportedKeys);
+    variant = FindBestVariant(request, m_VariantKeys, m_UnsupportedKeys);
     SubProgram* chosen = variant >= 0 ? m_SubPrograms[size_t(variant)] : nullptr;
     if (chosen != nullptr)
     {
@@ -103,5 +105,26 @@ void Program::RemoveVariants(std::span<const ShaderKeywordSet> keys)
             m_SubPrograms.pop_back();
         }
     }
+}
+
+int32_t Program::FindBestVariant(const ShaderKeywordSet& request, std::span<const ShaderKeywordSet> keys,
+    std::span<const ShaderKeywordSet> unsupported)
+{
+    int32_t best = std::numeric_limits<int32_t>::min();
+    int32_t result = -1;
+    for (size_t i = 0; i < keys.size(); ++i)
+    {
+        const ShaderKeywordSet& key = keys[i];
+        int32_t score = 0;
+        for (int w = 0; w < 2; ++w)
+            score += std::popcount(request.words[w] & key.words[w])
+                - 16 * std::popcount(key.words[w] & ~request.words[w]);
+        if (score > best && std::find(unsupported.begin(), unsupported.end(), key) == unsupported.end())
+        {
+            best = score;
+            result = int32_t(i);
+        }
+    }
+    return result;
 }
 } // namespace ShaderDef

@@ -42,6 +42,11 @@ public:
     // program cannot be made is returned once with status 2 and never chosen again.
     SubProgram* GetMatchingSubProgram(const ShaderKeywordSet& request, ShaderKeywordSet& matched, int32_t& status);
     void AddUnsupportedKeys(const ShaderKeywordSet& keys);
+    // The best variant for `request`: one point per requested keyword it has, minus sixteen per
+    // keyword it has that was not requested; an earlier variant keeps a tie; keys in
+    // `unsupported` are never chosen. -1 when nothing qualifies.
+    static int32_t FindBestVariant(const ShaderKeywordSet& request, std::span<const ShaderKeywordSet> keys,
+        std::span<const ShaderKeywordSet> unsupported);
     void RemoveVariants(std::span<const ShaderKeywordSet> keys);
 
     int32_t GetSlotType() const { return m_SlotType; }

@@ -646,13 +646,13 @@ void ShaderTextParser::ParseBindChannels()
         Expect(',');
         int32_t target = ExpectInteger(kTokenChannelValue);
         if (CheckChannelBinding(source, target, m_Errors))
-            list.Bind(source, target);
+            list.BindChannel(source, target);
     } while (m_Token == kTokenBind);
     Expect('}');
     ChannelBindings& block = Current().channels;
     for (int target = 0; target < ChannelBindings::kTargetCount; ++target)
         if (list.targetMask & (1u << target))
-            block.Bind(list.source[target], target);
+            block.BindChannel(list.source[target], target);
 }
 
 void ShaderTextParser::ParseMaterial()
@@ -899,7 +899,7 @@ void ShaderTextParser::ParseSubProgramItem(ParserSubProgram* sub)
     {
         Advance();
         int32_t source = GetParserSourceChannel(ExpectText(kTokenString));
-        target.channels.Bind(source, ExpectInteger(kTokenChannelValue));
+        target.channels.BindChannel(source, ExpectInteger(kTokenChannelValue));
         return;
     }
     case kTokenFloat:

@@ -105,7 +105,7 @@ std::optional<ParserSubProgram> ReadSubProgramRecord(const uint8_t* begin, const
         // Slots and masks hold 28 targets and 8 sources; anything else would write past them.
         if (target < -1 || target >= ChannelBindings::kTargetCount || source < -1 || source > 7)
             return std::nullopt;
-        record.channels.Bind(source, target);
+        record.channels.BindChannel(source, target);
     }
 
     uint32_t blockCount = 0;

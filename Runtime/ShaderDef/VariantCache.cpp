@@ -1,9 +1,5 @@
 #include "Runtime/ShaderDef/VariantCache.h"
 
-#include <algorithm>
-#include <bit>
-#include <limits>
-
 namespace ShaderDef
 {
 size_t VariantCache::FirstWordHash::operator()(const ShaderKeywordSet& key) const
@@ -62,23 +58,4 @@ void VariantCache::Clear()
     m_HasLast = false;
 }
 
-int32_t VariantCache::FindBestVariant(const ShaderKeywordSet& request, std::span<const ShaderKeywordSet> keys,
-    std::span<const ShaderKeywordSet> unsupported)
-{
-    int32_t best = std::numeric_limits<int32_t>::min();
-    int32_t result = -1;
-    for (size_t i = 0; i < keys.size(); ++i)
-    {
-        const ShaderKeywordSet& key = keys[i];
-        int32_t score = 0;
-        for (int w = 0; w < 2; ++w)
-            score += std::popcount(request.words[w] & key.words[w]) - 16 * std::popcount(key.words[w] & ~request.words[w]);
-        if (score > best && std::find(unsupported.begin(), unsupported.end(), key) == unsupported.end())
-        {
-            best = score;
-            result = int32_t(i);
-        }
-    }
-    return result;
-}
 } // namespace ShaderDef

@@ -24,12 +24,6 @@ public:
     void Clear();
     size_t Size() const { return m_Map.size(); }
 
-    // The best variant for `request`: one point per requested keyword it has, minus sixteen per
-    // keyword it has that was not requested; an earlier variant keeps a tie; keys in
-    // `unsupported` are never chosen. -1 when nothing qualifies.
-    static int32_t FindBestVariant(const ShaderKeywordSet& request, std::span<const ShaderKeywordSet> keys,
-        std::span<const ShaderKeywordSet> unsupported);
-
     struct FirstWordHash
     {
         size_t operator()(const ShaderKeywordSet& key) const;

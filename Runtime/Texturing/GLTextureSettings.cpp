@@ -4,6 +4,7 @@
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/GfxSamplerSettings.h"
+#include "Runtime/Texturing/Texture.h"
 
 #include <algorithm>
 
@@ -43,7 +44,8 @@ void GLTextureSettings::Apply(int32_t textureID, int dimension, bool hasMipMap, 
     GetGfxDevice()->SetTextureParams(textureID, dimension, sampler);
 }
 
-void SetGlobalAnisoLimits(int32_t minAniso, int32_t maxAniso)
+// The limits live beside the one reader of them, the effective level.
+void Texture::SetGlobalAnisoLimits(int32_t minAniso, int32_t maxAniso)
 {
     // Out-of-range limits are reported but kept: the quality level owns them.
     s_UserMinAniso = minAniso;
@@ -54,7 +56,7 @@ void SetGlobalAnisoLimits(int32_t minAniso, int32_t maxAniso)
         RADIR_LOG_ERROR("gUserMaxAniso > 16");
 }
 
-void GetGlobalAnisoLimits(int32_t& minAniso, int32_t& maxAniso)
+void Texture::GetGlobalAnisoLimits(int32_t& minAniso, int32_t& maxAniso)
 {
     minAniso = s_UserMinAniso;
     maxAniso = s_UserMaxAniso;

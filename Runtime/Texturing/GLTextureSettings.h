@@ -28,7 +28,3 @@ template<class TransferFunction> void GLTextureSettings::Transfer(TransferFuncti
     transfer.Transfer(m_MipBias, "m_MipBias", 0);
     transfer.Transfer(m_WrapMode, "m_WrapMode", 0);
 }
-
-// Process-wide anisotropy state, set by the quality level (main thread).
-void SetGlobalAnisoLimits(int32_t minAniso, int32_t maxAniso);
-void GetGlobalAnisoLimits(int32_t& minAniso, int32_t& maxAniso);

@@ -86,6 +86,12 @@ int Texture::GetActiveTextureColorSpace() const
     return GetActiveColorSpace() == 1 ? m_ColorSpace : 0;
 }
 
+void* Texture::GetNativeTexturePtr() const
+{
+    GfxDevice* device = GetGfxDeviceNoCheck();
+    return device != nullptr ? device->GetNativeTexturePointer(m_TextureID) : nullptr;
+}
+
 void Texture::ApplySettings()
 {
     m_TextureSettings.Apply(

@@ -47,6 +47,8 @@ public:
     virtual bool ExtractImage(ImageReference& destination, int blitMode) const = 0;
 
     int32_t GetTextureID() const { return m_TextureID; }
+    // The device's own handle of the texture; null without a device.
+    void* GetNativeTexturePtr() const;
     const GLTextureSettings& GetSettings() const { return m_TextureSettings; }
     GLTextureSettings& GetSettings() { return m_TextureSettings; }
     int GetUsageMode() const { return m_UsageMode; }
@@ -64,7 +66,9 @@ public:
     void SetStoredColorSpace(int space);
     void SetStoredColorSpaceNoDirty(int space) { m_ColorSpace = space; }
 
-    // Quality-level state shared by every texture.
+    // Quality-level state shared by every texture. Limits out of 1..16 are logged and kept.
+    static void SetGlobalAnisoLimits(int32_t minAniso, int32_t maxAniso);
+    static void GetGlobalAnisoLimits(int32_t& minAniso, int32_t& maxAniso);
     static void SetAnisotropicFilteringMode(int mode, bool force);
     static void SetTextureQualityLimit(int limit, bool reloadTextures);
     static int GetTextureQualityLimit();

@@ -1,8 +1,6 @@
 #include "Runtime/Texturing/TextureBindingCalls.h"
 
 #include "Runtime/CoreServices/Math/ColorRGBAf.h"
-#include "Runtime/Device/GfxDevice.h"
-#include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Mono/InternalCallTable.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
@@ -40,9 +38,7 @@ void TextureSetWrapMode(ScriptingObjectPtr self, int32_t mode)
 
 intptr_t TextureGetNativeTexturePtr(ScriptingObjectPtr self)
 {
-    Texture* texture = ScriptingObjectToNative<Texture>(self);
-    GfxDevice* device = GetGfxDeviceNoCheck();
-    return device != nullptr ? reinterpret_cast<intptr_t>(device->GetNativeTexturePointer(texture->GetTextureID())) : 0;
+    return reinterpret_cast<intptr_t>(ScriptingObjectToNative<Texture>(self)->GetNativeTexturePtr());
 }
 
 int32_t TextureGetNativeTextureID(ScriptingObjectPtr self)

@@ -58,8 +58,8 @@ void BeginCameraSuperSize(int factor)
                 gSuperSize.cameras.push_back({id, camera->GetNormalizedViewportRect()});
         }
     }
-    GetGlobalAnisoLimits(gSuperSize.minAniso, gSuperSize.maxAniso);
-    SetGlobalAnisoLimits(16, 16);
+    Texture::GetGlobalAnisoLimits(gSuperSize.minAniso, gSuperSize.maxAniso);
+    Texture::SetGlobalAnisoLimits(16, 16);
     // Each tile samples at 1/factor of a pixel: textures are sharpened by as many mip levels.
     const float sharpen = 1.0f + std::log2(float(factor));
     dynamic_array<Object*> textures(kMemTempAlloc);
@@ -105,7 +105,7 @@ void JitterCamerasForTile(int column, int row, int factor)
 
 void EndCameraSuperSize()
 {
-    SetGlobalAnisoLimits(gSuperSize.minAniso, gSuperSize.maxAniso);
+    Texture::SetGlobalAnisoLimits(gSuperSize.minAniso, gSuperSize.maxAniso);
     for (const SavedTextureBias& saved : gSuperSize.textures)
     {
         if (auto* texture = Object::DynamicCast<Texture>(Object::IDToPointer(saved.instanceID)))

@@ -54,15 +54,10 @@ void ClearViewport(uint32_t clearFlags, const ColorRGBAf& color, float depth, ui
 {
     GfxDevice& device = *GetGfxDevice();
     const RectInt viewport = device.GetViewport();
-    int targetWidth = 0;
-    int targetHeight = 0;
-    if (const RenderSurfaceBase* surface = device.GetActiveRenderColorSurface(0))
-    {
-        targetWidth = surface->width;
-        targetHeight = surface->height;
-    }
-    const bool wholeTarget
-        = viewport.x == 0 && viewport.y == 0 && viewport.width == targetWidth && viewport.height == targetHeight;
+    // The device's answer, not the bound surface record's: a threaded device's record may carry
+    // no size of its own.
+    const bool wholeTarget = viewport.x == 0 && viewport.y == 0 && viewport.width == device.GetCurrentTargetWidth()
+        && viewport.height == device.GetCurrentTargetHeight();
     if (GetGraphicsCaps().supportsViewportClear || wholeTarget)
         device.Clear(clearFlags, color, depth, stencil, context);
     else

@@ -24,12 +24,12 @@ TEST_F(CameraTest, SuperSizeTilesJitterTheCamerasAndTheEndRestoresEverything)
     mipped->InitTexture(16, 16, kTexFormatRGBA32, 0, 1, 5, nullptr);
     mipped->GetSettings().m_MipBias = 0.25f;
     int32_t minAniso = 0, maxAniso = 0;
-    GetGlobalAnisoLimits(minAniso, maxAniso);
+    Texture::GetGlobalAnisoLimits(minAniso, maxAniso);
 
     BeginCameraSuperSize(2);
     EXPECT_FLOAT_EQ(mipped->GetSettings().m_MipBias, 0.25f - 2.0f) << "sharpened by 1 + log2(2)";
     int32_t tileMin = 0, tileMax = 0;
-    GetGlobalAnisoLimits(tileMin, tileMax);
+    Texture::GetGlobalAnisoLimits(tileMin, tileMax);
     EXPECT_EQ(tileMin, 16);
     EXPECT_EQ(tileMax, 16);
     const Rectf pixels = camera.GetPixelRect();
@@ -52,7 +52,7 @@ TEST_F(CameraTest, SuperSizeTilesJitterTheCamerasAndTheEndRestoresEverything)
     EXPECT_TRUE(camera.IsImplicitProjectionMatrix());
     EXPECT_EQ(camera.GetNormalizedViewportRect(), Rectf(0.0f, 0.0f, 0.5f, 1.0f));
     EXPECT_FLOAT_EQ(mipped->GetSettings().m_MipBias, 0.25f);
-    GetGlobalAnisoLimits(tileMin, tileMax);
+    Texture::GetGlobalAnisoLimits(tileMin, tileMax);
     EXPECT_EQ(tileMin, minAniso);
     EXPECT_EQ(tileMax, maxAniso);
     DestroyObjectNow(mipped);

@@ -30,6 +30,17 @@ public:
         ++nullDraws;
         lastCount = vertexCount * instanceCount;
     }
+    // Like a threaded device whose surface record has no size: the real surface's size.
+    int GetCurrentTargetWidth() override
+    {
+        return realWidth != 0 ? realWidth : RecordingGfxDevice::GetCurrentTargetWidth();
+    }
+    int GetCurrentTargetHeight() override
+    {
+        return realHeight != 0 ? realHeight : RecordingGfxDevice::GetCurrentTargetHeight();
+    }
+    int realWidth = 0;
+    int realHeight = 0;
     int beginType = -1;
     std::vector<Vector3f> vertices;
     int quads = 0;
@@ -99,6 +110,18 @@ TEST_F(DrawUtilTest, AWholeTargetViewportClearsThroughTheDeviceAndAnInsetOneWith
     SetApplyClearShaderPassFunction(&NoClearShader);
     ClearViewport(kGfxClearColor, ColorRGBAf(), 1.0f, 0, GetDefaultPassContext());
     EXPECT_EQ(m_Device.quads, 1);
+}
+
+TEST_F(DrawUtilTest, TheWholeTargetIsTheSizeTheDeviceAnswers)
+{
+    m_Target.width = 0;
+    m_Target.height = 0;
+    m_Device.realWidth = 100;
+    m_Device.realHeight = 50;
+    m_Device.SetViewport(RectInt {0, 0, 100, 50});
+    ClearViewport(kGfxClearColor, ColorRGBAf(), 1.0f, 0, GetDefaultPassContext());
+    EXPECT_EQ(m_Device.Count("Clear"), 1);
+    EXPECT_EQ(m_Device.quads, 0);
 }
 
 TEST_F(DrawUtilTest, ProceduralDrawsNeedInstancingForSeveralInstances)

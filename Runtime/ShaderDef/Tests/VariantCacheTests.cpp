@@ -1,3 +1,4 @@
+#include "Runtime/ShaderDef/Program.h"
 #include "Runtime/ShaderDef/VariantCache.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ TEST(ShaderDefVariants, PicksTheVariantWithTheBestScore)
         {"a far worse variant still beats none", {KeysOf({A, B, C})}, KeysOf({}), {}, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(VariantCache::FindBestVariant(c.request, c.variants, c.unsupported), c.expected) << c.name;
+        EXPECT_EQ(Program::FindBestVariant(c.request, c.variants, c.unsupported), c.expected) << c.name;
 }
 
 TEST(ShaderDefVariants, CacheRemembersChoicesIncludingNone)

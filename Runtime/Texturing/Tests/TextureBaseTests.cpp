@@ -135,7 +135,7 @@ TEST_F(TextureSettingsTest, EffectiveAnisotropyFollowsFilterAndGlobalMode)
 TEST_F(TextureSettingsTest, OutOfRangeGlobalLimitsAreLoggedAndKept)
 {
     LogMessageCapture messages;
-    SetGlobalAnisoLimits(0, 32);
+    Texture::SetGlobalAnisoLimits(0, 32);
     EXPECT_EQ(messages.Count("gUserMinAniso < 1"), 1);
     EXPECT_EQ(messages.Count("gUserMaxAniso > 16"), 1);
     GLTextureSettings settings;
@@ -159,6 +159,13 @@ TEST_F(TextureSettingsTest, SettersApplyOnlyChangedValuesAndConsistencyClamps)
     texture.CheckConsistency();
     EXPECT_EQ(texture.GetSettings().m_FilterMode, 2);
     EXPECT_EQ(texture.GetSettings().m_WrapMode, 0);
+}
+
+TEST_F(TextureSettingsTest, NativePointerIsTheDevicesHandleOfTheTexturesId)
+{
+    PlainTexture texture;
+    EXPECT_EQ(texture.GetNativeTexturePtr(), device().GetNativeTexturePointer(texture.GetTextureID()));
+    EXPECT_NE(texture.GetNativeTexturePtr(), nullptr);
 }
 
 TEST(TextureDecodeValues, ByUsageModeAndColorSpace)

@@ -103,6 +103,12 @@ public:
         grabs.push_back({color, depth, x, y, width, height});
     }
 
+    // A handle that names the id it was asked for.
+    void* GetNativeTexturePointer(int32_t textureID) override
+    {
+        return reinterpret_cast<void*>(uintptr_t(0x10000) + uintptr_t(uint32_t(textureID)));
+    }
+
     void Clear()
     {
         setups.clear();
