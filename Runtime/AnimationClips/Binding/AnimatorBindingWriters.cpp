@@ -93,15 +93,18 @@ void WriteBoundObjectValues(const ControllerBindings& bindings, const ValueArray
         { return SetBoundIntValue(record, values.m_IntValues[i]); });
 }
 
-void WriteTransformValues(const ControllerBindings& bindings, const ValueArray& values, const Transform* skipped)
+void PrefetchTransformTargets(const ControllerBindings& bindings)
 {
-    const bool checkChanges = bindings.hasRectTransform != 0;
-    // The targets were last written on other processors: all their misses at once.
     for (size_t i = 0; i < bindings.transformCount; ++i)
     {
         if (const auto* transform = static_cast<const Transform*>(bindings.transforms[i].targetObject))
             transform->PrefetchLocalPoseForWrite();
     }
+}
+
+void WriteTransformValues(const ControllerBindings& bindings, const ValueArray& values, const Transform* skipped)
+{
+    const bool checkChanges = bindings.hasRectTransform != 0;
     uint32_t position = 0, rotation = 0, scale = 0;
     for (size_t i = 0; i < bindings.transformCount; ++i)
     {
