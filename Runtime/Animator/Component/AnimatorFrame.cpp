@@ -367,6 +367,9 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
         for (size_t i = 0; i < selected.size(); ++i)
         {
             PrefetchAhead(selected.data(), selected.size(), i);
+            // The next Animator's Transforms arrive while this one writes and flushes its own.
+            if (i + 1 < selected.size())
+                selected[i + 1]->PrefetchPoseTargets();
             Animator* animator = selected[i];
             if (animator->IsReady() && animator->WritesPoseWithValues())
                 animator->WritePose();
@@ -498,9 +501,15 @@ void Animator::WritePoseJob(void* userData)
 {
     auto* animator = static_cast<Animator*>(userData);
     animator->PrefetchJobRecords();
-    if (animator->m_HasTransformHierarchy && animator->m_AvatarScratch->m_WritePose != 0)
-        PrefetchTransformTargets(*animator->m_ControllerBindings);
+    if (animator->m_AvatarScratch->m_WritePose != 0)
+        animator->PrefetchPoseTargets();
     animator->WritePose();
+}
+
+void Animator::PrefetchPoseTargets() const
+{
+    if (m_HasTransformHierarchy && m_ControllerBindings != nullptr)
+        PrefetchTransformTargets(*m_ControllerBindings);
 }
 
 bool Animator::WritesPoseWithValues() const
