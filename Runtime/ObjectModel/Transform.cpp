@@ -226,18 +226,6 @@ void Transform::SetLocalScaleSilently(const Vector3f& scale)
     UpdateTransformType();
 }
 
-void Transform::SetLocalPositionSilently(const Vector3f& position)
-{
-    m_LocalPosition = position;
-    m_PendingChanges |= kPositionChanged;
-}
-
-void Transform::SetLocalRotationSilently(const Quaternionf& rotation)
-{
-    m_LocalRotation = rotation;
-    m_PendingChanges |= kRotationChanged;
-}
-
 void Transform::CopyLocalPose(const Transform& other)
 {
     m_LocalRotation = other.m_LocalRotation;
@@ -608,7 +596,22 @@ void Transform::FlushPendingTransformChanges()
     for (size_t i = 0; i < m_Children.size(); ++i)
         __builtin_prefetch(&m_Children[i]->m_PendingChanges, 1);
     for (size_t i = 0; i < m_Children.size(); ++i)
-        m_Children[i]->FlushPendingTransformChanges();
+    {
+        Transform& child = *m_Children[i];
+        // An animated leaf without listeners (the common case) has nothing to tell anyone: its
+        // notification would only clear its bits and its matrix cache.
+        if (child.m_Children.empty() && child.m_HasTransformChangedListener == 0
+            && (child.m_PendingChanges & kParentChanged) == 0)
+        {
+            if (child.m_PendingChanges != 0)
+            {
+                child.m_PendingChanges = 0;
+                child.m_CachedMatrixValid = false;
+            }
+            continue;
+        }
+        child.FlushPendingTransformChanges();
+    }
 }
 
 void Transform::InvalidateMatrixCaches()

@@ -123,9 +123,17 @@ public:
     void SetPositionSilently(const Vector3f& position);
     // Stores the scale as given (no tolerance) and marks the pending scale change.
     void SetLocalScaleSilently(const Vector3f& scale);
-    // The same for the local position and rotation.
-    void SetLocalPositionSilently(const Vector3f& position);
-    void SetLocalRotationSilently(const Quaternionf& rotation);
+    // The same for the local position and rotation; inline, as an animation pass writes many.
+    void SetLocalPositionSilently(const Vector3f& position)
+    {
+        m_LocalPosition = position;
+        m_PendingChanges |= kPositionChanged;
+    }
+    void SetLocalRotationSilently(const Quaternionf& rotation)
+    {
+        m_LocalRotation = rotation;
+        m_PendingChanges |= kRotationChanged;
+    }
     // Asks for the lines the silent local writes store to, so that a writer of many Transforms
     // has their misses overlap instead of meeting them one by one.
     void PrefetchLocalPoseForWrite() const

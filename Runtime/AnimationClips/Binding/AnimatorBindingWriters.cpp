@@ -93,43 +93,63 @@ void WriteBoundObjectValues(const ControllerBindings& bindings, const ValueArray
         { return SetBoundIntValue(record, values.m_IntValues[i]); });
 }
 
-void WriteTransformValues(const ControllerBindings& bindings, const ValueArray& values, const Transform* skipped)
+void PrefetchTransformTargets(const ControllerBindings& bindings)
 {
-    const bool checkChanges = bindings.hasRectTransform != 0;
-    // The targets were last written on other processors: all their misses at once.
     for (size_t i = 0; i < bindings.transformCount; ++i)
     {
         if (const auto* transform = static_cast<const Transform*>(bindings.transforms[i].targetObject))
             transform->PrefetchLocalPoseForWrite();
     }
-    uint32_t position = 0, rotation = 0, scale = 0;
-    for (size_t i = 0; i < bindings.transformCount; ++i)
+}
+
+namespace
+{
+// The value arrays are taken once: a Transform's field stored could alias their offsets, and the
+// compiler would otherwise resolve them again for every record.
+template<bool CheckChanges>
+void WriteTransformRecords(const ControllerBindings& bindings, const ValueArray& values, const Transform* skipped)
+{
+    const AnimFloat4* positions = values.m_PositionValues.begin();
+    const AnimFloat4* rotations = values.m_QuaternionValues.begin();
+    const AnimFloat4* scales = values.m_ScaleValues.begin();
+    const GenericBoundCurve* records = bindings.transforms;
+    const size_t count = bindings.transformCount;
+    for (size_t i = 0; i < count; ++i)
     {
-        const GenericBoundCurve& record = bindings.transforms[i];
+        const GenericBoundCurve& record = records[i];
         auto* transform = static_cast<Transform*>(record.targetObject);
         const bool write = transform != nullptr && transform != skipped;
         switch (record.bindType)
         {
         case GenericBinding::kBindTransformPosition:
             if (write)
-                WritePosition(*transform, values.m_PositionValues[position], checkChanges);
-            ++position;
+                WritePosition(*transform, *positions, CheckChanges);
+            ++positions;
             break;
         case GenericBinding::kBindTransformRotation:
         case GenericBinding::kBindTransformEuler:
             if (write)
-                WriteRotation(*transform, values.m_QuaternionValues[rotation], checkChanges);
-            ++rotation;
+                WriteRotation(*transform, *rotations, CheckChanges);
+            ++rotations;
             break;
         case GenericBinding::kBindTransformScale:
             if (write)
-                WriteScale(*transform, values.m_ScaleValues[scale], checkChanges);
-            ++scale;
+                WriteScale(*transform, *scales, CheckChanges);
+            ++scales;
             break;
         default:
             break;
         }
     }
+}
+} // namespace
+
+void WriteTransformValues(const ControllerBindings& bindings, const ValueArray& values, const Transform* skipped)
+{
+    if (bindings.hasRectTransform != 0)
+        WriteTransformRecords<true>(bindings, values, skipped);
+    else
+        WriteTransformRecords<false>(bindings, values, skipped);
 }
 
 bool RootHasCurveValues(const ControllerBindings& bindings, bool applyRootMotion)

@@ -106,6 +106,9 @@ void DestroyControllerBindings(ControllerBindings* bindings, animrt::memory::All
 void WriteBoundFloatValues(const ControllerBindings& bindings, const ValueArray& values);
 void WriteBoundObjectValues(const ControllerBindings& bindings, const ValueArray& values);
 void WriteTransformValues(const ControllerBindings& bindings, const ValueArray& values, const Transform* skipped);
+// For a writer on a job: the targets were last written on other processors, so their misses are
+// asked for all at once. A writer on the thread that flushes them next gains nothing by it.
+void PrefetchTransformTargets(const ControllerBindings& bindings);
 bool RootHasCurveValues(const ControllerBindings& bindings, bool applyRootMotion);
 void WriteRootTransformValues(
     const ControllerBindings& bindings, const ValueArray& values, Transform& root, bool applyRootMotion);

@@ -230,20 +230,6 @@ void Playable::ClearInputs()
     m_Connections = fresh;
 }
 
-void Playable::SetInputWeight(int port, float weight)
-{
-    if (weight < 0.0f || port < 0 || port >= GetInputCount())
-        return;
-    m_Connections->inputs[port].weight = weight;
-}
-
-float Playable::GetInputWeight(int port) const
-{
-    if (port < 0 || port >= GetInputCount())
-        return -1.0f;
-    return m_Connections->inputs[port].weight;
-}
-
 void Playable::Release()
 {
     GetDirectorManager().QueuePlayableRelease(this);

@@ -48,8 +48,19 @@ public:
     // Disconnects every input; the output port and what it points at stay.
     void ClearInputs();
     // Negative weights and bad ports are ignored; a bad port reads -1.
-    void SetInputWeight(int port, float weight);
-    float GetInputWeight(int port) const;
+    // Inline: graph walks ask for them per port and per frame.
+    void SetInputWeight(int port, float weight)
+    {
+        if (weight < 0.0f || port < 0 || port >= GetInputCount())
+            return;
+        m_Connections->inputs[port].weight = weight;
+    }
+    float GetInputWeight(int port) const
+    {
+        if (port < 0 || port >= GetInputCount())
+            return -1.0f;
+        return m_Connections->inputs[port].weight;
+    }
     // Queues the node's destruction at the manager's next stage run; its wrapper lets go now.
     void Release();
     // Cuts the node out of its graph: its inputs forget their consumer and its consumer forgets

@@ -190,6 +190,9 @@ private:
     void UpdateController(float deltaTime);
     void EvaluateGraph();
     void WritePose();
+    // Whether the process stage's last pass writes the pose, rather than a pose job.
+    bool WritesPoseWithValues() const;
+    void PrefetchPoseTargets() const;
     void WriteValues();
     void FireAnimationEvents();
     bool SendStateMachineMessages(uint32_t mask);

@@ -169,8 +169,12 @@ void Animator::RunJobBatch(JobArrayEntry* jobs, const AnimatorList& animators, J
         if (animator->IsReady())
             jobs[count++] = JobArrayEntry {function, animator};
     }
-    if (count == 0)
+    // One run at most: no split to work out.
+    if (count <= kMinAnimatorsPerJob)
+    {
+        RunJobEntries(jobs, count);
         return;
+    }
     JobRange ranges[kMaxJobRanges];
     const int runCount = SplitIndicesIntoJobRanges(ranges, count, kMinAnimatorsPerJob);
     if (runCount <= 1)
@@ -348,12 +352,27 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
                 RunJobBatch(jobs, humanoids, &Animator::WritePoseJob);
             }
         }
-        RunJobBatch(jobs, selected, &Animator::WritePoseJob);
+        // A generic Animator's pose is its transform values: it writes them in the last pass, just
+        // before its flush walks the same Transforms, rather than in a job pass over all Animators
+        // that leaves them for the flush to miss on again, one Animator after the other.
+        StageAnimatorList posedList(entries.size());
+        AnimatorList& posed = posedList.list;
+        for (Animator* animator : selected)
+        {
+            if (!animator->WritesPoseWithValues())
+                posed.push_back(animator);
+        }
+        RunJobBatch(jobs, posed, &Animator::WritePoseJob);
         DestroyForbiddenScope forbidden;
         for (size_t i = 0; i < selected.size(); ++i)
         {
             PrefetchAhead(selected.data(), selected.size(), i);
+            // The next Animator's Transforms arrive while this one writes and flushes its own.
+            if (i + 1 < selected.size())
+                selected[i + 1]->PrefetchPoseTargets();
             Animator* animator = selected[i];
+            if (animator->IsReady() && animator->WritesPoseWithValues())
+                animator->WritePose();
             if (!animator->GetGameObject().IsActiveInHierarchy() || !animator->IsReady())
                 continue;
             animator->WriteValues();
@@ -482,7 +501,20 @@ void Animator::WritePoseJob(void* userData)
 {
     auto* animator = static_cast<Animator*>(userData);
     animator->PrefetchJobRecords();
+    if (animator->m_AvatarScratch->m_WritePose != 0)
+        animator->PrefetchPoseTargets();
     animator->WritePose();
+}
+
+void Animator::PrefetchPoseTargets() const
+{
+    if (m_HasTransformHierarchy && m_ControllerBindings != nullptr)
+        PrefetchTransformTargets(*m_ControllerBindings);
+}
+
+bool Animator::WritesPoseWithValues() const
+{
+    return m_HasTransformHierarchy && !IsHumanoid();
 }
 
 void Animator::WritePose()

@@ -17,12 +17,6 @@ AnimationPlayable::AnimationPlayable()
 
 AnimationPlayable::~AnimationPlayable() = default;
 
-AnimationPlayable* AnimationPlayable::GetAnimationInput(int port) const
-{
-    Playable* node = GetInputPort(port).node;
-    return IsPlayableNode(node) && node->GetFamily() == kFamily ? static_cast<AnimationPlayable*>(node) : nullptr;
-}
-
 void AnimationPlayable::ReleaseScriptHandle()
 {
     if (m_Bound != 0)

@@ -74,8 +74,13 @@ public:
     bool GetCaptureRequested() const { return m_CaptureRequested != 0; }
     void SetCaptureRequested(bool requested) { m_CaptureRequested = requested ? 1 : 0; }
 
-    // The node at an input port when it is an animation node, else null.
-    AnimationPlayable* GetAnimationInput(int port) const;
+    // The node at an input port when it is an animation node, else null. Inline: every graph
+    // walk asks for it per port.
+    AnimationPlayable* GetAnimationInput(int port) const
+    {
+        Playable* node = GetInputPort(port).node;
+        return IsPlayableNode(node) && node->GetFamily() == kFamily ? static_cast<AnimationPlayable*>(node) : nullptr;
+    }
 
 protected:
     // The node's own memory at a release; bound nodes only.

@@ -210,6 +210,32 @@ TEST_F(DeepChainTest, MovingTheRootMovesEveryDescendant)
     }
 }
 
+// An unchanged father's flush settles its animated leaves: a quiet one's stale matrix is dropped,
+// a listening one still hears of its change.
+TEST_F(TransformTest, AFlushFromAnUnchangedFatherSettlesItsChangedLeaves)
+{
+    Transform& father = MakeTransform("F");
+    father.SetLocalPosition(Vector3f(1, 0, 0));
+    Transform& quiet = MakeTransform("Q", &father);
+    Transform& listening = MakeTransform("L", &father);
+    AddProbe(listening.GetGameObject());
+    father.FlushPendingTransformChanges();
+    for (Transform* leaf : {&quiet, &listening})
+        ExpectNear(leaf->GetLocalToWorldMatrix().GetPosition(), Vector3f(1, 0, 0));
+    ClearEvents();
+
+    quiet.SetLocalPositionSilently(Vector3f(0, 2, 0));
+    listening.SetLocalRotationSilently(Quaternionf(0, 0, 1, 0));
+    listening.SetLocalPositionSilently(Vector3f(0, 0, 3));
+    ASSERT_EQ(father.GetPendingChanges(), 0);
+    father.FlushPendingTransformChanges();
+    EXPECT_EQ(EventsWith("OnTransformChanged"), "L:OnTransformChanged:3");
+    for (Transform* leaf : {&quiet, &listening})
+        EXPECT_EQ(leaf->GetPendingChanges(), 0);
+    ExpectNear(quiet.GetLocalToWorldMatrix().GetPosition(), Vector3f(1, 2, 0));
+    ExpectNear(listening.GetLocalToWorldMatrix().GetPosition(), Vector3f(1, 0, 3));
+}
+
 TEST_F(TransformTest, PoseGettersWalkTheChainAndIgnoreTheMatrixCache)
 {
     Transform& father = MakeTransform("Father");
