@@ -476,7 +476,7 @@ ComputeBufferID GfxDevice::CreateComputeBufferID()
     return s_ComputeBufferIDCounter.fetch_add(1) + 1;
 }
 
-// No VR module exists in this engine; the hooks pass nothing on.
+// The VR module interface has no operations these would reach, and nothing installs a module.
 void GfxDevice::VRDeviceHookA(int) { }
 
 void GfxDevice::VRDeviceHookB(int) { }

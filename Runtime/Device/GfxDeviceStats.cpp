@@ -83,6 +83,20 @@ void GfxDeviceStats::ResetClientCounters()
     frameTime = 0;
 }
 
+void GfxDeviceStats::AddBufferUpload(bool indexBuffer, size_t bytes)
+{
+    if (indexBuffer)
+    {
+        indexBufferUploads += 1;
+        indexBufferUploadBytes += int32_t(bytes);
+    }
+    else
+    {
+        vertexBufferUploads += 1;
+        vertexBufferUploadBytes += int32_t(bytes);
+    }
+}
+
 void GfxDeviceStats::BeginFrameStats()
 {
     timing = true;

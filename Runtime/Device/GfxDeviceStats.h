@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // What a frame costs the device. The player loop resets the per-frame counters once per frame,
@@ -18,6 +19,8 @@ public:
     // The per-frame counters, the further values and both frame times.
     void CopyFrom(const GfxDeviceStats& other);
     void ResetClientCounters();
+    // One upload of `bytes` into an index buffer (or else a vertex buffer).
+    void AddBufferUpload(bool indexBuffer, size_t bytes);
     void BeginFrameStats();
     void EndFrameStats();
     void EndRenderThreadFrameStats();

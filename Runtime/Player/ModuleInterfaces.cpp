@@ -213,12 +213,12 @@ void NotifyGraphicsDeviceEvent(int deviceType, int event)
 {
     if (event == 0)
         gPluginRendererType = deviceType;
+    GetGlobalCallbacks().graphicsDeviceEvent.Invoke(event, deviceType);
     for (const RenderingPlugin& plugin : GetRenderingPluginList())
     {
         if (plugin.deviceEvent != nullptr)
-            plugin.deviceEvent(event);
+            plugin.deviceEvent(deviceType, event);
     }
-    GetGlobalCallbacks().graphicsDeviceEvent.Invoke(event, deviceType);
 }
 
 int GetPluginRendererType()

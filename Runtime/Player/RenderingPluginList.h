@@ -9,7 +9,7 @@ struct AudioEffectDefinition;
 // null.
 struct RenderingPlugin
 {
-    void (*deviceEvent)(int event);
+    void (*deviceEvent)(int renderer, int event);
     void (*renderEvent)(int eventID);
     int (*getAudioEffectDefinitions)(AudioEffectDefinition*** definitions);
 };

@@ -34,7 +34,7 @@ DataBufferGLES::DataBufferGLES(BufferManagerGLES& manager, int size, int usage, 
     , m_TargetIndex(DataBufferTargetIndexGLES(usage))
 {
     if (usage < 0 || usage >= kDataBufferUsageCountGLES)
-        PrintToConsole("ERROR: Invalid DataBufferGLES usage: %d", usage);
+        PrintToConsole("ERROR: Invalid DataBufferGLES usage: %d\n", usage);
     if (!clear || !HasTarget())
         return;
     Reallocate(size, nullptr);

@@ -4,23 +4,6 @@
 
 #include <cstring>
 
-namespace
-{
-void CountUpload(GfxDeviceStats& stats, const GfxBuffer& buffer, size_t bytes)
-{
-    if (buffer.kind == kGfxBufferIndex)
-    {
-        stats.indexBufferUploads += 1;
-        stats.indexBufferUploadBytes += int32_t(bytes);
-    }
-    else
-    {
-        stats.vertexBufferUploads += 1;
-        stats.vertexBufferUploadBytes += int32_t(bytes);
-    }
-}
-} // namespace
-
 IndexBuffer* GfxDeviceMetal::CreateIndexBuffer()
 {
     auto* buffer = new BufferMetalImpl<IndexBuffer>(GetMetalState().device);
@@ -62,7 +45,7 @@ void GfxDeviceMetal::UpdateBuffer(GfxBuffer* buffer, int usage, int mode, size_t
     buffer->usage = usage;
     buffer->mode = mode;
     if (data != nullptr)
-        CountUpload(frameStats, *buffer, size);
+        frameStats.AddBufferUpload(buffer->kind == kGfxBufferIndex, size);
 }
 
 void* GfxDeviceMetal::BeginBufferWrite(GfxBuffer* buffer, size_t offset, size_t size)
@@ -88,7 +71,7 @@ void* GfxDeviceMetal::BeginBufferWrite(GfxBuffer* buffer, size_t offset, size_t 
         return nullptr;
     current.mappedOffset = int64_t(offset);
     current.mappedSize = int64_t(size);
-    CountUpload(frameStats, *buffer, size_t(buffer->size));
+    frameStats.AddBufferUpload(buffer->kind == kGfxBufferIndex, size_t(buffer->size));
     return static_cast<uint8_t*>(current.buffer->contents()) + offset;
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -84,5 +85,31 @@ TEST(GraphicsPluginInterface, RenderEventsRunOnlyWithADevice)
     device.IssuePluginEventWithCallback(&RecordRenderEvent, 9);
     EXPECT_EQ(s_RenderEvents, std::vector<int> {9}) << "the callback form runs on the device it is given";
     UnregisterNativePlugin(plugin);
+}
+
+std::vector<std::string> s_DeviceEventOrder;
+
+void RecordCallbackEvent(int eventType, int renderer)
+{
+    s_DeviceEventOrder.push_back("callback " + std::to_string(eventType) + ":" + std::to_string(renderer));
+}
+
+void RecordPluginEvent(int renderer, int eventType)
+{
+    s_DeviceEventOrder.push_back("plug-in " + std::to_string(renderer) + ":" + std::to_string(eventType));
+}
+
+// The engine's device-event callbacks hear an event before the native plug-ins, which get the
+// renderer first and the event second.
+TEST(GraphicsPluginInterface, DeviceEventsReachTheCallbacksBeforeThePlugins)
+{
+    const RenderingPlugin plugin {&RecordPluginEvent, nullptr, nullptr};
+    RegisterNativePlugin(plugin);
+    GetGlobalCallbacks().graphicsDeviceEvent.Register(&RecordCallbackEvent);
+    s_DeviceEventOrder.clear();
+    NotifyGraphicsDeviceEvent(kGfxRendererOpenGLES3x, 1);
+    GetGlobalCallbacks().graphicsDeviceEvent.Unregister(&RecordCallbackEvent);
+    UnregisterNativePlugin(plugin);
+    EXPECT_EQ(s_DeviceEventOrder, (std::vector<std::string> {"callback 1:11", "plug-in 11:1"}));
 }
 } // namespace

@@ -24,6 +24,8 @@ void GfxDeviceGLES::UpdateBuffer(GfxBuffer* buffer, int usage, int mode, size_t 
         static_cast<IndexBufferGLES*>(buffer)->Update(usage, mode, int64_t(size), data);
     else
         static_cast<VertexBufferGLES*>(buffer)->Update(usage, mode, int64_t(size), data);
+    if (data != nullptr)
+        frameStats.AddBufferUpload(buffer->kind == kGfxBufferIndex, size);
 }
 
 void* GfxDeviceGLES::BeginBufferWrite(GfxBuffer* buffer, size_t offset, size_t size)
@@ -43,6 +45,7 @@ void GfxDeviceGLES::EndBufferWrite(GfxBuffer* buffer, size_t bytesWritten)
         static_cast<IndexBufferGLES*>(buffer)->EndWrite(int64_t(bytesWritten));
     else
         static_cast<VertexBufferGLES*>(buffer)->EndWrite(int64_t(bytesWritten));
+    frameStats.AddBufferUpload(buffer->kind == kGfxBufferIndex, bytesWritten);
 }
 
 void GfxDeviceGLES::DeleteBuffer(GfxBuffer* buffer)

@@ -149,7 +149,7 @@ TEST_F(GLInterfaceLevel2Test, InvalidUsageIsReportedAndNeverIndexesATarget)
     caps.gl.buffersBindToAnyTarget = true; // binds then use the buffer's own target index
     ConsoleCapture console;
     DataBufferGLES* buffer = GetBufferManager().AcquireBuffer(32, 11, true);
-    EXPECT_NE(console.Text().find("ERROR: Invalid DataBufferGLES usage: 11"), std::string::npos) << console.Text();
+    EXPECT_NE(console.Text().find("ERROR: Invalid DataBufferGLES usage: 11\n"), std::string::npos) << console.Text();
     EXPECT_EQ(buffer->GetGLUsage(), GLenum(GL_DYNAMIC_DRAW));
     EXPECT_EQ(DataBufferTargetIndexGLES(11), kInvalidBufferTargetGLES);
     const uint8_t bytes[32] = {};

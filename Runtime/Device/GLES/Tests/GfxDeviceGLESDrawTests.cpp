@@ -301,3 +301,24 @@ TEST_F(GfxDeviceGLESDrawTest, AnImmediateModeQuadLandsOnItsPixels)
     EXPECT_EQ(Pixel(midX, top - 1), red) << "last row";
     EXPECT_EQ(Pixel(midX, top), blue);
 }
+
+// Each upload, whole or through a write, counts once in the frame's statistics with its bytes,
+// under the kind of the buffer; a storage-only update sends nothing.
+TEST_F(GfxDeviceGLESDrawTest, BufferUploadsAreCountedByKind)
+{
+    vertices = device->CreateVertexBuffer();
+    indices = device->CreateIndexBuffer();
+    GfxDeviceStats& stats = device->GetFrameStats();
+    stats.Reset();
+    const uint8_t bytes[48] = {};
+    device->UpdateBuffer(vertices, kGfxBufferUsageDynamic, 0, sizeof(bytes), bytes, 0);
+    device->UpdateBuffer(indices, kGfxBufferUsageStatic, 0, 12, bytes, 0);
+    device->UpdateBuffer(indices, kGfxBufferUsageDynamic, 0, 24, nullptr, 0);
+    void* written = device->BeginBufferWrite(vertices, 0, 16);
+    ASSERT_NE(written, nullptr);
+    device->EndBufferWrite(vertices, 16);
+    EXPECT_EQ(stats.vertexBufferUploads, 2);
+    EXPECT_EQ(stats.vertexBufferUploadBytes, 48 + 16);
+    EXPECT_EQ(stats.indexBufferUploads, 1);
+    EXPECT_EQ(stats.indexBufferUploadBytes, 12);
+}
