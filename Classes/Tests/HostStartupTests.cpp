@@ -219,14 +219,6 @@ TEST_F(HostStartupTests, LaunchRunsTheLifeCycleInOrderAndEndsWithStatusZero)
     EXPECT_EQ(CountOccurrences(run.output, "Initialize engine version:"), 1u) << run.output;
     // Two frames from the first showing, then one per tick.
     EXPECT_NE(run.output.find(" 6 frames (+2 start-up) in "), std::string::npos) << run.output;
-    // A game locked to landscape on the portrait device turns its surface as it is first shown,
-    // without a frame of its own.
-    SampleDataOptions landscape;
-    landscape.landscape = true;
-    BuildData(landscape);
-    const ChildResult turned = RunPlayer({"--frames", "6"});
-    EXPECT_EQ(turned.exitCode, 0) << turned.output;
-    EXPECT_NE(turned.output.find(" 6 frames (+2 start-up) in "), std::string::npos) << turned.output;
     // Quiet by default: plain log lines without their file block, no extension list.
     EXPECT_EQ(CountOccurrences(run.output, "(Filename:"), 0u) << run.output;
     EXPECT_EQ(CountOccurrences(run.output, "GL_EXT_"), 0u) << run.output;

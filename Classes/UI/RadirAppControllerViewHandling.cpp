@@ -199,14 +199,13 @@ void RadirAppController::ShowGameUI()
     m_Window->AddSubview(m_RootView);
     m_Window->SetRootViewController(m_RootController);
     m_Window->BringSubviewToFront(m_RootView);
-    // The window lays the view out for the controller's orientation: a game locked to landscape
-    // turns the surface here, and the first frame draws into the turned one. Before the engine
-    // counts as ready, so that the rebuild runs no frame of its own.
-    m_RadirView->RecreateGLESSurfaceIfNeeded();
 
     HostState& state = GetHostState();
     state.engineReady = true;
     state.presentSuppressed = true;
+    // The window lays the view out for the controller's orientation: a game locked to landscape
+    // turns the surface here, and the first frame draws into the turned one.
+    m_RadirView->RecreateGLESSurfaceIfNeeded();
     if (!IsPaused())
         RunHostFrame();
     state.presentSuppressed = false;
