@@ -190,7 +190,7 @@ void InstallNativeKitHost()
     NativeKitHost host;
     host.setPaused = &HostApiSetPaused;
     host.rootViewController = &GetRootViewController;
-    host.engineView = [] { return static_cast<View*>(GetRadirView()); };
+    host.engineView = [] { return static_cast<View*>(GetAppRadirView()); };
     host.gameService = &GetGameCenterService;
     SetNativeKitHost(host);
 }

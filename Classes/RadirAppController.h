@@ -143,7 +143,7 @@ private:
 RadirAppController* GetAppController();
 // The delegate's root view controller and engine view; null without a delegate.
 ViewController* GetRootViewController();
-RadirView* GetRadirView();
+RadirView* GetAppRadirView();
 // The engine view's content orientation; 0 without one.
 int GetAppContentOrientation();
 

@@ -210,7 +210,7 @@ TEST_F(HostViewFixture, TheDelegateGivesTheMainDisplayItsWindowAndViewAndTheLoop
     CreateWindowAndUI();
     const DisplayConnection* main = DisplayManager::Instance().MainDisplay();
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(main->GetView(), GetRadirView());
+    EXPECT_EQ(main->GetView(), GetAppRadirView());
     EXPECT_NE(main->GetWindow(), nullptr);
     // 375 x 667 points at scale 2.
     EXPECT_EQ(main->ScreenWidth(), 750.0);

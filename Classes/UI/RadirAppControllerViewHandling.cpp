@@ -22,7 +22,7 @@ ViewController* GetRootViewController()
     return controller != nullptr ? controller->RootViewController() : nullptr;
 }
 
-RadirView* GetRadirView()
+RadirView* GetAppRadirView()
 {
     const RadirAppController* controller = GetAppController();
     return controller != nullptr ? controller->GetRadirView() : nullptr;
@@ -30,7 +30,7 @@ RadirView* GetRadirView()
 
 int GetAppContentOrientation()
 {
-    const RadirView* view = GetRadirView();
+    const RadirView* view = GetAppRadirView();
     return view != nullptr ? view->ContentOrientation() : 0;
 }
 

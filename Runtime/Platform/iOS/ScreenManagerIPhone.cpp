@@ -1,6 +1,7 @@
 #include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 
 #include "Runtime/Cameras/Camera/RenderManager.h"
+#include "Platform/AppKit/UI/ApplicationInterface.h"
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/Platform/iOS/ApplicationFolders.h"
 #include "Runtime/Platform/iOS/DeviceInfo.h"
@@ -56,6 +57,8 @@ void ScreenManagerIPhone::EnableOrientations(int bits, bool enable)
     for (int orientation = 1; orientation <= 4; ++orientation)
         if (bits & (1 << (orientation - 1)))
             SetOrientationEnabled(orientation, enable);
+    // The root controller is asked again which orientations it takes, so a newly barred one is left.
+    AttemptRotationToDeviceOrientation();
 }
 
 IPhoneScreenState& ScreenManagerIPhone::State()
@@ -129,7 +132,6 @@ void ScreenManagerIPhone::SetOrientationEnabled(int orientation, bool enabled)
         return;
     const int bit = 1 << (orientation - 1);
     gEnabledOrientationMask = enabled ? (gEnabledOrientationMask | bit) : (gEnabledOrientationMask & ~bit);
-    // The view controllers would now be asked to rotate to a newly allowed orientation.
 }
 
 void ScreenManagerIPhone::SetEnabledOrientationMask(int mask)

@@ -1,3 +1,4 @@
+#include "Platform/AppKit/UI/ApplicationInterface.h"
 #include "Platform/Sensors/GameController.h"
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
@@ -88,8 +89,10 @@ TEST(ScreenManagerIPhone, IsTheEngineScreenManagerAnsweringFromTheHost)
     EXPECT_EQ(ScreenManagerIPhone::State().requestedWidth, 750);
     EXPECT_TRUE(GetPlayerLoopServices().applyPendingResolutionChange());
 
+    const int attempts = RotationAttemptCount();
     screen.EnableOrientations(ScreenManager::kAllowLandscapeLeft | ScreenManager::kAllowPortrait, true);
     EXPECT_EQ(ScreenManagerIPhone::GetEnabledOrientationMask(), 1 | 4);
+    EXPECT_EQ(RotationAttemptCount(), attempts + 1) << "the controllers are asked to rotate once the mask changed";
     screen.SetScreenOrientation(3); // the view controllers' to change
     EXPECT_EQ(screen.GetScreenOrientation(), 1);
     SetScreenManager(nullptr);

@@ -117,8 +117,8 @@ void DeliverAchievements(const std::vector<GameAchievement>& achievements, const
     for (size_t i = 0; i < count && array != nullptr; ++i)
     {
         const GameAchievement& achievement = achievements[i];
-        SystemLog("Nr %d: %s - %d - %lld\n", int(i), achievement.identifier.c_str(), achievement.completed ? 1 : 0,
-            static_cast<long long>(achievement.lastReportedDate));
+        SystemLog("Nr %d: %s - %d - %s\n", int(i), achievement.identifier.c_str(), achievement.completed ? 1 : 0,
+            DateDescription(achievement.lastReportedDate).c_str());
         auto* record = static_cast<GcAchievementData*>(ScriptingArrayElementPtr(array, uint32_t(i), sizeof(GcAchievementData)));
         record->identifier = AchievementText(achievement.identifier);
         record->percentCompleted = achievement.percentComplete;

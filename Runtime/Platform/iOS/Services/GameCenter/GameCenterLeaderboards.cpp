@@ -77,8 +77,8 @@ void DeliverLeaderboardScores(const GameLeaderboardResult& result, const GameSer
         const GameScore& score = result.scores[i];
 #ifndef NDEBUG
         // Names players: kept out of release logs.
-        SystemLog("Nr %d: %s - %s - %lld\n", int(i), score.playerID.c_str(), score.formattedValue.c_str(),
-            static_cast<long long>(score.date));
+        SystemLog("Nr %d: %s - %s - %s\n", int(i), score.playerID.c_str(), score.formattedValue.c_str(),
+            DateDescription(score.date).c_str());
 #endif
         FillScoreData(*static_cast<GcScoreData*>(ScriptingArrayElementPtr(scores, uint32_t(i), sizeof(GcScoreData))),
             score);

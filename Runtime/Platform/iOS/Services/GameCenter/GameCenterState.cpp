@@ -7,6 +7,7 @@
 #include "Runtime/Texturing/LoadImageIntoTexture.h"
 #include "Runtime/Texturing/Texture2D.h"
 
+#include <ctime>
 #include <new>
 
 namespace
@@ -93,4 +94,14 @@ ScriptingObjectPtr UserImageFromPhotoResult(const std::string& png, bool failed)
     if (failed && png.empty())
         return MakeUserImagePlaceholder();
     return UIImageToTexture(png);
+}
+
+std::string DateDescription(int64_t secondsSince1970)
+{
+    const std::time_t time = std::time_t(secondsSince1970);
+    std::tm utc {};
+    char text[40] = {};
+    if (gmtime_r(&time, &utc) == nullptr || std::strftime(text, sizeof(text), "%Y-%m-%d %H:%M:%S +0000", &utc) == 0)
+        return std::string();
+    return text;
 }

@@ -2,6 +2,7 @@
 
 #include "Runtime/Mono/ScriptingTypes.h"
 
+#include <cstdint>
 #include <string>
 
 class GameService;
@@ -10,6 +11,9 @@ class GameService;
 // requests answer as GameKit-less devices do. Installed by the host (or tests) on the main thread.
 void SetGameCenterService(GameService* service);
 GameService* GetGameCenterService();
+
+// A date as the system log shows it: "2016-03-01 12:30:05 +0000" for seconds since 1970 (UTC).
+std::string DateDescription(int64_t secondsSince1970);
 
 // The local player's image, kept alive for scripts; null until a sign-in or a query stores one.
 ScriptingObjectPtr GetLocalPlayerImage();

@@ -278,6 +278,25 @@ TEST_F(GameCenter, ProgressReportsNotAboveTheCachedProgressAreSkipped)
     EXPECT_EQ(gHeard, std::vector<std::string> {"false"}) << "a failed load before the report still answers";
 }
 
+// The system log lists each loaded achievement with its date as the system describes a date.
+TEST_F(GameCenter, LoadedAchievementsAreLoggedWithTheirDatesDescription)
+{
+    EXPECT_EQ(DateDescription(0), "1970-01-01 00:00:00 +0000");
+    EXPECT_EQ(DateDescription(1456835405), "2016-03-01 12:30:05 +0000");
+    SignIn();
+    GameCenterPlatform::ReportProgress(managed::String::NewFromUTF8("first-win"), 100.0, BoolListener());
+    Settle();
+    EndFrame();
+    testing::internal::CaptureStderr();
+    GameCenterPlatform::LoadAchievements(ArrayListener());
+    Settle();
+    EndFrame();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(testing::internal::RE::PartialMatch(
+        log, testing::internal::RE("Nr 0: first-win - 1 - [0-9]+-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9] \\+0000\n")))
+        << log;
+}
+
 TEST_F(GameCenter, ScoresBeforeSignInFailAtOnceAndLargeScoresKeepTheirValue)
 {
     GameCenterPlatform::ReportScore(5, managed::String::NewFromUTF8("board"), BoolListener());
