@@ -1,13 +1,17 @@
 #include "Classes/Tests/GameRunChecks.h"
 #include "Classes/Tests/PlayerRunTest.h"
+#include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Materials/Shader.h"
 #include "Tools/SampleDataBuilder/SampleSoundBank.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -382,6 +386,54 @@ TEST_F(LevelPlay, TheDeathScriptFailsOnceAndRestartsPlaying)
     EXPECT_EQ(summary.deaths, 1);
     EXPECT_EQ(summary.record, "-");
     EXPECT_EQ(summary.score, -1);
+}
+
+namespace
+{
+// After each scene load: every live shader, by name and instance id.
+void PrintShaders()
+{
+    dynamic_array<Object*> shaders(kMemTempAlloc);
+    Object::FindObjectsOfType(Shader::kClassID, shaders, true);
+    for (const Object* shader : shaders)
+        std::printf("shader '%s' %d\n", shader->GetName(), int(shader->GetInstanceID()));
+    std::printf("scene loaded\n");
+    std::fflush(stdout);
+}
+
+[[maybe_unused]] const bool s_ShaderListSetUp = RegisterPlayerSetUp(
+    "shader list", [] { GetGlobalCallbacks().sceneLoadIntegrated.Register(&PrintShaders); });
+} // namespace
+
+// The death restarts the level by loading its scene again: the level's mirror shader is still the
+// one object the first load built (a shader read anew is parsed and its programs compiled again).
+TEST_F(LevelPlay, ARestartOfTheLevelKeepsItsShadersBuilt)
+{
+    const ChildResult run = RunPlayerWithSetUp("shader list",
+        {"--level", "0:1", "--frames", "200", "--seed", "7", "--touches", Script("level-death-touches.txt")},
+        {"XDG_DATA_HOME=" + m_Bundle + "/saves-shaders"}, true);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::map<std::string, std::set<int>> instances;
+    int loadsWithMirror = 0;
+    bool mirror = false;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);)
+    {
+        std::smatch match;
+        if (std::regex_match(line, match, std::regex("shader '(.*)' (-?[0-9]+)")))
+        {
+            instances[match[1]].insert(std::stoi(match[2]));
+            mirror = mirror || match[1] == "Level/Mirror";
+        }
+        else if (line == "scene loaded")
+        {
+            loadsWithMirror += mirror ? 1 : 0;
+            mirror = false;
+        }
+    }
+    EXPECT_GE(loadsWithMirror, 2) << run.output;
+    for (const auto& [name, ids] : instances)
+        EXPECT_EQ(ids.size(), 1u) << "the shader '" << name << "' was loaded again";
 }
 
 // A level the catalog lacks, or whose scene the build list lacks, stops the player with one line

@@ -27,8 +27,10 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingStartup.h"
+#include "Runtime/ObjectModel/ClassIDs.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
+#include "Runtime/ObjectModel/LevelGameManager.h"
 #include "Runtime/ObjectModel/TagManager.h"
 #include "Runtime/ObjectModel/TextAsset.h"
 #include "Runtime/Player/BuildSettings.h"
@@ -56,6 +58,7 @@
 #include "Tools/SampleDataBuilder/SampleSettingsScene.h"
 #include "Tools/SampleDataBuilder/SampleScripts/SampleScripts.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -344,6 +347,38 @@ AnimatorController* AddMenuController(SampleDataSession& session, std::vector<Wr
     return controller;
 }
 
+// A scene file holds the scene's game objects, their components and its level managers; the assets
+// they refer to (scripts, shaders and their materials, textures, meshes, clips) belong in the
+// level's shared assets, which a reload of the level finds still loaded and does not read again.
+bool IsSceneObject(const Object& object)
+{
+    const int classID = object.GetClassID();
+    return Object::IsDerivedFromClassID(classID, kGameObjectClassID)
+        || Object::IsDerivedFromClassID(classID, kComponentClassID)
+        || Object::IsDerivedFromClassID(classID, LevelGameManager::kClassID);
+}
+
+// The scene's assets moved behind the shared assets, in the scene's order (scripts first), each
+// listed for preloading.
+void MoveSceneAssets(std::vector<WriteObjectEntry>& scene, std::vector<WriteObjectEntry>& assets, PreloadData& preload)
+{
+    int64_t nextPathID = 1;
+    for (const WriteObjectEntry& entry : assets)
+        nextPathID = std::max(nextPathID, entry.pathID + 1);
+    std::vector<WriteObjectEntry> sceneObjects;
+    for (const WriteObjectEntry& entry : scene)
+    {
+        if (IsSceneObject(*entry.object))
+        {
+            sceneObjects.push_back(entry);
+            continue;
+        }
+        assets.push_back({entry.object, nextPathID++});
+        preload.m_Assets.push_back(PPtr<Object>(entry.object));
+    }
+    scene = std::move(sceneObjects);
+}
+
 bool BuildGameScene(SampleDataSession& session, const std::string& name, Sprite& sprite, Sprite& circle,
     AnimatorController* menuController, const std::vector<SampleSoundBankRange>& tones, const std::string& levels,
     std::vector<WriteObjectEntry>& scene)
@@ -425,9 +460,9 @@ bool WriteSampleScene(SampleDataSession& session, const SampleDataOptions& optio
         { return BuildSampleScene(session, sine, sprite, sway, options.cameras, options.particleEffect, scene); });
 }
 
-// The game's scenes: each level scene with its white sprite in its shared assets and its sounds
-// from the tone banks, then the results, goal intro and review prompt scenes. Only with the scripting runtime (the scenes
-// are mostly script components).
+// The game's scenes: each level scene with its white sprite and the assets its objects use in its
+// shared assets and its sounds from the tone banks, then the results, goal intro and review prompt
+// scenes. Only with the scripting runtime (the scenes are mostly script components).
 bool WriteGameScenes(SampleDataSession& session, const std::vector<SampleSoundBankRange>& tones,
     const std::string& levels, const std::vector<WriteObjectEntry>& globalManagers)
 {
@@ -458,10 +493,13 @@ bool WriteGameScenes(SampleDataSession& session, const std::vector<SampleSoundBa
             {sprite, kSampleSpritePathID}, {circleTexture, kSampleCircleTexturePathID},
             {circle, kSampleCircleSpritePathID}};
         AnimatorController* menuController = IsMenuScene(names[i]) ? AddMenuController(session, assets) : nullptr;
-        written = (menuController != nullptr || !IsMenuScene(names[i]))
-            && WriteFile(FormatString("sharedassets%d.assets", buildIndex).c_str(), assets);
         std::vector<WriteObjectEntry> scene;
-        written = written && BuildGameScene(session, names[i], *sprite, *circle, menuController, tones, levels, scene)
+        written = (menuController != nullptr || !IsMenuScene(names[i]))
+            && BuildGameScene(session, names[i], *sprite, *circle, menuController, tones, levels, scene);
+        if (written)
+            MoveSceneAssets(scene, assets, *preload);
+        // The shared assets first: the scene's objects refer into them.
+        written = written && WriteFile(FormatString("sharedassets%d.assets", buildIndex).c_str(), assets)
             && WriteFile(FormatString("level%d", buildIndex).c_str(), scene);
         AddScriptHashes(globalManagers, scene);
     }

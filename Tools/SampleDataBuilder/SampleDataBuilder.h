@@ -17,7 +17,10 @@
 //                               catalog level (SampleLevelScene.h, its white sprite in its shared
 //                               assets), then the results screen (SampleResultsScene.h), the
 //                               goal intro (SampleGoalIntroScene.h) and the review prompt
-//                               (SampleReviewPromptScene.h)
+//                               (SampleReviewPromptScene.h); a scene file holds the game objects,
+//                               their components and level managers, its shared assets the
+//                               scripts, shaders, materials, textures, sprites, clips, controllers,
+//                               meshes and sounds they use
 //   resources.assets            the game's level catalog, its worlds and levels (data assets of
 //                               the game's scripts), the UI sounds and the string tables, listed
 //                               by the resource manager
