@@ -4,12 +4,18 @@
 #include "ScriptApi/Binding/ScriptText.h"
 #include "ScriptApi/Math/Mathf.h"
 
+#include <cmath>
+
 namespace RadirEngine
 {
 namespace
 {
+// NaN survives the clamp, and casting it to an integer is undefined: it gives 0, as the lowest
+// component does.
 uint8_t UnitToByte(float component)
 {
+    if (std::isnan(component))
+        return 0;
     return uint8_t(int32_t(Mathf::ClampUnit(component) * 255.0f));
 }
 } // namespace

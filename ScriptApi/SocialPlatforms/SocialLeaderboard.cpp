@@ -13,8 +13,8 @@ void SocialLeaderboard::Construct()
     set_userScope(0);
     set_timeScope(2);
     loading = false;
-    localUserScore = managed::New<SocialScore>();
-    localUserScore->Construct(managed::String::NewFromUTF8(kPlaceholderBoard), 0);
+    localUserScore = managed::New<SocialScore>(
+        &SocialScore::Construct, managed::String::NewFromUTF8(kPlaceholderBoard), int64_t(0));
     maxRange = 0;
     scores = managed::ArrayOf<SocialScore*>::New(0);
     title = managed::String::NewFromUTF8(kPlaceholderBoard);

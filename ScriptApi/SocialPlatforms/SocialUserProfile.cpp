@@ -12,8 +12,7 @@ void SocialUserProfile::Construct()
     id = managed::String::NewFromUTF8(kPlaceholderUserID);
     isFriend = false;
     state = 3;
-    image = managed::New<Texture2D>();
-    image->Construct(32, 32);
+    image = managed::New<Texture2D>(&Texture2D::Construct, 32, 32);
 }
 
 void SocialUserProfile::ConstructWith(

@@ -28,6 +28,7 @@
 #include "ScriptApi/Rendering/Canvas.h"
 #include "ScriptApi/Rendering/CanvasGroup.h"
 #include "ScriptApi/Rendering/CanvasRenderer.h"
+#include "ScriptApi/Rendering/Font.h"
 #include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Rendering/Mesh.h"
 #include "ScriptApi/Tests/BehaviourTestScripts.h"
@@ -115,6 +116,15 @@ TEST_F(CanvasApi, WillRenderHandlersRunOnceAFrameAndComeOffAgain)
     EXPECT_EQ(RadirEngine::Canvas::willRenderCanvases, nullptr);
     UI::GetCanvasManager().WillRenderCanvases();
     EXPECT_EQ(ScriptApiTests::CanvasProbeScript::s_WillRenderCount, 4);
+
+    // A delegate of another class over the same method is refused, not stored.
+    const managed::Method* method = managed::ClassOf<ScriptApiTests::CanvasProbeScript>()->FindMethod("WillRender", 0, 0);
+    auto* other = static_cast<RadirEngine::WillRenderCanvases*>(
+        managed::CreateDelegate(managed::ClassOf<RadirEngine::FontRebuildCallback>(), nullptr, method));
+    const ScriptApiTests::RaisedException raised
+        = CatchManaged([&] { RadirEngine::Canvas::add_willRenderCanvases(other); });
+    EXPECT_EQ(raised.className, "System.InvalidCastException");
+    EXPECT_EQ(RadirEngine::Canvas::willRenderCanvases, nullptr);
 }
 
 TEST_F(CanvasApi, ACanvasAnswersThroughItsNativesAndANullOneRaises)

@@ -6,6 +6,9 @@
 #include "ScriptApi/Math/LayerMask.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 
+#include <cmath>
+#include <cstring>
+
 namespace ColorBoundsCases
 {
 using RadirEngine::Bounds;
@@ -20,7 +23,9 @@ TEST(Color32, ConversionsClampScaleAndTruncate)
         Color from;
         Color32 to;
     } cases[] = {{{0.5f, 0.5f, 0.5f, 0.5f}, {127, 127, 127, 127}}, {{2, -1, 1, 0}, {255, 0, 255, 0}},
-        {{0.999f, 0.004f, 1.0f / 255.0f, 1}, {254, 1, 1, 255}}};
+        {{0.999f, 0.004f, 1.0f / 255.0f, 1}, {254, 1, 1, 255}},
+        // NaN is cast only after a check: the cast alone is undefined (the clang float-cast sanitizer stops there).
+        {{std::nanf(""), 1, -std::nanf(""), std::nanf("")}, {0, 255, 0, 0}}};
     for (const auto& c : cases)
     {
         const Color32 converted = Color32::FromColor(c.from);

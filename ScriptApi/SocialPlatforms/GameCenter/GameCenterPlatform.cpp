@@ -326,7 +326,7 @@ void GameCenterPlatform::ClearAchievementDescriptions(int32_t size)
 void GameCenterPlatform::SetAchievementDescription(GcAchievementDescriptionData data, int32_t index)
 {
     EnsureGameCenterStatics();
-    (*s_adCache)[size_t(uint32_t(index))] = data.ToAchievementDescription();
+    (*s_adCache)[size_t(uint32_t(index))] = data.Convert();
 }
 
 void GameCenterPlatform::SetAchievementDescriptionImage(Texture2D* texture, int32_t index)
@@ -362,7 +362,7 @@ void GameCenterPlatform::AchievementCallbackWrapper(managed::ArrayOf<GcAchieveme
         LogGameCenter(kGameCenterNoAchievements);
     auto* achievements = managed::ArrayOf<SocialAchievement*>::New(result->GetLength());
     for (uint32_t i = 0; i < result->GetLength(); ++i)
-        achievements->Data()[i] = result->Data()[i].ToAchievement();
+        achievements->Data()[i] = result->Data()[i].Convert();
     s_AchievementLoaderCallback->Invoke(achievements);
 }
 
@@ -403,7 +403,7 @@ void GameCenterPlatform::ScoreLoaderCallbackWrapper(managed::ArrayOf<GcScoreData
         managed::RaiseNullReference();
     auto* scores = managed::ArrayOf<SocialScore*>::New(result->GetLength());
     for (uint32_t i = 0; i < result->GetLength(); ++i)
-        scores->Data()[i] = result->Data()[i].ToScore();
+        scores->Data()[i] = result->Data()[i].Convert();
     s_ScoreLoaderCallback->Invoke(scores);
 }
 

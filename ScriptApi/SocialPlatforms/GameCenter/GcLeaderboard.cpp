@@ -31,14 +31,14 @@ void GcLeaderboard::SetScores(managed::ArrayOf<GcScoreData>* scoreData)
         return;
     auto* scores = managed::ArrayOf<SocialScore*>::New(scoreData != nullptr ? scoreData->GetLength() : 0);
     for (uint32_t i = 0; i < scores->GetLength(); ++i)
-        scores->Data()[i] = scoreData->Data()[i].ToScore();
+        scores->Data()[i] = scoreData->Data()[i].Convert();
     genericLeaderboard->SetScores(scores);
 }
 
 void GcLeaderboard::SetLocalScore(GcScoreData scoreData)
 {
     if (genericLeaderboard != nullptr)
-        genericLeaderboard->SetLocalUserScore(scoreData.ToScore());
+        genericLeaderboard->SetLocalUserScore(scoreData.Convert());
 }
 
 void GcLeaderboard::SetMaxRange(uint32_t maxRange)

@@ -12,7 +12,7 @@ managed::DateTime DateFromUnixSeconds(int32_t seconds)
     return managed::DateTime {uint64_t(kUnixEpochTicks + int64_t(seconds) * 10000000)};
 }
 
-SocialUserProfile* GcUserProfileData::ToUserProfile()
+SocialUserProfile* GcUserProfileData::Convert()
 {
     auto* profile = static_cast<SocialUserProfile*>(managed::NewObject(managed::ClassOf<SocialUserProfile>()));
     if (profile == nullptr)
@@ -28,10 +28,10 @@ void GcUserProfileData::StoreInArray(managed::ArrayOf<SocialUserProfile*>*& arra
         ScriptLog::Info(managed::String::NewFromUTF8("Failed to store user profile: index out of bounds"));
         return;
     }
-    array->Data()[index] = ToUserProfile();
+    array->Data()[index] = Convert();
 }
 
-SocialAchievementDescription* GcAchievementDescriptionData::ToAchievementDescription()
+SocialAchievementDescription* GcAchievementDescriptionData::Convert()
 {
     auto* description = static_cast<SocialAchievementDescription*>(
         managed::NewObject(managed::ClassOf<SocialAchievementDescription>()));
@@ -42,7 +42,7 @@ SocialAchievementDescription* GcAchievementDescriptionData::ToAchievementDescrip
     return description;
 }
 
-SocialAchievement* GcAchievementData::ToAchievement()
+SocialAchievement* GcAchievementData::Convert()
 {
     auto* achievement = static_cast<SocialAchievement*>(managed::NewObject(managed::ClassOf<SocialAchievement>()));
     if (achievement == nullptr)
@@ -52,7 +52,7 @@ SocialAchievement* GcAchievementData::ToAchievement()
     return achievement;
 }
 
-SocialScore* GcScoreData::ToScore()
+SocialScore* GcScoreData::Convert()
 {
     auto* score = static_cast<SocialScore*>(managed::NewObject(managed::ClassOf<SocialScore>()));
     if (score == nullptr)
@@ -70,7 +70,7 @@ RADIR_MANAGED_STRUCT(GcUserProfileData, "RadirEngine.SocialPlatforms.GameCenter"
     RADIR_FIELD(userID);
     RADIR_FIELD(isFriend);
     RADIR_FIELD(image);
-    RADIR_METHOD(ToUserProfile);
+    RADIR_METHOD(Convert);
     RADIR_METHOD(StoreInArray);
 }
 
@@ -85,7 +85,7 @@ RADIR_MANAGED_STRUCT(
     RADIR_FIELD(unachievedDescription);
     RADIR_FIELD(hidden);
     RADIR_FIELD(points);
-    RADIR_METHOD(ToAchievementDescription);
+    RADIR_METHOD(Convert);
 }
 
 RADIR_MANAGED_STRUCT(GcAchievementData, "RadirEngine.SocialPlatforms.GameCenter", "GcAchievementData")
@@ -96,7 +96,7 @@ RADIR_MANAGED_STRUCT(GcAchievementData, "RadirEngine.SocialPlatforms.GameCenter"
     RADIR_FIELD(completed);
     RADIR_FIELD(hidden);
     RADIR_FIELD(lastReportedDate);
-    RADIR_METHOD(ToAchievement);
+    RADIR_METHOD(Convert);
 }
 
 RADIR_MANAGED_STRUCT(GcScoreData, "RadirEngine.SocialPlatforms.GameCenter", "GcScoreData")
@@ -109,6 +109,6 @@ RADIR_MANAGED_STRUCT(GcScoreData, "RadirEngine.SocialPlatforms.GameCenter", "GcS
     RADIR_FIELD(formattedValue);
     RADIR_FIELD(playerID);
     RADIR_FIELD(rank);
-    RADIR_METHOD(ToScore);
+    RADIR_METHOD(Convert);
 }
 } // namespace RadirEngine::SocialPlatforms::GameCenter

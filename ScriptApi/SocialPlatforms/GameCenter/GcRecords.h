@@ -23,7 +23,7 @@ struct GcUserProfileData
     int32_t isFriend;
     Texture2D* image;
 
-    SocialUserProfile* ToUserProfile();
+    SocialUserProfile* Convert();
     // An index outside the array logs and stores nothing.
     void StoreInArray(managed::ArrayOf<SocialUserProfile*>*& array, int32_t index);
 };
@@ -40,7 +40,7 @@ struct GcAchievementDescriptionData
     int32_t hidden;
     int32_t points;
 
-    SocialAchievementDescription* ToAchievementDescription();
+    SocialAchievementDescription* Convert();
 };
 static_assert(sizeof(GcAchievementDescriptionData) == 48);
 static_assert(offsetof(GcAchievementDescriptionData, hidden) == 40);
@@ -53,7 +53,7 @@ struct GcAchievementData
     int32_t hidden;
     int32_t lastReportedDate; // whole seconds since 1970-01-01
 
-    SocialAchievement* ToAchievement();
+    SocialAchievement* Convert();
 };
 static_assert(sizeof(GcAchievementData) == 32);
 static_assert(offsetof(GcAchievementData, completed) == 16 && offsetof(GcAchievementData, lastReportedDate) == 24);
@@ -68,7 +68,7 @@ struct GcScoreData
     managed::String* playerID;
     int32_t rank;
 
-    SocialScore* ToScore();
+    SocialScore* Convert();
 };
 static_assert(sizeof(GcScoreData) == 48);
 static_assert(offsetof(GcScoreData, valueLow) == 8 && offsetof(GcScoreData, date) == 16

@@ -320,7 +320,7 @@ TEST_F(GameCenter, ScoresBeforeSignInFailAtOnceAndLargeScoresKeepTheirValue)
 
     GcScoreData record {};
     record.valueLow = 0x80000000u;
-    EXPECT_EQ(record.ToScore()->get_value(), 2147483648ll) << "the low half is unsigned";
+    EXPECT_EQ(record.Convert()->get_value(), 2147483648ll) << "the low half is unsigned";
 }
 
 TEST_F(GameCenter, LeaderboardQueriesFillTheLeaderboardThenAnswer)
