@@ -8,18 +8,22 @@ AlphaCornerMask::AlphaCornerMask(int width, int height)
     : m_Width(width)
     , m_Height(height)
 {
-    m_Bits.resize_initialized(size_t(width) * size_t(height), 0);
+    m_Bits.resize(size_t(width) * size_t(height));
 }
 
 bool AlphaCornerMask::FindFirstSet(int& x, int& y) const
 {
-    const auto found = std::find(m_Bits.begin(), m_Bits.end(), uint8_t(1));
-    if (found == m_Bits.end())
-        return false;
-    const size_t index = size_t(found - m_Bits.begin());
-    x = int(index % size_t(m_Width));
-    y = int(index / size_t(m_Width));
-    return true;
+    const uint32_t* words = m_Bits.words();
+    for (size_t w = 0; w < m_Bits.word_count(); ++w)
+    {
+        if (words[w] == 0)
+            continue;
+        const size_t index = w * 32 + size_t(__builtin_ctz(words[w]));
+        x = int(index % size_t(m_Width));
+        y = int(index / size_t(m_Width));
+        return true;
+    }
+    return false;
 }
 
 void CityBlockDistanceTransform(const uint8_t* set, int width, int height, dynamic_array<int32_t>& distances)

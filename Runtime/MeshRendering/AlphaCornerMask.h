@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
+#include "Runtime/CoreServices/Containers/dynamic_bitset.h"
 
 #include <cstdint>
 
@@ -23,16 +24,16 @@ public:
     int GetHeight() const { return m_Height; }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_Width && y < m_Height; }
     // Points off the lattice read as clear.
-    bool Get(int x, int y) const { return Contains(x, y) && m_Bits[size_t(x + y * m_Width)] != 0; }
-    void Set(int x, int y, bool value) { m_Bits[size_t(x + y * m_Width)] = value ? 1 : 0; }
-    void Flip(int x, int y) { m_Bits[size_t(x + y * m_Width)] ^= 1; }
+    bool Get(int x, int y) const { return Contains(x, y) && m_Bits.test(size_t(x + y * m_Width)); }
+    void Set(int x, int y, bool value) { m_Bits.set(size_t(x + y * m_Width), value); }
+    void Flip(int x, int y) { Set(x, y, !Get(x, y)); }
     // The first set point in index order; false when none is set.
     bool FindFirstSet(int& x, int& y) const;
 
 private:
     int m_Width = 0;
     int m_Height = 0;
-    dynamic_array<uint8_t> m_Bits = dynamic_array<uint8_t>(kMemTempAlloc);
+    dynamic_bitset m_Bits {kMemTempAlloc};
 };
 
 // Every pixel's 4-neighbour distance to the nearest set pixel (0 on set pixels, at most w + h):

@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Math/Matrix4x4f.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/CoreServices/Utilities/HandleAllocator.h"
+#include "Runtime/MeshRendering/VertexFormats.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
@@ -62,6 +63,24 @@ bool HasFloatPositions(const VertexData& data)
 {
     const ChannelInfo& info = data.GetChannel(kShaderChannelVertex);
     return data.GetData() != nullptr && info.format == kVertexFormatFloat && info.dimension >= 3;
+}
+
+// A channel as `dimension` floats per vertex, whatever format it is stored in (loaded meshes
+// may keep half floats or bytes); empty when the mesh lacks it.
+void ReadChannelAsFloats(const VertexData& data, int channel, int dimension, dynamic_array<float>& out)
+{
+    out.clear();
+    if (data.GetData() == nullptr || data.GetChannel(channel).dimension == 0)
+        return;
+    out.resize_initialized(size_t(data.GetVertexCount()) * size_t(dimension), 0.0f);
+    uint32_t sourceOffsets[kMaxVertexStreams];
+    uint8_t sourceStrides[kMaxVertexStreams];
+    ChannelInfo channels[kShaderChannelCount] = {};
+    channels[channel] = ChannelInfo {0, 0, uint8_t(kVertexFormatFloat), uint8_t(dimension)};
+    const uint32_t offsets[kMaxVertexStreams] = {};
+    const uint8_t strides[kMaxVertexStreams] = {uint8_t(4 * dimension)};
+    CopyVertexChannels(data.GetVertexCount(), 1u << channel, data.GetLayoutView(sourceOffsets, sourceStrides),
+        data.GetData(), VertexLayoutView {channels, offsets, strides}, reinterpret_cast<uint8_t*>(out.data()));
 }
 } // namespace
 
@@ -606,12 +625,11 @@ void Mesh::Clear(bool keepVertexLayout)
 void Mesh::GetVertices(dynamic_array<Vector3f>& out) const
 {
     out.clear();
-    const VertexData& data = m_Shared->m_VertexData;
-    if (!HasFloatPositions(data))
-        return;
-    out.resize_initialized(data.GetVertexCount());
-    for (uint32_t vertex = 0; vertex < data.GetVertexCount(); ++vertex)
-        out[vertex] = ReadPosition(data, vertex);
+    dynamic_array<float> values(kMemTempAlloc);
+    ReadChannelAsFloats(m_Shared->m_VertexData, kShaderChannelVertex, 3, values);
+    out.reserve(values.size() / 3);
+    for (size_t i = 0; i + 3 <= values.size(); i += 3)
+        out.push_back(Vector3f(values[i], values[i + 1], values[i + 2]));
 }
 
 VertexData::Iterator Mesh::GetChannelBegin(int channel, int format, int minDimension) const
@@ -635,6 +653,15 @@ void Mesh::GetColors32(dynamic_array<ColorRGBA32>& out) const
 {
     out.clear();
     VertexData::Iterator it = GetChannelBegin(kShaderChannelColor, kVertexFormatUNorm8, 4);
+    if (it.pointer == nullptr)
+    {
+        dynamic_array<float> values(kMemTempAlloc);
+        GetColors(values);
+        out.reserve(values.size() / 4);
+        for (size_t i = 0; i + 4 <= values.size(); i += 4)
+            out.push_back(ColorRGBA32::FromColorRGBAf(ColorRGBAf(values[i], values[i + 1], values[i + 2], values[i + 3])));
+        return;
+    }
     const VertexData::Iterator end = GetChannelEnd(kShaderChannelColor, kVertexFormatUNorm8, 4);
     out.reserve(GetVertexCount());
     for (; it.pointer != end.pointer; it.pointer += it.stride)
@@ -679,25 +706,13 @@ DeviceDrawRange Mesh::GetSubMeshDrawRange(uint32_t subMeshIndex, bool tessellati
 
 void Mesh::GetColors(dynamic_array<float>& out) const
 {
-    out.clear();
     const VertexData& data = m_Shared->m_VertexData;
-    const VertexData::Iterator it = data.GetChannelIterator(kShaderChannelColor, 0);
-    if (it.pointer == nullptr)
-        return;
-    const ChannelInfo& info = data.GetChannel(kShaderChannelColor);
-    out.resize_initialized(size_t(data.GetVertexCount()) * 4, 0.0f);
-    for (uint32_t vertex = 0; vertex < data.GetVertexCount(); ++vertex)
+    ReadChannelAsFloats(data, kShaderChannelColor, 4, out);
+    // A colour stored without alpha is opaque.
+    if (data.GetChannel(kShaderChannelColor).dimension < 4)
     {
-        const uint8_t* in = it.pointer + vertex * it.stride;
-        for (int c = 0; c < 4; ++c)
-        {
-            float value = c == 3 ? 1.0f : 0.0f;
-            if (info.format == kVertexFormatUNorm8)
-                value = float(in[c]) / 255.0f;
-            else if (info.format == kVertexFormatFloat && c < info.dimension)
-                std::memcpy(&value, in + 4 * c, 4);
-            out[size_t(vertex) * 4 + size_t(c)] = value;
-        }
+        for (size_t i = 3; i < out.size(); i += 4)
+            out[i] = 1.0f;
     }
 }
 
@@ -706,16 +721,7 @@ void Mesh::GetUVs(int set, dynamic_array<float>& out, int dimension) const
     out.clear();
     if (set < 0 || set > 3 || dimension < 1 || dimension > 4)
         return;
-    const VertexData& data = m_Shared->m_VertexData;
-    const int channel = kShaderChannelTexCoord0 + set;
-    const VertexData::Iterator it = data.GetChannelIterator(channel, 0);
-    const ChannelInfo& info = data.GetChannel(channel);
-    if (it.pointer == nullptr || info.format != kVertexFormatFloat)
-        return;
-    out.resize_initialized(size_t(data.GetVertexCount()) * size_t(dimension), 0.0f);
-    const int copied = std::min<int>(dimension, info.dimension);
-    for (uint32_t vertex = 0; vertex < data.GetVertexCount(); ++vertex)
-        std::memcpy(&out[size_t(vertex) * size_t(dimension)], it.pointer + vertex * it.stride, size_t(copied) * 4);
+    ReadChannelAsFloats(m_Shared->m_VertexData, kShaderChannelTexCoord0 + set, dimension, out);
 }
 
 void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix)

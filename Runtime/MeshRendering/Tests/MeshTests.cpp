@@ -420,6 +420,44 @@ TEST_F(MeshTest, BlendShapesWidenTheBoundsAndSplitTheStreams)
     EXPECT_FALSE(mesh.GetBlendShapes().HasChannels());
 }
 
+// Loaded meshes keep colours, coordinates and positions in other formats than scripts write:
+// the reading operations convert instead of answering nothing.
+TEST_F(MeshTest, ReadingConvertsChannelsStoredInOtherFormats)
+{
+    Mesh& mesh = MakeMesh();
+    const Vector3f two[2] = {{0, 0, 0}, {1, 0, 0}};
+    mesh.SetVertices(two, 2);
+    ChannelFormatTable formats;
+    mesh.GetSharedMeshData().m_VertexData.GetChannelFormats(formats);
+    formats[kShaderChannelColor] = ChannelFormat {kVertexFormatFloat, 3};
+    formats[kShaderChannelTexCoord0] = ChannelFormat {kVertexFormatUNorm8, 2};
+    formats[kShaderChannelVertex] = ChannelFormat {kVertexFormatFloat16, 4};
+    mesh.ResizeVertices(2, 0x1u | 1u << kShaderChannelColor | 1u << kShaderChannelTexCoord0, 0x1u, formats);
+    const VertexData& data = mesh.GetSharedMeshData().m_VertexData;
+    const float color[3] = {1.0f, 0.5f, 0.0f};
+    std::memcpy(data.GetChannelIterator(kShaderChannelColor, 1).pointer, color, sizeof(color));
+    const uint8_t uv[2] = {255, 51};
+    std::memcpy(data.GetChannelIterator(kShaderChannelTexCoord0, 1).pointer, uv, sizeof(uv));
+    const uint16_t position[4] = {0x4000, 0x3C00, 0, 0x3C00}; // (2, 1, 0, 1) in half floats
+    std::memcpy(data.GetChannelIterator(kShaderChannelVertex, 1).pointer, position, sizeof(position));
+
+    dynamic_array<ColorRGBA32> bytes;
+    mesh.GetColors32(bytes);
+    ASSERT_EQ(bytes.size(), 2u);
+    EXPECT_EQ(bytes[1].r, 255);
+    EXPECT_EQ(bytes[1].g, 128);
+    EXPECT_EQ(bytes[1].a, 255) << "a colour stored without alpha is opaque";
+    dynamic_array<float> floats;
+    mesh.GetUVs(0, floats, 2);
+    ASSERT_EQ(floats.size(), 4u);
+    EXPECT_FLOAT_EQ(floats[2], 1.0f);
+    EXPECT_FLOAT_EQ(floats[3], 0.2f);
+    dynamic_array<Vector3f> positions;
+    mesh.GetVertices(positions);
+    ASSERT_EQ(positions.size(), 2u);
+    EXPECT_EQ(positions[1], Vector3f(2, 1, 0));
+}
+
 // Half-float normals on a device that cannot read them become three floats at load; where it
 // can they stay. ResizeVertices keeps what survives and leaves an unchanged mesh alone.
 TEST_F(MeshTest, LoadingConvertsFormatsTheDeviceCannotRead)

@@ -1,4 +1,6 @@
 #include "Runtime/CoreServices/Math/ColorRGBA32.h"
+#include "Runtime/CoreServices/Memory/BaseAllocator.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/MeshRendering/AlphaCornerMask.h"
 #include "Runtime/MeshRendering/Sprite.h"
 #include "Runtime/MeshRendering/SpriteOutline.h"
@@ -10,6 +12,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace
@@ -262,4 +265,27 @@ TEST_F(SpriteOutlineTest, RectanglesOutsideTheTextureAndUnreadablePixelsWriteNot
                        "the texture readable?"));
     EXPECT_EQ(indices.size(), 3u);
     EXPECT_EQ(tight, Rectf(1, 2, 3, 4));
+}
+
+TEST(AlphaCornerMask, KeepsOneBitPerPointAndFindsTheFirstSetPointPastAnyWord)
+{
+    BaseAllocator* temp = GetMemoryManager().GetAllocator(kMemTempAlloc);
+    const size_t before = temp->GetAllocatedMemorySize();
+    AlphaCornerMask mask(1025, 1025);
+    EXPECT_LE(temp->GetAllocatedMemorySize() - before, size_t(1025 * 1025 / 8 + 64)) << "the lattice of a 1024-pixel block";
+
+    int x = -1, y = -1;
+    EXPECT_FALSE(mask.FindFirstSet(x, y));
+    for (const auto& [px, py] : {std::pair {1024, 1024}, std::pair {7, 600}, std::pair {33, 0}, std::pair {0, 0}})
+    {
+        mask.Set(px, py, true);
+        ASSERT_TRUE(mask.FindFirstSet(x, y));
+        EXPECT_EQ(x, px);
+        EXPECT_EQ(y, py);
+    }
+    mask.Flip(0, 0);
+    mask.Flip(33, 0);
+    ASSERT_TRUE(mask.FindFirstSet(x, y));
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(y, 600);
 }

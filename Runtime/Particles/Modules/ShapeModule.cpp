@@ -7,6 +7,7 @@
 #include "Runtime/Particles/Modules/ParticleRandom.h"
 #include "Runtime/Particles/ParticleStore.h"
 #include "Runtime/Particles/ParticleSystemParameters.h"
+#include "Runtime/Player/Geometry/TriangleStrip.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 
 #include <algorithm>
@@ -126,23 +127,9 @@ struct MeshVertexReader
 
 void AppendStripTriangles(const uint16_t* strip, uint32_t count, dynamic_array<uint16_t>& out)
 {
-    for (uint32_t i = 2; i < count; ++i)
-    {
-        const uint16_t a = strip[i - 2], b = strip[i - 1], c = strip[i];
-        if (a == b || b == c || a == c)
-            continue;
-        if ((i & 1u) != 0)
-        {
-            out.push_back(b);
-            out.push_back(a);
-        }
-        else
-        {
-            out.push_back(a);
-            out.push_back(b);
-        }
-        out.push_back(c);
-    }
+    const size_t first = out.size();
+    out.resize_uninitialized(first + size_t(CountStripTriangles(strip, int32_t(count))) * 3);
+    StripToTriangles(strip, int32_t(count), out.data() + first);
 }
 
 ShapeModule::~ShapeModule()
