@@ -42,29 +42,10 @@ static_assert(sizeof(ReflectionData) == 31 * sizeof(float));
 // registered until removed.
 struct ReflectionProbeRecord
 {
-    enum Type : int32_t
-    {
-        kCube = 0,
-        kPlanar = 1
-    };
-    enum Mode : int32_t
-    {
-        kBaked = 0,
-        kRealtime = 1,
-        kCustom = 2
-    };
-    enum RefreshMode : int32_t
-    {
-        kRefreshOnAwake = 0,
-        kRefreshEveryFrame = 1,
-        kRefreshViaScripting = 2
-    };
-    enum TimeSlicing : int32_t
-    {
-        kAllFacesAtOnce = 0,
-        kIndividualFaces = 1,
-        kNoTimeSlicing = 2
-    };
+    enum Type : int32_t { kCube = 0, kPlanar = 1 };
+    enum Mode : int32_t { kBaked = 0, kRealtime = 1, kCustom = 2 };
+    enum RefreshMode : int32_t { kRefreshOnAwake = 0, kRefreshEveryFrame = 1, kRefreshViaScripting = 2 };
+    enum TimeSlicing : int32_t { kAllFacesAtOnce = 0, kIndividualFaces = 1, kNoTimeSlicing = 2 };
 
     int32_t type = kCube;
     int32_t mode = kBaked;
@@ -169,13 +150,7 @@ private:
     };
 
     // A request's step: 0 render faces, 1 filter, 2 finish, 3 all of them at once.
-    enum RequestType : int32_t
-    {
-        kRequestRender = 0,
-        kRequestFilter = 1,
-        kRequestFinish = 2,
-        kRequestImmediate = 3
-    };
+    enum RequestType : int32_t { kRequestRender = 0, kRequestFilter = 1, kRequestFinish = 2, kRequestImmediate = 3 };
     struct ProbeRequest
     {
         int32_t type = kRequestRender;
