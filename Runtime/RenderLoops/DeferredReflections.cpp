@@ -36,15 +36,6 @@ float HalfSizeSquared(const ReflectionProbeRecord* probe)
     return half.x * half.x + half.y * half.y + half.z * half.z;
 }
 
-int32_t ProbeTextureID(const ReflectionProbeRecord& probe)
-{
-    const Texture* texture = probe.mode == ReflectionProbeRecord::kRealtime
-        ? static_cast<const Texture*>(probe.realtimeTexture)
-        : probe.mode == ReflectionProbeRecord::kCustom ? static_cast<const Texture*>(probe.customTexture)
-                                                       : static_cast<const Texture*>(probe.bakedTexture);
-    return texture != nullptr ? texture->GetTextureID() : 0;
-}
-
 // One source's values, for the next draw.
 void SetSourceValues(ShaderPropertySheet& sheet, int32_t textureID, const Vector4f& decode, const Vector3f& boxMin,
     const Vector3f& boxMax, const Vector4f& position, float blend)
@@ -169,18 +160,19 @@ void RenderDeferredReflections(RenderLoopContext& context, Radir::Material& mate
     for (const ReflectionProbeRecord* probe : sorted)
     {
         const float blend = 0.0f;
-        const Vector3f centre = probe->position + probe->boxOffset;
-        const Vector3f extent = probe->boxSize * 0.5f;
+        const AABB bounds = GetReflectionProbeBounds(*probe);
+        const Vector3f centre = bounds.m_Center;
+        const Vector3f extent = bounds.m_Extent;
+        const Vector3f position = GetReflectionProbePosition(*probe);
         const Vector3f grown = extent + Vector3f(blend, blend, blend);
         Matrix4x4f box;
         box.SetScale(grown * 2.0f);
         box.Get(0, 3) = centre.x;
         box.Get(1, 3) = centre.y;
         box.Get(2, 3) = centre.z;
-        SetSourceValues(sheet, ProbeTextureID(*probe), Vector4f(1.0f, 1.0f, 0.0f, 0.0f), centre - extent,
-            centre + extent,
-            Vector4f(probe->position.x, probe->position.y, probe->position.z, probe->boxProjection ? 1.0f : 0.0f),
-            std::max(blend, 0.001f));
+        SetSourceValues(sheet, GetReflectionProbeTextureID(*probe), GetReflectionProbeDecodeValues(*probe),
+            centre - extent, centre + extent,
+            Vector4f(position.x, position.y, position.z, probe->boxProjection ? 1.0f : 0.0f), std::max(blend, 0.001f));
         const float a = Dot(centre - eye, forward);
         const float r = Magnitude(grown);
         const bool nearHit = nearPlane * 1.001f >= a - r;

@@ -95,11 +95,32 @@ Vector4f ReflectionDecodeValues(const Texture* texture, float intensity)
     return GetTextureDecodeValuesScaled(texture != nullptr ? texture->GetUsageMode() : 0, linear, intensity);
 }
 
-Vector3f ReflectionProbePosition(const ReflectionProbeRecord& probe)
+const Texture* ReflectionProbeTexture(const ReflectionProbeRecord& probe)
+{
+    return probe.mode == ReflectionProbeRecord::kBaked ? static_cast<const Texture*>(probe.bakedTexture)
+        : probe.mode == ReflectionProbeRecord::kCustom ? static_cast<const Texture*>(probe.customTexture)
+                                                       : static_cast<const Texture*>(probe.realtimeTexture);
+}
+} // namespace
+
+Vector3f GetReflectionProbePosition(const ReflectionProbeRecord& probe)
 {
     return probe.transform != nullptr ? probe.transform->GetPosition() : probe.position;
 }
-} // namespace
+
+AABB GetReflectionProbeBounds(const ReflectionProbeRecord& probe)
+{
+    AABB bounds;
+    bounds.m_Center = GetReflectionProbePosition(probe) + probe.boxOffset;
+    bounds.m_Extent
+        = Vector3f(std::fabs(probe.boxSize.x), std::fabs(probe.boxSize.y), std::fabs(probe.boxSize.z)) * 0.5f;
+    return bounds;
+}
+
+Vector4f GetReflectionProbeDecodeValues(const ReflectionProbeRecord& probe)
+{
+    return ReflectionDecodeValues(ReflectionProbeTexture(probe), probe.intensity);
+}
 
 ReflectionProbes::ReflectionProbes()
 {
@@ -154,25 +175,18 @@ void ReflectionProbes::RebuildProbeData()
     m_PlanarData.clear();
     for (ReflectionProbeRecord* probe : m_Probes)
     {
-        const Vector3f position = ReflectionProbePosition(*probe);
+        const Vector3f position = GetReflectionProbePosition(*probe);
         // While one probe renders with a single bounce the others must not show what it is
         // overwriting, so they fall back to the default cube.
         const bool singleBounce = m_RenderingProbe != nullptr && m_RenderingProbe != probe && GetBounceCount() == 1;
         int32_t textureID = singleBounce ? GetDefaultTextureID(4) : GetReflectionProbeTextureID(*probe);
         if (textureID == 0)
             textureID = GetBlackCubeTextureID();
-        const Texture* shown = singleBounce                 ? nullptr
-            : probe->mode == ReflectionProbeRecord::kBaked  ? static_cast<const Texture*>(probe->bakedTexture)
-            : probe->mode == ReflectionProbeRecord::kCustom ? static_cast<const Texture*>(probe->customTexture)
-                                                            : static_cast<const Texture*>(probe->realtimeTexture);
-        const Vector4f decode = ReflectionDecodeValues(shown, probe->intensity);
+        const Vector4f decode
+            = singleBounce ? ReflectionDecodeValues(nullptr, probe->intensity) : GetReflectionProbeDecodeValues(*probe);
         if (probe->type == ReflectionProbeRecord::kCube)
         {
-            AABB bounds;
-            bounds.m_Center = position + probe->boxOffset;
-            bounds.m_Extent
-                = Vector3f(std::fabs(probe->boxSize.x), std::fabs(probe->boxSize.y), std::fabs(probe->boxSize.z))
-                * 0.5f;
+            const AABB bounds = GetReflectionProbeBounds(*probe);
             probe->dataIndex = int32_t(m_CubeData.size());
             m_CubeBounds.push_back(bounds);
             m_CubeData.push_back({textureID, decode, position, probe->boxProjection ? 1.0f : 0.0f, probe->importance});

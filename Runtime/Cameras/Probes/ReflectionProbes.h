@@ -194,6 +194,11 @@ void DestroyReflectionProbes();
 // The texture a probe shows now: baked, the realtime one once ready (else the default cube) or
 // custom; an unknown mode logs an error and gives 0.
 int32_t GetReflectionProbeTextureID(const ReflectionProbeRecord& probe);
+// Where a probe stands (its transform's position, else its own), its box in the world (half sizes
+// made positive) and the decode values of the cube its mode shows, at its intensity.
+Vector3f GetReflectionProbePosition(const ReflectionProbeRecord& probe);
+AABB GetReflectionProbeBounds(const ReflectionProbeRecord& probe);
+Vector4f GetReflectionProbeDecodeValues(const ReflectionProbeRecord& probe);
 
 // A renderer's reflection: `defaultData` when it does not use probes.
 ReflectionData GetRendererReflectionData(BaseRenderer& renderer, const ReflectionData& defaultData);

@@ -441,6 +441,40 @@ TEST(DeferredReflections, EqualImportanceDrawsTheLargerProbeFirst)
         << "a missing probe counts importance 1 and size 0";
 }
 
+// A probe is drawn where the renderers see it: its box made of positive half sizes, and its
+// cube decoded at the probe's intensity.
+TEST_F(DeferredShadingTest, AProbeSourceHasTheProbesBoxAndDecodeValues)
+{
+    const bool ownManager = GetReflectionProbes() == nullptr;
+    CreateReflectionProbes();
+    ReflectionProbeRecord probe;
+    probe.mode = ReflectionProbeRecord::kCustom;
+    probe.position = Vector3f(3, 0, 0);
+    probe.boxOffset = Vector3f(1, 0, 0);
+    probe.boxSize = Vector3f(-2, -4, -6);
+    probe.intensity = 2.0f;
+    GetReflectionProbes()->AddProbe(&probe);
+    InstanceID materialID = MakeMaterial("Shader \"Hidden/TestReflections\" { SubShader { " + Pass(nullptr, "source")
+        + Pass(nullptr, "blend") + "} Fallback Off }");
+    auto* material = Object::DynamicCast<Radir::Material>(Object::IDToPointer(materialID));
+    ShaderPassContext globals;
+    RenderTexture* buffer = nullptr;
+    RenderDeferredReflections(m_Camera->GetRenderLoopContext(), *material, nullptr, buffer, false, globals);
+    GetReflectionProbes()->RemoveProbe(&probe);
+    if (ownManager)
+        DestroyReflectionProbes();
+
+    const auto vector = [&globals](const char* name)
+    {
+        const int offset = globals.properties.FindVector(DeferredPropertyID(name));
+        return offset >= 0 ? globals.properties.GetVector(offset) : Vector4f(-9, -9, -9, -9);
+    };
+    EXPECT_EQ(vector("radir_SpecCube0_BoxMin"), Vector4f(3, -2, -3, 1));
+    EXPECT_EQ(vector("radir_SpecCube0_BoxMax"), Vector4f(5, 2, 3, 1));
+    EXPECT_EQ(vector("radir_SpecCube0_HDR"), GetReflectionProbeDecodeValues(probe));
+    EXPECT_EQ(vector("radir_SpecCube0_HDR").x, 2.0f) << "the probe's intensity";
+}
+
 TEST_F(DeferredShadingTest, NoDeferredDepthCopyOnOpenGLES2OrMetal)
 {
     for (const int renderer : {kGfxRendererOpenGLES20, kGfxRendererMetal})
