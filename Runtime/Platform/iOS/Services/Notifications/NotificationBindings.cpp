@@ -292,14 +292,24 @@ void NotificationServicesClearRemoteNotifications()
     ClearRemoteNotifications();
 }
 
+// The platform always has the newer registration call, which takes no type mask; the mask only
+// reaches the older call, which the platform no longer offers.
+void RegisterForRemoteNotifications(uint32_t /*typeMask*/)
+{
+    BeginRemoteNotificationRegistration();
+    PlatformRegisterForRemoteNotifications();
+}
+
+void RegisterForNotifications(uint32_t typeMask, bool alsoRemote)
+{
+    PlatformRegisterUserNotificationSettings(typeMask);
+    if (alsoRemote)
+        RegisterForRemoteNotifications(typeMask);
+}
+
 void NotificationServicesRegisterForNotifications(int32_t types, bool registerForRemote)
 {
-    PlatformRegisterUserNotificationSettings(uint32_t(types));
-    if (registerForRemote)
-    {
-        BeginRemoteNotificationRegistration();
-        PlatformRegisterForRemoteNotifications();
-    }
+    RegisterForNotifications(uint32_t(types), registerForRemote);
 }
 
 ScriptingArrayPtr NotificationServicesGetDeviceToken()
