@@ -160,9 +160,10 @@ void ObjectBinding_DontDestroyOnLoad(ScriptingObjectPtr wrapper)
         scenes->DontDestroyOnLoad(*object);
 }
 
+// A stored object that is not loaded yet exists too: a reference to it loads it on use.
 bool ObjectBinding_DoesObjectWithInstanceIDExist(int32_t instanceID)
 {
-    return instanceID != 0 && Object::IDToPointer(instanceID) != nullptr;
+    return DoesObjectWithInstanceIDExist(instanceID);
 }
 
 // Scene objects only (mode 1) or assets too (mode 0).

@@ -5,6 +5,7 @@
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/PPtr.h"
+#include "Runtime/ObjectModel/PersistentManagerHooks.h"
 #include "Runtime/ObjectModel/TagManager.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Serialization/Loading/ProceduralLoadingHooks.h"
@@ -60,6 +61,28 @@ TEST_F(ObjectBindings, ToStringNamesALiveObjectsClassAndAnswersNullOnceDestroyed
     DestroyObjectWithChecks(hero, false);
     EXPECT_EQ(toString(wrapper)->ToUTF8(), "null");
     EXPECT_EQ(toString(nullptr)->ToUTF8(), "null");
+}
+
+constexpr InstanceID kStoredNotLoadedID = 2000000002;
+
+TEST_F(ObjectBindings, AnObjectExistsWhenLiveOrStoredInAFileNotYetLoaded)
+{
+    const PersistentManagerHooks* previous = GetPersistentManagerHooks();
+    static PersistentManagerHooks withStoredObject {};
+    if (previous != nullptr)
+        withStoredObject = *previous;
+    withStoredObject.isObjectAvailable = [](InstanceID id) { return id == kStoredNotLoadedID; };
+    SetPersistentManagerHooks(&withStoredObject);
+    auto exists = Native<bool (*)(int32_t)>("RadirEngine.Object::DoesObjectWithInstanceIDExist");
+    Radir::GameObject* hero = MakeGameObject("Hero");
+    const InstanceID heroID = hero->GetInstanceID();
+    EXPECT_TRUE(exists(heroID));
+    EXPECT_TRUE(exists(kStoredNotLoadedID)) << "a stored object loads on use, so a reference to it is not null";
+    EXPECT_FALSE(exists(kStoredNotLoadedID + 2));
+    EXPECT_FALSE(exists(0));
+    DestroyObjectWithChecks(hero, false);
+    EXPECT_FALSE(exists(heroID));
+    SetPersistentManagerHooks(previous);
 }
 
 TEST_F(ObjectBindings, GetChildRaisesOutsideTheChildrenAndAnswersThemInside)

@@ -31,6 +31,7 @@ namespace
 int32_t gHDRKeyword = -1;
 int32_t gGammaKeyword = -1;
 int32_t gSoftParticlesKeyword = -1;
+constexpr uint16_t kMainCameraTag = 5;
 
 void CameraTransformChanged(Object* receiver, int /*messageID*/, MessageArgument& /*argument*/)
 {
@@ -51,6 +52,24 @@ Camera::~Camera()
     delete m_ShadowMapCache;
     if (m_RenderLoopContext != nullptr && GetRenderLoopHooks().deleteContext != nullptr)
         GetRenderLoopHooks().deleteContext(m_RenderLoopContext);
+}
+
+Camera* Camera::GetMain()
+{
+    const Radir::ActiveGameObjectLists* lists = Radir::GetActiveGameObjectLists();
+    if (lists == nullptr)
+        return nullptr;
+    for (const ListNode<Radir::GameObject>* node = lists->tagged.First(); node != lists->tagged.End();
+         node = node->GetNext())
+    {
+        Radir::GameObject& gameObject = *node->GetOwner();
+        if (gameObject.GetTag() != kMainCameraTag)
+            continue;
+        auto* camera = static_cast<Camera*>(gameObject.GetComponentByClass(kClassID));
+        if (camera != nullptr && camera->GetEnabled())
+            return camera;
+    }
+    return nullptr;
 }
 
 void Camera::InitializeClass()

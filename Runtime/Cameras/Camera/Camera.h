@@ -105,6 +105,8 @@ public:
     ~Camera() override;
 
     static void InitializeClass();
+    // The first enabled camera on a game object tagged "MainCamera", in the tagged list's order.
+    static Camera* GetMain();
     void CleanupBeforeDestroy() override;
     void OnAfterLoad(AwakeFromLoadMode mode) override;
     void CheckConsistency() override;

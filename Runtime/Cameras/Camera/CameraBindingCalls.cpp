@@ -27,8 +27,6 @@ Camera& SelfCamera(ScriptingObjectPtr self)
     return *ScriptingObjectToNative<Camera>(self);
 }
 
-constexpr uint16_t kMainCameraTag = 5;
-
 // Managed setters and getters of plain values, one pair per property.
 #define RADIR_CAMERA_PROPERTY(Type, Name, Getter, Setter)                                                              \
     Type CameraGet_##Name(ScriptingObjectPtr self)                                                                     \
@@ -139,22 +137,9 @@ void CameraScreenPointToRay(ScriptingObjectPtr self, const Vector3f* position, R
     *result = SelfCamera(self).ScreenPointToRay(position->x, position->y);
 }
 
-ScriptingObjectPtr FindMainCamera()
+ScriptingObjectPtr CameraGetMain()
 {
-    const Radir::ActiveGameObjectLists* lists = Radir::GetActiveGameObjectLists();
-    if (lists == nullptr)
-        return nullptr;
-    for (const ListNode<Radir::GameObject>* node = lists->tagged.First(); node != lists->tagged.End();
-         node = node->GetNext())
-    {
-        Radir::GameObject& gameObject = *node->GetOwner();
-        if (gameObject.GetTag() != kMainCameraTag)
-            continue;
-        auto* camera = static_cast<Camera*>(gameObject.GetComponentByClass(Camera::kClassID));
-        if (camera != nullptr && camera->GetEnabled())
-            return GetManagedWrapper(camera);
-    }
-    return nullptr;
+    return GetManagedWrapper(Camera::GetMain());
 }
 
 ScriptingObjectPtr CameraGetCurrent()
@@ -315,7 +300,7 @@ void RegisterCameraBindingCalls()
         RADIR_ENGINE_CALL("Camera::INTERNAL_CALL_WorldToViewportPoint", CameraWorldToViewportPoint),
         RADIR_ENGINE_CALL("Camera::INTERNAL_CALL_ScreenToViewportPoint", CameraScreenToViewportPoint),
         RADIR_ENGINE_CALL("Camera::INTERNAL_CALL_ScreenPointToRay", CameraScreenPointToRay),
-        RADIR_ENGINE_CALL("Camera::get_main", FindMainCamera),
+        RADIR_ENGINE_CALL("Camera::get_main", CameraGetMain),
         RADIR_ENGINE_CALL("Camera::get_current", CameraGetCurrent),
         RADIR_ENGINE_CALL("Camera::get_allCamerasCount", CameraGetAllCamerasCount),
         RADIR_ENGINE_CALL("Camera::GetAllCameras", CameraGetAllCameras),

@@ -230,3 +230,20 @@ TEST_F(CameraComponentTest, ReleasingATargetTextureFallsBackToTheScreen)
     camera.SetTargetTexture(nullptr);
     DestroyObjectNow(texture);
 }
+
+TEST_F(CameraComponentTest, TheMainCameraIsTheFirstEnabledOneOnAMainCameraObject)
+{
+    constexpr uint16_t kMainCameraTag = 5;
+    Camera& untagged = MakeCamera("untagged");
+    EXPECT_EQ(Camera::GetMain(), nullptr) << "a camera without the tag is not the main one";
+    Camera& disabled = MakeCamera("disabled");
+    disabled.GetGameObject().SetTag(kMainCameraTag);
+    disabled.SetEnabled(false);
+    EXPECT_EQ(Camera::GetMain(), nullptr) << "a disabled tagged camera is not, even with other cameras about";
+    Camera& enabled = MakeCamera("enabled");
+    enabled.GetGameObject().SetTag(kMainCameraTag);
+    EXPECT_EQ(Camera::GetMain(), &enabled);
+    disabled.SetEnabled(true);
+    EXPECT_NE(Camera::GetMain(), &untagged);
+    EXPECT_TRUE(Camera::GetMain() == &disabled || Camera::GetMain() == &enabled);
+}
