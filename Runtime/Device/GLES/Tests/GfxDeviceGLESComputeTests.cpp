@@ -535,4 +535,34 @@ TEST_F(GfxDeviceGLESComputeTest, AResolveIntoAnImageWrittenTextureWaitsForTheWri
     device->DestroyRenderSurface(resolved, 0);
     device->DeleteTexture(textureID);
 }
+
+// A grab neither copy nor blit can do reads the pixels back and uploads them into the
+// destination: after an image write to it, a pixel-buffer barrier goes first.
+TEST_F(GfxDeviceGLESComputeTest, AGrabReadBackIntoAnImageWrittenTextureWaitsForTheWrites)
+{
+    const char* const store = "#version 310 es\n"
+                              "layout(local_size_x = 1) in;\n"
+                              "layout(rgba8, binding = 2) writeonly uniform highp image2D target;\n"
+                              "void main() { imageStore(target, ivec2(0, 0), vec4(1.0)); }\n";
+    ComputeProgram* writer = Program(store);
+    ASSERT_NE(writer, nullptr);
+    const int32_t textureID = device->CreateTextureID();
+    RenderSurfaceBase* grabbed = device->CreateRenderColorSurface(textureID, 4, 4, 1, 1, 2, 0, 0);
+    ASSERT_NE(grabbed, nullptr);
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const GraphicsCaps saved = caps;
+    // A half-float back buffer without framebuffer blit: only the read-back reaches an RGBA8 texture.
+    caps.gl.defaultRenderTextureFormat = 2;
+    caps.gl.hasFramebufferBlit = false;
+
+    Dispatch(writer, {}, {{textureID, int32_t(0x80000000u | 2u)}}, 1);
+    ComputeCallLog().clear();
+    device->GrabIntoRenderTexture(grabbed, nullptr, 0, 0, 4, 4);
+    caps = saved;
+    EXPECT_EQ(ComputeCallLog(), (std::vector<std::string> {"barrier 0x100", "barrier 0x80"}))
+        << "texture update, then pixel buffer";
+
+    device->DestroyRenderSurface(grabbed, 0);
+    device->DeleteTexture(textureID);
+}
 } // namespace
