@@ -27,7 +27,10 @@ void GfxDeviceClient::WriteImmediateXYZ(GfxCommandId id, float x, float y, float
 void GfxDeviceClient::ImmediateVertex(float x, float y, float z)
 {
     if (m_Serializing)
+    {
         WriteImmediateXYZ(kGfxCmd_ImmediateVertex, x, y, z);
+        Writer().Publish();
+    }
     else if (m_RealDevice != nullptr)
         m_RealDevice->ImmediateVertex(x, y, z);
 }
@@ -79,6 +82,7 @@ void GfxDeviceClient::ImmediateBegin(int primitiveType, const VertexChannelBindi
             kGfxCmd_ImmediateBegin, GfxImmediateBeginPayload {primitiveType, binding != nullptr ? 1u : 0u});
         if (binding != nullptr)
             Writer().WriteValue(*binding);
+        Writer().Publish();
     }
     else if (m_RealDevice != nullptr)
         m_RealDevice->ImmediateBegin(primitiveType, binding);

@@ -1,11 +1,13 @@
 #include "Runtime/Device/Threaded/Tests/ClientTestFixture.h"
 
 #include "Runtime/Image/ImageReference.h"
+#include "Runtime/ShaderSystem/ShaderPassContext.h"
 
 #include <chrono>
 #include <cstring>
 #include <functional>
 #include <thread>
+#include <utility>
 
 namespace
 {
@@ -106,5 +108,99 @@ TEST_F(ClientTest, SynchronousReadsWhileRecordingArePerformedAtOnce)
             EXPECT_EQ(test.count(real), before + 1) << "not again from the list";
             EXPECT_EQ(client.GetRecordingDepth(), 0);
         }
+}
+
+// Counts the operations whose records the client publishes at once, as the worker performs them.
+class PerformedDevice : public ContextCountingDevice
+{
+public:
+    static GfxThreadableDevice* Create(int) { return NewGfxDevice<PerformedDevice>(); }
+    void Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, uint32_t stencil,
+        const ShaderPassContext& passContext) override
+    {
+        ContextCountingDevice::Clear(clearFlags, color, depth, stencil, passContext);
+        performed.fetch_add(1);
+    }
+    const DeviceBlendState* CreateBlendState(const BlendStateDesc& desc) override
+    {
+        performed.fetch_add(1);
+        return ContextCountingDevice::CreateBlendState(desc);
+    }
+    const DeviceStencilState* CreateStencilState(const StencilStateDesc& desc) override
+    {
+        performed.fetch_add(1);
+        return ContextCountingDevice::CreateStencilState(desc);
+    }
+    const DeviceRasterState* CreateRasterState(const RasterStateDesc& desc) override
+    {
+        performed.fetch_add(1);
+        return ContextCountingDevice::CreateRasterState(desc);
+    }
+    void SetRenderTargets(const RenderTargetSetup& setup) override
+    {
+        ContextCountingDevice::SetRenderTargets(setup);
+        performed.fetch_add(1);
+    }
+    void ImmediateBegin(int primitiveType, const VertexChannelBinding* binding) override
+    {
+        ContextCountingDevice::ImmediateBegin(primitiveType, binding);
+        performed.fetch_add(1);
+    }
+    void ImmediateVertex(float x, float y, float z) override
+    {
+        ContextCountingDevice::ImmediateVertex(x, y, z);
+        performed.fetch_add(1);
+    }
+    void GrabIntoRenderTexture(
+        RenderSurfaceBase* color, RenderSurfaceBase* depth, int x, int y, int width, int height) override
+    {
+        ContextCountingDevice::GrabIntoRenderTexture(color, depth, x, y, width, height);
+        performed.fetch_add(1);
+    }
+    std::atomic<int> performed {0};
+};
+
+// A clear, a new state object, a target change, an immediate begin or vertex and a grab are
+// published with their record: the worker performs each while nothing follows it.
+TEST_F(ClientTest, PublishingCommandsReachTheWorkerWithoutALaterCommand)
+{
+    RegisterGfxDeviceCreator(kGfxRendererOpenGLES3x, &PerformedDevice::Create);
+    GfxDeviceClient& client = NewClient(kGfxCreateThreaded);
+    PerformedDevice& real = static_cast<PerformedDevice&>(Real(client));
+    WaitThroughFence(client);
+    RenderSurfaceBase* color = client.GetBackBufferColorSurface();
+    RenderSurfaceBase* depth = client.GetBackBufferDepthSurface();
+    BlendStateDesc blend;
+    blend.sourceColor = uint8_t(5);
+    StencilStateDesc stencil;
+    stencil.enabled = 1;
+    const std::pair<const char*, std::function<void()>> operations[] = {
+        {"Clear", [&] { client.Clear(1, ColorRGBAf(0, 0, 0, 1), 1.0f, 0, GetDefaultPassContext()); }},
+        {"CreateBlendState", [&] { client.CreateBlendState(blend); }},
+        {"CreateStencilState", [&] { client.CreateStencilState(stencil); }},
+        {"CreateRasterState", [&] { client.CreateRasterState(RasterStateDesc {kCullOff, 3, 0.5f}); }},
+        {"SetRenderTargets",
+            [&]
+            {
+                RenderTargetSetup setup {};
+                setup.colorCount = 1;
+                setup.color[0] = color;
+                setup.depthSurface = depth;
+                client.SetRenderTargets(setup);
+            }},
+        {"ImmediateBegin", [&] { client.ImmediateBegin(0, nullptr); }},
+        {"ImmediateVertex", [&] { client.ImmediateVertex(1, 2, 3); }},
+        {"GrabIntoRenderTexture", [&] { client.GrabIntoRenderTexture(color, depth, 0, 0, 4, 4); }},
+    };
+    for (const auto& [name, call] : operations)
+    {
+        const int before = real.performed.load();
+        call();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (real.performed.load() == before && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(real.performed.load(), before + 1) << name;
+    }
+    client.ImmediateEnd();
 }
 } // namespace
