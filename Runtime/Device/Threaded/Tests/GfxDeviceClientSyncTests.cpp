@@ -35,7 +35,13 @@ public:
         computeReads.fetch_add(1);
         memset(destination, int(id), size);
     }
+    void* GetNativeTexturePointer(int32_t textureID) override
+    {
+        nativeReads.fetch_add(1);
+        return reinterpret_cast<void*>(uintptr_t(textureID));
+    }
     std::atomic<int> computeReads {0};
+    std::atomic<int> nativeReads {0};
 };
 
 // Waits for the worker without a finish of its own (which would count as one).
@@ -85,6 +91,10 @@ TEST_F(ClientTest, SynchronousReadsWhileRecordingArePerformedAtOnce)
                 EXPECT_EQ(data[11], 7);
             },
             [](ReadBackDevice& real) { return real.computeReads.load(); }},
+        // Taking the device waits for the worker to let the context go.
+        {"GetNativeTexturePointer",
+            [](GfxDeviceClient& client) { EXPECT_EQ(client.GetNativeTexturePointer(9), reinterpret_cast<void*>(9)); },
+            [](ReadBackDevice& real) { return real.nativeReads.load(); }},
     };
     RegisterGfxDeviceCreator(kGfxRendererOpenGLES3x, &ReadBackDevice::Create);
     for (uint32_t flags : {0u, uint32_t(kGfxCreateThreaded)})
