@@ -249,6 +249,26 @@ void GfxDeviceClient::SetNegativeScaleFrontFace(bool negative)
         kGfxCmd_SetNegativeScaleFrontFace, SetNegativeScaleFrontFace(negative), uint32_t(negative ? 1 : 0));
 }
 
+void GfxDeviceClient::SetStereoTarget(bool right)
+{
+    RADIR_CLIENT_FORWARD_VALUE(kGfxCmd_SetStereoTarget, SetStereoTarget(right), uint32_t(right ? 1 : 0));
+}
+
+void GfxDeviceClient::VRDeviceHookA(int value)
+{
+    RADIR_CLIENT_FORWARD_VALUE(kGfxCmd_VRDeviceHookA, VRDeviceHookA(value), int32_t(value));
+}
+
+void GfxDeviceClient::VRDeviceHookB(int value)
+{
+    RADIR_CLIENT_FORWARD_VALUE(kGfxCmd_VRDeviceHookB, VRDeviceHookB(value), int32_t(value));
+}
+
+void GfxDeviceClient::VRDeviceHookC(int value)
+{
+    RADIR_CLIENT_FORWARD_VALUE(kGfxCmd_VRDeviceHookC, VRDeviceHookC(value), int32_t(value));
+}
+
 void GfxDeviceClient::SetWorldMatrix(const Matrix4x4f& matrix)
 {
     m_World = matrix;

@@ -1,11 +1,14 @@
 #include "Runtime/Device/Threaded/Tests/ClientTestFixture.h"
 
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Utilities/ThreadSharedObject.h"
 #include "Runtime/Image/ImageReference.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <thread>
 #include <utility>
 
@@ -212,5 +215,51 @@ TEST_F(ClientTest, PublishingCommandsReachTheWorkerWithoutALaterCommand)
         EXPECT_EQ(real.performed.load(), before + 1) << name;
     }
     client.ImmediateEnd();
+}
+
+// Remembers whether the thread that let it go was the one that made it.
+class HandedOverData : public ThreadSharedObject
+{
+public:
+    HandedOverData(std::atomic<int>& destroyedOnMaker, std::atomic<int>& destroyed)
+        : m_OnMaker(destroyedOnMaker)
+        , m_Destroyed(destroyed)
+    {
+    }
+    ~HandedOverData() override
+    {
+        if (std::this_thread::get_id() == m_Maker)
+            m_OnMaker.fetch_add(1);
+        m_Destroyed.fetch_add(1);
+    }
+
+private:
+    std::thread::id m_Maker = std::this_thread::get_id();
+    std::atomic<int>& m_OnMaker;
+    std::atomic<int>& m_Destroyed;
+};
+
+// A shared mesh, texture or job record handed back to a threaded client goes with the stream,
+// after the records before it that read its bytes by reference; a direct client releases it at
+// once. Each is released once, on its own label.
+TEST_F(ClientTest, HandedOverReferencesAreDroppedByTheWorkerWhenThreaded)
+{
+    using Release = void (GfxDevice::*)(ThreadSharedObject*);
+    const std::pair<Release, MemoryLabel> kinds[] = {{&GfxDevice::ReleaseSharedMeshData, kMemVertexData},
+        {&GfxDevice::ReleaseSharedTextureData, kMemTexture}, {&GfxDevice::ReleaseAsyncCommandArg, kMemTempJobAlloc}};
+    for (uint32_t flags : {0u, uint32_t(kGfxCreateThreaded)})
+    {
+        GfxDeviceClient& client = NewClient(flags);
+        std::atomic<int> onMaker {0};
+        std::atomic<int> destroyed {0};
+        for (const auto& [release, label] : kinds)
+        {
+            void* memory = MallocLabeled(sizeof(HandedOverData), 16, label, 0, __FILE__, __LINE__);
+            (client.*release)(new (memory) HandedOverData(onMaker, destroyed));
+        }
+        WaitThroughFence(client);
+        EXPECT_EQ(destroyed.load(), 3) << "flags " << flags;
+        EXPECT_EQ(onMaker.load(), flags == 0 ? 3 : 0) << "flags " << flags;
+    }
 }
 } // namespace

@@ -768,6 +768,14 @@ public:
     }
     void SaveStats() override { Log("SaveStats", {}); }
     void RestoreStats() override { Log("RestoreStats", {}); }
+    void CreateConstantBuffer(int32_t nameID, int size) override
+    {
+        Log("CreateConstantBuffer", {double(nameID), double(size)});
+    }
+    void SetStereoTarget(bool right) override { Log("SetStereoTarget", {right ? 1.0 : 0.0}); }
+    void VRDeviceHookA(int value) override { Log("VRDeviceHookA", {double(value)}); }
+    void VRDeviceHookB(int value) override { Log("VRDeviceHookB", {double(value)}); }
+    void VRDeviceHookC(int value) override { Log("VRDeviceHookC", {double(value)}); }
     static GfxThreadableDevice* Create(int) { return NewGfxDevice<ValueLoggingDevice>(); }
 
     std::vector<std::string> log;
@@ -802,6 +810,11 @@ std::vector<std::string> PassThroughSequence(GfxDeviceClient& client)
     client.EndDynamicVBOFrame(9);
     client.ProcessAsyncUploads(2, 16);
     client.SyncAsyncUpload(12, reinterpret_cast<AsyncUploadRequest*>(uintptr_t(0x80)), 77, 4);
+    client.CreateConstantBuffer(21, 64);
+    client.SetStereoTarget(true);
+    client.VRDeviceHookA(-3);
+    client.VRDeviceHookB(4);
+    client.VRDeviceHookC(5);
     client.FinishRendering();
     return static_cast<ValueLoggingDevice&>(*client.GetRealDevice()).log;
 }
@@ -814,7 +827,7 @@ TEST_F(ClientTest, ForwardedOperationsReachTheRealDeviceWithTheirValuesInBothMod
     const std::vector<std::string> directLog = PassThroughSequence(direct);
     const std::vector<std::string> threadedLog = PassThroughSequence(threaded);
     EXPECT_EQ(threadedLog, directLog);
-    ASSERT_EQ(directLog.size(), 16u);
+    ASSERT_EQ(directLog.size(), 21u);
     EXPECT_EQ(directLog[0], "ImmediateBegin " + std::to_string(double(kPrimitiveTriangles)) + " -1.000000");
     EXPECT_EQ(directLog[1], "ImmediateBegin " + std::to_string(double(kPrimitiveQuads)) + " 5.000000");
     EXPECT_EQ(directLog[5], "ImmediateTexCoord 2.000000 0.500000 0.250000 0.125000");
@@ -824,6 +837,10 @@ TEST_F(ClientTest, ForwardedOperationsReachTheRealDeviceWithTheirValuesInBothMod
     EXPECT_EQ(directLog[13], "EndDynamicVBOFrame 9.000000");
     EXPECT_EQ(directLog[14], "ProcessAsyncUploads 2.000000 16.000000");
     EXPECT_EQ(directLog[15], "SyncAsyncUpload 12.000000 128.000000 77.000000 4.000000");
+    EXPECT_EQ(directLog[16], "CreateConstantBuffer 21.000000 64.000000");
+    EXPECT_EQ(directLog[17], "SetStereoTarget 1.000000");
+    EXPECT_EQ(directLog[18], "VRDeviceHookA -3.000000");
+    EXPECT_EQ(directLog[20], "VRDeviceHookC 5.000000");
 }
 
 // Statistics saved on the client come back on restore; built-ins copied from another device
