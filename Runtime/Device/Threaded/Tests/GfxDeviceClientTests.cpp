@@ -1,3 +1,4 @@
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/Device/Programs/GpuProgram.h"
 #include "Runtime/Device/Programs/ShaderPropertyLookup.h"
@@ -361,6 +362,24 @@ TEST_F(ClientTest, AnEmptyChunkSucceedsWithoutMemoryAndAnEmptyReleaseSendsNothin
     vbo.ReleaseChunk(chunk, 4, 0); // indices reserved, none written
     vbo.DrawChunk(chunk, Binding(), 1, nullptr, nullptr, 0);
     EXPECT_EQ(client.GetCurrentStream().GetWritePosition(), before) << "nothing sent";
+}
+
+// Staged chunk memory is 32-byte aligned for the caller's vertex and index writes, wherever the
+// temporary allocator's free position stands.
+TEST_F(ClientTest, StagedChunkMemoryIsAlignedWhateverTheTemporaryAllocatorHolds)
+{
+    GfxDeviceClient& client = NewClient(kGfxCreateThreaded);
+    DynamicVBO& vbo = client.GetDynamicVBO();
+    for (size_t odd : {1u, 3u, 5u, 17u})
+    {
+        void* before = MallocLabeled(odd, 1, kMemTempAlloc, 0, __FILE__, __LINE__);
+        DynamicVBOChunkHandle chunk;
+        ASSERT_TRUE(vbo.GetChunk(12, 3, 3, kPrimitiveTriangles, chunk));
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(chunk.vertexData) % 32, 0u) << odd;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(chunk.indexData) % 32, 0u) << odd;
+        vbo.ReleaseChunk(chunk, 0, 0);
+        FreeLabeled(before, kMemTempAlloc);
+    }
 }
 
 // Chunks queued by the client are copied and drawn on the worker's dynamic VBO under the ids
