@@ -467,8 +467,14 @@ bool ScriptingFieldHasAttribute(ScriptingClassPtr, ScriptingFieldPtr field, Scri
 
 CoreString FormatUnsupportedEnumMessage(ScriptingFieldPtr field)
 {
-    return FormatString("Unsupported enum type '%s' used for field '%s' in class '%s'",
-        field->GetType()->GetClass()->GetName(), field->GetName(), field->GetParent()->GetName());
+    // The underlying type is what is unsupported; an array field's enum is its element class.
+    ScriptingClassPtr enumClass = ScriptingTypeGetClassOrElementClass(ScriptingFieldGetType(field));
+    ScriptingTypePtr baseType = ScriptingClassEnumBaseType(enumClass);
+    char* baseName = ScriptingTypeGetName(baseType != nullptr ? baseType : ScriptingClassGetType(enumClass));
+    CoreString message = FormatString("Unsupported enum type '%s' used for field '%s' in class '%s'", baseName,
+        ScriptingFieldGetName(field), ScriptingClassGetName(ScriptingFieldGetParent(field)));
+    free(baseName);
+    return message;
 }
 
 // Strings and arrays.
