@@ -154,11 +154,6 @@ const char* ScriptingClassGetAssemblyName(ScriptingClassPtr klass)
     return klass->GetImage()->GetName();
 }
 
-const char* ScriptingClassGetImageName(ScriptingClassPtr klass)
-{
-    return klass->GetImage()->GetName();
-}
-
 const char* ScriptingClassGetName(ScriptingClassPtr klass)
 {
     return klass->GetName();
@@ -284,7 +279,7 @@ bool ScriptingClassHasAttribute(ScriptingClassPtr klass, ScriptingClassPtr attri
     return klass->HasAttribute(attributeClass);
 }
 
-ScriptingClassPtr ScriptingArrayClass(ScriptingClassPtr elementClass, int rank)
+ScriptingClassPtr ScriptingArrayClassGet(ScriptingClassPtr elementClass, int rank)
 {
     return managed::Registry::GetArrayClass(elementClass, rank);
 }
@@ -467,14 +462,8 @@ bool ScriptingFieldHasAttribute(ScriptingClassPtr, ScriptingFieldPtr field, Scri
 
 CoreString FormatUnsupportedEnumMessage(ScriptingFieldPtr field)
 {
-    // The underlying type is what is unsupported; an array field's enum is its element class.
-    ScriptingClassPtr enumClass = ScriptingTypeGetClassOrElementClass(ScriptingFieldGetType(field));
-    ScriptingTypePtr baseType = ScriptingClassEnumBaseType(enumClass);
-    char* baseName = ScriptingTypeGetName(baseType != nullptr ? baseType : ScriptingClassGetType(enumClass));
-    CoreString message = FormatString("Unsupported enum type '%s' used for field '%s' in class '%s'", baseName,
-        ScriptingFieldGetName(field), ScriptingClassGetName(ScriptingFieldGetParent(field)));
-    free(baseName);
-    return message;
+    return FormatString("Unsupported enum type '%s' used for field '%s' in class '%s'",
+        field->GetType()->GetClass()->GetName(), field->GetName(), field->GetParent()->GetName());
 }
 
 // Strings and arrays.

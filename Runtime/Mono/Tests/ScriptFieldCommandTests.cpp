@@ -62,7 +62,7 @@ TEST(ScriptFields, SmallValuesAlignBaseFieldsComeFirstAndRefusedFieldsAreLeftOut
     for (const auto& entry : log.Entries())
     {
         if (entry.message
-            == "Unsupported enum type 'System.Int16' used for field 'shortEnum' in class 'FieldLayoutScript'")
+            == "Unsupported enum type 'ShortFieldEnum' used for field 'shortEnum' in class 'FieldLayoutScript'")
             ++enumErrors;
     }
     EXPECT_EQ(enumErrors, 1);
