@@ -134,6 +134,15 @@ template<class Traits> void BuildScriptArrayTree(TypeTreeBuildTransfer& transfer
         transfer.Align();
 }
 
+// The style's references through the remap pass: the eight states' backgrounds in state order,
+// then the font; its other members hold none.
+void RemapGUIStyleReferences(GUIStyle& style, PPtrRemapTransfer& transfer)
+{
+    for (GUIStyleState& state : style.states)
+        transfer.Transfer(state.background, "m_Background");
+    transfer.Transfer(style.font, "m_Font");
+}
+
 // The element command of a value, string, reference or wrapped-value array, per transfer kind.
 template<class Tr, class Traits>
 void ExecuteScriptArrayElements(const SerializationCommand& command, ScriptSerializationContext& context)
@@ -203,7 +212,12 @@ void ExecuteScriptArrayElements(const SerializationCommand& command, ScriptSeria
             ScriptArrayToVector<Traits>(vector, view, command.valueClass);
             transfer.PushMetaFlag(TransferMetaFlags(command.metaFlags));
             for (Element& element : vector)
-                transfer.Transfer(element, "data");
+            {
+                if constexpr (std::is_same_v<Element, GUIStyle>)
+                    RemapGUIStyleReferences(element, transfer);
+                else
+                    transfer.Transfer(element, "data");
+            }
             transfer.PopMetaFlag();
             VectorToScriptArray<Traits>(vector, view, command.valueClass, transfer.GetFlags());
         }
@@ -361,7 +375,7 @@ template<class Tr> void ExecuteScriptArrayWrapper(const SerializationCommand& co
 
 // A single field of a wrapped native value, per transfer kind.
 template<class Tr, class Native>
-void ExecuteScriptWrappedValue(const SerializationCommand& command, ScriptSerializationContext& context)
+void TransferScriptBuiltinValue(const SerializationCommand& command, ScriptSerializationContext& context)
 {
     Tr& transfer = ScriptTransferOf<Tr>(context);
     auto* slot = static_cast<ScriptingObjectPtr*>(ScriptFieldAddress(command, context));
@@ -396,7 +410,7 @@ void ExecuteScriptWrappedValue(const SerializationCommand& command, ScriptSerial
         if (slot != nullptr)
             CopyFromManagedWrapper(command.valueClass, *slot, value);
         transfer.PushMetaFlag(meta);
-        value.Transfer(transfer);
+        RemapGUIStyleReferences(value, transfer);
         transfer.PopMetaFlag();
         store = true;
     }
@@ -410,10 +424,10 @@ void ExecuteScriptWrappedValue(const SerializationCommand& command, ScriptSerial
 template<class Tr> std::array<SerializationCommandFunction, kScriptValueKindCount> ScriptWrappedValueCommands()
 {
     std::array<SerializationCommandFunction, kScriptValueKindCount> commands {};
-    commands[kScriptValueAnimationCurve] = &ExecuteScriptWrappedValue<Tr, AnimationCurve>;
-    commands[kScriptValueGradient] = &ExecuteScriptWrappedValue<Tr, Gradient>;
-    commands[kScriptValueRectOffset] = &ExecuteScriptWrappedValue<Tr, RectOffset>;
-    commands[kScriptValueGUIStyle] = &ExecuteScriptWrappedValue<Tr, GUIStyle>;
+    commands[kScriptValueAnimationCurve] = &TransferScriptBuiltinValue<Tr, AnimationCurve>;
+    commands[kScriptValueGradient] = &TransferScriptBuiltinValue<Tr, Gradient>;
+    commands[kScriptValueRectOffset] = &TransferScriptBuiltinValue<Tr, RectOffset>;
+    commands[kScriptValueGUIStyle] = &TransferScriptBuiltinValue<Tr, GUIStyle>;
     return commands;
 }
 
