@@ -104,6 +104,42 @@ void VectorToScriptArray(const dynamic_array<typename Traits::Element>& vector, 
     }
 }
 
+// The count, then each element in its stream form; fixed-size elements in one copy.
+template<class Traits>
+void WriteScriptArrayVector(StreamWriteTransfer& transfer, dynamic_array<typename Traits::Element>& vector)
+{
+    using Element = typename Traits::Element;
+    CacheWriteCursor& cursor = transfer.GetCursor();
+    cursor.Write(int32_t(vector.size()));
+    if constexpr (Traits::kBulk)
+        cursor.WriteBulk(vector.data(), vector.size() * sizeof(Element));
+    else
+    {
+        for (Element& element : vector)
+            transfer.Transfer(element, "data");
+    }
+}
+
+// The count, the vector sized to exactly it, then the elements (byte-swapped ones one by one);
+// false, with nothing read, for a count the stream cannot hold.
+template<class Traits, class Tr> bool ReadScriptArrayVector(Tr& transfer, dynamic_array<typename Traits::Element>& vector)
+{
+    using Element = typename Traits::Element;
+    const int64_t count
+        = ReadScriptArrayCount(transfer, ScriptElementMinimumStreamSize<Element>(), kScriptEmptyElementLimit);
+    if (count < 0)
+        return false;
+    vector.resize_initialized(size_t(count));
+    if constexpr (Traits::kBulk && !Tr::kSwapsBytes)
+        transfer.GetCursor().ReadBulk(vector.data(), size_t(count) * sizeof(Element));
+    else
+    {
+        for (Element& element : vector)
+            transfer.Transfer(element, "data");
+    }
+    return true;
+}
+
 template<class Traits> void BuildScriptArrayTree(TypeTreeBuildTransfer& transfer, const SerializationCommand& command)
 {
     using Element = typename Traits::Element;
@@ -154,32 +190,14 @@ void ExecuteScriptArrayElements(const SerializationCommand& command, ScriptSeria
     if constexpr (std::is_same_v<Tr, StreamWriteTransfer>)
     {
         ScriptArrayToVector<Traits>(vector, view, command.valueClass);
-        CacheWriteCursor& cursor = transfer.GetCursor();
-        cursor.Write(int32_t(vector.size()));
-        if constexpr (Traits::kBulk)
-            cursor.WriteBulk(vector.data(), vector.size() * sizeof(Element));
-        else
-        {
-            for (Element& element : vector)
-                transfer.Transfer(element, "data");
-        }
+        WriteScriptArrayVector<Traits>(transfer, vector);
         if constexpr (kScriptElementIsSmall<Element>)
             transfer.Align();
     }
     else if constexpr (kIsScriptStreamRead<Tr>)
     {
-        const int64_t count
-            = ReadScriptArrayCount(transfer, ScriptElementMinimumStreamSize<Element>(), kScriptEmptyElementLimit);
-        if (count < 0)
+        if (!ReadScriptArrayVector<Traits>(transfer, vector))
             return;
-        vector.resize_initialized(size_t(count));
-        if constexpr (Traits::kBulk && !Tr::kSwapsBytes)
-            transfer.GetCursor().ReadBulk(vector.data(), size_t(count) * sizeof(Element));
-        else
-        {
-            for (Element& element : vector)
-                transfer.Transfer(element, "data");
-        }
         if constexpr (kScriptElementIsSmall<Element>)
             transfer.Align();
         if (ScriptReadFailed(transfer))
@@ -273,6 +291,22 @@ bool ScriptElementsTakeBytes(const SerializationCommand* first, const Serializat
     return false;
 }
 
+// The count, the view sized to it, then the element class's commands on each element in turn.
+template<class Tr>
+void ReadScriptClassArray(Tr& transfer, ScriptArrayView& view, ScriptingClassPtr elementClass,
+    const SerializationCommand* first, const SerializationCommand* last, const ScriptSerializationContext& context)
+{
+    const int64_t count
+        = ReadScriptArrayCount(transfer, ScriptElementsTakeBytes(first, last) ? 1 : 0, kScriptEmptyElementLimit);
+    if (count < 0 || context.instance == nullptr || !ResizeScriptArrayView(view, elementClass, int32_t(count)))
+        return;
+    for (int32_t i = 0; i < int32_t(count) && !ScriptReadFailed(transfer); ++i)
+    {
+        ScriptSerializationContext target = ScriptArrayElementTarget(view, uint32_t(i), elementClass, context);
+        RunFieldCommands(first, last, target);
+    }
+}
+
 template<class Tr>
 void ExecuteScriptNestedArray(const SerializationCommand& command, ScriptSerializationContext& context)
 {
@@ -292,17 +326,7 @@ void ExecuteScriptNestedArray(const SerializationCommand& command, ScriptSeriali
         }
     }
     else if constexpr (kIsScriptStreamRead<Tr>)
-    {
-        const int64_t count = ReadScriptArrayCount(transfer, ScriptElementsTakeBytes(first, last) ? 1 : 0,
-            kScriptEmptyElementLimit);
-        if (count < 0 || context.instance == nullptr || !ResizeScriptArrayView(view, elementClass, int32_t(count)))
-            return;
-        for (int32_t i = 0; i < int32_t(count) && !ScriptReadFailed(transfer); ++i)
-        {
-            ScriptSerializationContext target = ScriptArrayElementTarget(view, uint32_t(i), elementClass, context);
-            RunFieldCommands(first, last, target);
-        }
-    }
+        ReadScriptClassArray(transfer, view, elementClass, first, last, context);
     else if constexpr (std::is_same_v<Tr, TypeTreeBuildTransfer>)
     {
         transfer.BeginTransfer(command.name, command.elementClassName, nullptr, TransferMetaFlags(command.metaFlags));
