@@ -9,8 +9,9 @@
 constexpr int kMinimumNodesPerCullingJob = 256;
 constexpr int kMinimumNodesPerCasterCullingJob = 4096;
 // Fewer nodes than this in all lists together are culled on the scheduling thread when nothing
-// must run first: below it the hand-off to the workers costs more than the tests it shares out.
-constexpr int kMaximumNodesCulledInline = 1024;
+// must run first, and fewer visible nodes are prepared there: below it the hand-off to workers
+// idle since the last frame costs more than the tests and copies it shares out.
+constexpr int kMaximumNodesCulledInline = 4096;
 
 // Schedules, after `dependency`, the range jobs and the packing job of every non-empty node list
 // and joins their handles into `cullFence` (left empty when every list is empty, and when the

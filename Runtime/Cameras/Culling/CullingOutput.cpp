@@ -86,7 +86,11 @@ void PrepareVisibleNodesJob(void* userData)
         data.output = &output;
         data.listIndex = i;
         data.anyTypeCallbacks = anyTypeCallbacks;
-        const int workers = GetJobQueue() != nullptr ? GetJobQueueWorkerThreadCount() : 0;
+        // A set the culling would keep on its thread is prepared there too, in one range: handing
+        // it out wakes workers that were idle since the last frame, and waiting for them costs
+        // more than the copies they would share.
+        const bool shared = GetJobQueue() != nullptr && total >= kMaximumNodesCulledInline;
+        const int workers = shared ? GetJobQueueWorkerThreadCount() : 0;
         const int rangeCount = SplitCullingRanges(workers, uint64_t(count), kMinimumNodesPerPreparationJob, data.ranges);
         for (int r = 0; r < rangeCount; ++r)
             data.collected[r] = new dynamic_array<int32_t>(kMemTempJobAlloc);

@@ -1,3 +1,4 @@
+#include "Runtime/Cameras/Culling/CullingJobs.h"
 #include "Runtime/Cameras/Culling/CullingOutput.h"
 #include "Runtime/Cameras/Renderers/BaseRenderer.h"
 #include "Runtime/Cameras/Renderers/RendererScene.h"
@@ -206,7 +207,8 @@ TEST_F(SceneCullingTest, RendererTypeListsCollectedOnWorkersHoldEveryCulledRende
     {
         Camera& camera = MakeCamera("many", Vector3f(0, 0, -50));
         std::vector<BaseRenderer*> sprites;
-        for (int i = 0; i < 1500; ++i)
+        const int count = kMaximumNodesCulledInline + 500;
+        for (int i = 0; i < count; ++i)
         {
             const uint8_t type = i % 3 == 0 ? kRendererTypeSprite : kRendererTypeDefault;
             BoxRenderer& box = AddBox(Vector3f(float(i % 30) - 15.0f, float(i / 30) * 0.2f - 5.0f, 0), 0, type);
@@ -218,7 +220,7 @@ TEST_F(SceneCullingTest, RendererTypeListsCollectedOnWorkersHoldEveryCulledRende
         CullingOutput output;
         Camera::Cull(camera, output);
         GetGlobalCallbacks().rendererNodesCulled[kRendererTypeSprite].Unregister(&RecordTypeCallback<kRendererTypeSprite>);
-        EXPECT_EQ(output.visibleNodes.size(), 1500u);
+        EXPECT_EQ(output.visibleNodes.size(), size_t(count));
         ASSERT_EQ(gTypeCallbackCalls.size(), 1u);
         std::vector<BaseRenderer*> received = gTypeCallbackCalls[0].renderers;
         std::sort(received.begin(), received.end());
