@@ -3,7 +3,6 @@
 #include "Classes/DisplayManager.h"
 #include "Classes/HostState.h"
 #include "Runtime/Device/Metal/GfxDeviceMetal.h"
-#include "Runtime/Device/Metal/MetalFinalBlit.h"
 #include "Runtime/Platform/iOS/HostApi.h"
 #include "Runtime/Platform/iOS/HostApiSurfaces.h"
 #include "Runtime/Platform/iOS/RenderingApi.h"
@@ -50,20 +49,6 @@ void BuildCacheTarget(RadirDisplaySurfaceMTL* surface)
 bool UsesMSAA(const RadirDisplaySurfaceMTL* surface)
 {
     return surface->sampleCount > 1;
-}
-
-MetalFinalBlitState& FinalBlit()
-{
-    static MetalFinalBlitState s_State;
-    return s_State;
-}
-
-// The copy remembers the surface it last drew into; a destroyed one must not be read again.
-void DestroySystemColorBuffer(RadirDisplaySurfaceMTL* surface)
-{
-    if (FinalBlit().target == surface->systemColorBuffer)
-        FinalBlit().target = nullptr;
-    DestroyEngineSurface(surface->systemColorBuffer);
 }
 } // namespace
 
@@ -153,7 +138,7 @@ void BuildEngineBuffersMTL(RadirDisplaySurfaceMTL* surface)
     }
     else
     {
-        DestroySystemColorBuffer(surface);
+        DestroyEngineSurface(surface->systemColorBuffer);
         DestroyEngineSurface(surface->systemDepthBuffer);
     }
 }
@@ -161,7 +146,7 @@ void BuildEngineBuffersMTL(RadirDisplaySurfaceMTL* surface)
 void ReleaseEngineBuffersMTL(RadirDisplaySurfaceMTL* surface)
 {
     DestroyEngineSurface(surface->engineColorBuffer);
-    DestroySystemColorBuffer(surface);
+    DestroyEngineSurface(surface->systemColorBuffer);
     DestroyEngineSurface(surface->engineDepthBuffer);
     DestroyEngineSurface(surface->systemDepthBuffer);
 }
@@ -212,10 +197,7 @@ void PreparePresentMTL(RadirDisplaySurfaceMTL* surface)
     {
         if (surface->systemColorBuffer == nullptr || surface->systemDepthBuffer == nullptr)
             HostAssertionFailure("surface->systemColorBuffer != 0 && surface->systemDepthBuffer != 0");
-        HostApiSetRenderTarget(surface->systemColorBuffer, surface->systemDepthBuffer);
-        if (surface->device != nullptr
-            && MetalPrepareFinalBlit(FinalBlit(), *surface->device, surface->systemColorBuffer))
-            MetalFinalBlit(FinalBlit(), *surface->device, surface->engineColorBuffer->textureID);
+        HostApiBlitToSystemSurface(surface->engineColorBuffer, surface->systemColorBuffer, surface->systemDepthBuffer);
     }
     SendFrameResolved();
 }

@@ -1,9 +1,9 @@
 #include "Classes/iPhoneSensors.h"
 
 #include "Classes/HostState.h"
+#include "Classes/RadirAppController.h"
 #include "Platform/Sensors/MotionManager.h"
 #include "Runtime/Platform/iOS/MotionSensors.h"
-#include "Runtime/Platform/iOS/ScreenManagerIPhone.h"
 
 #include <memory>
 
@@ -13,9 +13,11 @@ std::unique_ptr<MotionManager> gMotionManager;
 // Nothing sets it: the gyroscope and device motion run at the hardware's own rate.
 float gGyroUpdateInterval = 0.0f;
 
+// The view's, not the screen manager's: during a rotation the view turns first and the screen
+// manager follows only at the next layout.
 int ContentOrientation()
 {
-    return ScreenManagerIPhone::GetCurrentOrientation();
+    return GetAppContentOrientation();
 }
 
 Vector3f Compensated(const MotionVector& vector)

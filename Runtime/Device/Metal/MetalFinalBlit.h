@@ -8,7 +8,7 @@ struct RenderSurfaceBase;
 
 // The copy of the engine's off-screen back buffer into the drawable at present: a built-in
 // program drawing one textured quad, with a pipeline state kept per drawable pixel format. The
-// host owns one instance. Main thread only.
+// engine's host surfaces own one instance (`HostApiBlitToSystemSurface`). Main thread only.
 class MetalFinalBlitState
 {
 public:

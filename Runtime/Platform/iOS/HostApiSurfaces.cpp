@@ -66,6 +66,7 @@ RenderSurfaceBase* HostApiCreateDummyRenderSurface(RenderSurfaceBase* old, bool 
 
 void HostApiDestroyRenderSurface(RenderSurfaceBase* surface)
 {
+    ForgetBlitTargetMTL(surface);
     if (HostApiRendersWithMetal())
     {
         DestroyRenderSurfaceMTL(surface);
@@ -119,6 +120,11 @@ void SetDefaultTargetGLES(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 
 void HostApiBlitToSystemSurface(RenderSurfaceBase* source, RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
+    if (HostApiRendersWithMetal())
+    {
+        BlitToSystemSurfaceMTL(source, color, depth);
+        return;
+    }
     GfxDeviceGLES* device = DeviceInCurrentContext();
     if (device == nullptr || source == nullptr || color == nullptr)
         return;

@@ -37,9 +37,13 @@ RenderSurfaceBase* HostApiCreateDepthSurfaceMTL(RenderSurfaceBase* old, const mt
 void HostApiSetRenderTarget(RenderSurfaceBase* color, RenderSurfaceBase* depth);
 // Whether the engine renders with the Metal device.
 bool HostApiRendersWithMetal();
-// The Metal forms of the dummy surface and of the release below.
+// The Metal forms of the dummy surface, of the release and of the blit below.
 RenderSurfaceBase* CreateDummyRenderSurfaceMTL(RenderSurfaceBase* old, bool isColor, const RenderSurfaceDesc& desc);
 void DestroyRenderSurfaceMTL(RenderSurfaceBase* surface);
+void BlitToSystemSurfaceMTL(RenderSurfaceBase* source, RenderSurfaceBase* color, RenderSurfaceBase* depth);
+// The Metal blit remembers the surface it last drew into; one being destroyed, under whichever
+// device, must not be read again.
+void ForgetBlitTargetMTL(const RenderSurfaceBase* surface);
 // A surface without storage: rendering into it draws nothing.
 RenderSurfaceBase* HostApiCreateDummyRenderSurface(RenderSurfaceBase* old, bool isColor, const RenderSurfaceDesc& desc);
 void HostApiDestroyRenderSurface(RenderSurfaceBase* surface);
@@ -52,7 +56,8 @@ void HostApiBindFramebufferGLES(int which, uint32_t framebuffer);
 void HostApiFollowCurrentContextGLES();
 // The pair becomes the default and the current target of the device in the current context.
 void SetDefaultTargetGLES(RenderSurfaceBase* color, RenderSurfaceBase* depth);
-// Draws the source colour surface over the destination pair.
+// Draws the source colour surface over the destination pair (under Metal, into the drawable's
+// surface on the frame's command buffer).
 void HostApiBlitToSystemSurface(RenderSurfaceBase* source, RenderSurfaceBase* color, RenderSurfaceBase* depth);
 // The engine stops rendering into the pair: under GL the queued rendering finishes first, and
 // when the pair is the default target the context's own back buffer becomes the default again;

@@ -1,6 +1,7 @@
 #include "Runtime/Device/GLES/GLInterfaceGLES.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/Metal/GfxDeviceMetal.h"
+#include "Runtime/Device/Metal/MetalFinalBlit.h"
 #include "Runtime/Platform/iOS/HostApiSurfaces.h"
 
 namespace
@@ -20,6 +21,12 @@ RenderSurfaceMetal* InitHostSurface(RenderSurfaceBase* old, bool isColor, const 
 {
     const int32_t textureID = old != nullptr && (old->flags & kSurfaceNoStorage) == 0 ? old->textureID : 0;
     return AsMetalSurface(MetalInitSurface(old, isColor, 2, textureID, 0, MetalSizeOf(desc)));
+}
+
+MetalFinalBlitState& FinalBlit()
+{
+    static MetalFinalBlitState s_State;
+    return s_State;
 }
 } // namespace
 
@@ -70,6 +77,22 @@ RenderSurfaceBase* CreateDummyRenderSurfaceMTL(RenderSurfaceBase* old, bool isCo
         AsMetalSurface(surface)->secondTexture.reset();
     }
     return surface;
+}
+
+void ForgetBlitTargetMTL(const RenderSurfaceBase* surface)
+{
+    if (surface != nullptr && FinalBlit().target == surface)
+        FinalBlit().target = nullptr;
+}
+
+void BlitToSystemSurfaceMTL(RenderSurfaceBase* source, RenderSurfaceBase* color, RenderSurfaceBase* depth)
+{
+    mtl::Device* device = GetMetalState().device;
+    if (device == nullptr || source == nullptr || color == nullptr)
+        return;
+    HostApiSetRenderTarget(color, depth);
+    if (MetalPrepareFinalBlit(FinalBlit(), *device, color))
+        MetalFinalBlit(FinalBlit(), *device, source->textureID);
 }
 
 void DestroyRenderSurfaceMTL(RenderSurfaceBase* surface)
