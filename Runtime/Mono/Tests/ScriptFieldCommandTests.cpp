@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -57,15 +58,17 @@ TEST(ScriptFields, SmallValuesAlignBaseFieldsComeFirstAndRefusedFieldsAreLeftOut
                                               .Get();
     EXPECT_EQ(WriteScriptFields(script, FieldTestClass("FieldLayoutScript")), expected);
 
-    // The unsupported enum is reported each time a list is built and never serialized.
-    int enumErrors = 0;
-    for (const auto& entry : log.Entries())
+    // The unsupported enum, alone or as an array's elements, is reported by its own name each time
+    // a list is built and never serialized.
+    for (const char* field : {"shortEnum", "shortEnums"})
     {
-        if (entry.message
-            == "Unsupported enum type 'ShortFieldEnum' used for field 'shortEnum' in class 'FieldLayoutScript'")
-            ++enumErrors;
+        const std::string expectedError = std::string("Unsupported enum type 'ShortFieldEnum' used for field '")
+            + field + "' in class 'FieldLayoutScript'";
+        EXPECT_EQ(std::count_if(log.Entries().begin(), log.Entries().end(),
+                      [&](const auto& entry) { return entry.message == expectedError; }),
+            1)
+            << field;
     }
-    EXPECT_EQ(enumErrors, 1);
 
     auto* copy = NewFieldScript<FieldLayoutScript>("FieldLayoutScript");
     EXPECT_EQ(
