@@ -89,7 +89,7 @@ struct SerializationCommand
 
 struct SerializationCommandList
 {
-    dynamic_array<SerializationCommand> commands {kMemScriptManager};
+    dynamic_array<SerializationCommand> commands {kMemDynamicArray};
     bool depthErrorReported = false;
     bool privateVariablesReported = false;
 };

@@ -353,6 +353,8 @@ TEST(ScriptFields, TheCommandCacheLivesInTheScriptingLabelsAllocator)
     const MemoryManager& memory = GetMemoryManager();
     ASSERT_NE(memory.GetAllocator(kMemMono), memory.GetAllocator(kMemNewDelete));
     EXPECT_EQ(memory.GetAllocatorContainingPtr(cache.serializationCommands), memory.GetAllocator(kMemMono));
+    // The lists' command arrays are counted as the engine's growable arrays.
+    EXPECT_EQ(GetCachedFieldCommands(&cache, kScriptListStreamWrite)->commands.get_memory_label(), kMemDynamicArray);
     DestroyScriptFieldCommandCache(cache);
 }
 } // namespace MonoTests
