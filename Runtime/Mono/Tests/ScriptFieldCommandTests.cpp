@@ -149,6 +149,17 @@ TEST(ScriptFields, MathValuesStringsAndWideNumbersRoundTrip)
     EXPECT_EQ(viaTree->tint.b, 0x33);
     EXPECT_EQ(viaTree->precise, 0.25);
 
+    // Math values are found by name whatever type name the stored tree gives them.
+    TypeTree renamed = BuildScriptTree(script, klass);
+    for (TypeTreeIterator node = renamed.Root().FirstChild(); !node.IsNull(); node = node.NextSibling())
+    {
+        if (std::strcmp(node.Name(), "position") == 0)
+            renamed.SetType(node, "Vector3");
+    }
+    auto* viaRenamed = NewFieldScript<FieldValuesScript>("FieldValuesScript");
+    ReadScriptThroughTree(viaRenamed, klass, renamed, bytes);
+    EXPECT_EQ(viaRenamed->position.y, 2.0f);
+
     TypeTree empty;
     {
         TypeTreeBuildTransfer build(empty, 0);
