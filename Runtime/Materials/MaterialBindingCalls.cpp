@@ -1,11 +1,11 @@
 #include "Runtime/Materials/MaterialBindingCalls.h"
 
-#include "Runtime/Mono/InternalCallTable.h"
 #include "Runtime/Materials/Material.h"
+#include "Runtime/Mono/InternalCallTable.h"
+#include "Runtime/Mono/ManagedStringArg.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
-#include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/Texturing/Texture.h"
 
 namespace
@@ -13,15 +13,6 @@ namespace
 Radir::Material& ScriptMaterial(ScriptingObjectPtr self)
 {
     return *ScriptingObjectToNative<Radir::Material>(self);
-}
-
-// The texture-scale calls take the property's name itself.
-int32_t MaterialPropertyID(ScriptingStringPtr name)
-{
-    int32_t id = -1;
-    const CoreString text = name != nullptr ? ScriptingStringToUTF8(name) : CoreString();
-    FastPropertyName::Init(id, text.c_str());
-    return id;
 }
 
 void MaterialInternalCreateWithMaterial(ScriptingObjectPtr self, ScriptingObjectPtr source)
@@ -60,14 +51,14 @@ ScriptingObjectPtr MaterialGetTexture(ScriptingObjectPtr self, int32_t id)
 void MaterialSetTextureScale(ScriptingObjectPtr self, ScriptingStringPtr name, const Vector2f* scale)
 {
     Radir::Material& material = ScriptMaterial(self);
-    const int32_t id = MaterialPropertyID(name);
+    const int32_t id = ManagedStringArg::ToPropertyID(&name);
     const Vector4f current = material.GetTextureScaleAndOffset(id);
     material.SetTextureScaleAndOffset(id, *scale, Vector2f(current.z, current.w));
 }
 
 void MaterialGetTextureScaleAndOffset(ScriptingObjectPtr self, ScriptingStringPtr name, Vector4f* scaleOffset)
 {
-    *scaleOffset = ScriptMaterial(self).GetTextureScaleAndOffset(MaterialPropertyID(name));
+    *scaleOffset = ScriptMaterial(self).GetTextureScaleAndOffset(ManagedStringArg::ToPropertyID(&name));
 }
 
 bool MaterialHasProperty(ScriptingObjectPtr self, int32_t id)

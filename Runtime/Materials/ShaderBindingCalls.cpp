@@ -2,9 +2,9 @@
 
 #include "Runtime/CoreServices/Math/ColorRGBAf.h"
 #include "Runtime/Mono/InternalCallTable.h"
+#include "Runtime/Mono/ManagedStringArg.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
-#include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/Texturing/Texture.h"
 #include "Runtime/Texturing/TextureShaderInfo.h"
@@ -13,11 +13,7 @@ namespace
 {
 int32_t ShaderPropertyToID(ScriptingStringPtr name)
 {
-    if (name == nullptr)
-        return -1;
-    int32_t id = -1;
-    FastPropertyName::Init(id, ScriptingStringToUTF8(name).c_str());
-    return id;
+    return ManagedStringArg::ToPropertyID(&name);
 }
 
 // Colours and vectors are one kind in the global sheet; scripts' colours are stored unconverted.

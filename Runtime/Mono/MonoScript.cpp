@@ -120,7 +120,7 @@ MonoScript* CreateMonoScriptForClass(ScriptingClassPtr klass)
     script->Reset();
     // The runtime's image names carry their ".dll" already.
     script->Init(CoreString(), ScriptingClassGetName(klass), ScriptingClassGetNamespace(klass),
-        ScriptingClassGetImageName(klass), false);
+        ScriptingClassGetAssemblyName(klass), false);
     script->OnAfterLoad(kAwakeNewObject);
     return script;
 }

@@ -304,7 +304,7 @@ void SetRPCRegistrationCallback(void (*callback)(const char* methodName))
 uint32_t ScriptCacheKey(ScriptingClassPtr klass)
 {
     std::string text = klass == nullptr ? std::string("ClassNotFound")
-                                        : std::string(ScriptingClassGetImageName(klass)) + ":"
+                                        : std::string(ScriptingClassGetAssemblyName(klass)) + ":"
             + ScriptingClassGetNamespace(klass) + ":" + NestedScriptClassName(klass);
     return MurmurHash2A(text.data(), text.size(), 0xd00dd00d);
 }

@@ -154,11 +154,6 @@ const char* ScriptingClassGetAssemblyName(ScriptingClassPtr klass)
     return klass->GetImage()->GetName();
 }
 
-const char* ScriptingClassGetImageName(ScriptingClassPtr klass)
-{
-    return klass->GetImage()->GetName();
-}
-
 const char* ScriptingClassGetName(ScriptingClassPtr klass)
 {
     return klass->GetName();
@@ -284,7 +279,7 @@ bool ScriptingClassHasAttribute(ScriptingClassPtr klass, ScriptingClassPtr attri
     return klass->HasAttribute(attributeClass);
 }
 
-ScriptingClassPtr ScriptingArrayClass(ScriptingClassPtr elementClass, int rank)
+ScriptingClassPtr ScriptingArrayClassGet(ScriptingClassPtr elementClass, int rank)
 {
     return managed::Registry::GetArrayClass(elementClass, rank);
 }

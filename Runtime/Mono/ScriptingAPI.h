@@ -38,9 +38,8 @@ ScriptingClassPtr ScriptingClassFromName(const char* assemblyName, const char* n
 ScriptingClassPtr ScriptingClassFromImage(ScriptingImagePtr image, const char* namespaze, const char* name);
 ScriptingImagePtr ScriptingGetCorlibImage();
 ScriptingImagePtr ScriptingClassGetImage(ScriptingClassPtr klass);
-const char* ScriptingClassGetAssemblyName(ScriptingClassPtr klass);
 // The image's file name, "RadirEngine.dll" for example.
-const char* ScriptingClassGetImageName(ScriptingClassPtr klass);
+const char* ScriptingClassGetAssemblyName(ScriptingClassPtr klass);
 const char* ScriptingClassGetName(ScriptingClassPtr klass);
 const char* ScriptingClassGetNamespace(ScriptingClassPtr klass);
 ScriptingClassPtr ScriptingClassGetParent(ScriptingClassPtr klass);
@@ -67,7 +66,7 @@ int32_t ScriptingTypeGetKind(ScriptingTypePtr type);
 char* ScriptingTypeGetName(ScriptingTypePtr type);
 ScriptingTypePtr ScriptingClassEnumBaseType(ScriptingClassPtr klass);
 bool ScriptingClassHasAttribute(ScriptingClassPtr klass, ScriptingClassPtr attributeClass);
-ScriptingClassPtr ScriptingArrayClass(ScriptingClassPtr elementClass, int rank);
+ScriptingClassPtr ScriptingArrayClassGet(ScriptingClassPtr elementClass, int rank);
 int32_t ScriptingArrayClassGetElementSize(ScriptingClassPtr arrayClass);
 bool ScriptingClassIsGenericList(ScriptingClassPtr klass);
 ScriptingFieldPtr ScriptingListGetItemsField(ScriptingClassPtr klass);

@@ -113,7 +113,7 @@ void RebindManagedClasses(CommonScriptingClasses& common)
     common.iEnumeratorCurrent = RequireScriptingMethod(kCorlib, collections, "IEnumerator", "get_Current");
     common.iDisposableDispose = RequireScriptingMethod(kCorlib, "System", "IDisposable", "Dispose");
     common.enumClass = RequireScriptingClass(kCorlib, "System", "Enum");
-    common.singleArray = common.single != nullptr ? ScriptingArrayClass(common.single, 1) : nullptr;
+    common.singleArray = common.single != nullptr ? ScriptingArrayClassGet(common.single, 1) : nullptr;
 }
 
 void ClearManagedClassTables()

@@ -240,6 +240,13 @@ TEST_F(MaterialRendererScripts, MaterialIdFormsAndTheirNameOverloads)
     EXPECT_EQ(offset.x, 0.0f);
     EXPECT_EQ(offset.y, 0.0f);
     EXPECT_FALSE(script->HasProperty(-1));
+
+    // A null name is no property: it reads the default and interns no name.
+    const size_t names = FastPropertyName::GetUserNameCount();
+    const RadirEngine::Vector2 unnamed = script->GetTextureScale(nullptr);
+    EXPECT_EQ(unnamed.x, 1.0f);
+    EXPECT_EQ(unnamed.y, 1.0f);
+    EXPECT_EQ(FastPropertyName::GetUserNameCount(), names);
 }
 
 TEST_F(MaterialRendererScripts, SortingOrdersWrapToSixteenBitsAndSharedMaterialsKeepTheirSlots)

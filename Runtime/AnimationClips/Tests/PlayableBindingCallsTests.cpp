@@ -125,7 +125,7 @@ TEST_F(PlayableBindingCallsTest, PortsReadAsScriptPlayablesWithNullForEmptyPorts
     const std::vector<ScriptingObjectPtr> inputs {first, second, nullptr};
     ScriptingArrayPtr array = Call<ArrayCall>("GetInputs")(mixer);
     EXPECT_EQ(ScriptingObjectGetClass(reinterpret_cast<ScriptingObjectPtr>(array)),
-        ScriptingArrayClass(managed::ClassOf<RadirEngine::Playable>(), 1));
+        ScriptingArrayClassGet(managed::ClassOf<RadirEngine::Playable>(), 1));
     EXPECT_EQ(Elements(array), inputs);
     EXPECT_EQ(Elements(Call<ArrayCall>("GetOutputs")(second)), std::vector<ScriptingObjectPtr> {mixer});
 

@@ -298,8 +298,9 @@ void GfxDeviceClient::MakeContextCurrent()
         return;
     if (++m_OwnershipDepth != 1)
         return;
-    Writer().WriteCommand(kGfxCmd_AcquireThreadOwnership);
-    WaitForWorker();
+    // On the live stream: the worker must let the context go now, not when a list is performed.
+    m_Contexts[0].writer.WriteCommand(kGfxCmd_AcquireThreadOwnership);
+    WaitForLiveWorker();
     if (m_RealDevice != nullptr)
         m_RealDevice->MakeContextCurrent();
     SetRealGfxDeviceThread();
@@ -315,8 +316,8 @@ void GfxDeviceClient::ReleaseContext()
     if (m_RealDevice != nullptr)
         m_RealDevice->ReleaseContext();
     m_Serializing = true;
-    Writer().WriteCommand(kGfxCmd_ReleaseThreadOwnership);
-    WaitForWorker();
+    m_Contexts[0].writer.WriteCommand(kGfxCmd_ReleaseThreadOwnership);
+    WaitForLiveWorker();
 }
 
 bool GfxDeviceClient::BeginRecording()

@@ -230,6 +230,14 @@ public:
     void DrawNullGeometryIndirect(int topology, ComputeBufferID argumentBuffer, uint32_t offset) override;
     void SetGlobalDepthBias(float bias, float slopeBias) override;
     bool SetActiveDisplay(int displayIndex) override;
+    void CreateConstantBuffer(int32_t nameID, int size) override;
+    void SetStereoTarget(bool right) override;
+    void VRDeviceHookA(int value) override;
+    void VRDeviceHookB(int value) override;
+    void VRDeviceHookC(int value) override;
+    void ReleaseSharedMeshData(ThreadSharedObject* data) override;
+    void ReleaseSharedTextureData(ThreadSharedObject* data) override;
+    void ReleaseAsyncCommandArg(ThreadSharedObject* argument) override;
     void ProcessAsyncUploads(int timeSliceMs, int bufferSizeMB) override;
     void SyncAsyncUpload(
         int32_t textureID, AsyncUploadRequest* request, uint32_t completionCounter, int bufferSizeMB) override;
@@ -303,6 +311,9 @@ private:
     void WriteRandomWriteTarget(GfxCommandId id, int index, int32_t target);
     // A name command of a record: the record, the text's size with its zero, then the text.
     void WriteRecordName(GfxCommandId id, const void* record, const char* name);
+    // A shared object's reference: to the worker in the stream, else to the real device.
+    void HandOverReference(GfxCommandId id, ThreadSharedObject* object,
+        void (GfxDevice::*release)(ThreadSharedObject*), MemoryLabel label);
     // Publishes, then waits once for the worker's completion signal.
     void WaitForWorker();
     // The same on the live stream, whatever is being recorded.

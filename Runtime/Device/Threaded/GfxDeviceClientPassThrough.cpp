@@ -1,8 +1,9 @@
 // The client's plain forwarded operations: immediate geometry, null-geometry draws, the dynamic
-// VBO's frame end, depth bias, the active display, asynchronous uploads, statistics kept on both
-// sides, and the real device's own answers.
+// VBO's frame end, depth bias, the active display, asynchronous uploads, shared objects handed
+// over with their reference, statistics kept on both sides, and the real device's own answers.
 #include "Runtime/Device/Threaded/GfxDeviceClient.h"
 
+#include "Runtime/CoreServices/Utilities/ThreadSharedObject.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/Threaded/GfxCommandPayloads.h"
 #include "Runtime/Device/Threaded/GfxDeviceWorker.h"
@@ -27,7 +28,10 @@ void GfxDeviceClient::WriteImmediateXYZ(GfxCommandId id, float x, float y, float
 void GfxDeviceClient::ImmediateVertex(float x, float y, float z)
 {
     if (m_Serializing)
+    {
         WriteImmediateXYZ(kGfxCmd_ImmediateVertex, x, y, z);
+        Writer().Publish();
+    }
     else if (m_RealDevice != nullptr)
         m_RealDevice->ImmediateVertex(x, y, z);
 }
@@ -79,6 +83,7 @@ void GfxDeviceClient::ImmediateBegin(int primitiveType, const VertexChannelBindi
             kGfxCmd_ImmediateBegin, GfxImmediateBeginPayload {primitiveType, binding != nullptr ? 1u : 0u});
         if (binding != nullptr)
             Writer().WriteValue(*binding);
+        Writer().Publish();
     }
     else if (m_RealDevice != nullptr)
         m_RealDevice->ImmediateBegin(primitiveType, binding);
@@ -129,6 +134,45 @@ bool GfxDeviceClient::SetActiveDisplay(int displayIndex)
     else if (m_RealDevice != nullptr)
         m_RealDevice->SetActiveDisplay(displayIndex);
     return true;
+}
+
+void GfxDeviceClient::CreateConstantBuffer(int32_t nameID, int size)
+{
+    if (m_Serializing)
+    {
+        const int32_t values[2] = {nameID, int32_t(size)};
+        WriteCommandValue(kGfxCmd_CreateConstantBuffer, values);
+    }
+    else if (m_RealDevice != nullptr)
+        m_RealDevice->CreateConstantBuffer(nameID, size);
+}
+
+// The caller's reference goes with the command: the worker drops it after the records before it
+// that read the data by reference.
+void GfxDeviceClient::HandOverReference(GfxCommandId id, ThreadSharedObject* object,
+    void (GfxDevice::*release)(ThreadSharedObject*), MemoryLabel label)
+{
+    if (m_Threaded)
+        WriteCommandPointer(id, object);
+    else if (m_RealDevice != nullptr)
+        (m_RealDevice->*release)(object);
+    else
+        object->Release(label);
+}
+
+void GfxDeviceClient::ReleaseSharedMeshData(ThreadSharedObject* data)
+{
+    HandOverReference(kGfxCmd_ReleaseSharedMeshData, data, &GfxDevice::ReleaseSharedMeshData, kMemVertexData);
+}
+
+void GfxDeviceClient::ReleaseSharedTextureData(ThreadSharedObject* data)
+{
+    HandOverReference(kGfxCmd_ReleaseSharedTextureData, data, &GfxDevice::ReleaseSharedTextureData, kMemTexture);
+}
+
+void GfxDeviceClient::ReleaseAsyncCommandArg(ThreadSharedObject* argument)
+{
+    HandOverReference(kGfxCmd_ReleaseAsyncCommandArg, argument, &GfxDevice::ReleaseAsyncCommandArg, kMemTempJobAlloc);
 }
 
 void GfxDeviceClient::ProcessAsyncUploads(int timeSliceMs, int bufferSizeMB)

@@ -233,6 +233,7 @@ void GfxDeviceClient::SetRenderTargets(const RenderTargetSetup& setup)
     {
         Writer().WriteCommand(kGfxCmd_SetRenderTargets);
         Writer().WriteValue8(setup);
+        Writer().Publish();
         return;
     }
     if (m_RealDevice == nullptr)
@@ -484,6 +485,7 @@ void GfxDeviceClient::GrabIntoRenderTexture(
         } grab {color, depth, x, y, width, height};
         Writer().WriteCommand(kGfxCmd_GrabIntoRenderTexture);
         Writer().WriteValue8(grab);
+        Writer().Publish();
     }
     else if (m_RealDevice != nullptr)
         m_RealDevice->GrabIntoRenderTexture(Real(color), Real(depth), x, y, width, height);

@@ -67,7 +67,10 @@ const DeviceBlendState* GfxDeviceClient::CreateBlendState(const BlendStateDesc& 
         [this](BlendEntry* e)
         {
             if (m_Serializing)
+            {
                 WriteCommandPointer(kGfxCmd_CreateBlendState, e);
+                Writer().Publish();
+            }
             else if (m_RealDevice != nullptr)
                 e->realState = m_RealDevice->CreateBlendState(e->desc);
         });
@@ -92,7 +95,10 @@ const DeviceStencilState* GfxDeviceClient::CreateStencilState(const StencilState
         [this](StencilEntry* e)
         {
             if (m_Serializing)
+            {
                 WriteCommandPointer(kGfxCmd_CreateStencilState, e);
+                Writer().Publish();
+            }
             else if (m_RealDevice != nullptr)
                 e->realState = m_RealDevice->CreateStencilState(e->desc);
         });
@@ -109,7 +115,10 @@ const DeviceRasterState* GfxDeviceClient::CreateRasterState(const RasterStateDes
         [this](RasterEntry* e)
         {
             if (m_Serializing)
+            {
                 WriteCommandPointer(kGfxCmd_CreateRasterState, e);
+                Writer().Publish();
+            }
             else if (m_RealDevice != nullptr)
                 e->realState = m_RealDevice->CreateRasterState(e->desc);
         });
@@ -240,6 +249,26 @@ void GfxDeviceClient::SetNegativeScaleFrontFace(bool negative)
         kGfxCmd_SetNegativeScaleFrontFace, SetNegativeScaleFrontFace(negative), uint32_t(negative ? 1 : 0));
 }
 
+void GfxDeviceClient::SetStereoTarget(bool right)
+{
+    RADIR_CLIENT_FORWARD_VALUE(kGfxCmd_SetStereoTarget, SetStereoTarget(right), uint32_t(right ? 1 : 0));
+}
+
+void GfxDeviceClient::VRDeviceHookA(int value)
+{
+    RADIR_CLIENT_FORWARD_VALUE(kGfxCmd_VRDeviceHookA, VRDeviceHookA(value), int32_t(value));
+}
+
+void GfxDeviceClient::VRDeviceHookB(int value)
+{
+    RADIR_CLIENT_FORWARD_VALUE(kGfxCmd_VRDeviceHookB, VRDeviceHookB(value), int32_t(value));
+}
+
+void GfxDeviceClient::VRDeviceHookC(int value)
+{
+    RADIR_CLIENT_FORWARD_VALUE(kGfxCmd_VRDeviceHookC, VRDeviceHookC(value), int32_t(value));
+}
+
 void GfxDeviceClient::SetWorldMatrix(const Matrix4x4f& matrix)
 {
     m_World = matrix;
@@ -353,6 +382,7 @@ void GfxDeviceClient::Clear(
         const GfxClearPayload payload {clearFlags, {color.r, color.g, color.b, color.a}, depth, stencil};
         Writer().WriteCommand(kGfxCmd_Clear);
         Writer().WriteValue(payload);
+        Writer().Publish();
     }
     else if (m_RealDevice != nullptr)
         m_RealDevice->Clear(clearFlags, color, depth, stencil, passContext);

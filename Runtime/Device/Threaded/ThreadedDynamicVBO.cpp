@@ -1,18 +1,41 @@
 #include "Runtime/Device/Threaded/ThreadedDynamicVBO.h"
 
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/Threaded/GfxCommandPayloads.h"
 #include "Runtime/Device/Threaded/GfxDeviceClient.h"
 #include "Runtime/Device/Threaded/ThreadedVertexDeclaration.h"
 
+void* ThreadedDynamicVBO::Staging::Resize(size_t bytes)
+{
+    if (bytes > capacity)
+    {
+        Free();
+        memory = MallocLabeled(bytes, 32, kMemTempAlloc, 0, __FILE__, __LINE__);
+        capacity = memory != nullptr ? bytes : 0;
+    }
+    size = memory != nullptr ? bytes : 0;
+    return memory;
+}
+
+void ThreadedDynamicVBO::Staging::Free()
+{
+    if (memory != nullptr)
+        FreeLabeled(memory, kMemTempAlloc);
+    memory = nullptr;
+    capacity = size = 0;
+}
+
 ThreadedDynamicVBO::ThreadedDynamicVBO(GfxDeviceClient& owner)
     : client(owner)
-    , vertexStaging(kMemTempAlloc)
-    , indexStaging(kMemTempAlloc)
 {
 }
 
-ThreadedDynamicVBO::~ThreadedDynamicVBO() = default;
+ThreadedDynamicVBO::~ThreadedDynamicVBO()
+{
+    vertexStaging.Free();
+    indexStaging.Free();
+}
 
 DynamicVBO& ThreadedDynamicVBO::RealDynamicVBO()
 {
@@ -34,14 +57,12 @@ bool ThreadedDynamicVBO::GetChunk(
     bool result = true;
     if (vertexCount != 0)
     {
-        vertexStaging.resize_uninitialized(size_t(vertexStride) * vertexCount);
-        chunk.vertexData = vertexStaging.data();
+        chunk.vertexData = vertexStaging.Resize(size_t(vertexStride) * vertexCount);
         result = chunk.vertexData != nullptr;
     }
     if (indexCount != 0)
     {
-        indexStaging.resize_uninitialized(indexCount);
-        chunk.indexData = indexStaging.data();
+        chunk.indexData = indexStaging.Resize(size_t(indexCount) * sizeof(uint16_t));
         result = result && chunk.indexData != nullptr;
     }
     chunkValid = result;
@@ -61,22 +82,22 @@ void ThreadedDynamicVBO::ReleaseChunk(DynamicVBOChunkHandle& chunk, uint32_t ver
     releasedIndexCount = indexCount;
     chunkValid = false;
     // Reserved indices of which none were written leave nothing drawable.
-    if (vertexCount != 0 && (indexCount != 0 || indexStaging.empty()))
+    if (vertexCount != 0 && (indexCount != 0 || indexStaging.size == 0))
     {
         GfxCommandWriter& writer = client.Writer();
         const GfxDynamicVBOReleasePayload release {stride, vertexCount, indexCount, topology, chunk};
         writer.WriteCommand(kGfxCmd_DynamicVBOReleaseChunk);
         writer.WriteValue8(release);
         // Always large blocks, so a chunk larger than the ring still passes while the worker reads.
-        writer.WriteLargeBlock(vertexStaging.data(), vertexCount * stride);
+        writer.WriteLargeBlock(vertexStaging.memory, vertexCount * stride);
         if (indexCount != 0)
-            writer.WriteLargeBlock(indexStaging.data(), indexCount * uint32_t(sizeof(uint16_t)));
+            writer.WriteLargeBlock(indexStaging.memory, indexCount * uint32_t(sizeof(uint16_t)));
         writer.Publish();
     }
     else
         releasedVertexCount = 0; // the worker never had the chunk: its draws send nothing
-    vertexStaging.clear_dealloc();
-    indexStaging.clear_dealloc();
+    vertexStaging.Free();
+    indexStaging.Free();
 }
 
 void ThreadedDynamicVBO::DrawChunk(const DynamicVBOChunkHandle& chunk, const VertexChannelBinding& binding,

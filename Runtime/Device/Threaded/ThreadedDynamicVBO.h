@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/Device/DynamicVBO.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class GfxDeviceClient;
@@ -26,14 +26,25 @@ public:
         VertexDeclaration* declaration, const DynamicVBODrawRange* ranges, int rangeCount) override;
 
     bool IsChunkStaged() const { return chunkValid; }
-    size_t GetStagedVertexBytes() const { return vertexStaging.size(); }
+    size_t GetStagedVertexBytes() const { return vertexStaging.size; }
 
 private:
+    // Temporary-label memory at 32-byte alignment, which the caller writes vertices or indices
+    // into; it grows by reallocation and is freed at every release.
+    struct Staging
+    {
+        void* Resize(size_t bytes);
+        void Free();
+        void* memory = nullptr;
+        size_t capacity = 0;
+        size_t size = 0;
+    };
+
     DynamicVBO& RealDynamicVBO();
 
     GfxDeviceClient& client;
-    dynamic_array<uint8_t> vertexStaging;
-    dynamic_array<uint16_t> indexStaging;
+    Staging vertexStaging;
+    Staging indexStaging;
     uint32_t releasedVertexCount = 0;
     uint32_t releasedIndexCount = 0;
     uint32_t stride = 0;

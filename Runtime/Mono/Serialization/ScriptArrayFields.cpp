@@ -104,6 +104,42 @@ void VectorToScriptArray(const dynamic_array<typename Traits::Element>& vector, 
     }
 }
 
+// The count, then each element in its stream form; fixed-size elements in one copy.
+template<class Traits>
+void WriteScriptArrayVector(StreamWriteTransfer& transfer, dynamic_array<typename Traits::Element>& vector)
+{
+    using Element = typename Traits::Element;
+    CacheWriteCursor& cursor = transfer.GetCursor();
+    cursor.Write(int32_t(vector.size()));
+    if constexpr (Traits::kBulk)
+        cursor.WriteBulk(vector.data(), vector.size() * sizeof(Element));
+    else
+    {
+        for (Element& element : vector)
+            transfer.Transfer(element, "data");
+    }
+}
+
+// The count, the vector sized to exactly it, then the elements (byte-swapped ones one by one);
+// false, with nothing read, for a count the stream cannot hold.
+template<class Traits, class Tr> bool ReadScriptArrayVector(Tr& transfer, dynamic_array<typename Traits::Element>& vector)
+{
+    using Element = typename Traits::Element;
+    const int64_t count
+        = ReadScriptArrayCount(transfer, ScriptElementMinimumStreamSize<Element>(), kScriptEmptyElementLimit);
+    if (count < 0)
+        return false;
+    vector.resize_initialized(size_t(count));
+    if constexpr (Traits::kBulk && !Tr::kSwapsBytes)
+        transfer.GetCursor().ReadBulk(vector.data(), size_t(count) * sizeof(Element));
+    else
+    {
+        for (Element& element : vector)
+            transfer.Transfer(element, "data");
+    }
+    return true;
+}
+
 template<class Traits> void BuildScriptArrayTree(TypeTreeBuildTransfer& transfer, const SerializationCommand& command)
 {
     using Element = typename Traits::Element;
@@ -134,6 +170,15 @@ template<class Traits> void BuildScriptArrayTree(TypeTreeBuildTransfer& transfer
         transfer.Align();
 }
 
+// The style's references through the remap pass: the eight states' backgrounds in state order,
+// then the font; its other members hold none.
+void RemapGUIStyleReferences(GUIStyle& style, PPtrRemapTransfer& transfer)
+{
+    for (GUIStyleState& state : style.states)
+        transfer.Transfer(state.background, "m_Background");
+    transfer.Transfer(style.font, "m_Font");
+}
+
 // The element command of a value, string, reference or wrapped-value array, per transfer kind.
 template<class Tr, class Traits>
 void ExecuteScriptArrayElements(const SerializationCommand& command, ScriptSerializationContext& context)
@@ -145,32 +190,14 @@ void ExecuteScriptArrayElements(const SerializationCommand& command, ScriptSeria
     if constexpr (std::is_same_v<Tr, StreamWriteTransfer>)
     {
         ScriptArrayToVector<Traits>(vector, view, command.valueClass);
-        CacheWriteCursor& cursor = transfer.GetCursor();
-        cursor.Write(int32_t(vector.size()));
-        if constexpr (Traits::kBulk)
-            cursor.WriteBulk(vector.data(), vector.size() * sizeof(Element));
-        else
-        {
-            for (Element& element : vector)
-                transfer.Transfer(element, "data");
-        }
+        WriteScriptArrayVector<Traits>(transfer, vector);
         if constexpr (kScriptElementIsSmall<Element>)
             transfer.Align();
     }
     else if constexpr (kIsScriptStreamRead<Tr>)
     {
-        const int64_t count
-            = ReadScriptArrayCount(transfer, ScriptElementMinimumStreamSize<Element>(), kScriptEmptyElementLimit);
-        if (count < 0)
+        if (!ReadScriptArrayVector<Traits>(transfer, vector))
             return;
-        vector.resize_initialized(size_t(count));
-        if constexpr (Traits::kBulk && !Tr::kSwapsBytes)
-            transfer.GetCursor().ReadBulk(vector.data(), size_t(count) * sizeof(Element));
-        else
-        {
-            for (Element& element : vector)
-                transfer.Transfer(element, "data");
-        }
         if constexpr (kScriptElementIsSmall<Element>)
             transfer.Align();
         if (ScriptReadFailed(transfer))
@@ -203,7 +230,12 @@ void ExecuteScriptArrayElements(const SerializationCommand& command, ScriptSeria
             ScriptArrayToVector<Traits>(vector, view, command.valueClass);
             transfer.PushMetaFlag(TransferMetaFlags(command.metaFlags));
             for (Element& element : vector)
-                transfer.Transfer(element, "data");
+            {
+                if constexpr (std::is_same_v<Element, GUIStyle>)
+                    RemapGUIStyleReferences(element, transfer);
+                else
+                    transfer.Transfer(element, "data");
+            }
             transfer.PopMetaFlag();
             VectorToScriptArray<Traits>(vector, view, command.valueClass, transfer.GetFlags());
         }
@@ -259,6 +291,22 @@ bool ScriptElementsTakeBytes(const SerializationCommand* first, const Serializat
     return false;
 }
 
+// The count, the view sized to it, then the element class's commands on each element in turn.
+template<class Tr>
+void ReadScriptClassArray(Tr& transfer, ScriptArrayView& view, ScriptingClassPtr elementClass,
+    const SerializationCommand* first, const SerializationCommand* last, const ScriptSerializationContext& context)
+{
+    const int64_t count
+        = ReadScriptArrayCount(transfer, ScriptElementsTakeBytes(first, last) ? 1 : 0, kScriptEmptyElementLimit);
+    if (count < 0 || context.instance == nullptr || !ResizeScriptArrayView(view, elementClass, int32_t(count)))
+        return;
+    for (int32_t i = 0; i < int32_t(count) && !ScriptReadFailed(transfer); ++i)
+    {
+        ScriptSerializationContext target = ScriptArrayElementTarget(view, uint32_t(i), elementClass, context);
+        RunFieldCommands(first, last, target);
+    }
+}
+
 template<class Tr>
 void ExecuteScriptNestedArray(const SerializationCommand& command, ScriptSerializationContext& context)
 {
@@ -278,17 +326,7 @@ void ExecuteScriptNestedArray(const SerializationCommand& command, ScriptSeriali
         }
     }
     else if constexpr (kIsScriptStreamRead<Tr>)
-    {
-        const int64_t count = ReadScriptArrayCount(transfer, ScriptElementsTakeBytes(first, last) ? 1 : 0,
-            kScriptEmptyElementLimit);
-        if (count < 0 || context.instance == nullptr || !ResizeScriptArrayView(view, elementClass, int32_t(count)))
-            return;
-        for (int32_t i = 0; i < int32_t(count) && !ScriptReadFailed(transfer); ++i)
-        {
-            ScriptSerializationContext target = ScriptArrayElementTarget(view, uint32_t(i), elementClass, context);
-            RunFieldCommands(first, last, target);
-        }
-    }
+        ReadScriptClassArray(transfer, view, elementClass, first, last, context);
     else if constexpr (std::is_same_v<Tr, TypeTreeBuildTransfer>)
     {
         transfer.BeginTransfer(command.name, command.elementClassName, nullptr, TransferMetaFlags(command.metaFlags));
@@ -361,7 +399,7 @@ template<class Tr> void ExecuteScriptArrayWrapper(const SerializationCommand& co
 
 // A single field of a wrapped native value, per transfer kind.
 template<class Tr, class Native>
-void ExecuteScriptWrappedValue(const SerializationCommand& command, ScriptSerializationContext& context)
+void TransferScriptBuiltinValue(const SerializationCommand& command, ScriptSerializationContext& context)
 {
     Tr& transfer = ScriptTransferOf<Tr>(context);
     auto* slot = static_cast<ScriptingObjectPtr*>(ScriptFieldAddress(command, context));
@@ -396,7 +434,7 @@ void ExecuteScriptWrappedValue(const SerializationCommand& command, ScriptSerial
         if (slot != nullptr)
             CopyFromManagedWrapper(command.valueClass, *slot, value);
         transfer.PushMetaFlag(meta);
-        value.Transfer(transfer);
+        RemapGUIStyleReferences(value, transfer);
         transfer.PopMetaFlag();
         store = true;
     }
@@ -410,10 +448,10 @@ void ExecuteScriptWrappedValue(const SerializationCommand& command, ScriptSerial
 template<class Tr> std::array<SerializationCommandFunction, kScriptValueKindCount> ScriptWrappedValueCommands()
 {
     std::array<SerializationCommandFunction, kScriptValueKindCount> commands {};
-    commands[kScriptValueAnimationCurve] = &ExecuteScriptWrappedValue<Tr, AnimationCurve>;
-    commands[kScriptValueGradient] = &ExecuteScriptWrappedValue<Tr, Gradient>;
-    commands[kScriptValueRectOffset] = &ExecuteScriptWrappedValue<Tr, RectOffset>;
-    commands[kScriptValueGUIStyle] = &ExecuteScriptWrappedValue<Tr, GUIStyle>;
+    commands[kScriptValueAnimationCurve] = &TransferScriptBuiltinValue<Tr, AnimationCurve>;
+    commands[kScriptValueGradient] = &TransferScriptBuiltinValue<Tr, Gradient>;
+    commands[kScriptValueRectOffset] = &TransferScriptBuiltinValue<Tr, RectOffset>;
+    commands[kScriptValueGUIStyle] = &TransferScriptBuiltinValue<Tr, GUIStyle>;
     return commands;
 }
 

@@ -360,12 +360,13 @@ TEST(ScriptFields, TheCommandCacheLivesInTheScriptingLabelsAllocator)
     EnsureMemoryManagerReady();
     MonoScriptCache cache;
     cache.klass = FieldTestClass("FieldValuesScript");
-    ASSERT_NE(GetCachedFieldCommands(&cache, kScriptListStreamWrite), nullptr);
+    const SerializationCommandList* list = GetCachedFieldCommands(&cache, kScriptListStreamWrite);
+    ASSERT_NE(list, nullptr);
     const MemoryManager& memory = GetMemoryManager();
     ASSERT_NE(memory.GetAllocator(kMemMono), memory.GetAllocator(kMemNewDelete));
     EXPECT_EQ(memory.GetAllocatorContainingPtr(cache.serializationCommands), memory.GetAllocator(kMemMono));
-    // The lists' command arrays are counted as the engine's growable arrays.
-    EXPECT_EQ(GetCachedFieldCommands(&cache, kScriptListStreamWrite)->commands.get_memory_label(), kMemDynamicArray);
+    // The commands themselves are counted as any growable array's.
+    EXPECT_EQ(list->commands.get_memory_label(), kMemDynamicArray);
     DestroyScriptFieldCommandCache(cache);
 }
 } // namespace MonoTests

@@ -211,9 +211,13 @@ TEST_F(ScriptWrappedValues, OnlyStylesEnterReferenceRemappingAndANullStyleIsFill
 
     NativeStyle(script->style).font.SetInstanceID(10);
     NativeStyle(script->style).states[7].background.SetInstanceID(10);
+    script->styles = managed::ArrayOf<FieldStyle*>::New(1);
+    script->styles->Data()[0] = NewWrapper<FieldStyle>(FieldStyleClass());
+    NativeStyle(script->styles->Data()[0]).states[0].background.SetInstanceID(10);
     TransferScriptInstance(transfer, reinterpret_cast<ScriptingObjectPtr>(script), m_Class, nullptr);
     EXPECT_EQ(NativeStyle(script->style).font.GetInstanceID(), 12);
     EXPECT_EQ(NativeStyle(script->style).states[7].background.GetInstanceID(), 12);
+    EXPECT_EQ(NativeStyle(script->styles->Data()[0]).states[0].background.GetInstanceID(), 12);
 }
 
 TEST_F(ScriptWrappedValues, NullStyleElementsAreWrittenAsTheDefaultStyleWithoutConstructingOne)

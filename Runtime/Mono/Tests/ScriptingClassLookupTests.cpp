@@ -63,7 +63,7 @@ TEST(ScriptingClassLookup, CoreRecordIsFilledOnceTheAssembliesLoad)
     EXPECT_NE(common.int32, nullptr);
     EXPECT_NE(common.boolean, nullptr);
     ASSERT_NE(common.singleArray, nullptr);
-    EXPECT_EQ(common.singleArray, ScriptingArrayClass(common.single, 1));
+    EXPECT_EQ(common.singleArray, ScriptingArrayClassGet(common.single, 1));
 }
 
 TEST(ScriptingClassLookup, RebindRunsTheModuleTablesAndRebuildsTheCoreRecord)

@@ -65,5 +65,5 @@ void BindComputeBufferGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, ComputeR
     bool recordUse, bool written);
 // Binds a render texture as an image on a unit for random writes.
 void BindImageTextureGLES(GLInterfaceGLES& gl, DeviceStateGLES& state, int32_t textureID, int unit);
-// Releases every buffer; `forget` when the context's objects are already gone.
+// Releases every compute buffer, constant buffer and the shared atomic-counter buffer.
 void DestroyComputeResourcesGLES(ComputeResourcesGLES& compute);

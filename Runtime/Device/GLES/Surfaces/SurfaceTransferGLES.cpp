@@ -288,17 +288,23 @@ bool GrabIntoSurfaceGLES(
         gl.BlitFramebuffer(from, kReadSelectorColor0, framebuffers.ColorOnlyFramebuffer(&destination), x, y, 0, 0,
             width, height, 0);
     }
-    else if (d == kRGBA8RowGLES && width > 0 && height > 0)
-    {
-        dynamic_array<uint8_t> pixels(size_t(width) * size_t(height) * 4, kMemTempAlloc);
-        gl.gl.glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        if (const TextureRecordGLES* record = FindTextureRecordGLES(destination.textureID))
-            gl.UploadTextureLevel(record->name, 2, -1, d, 0, width, height, 1, GLsizei(pixels.size()), pixels.data());
-    }
     else
     {
-        RADIR_LOG_ERROR(FormatString("Unsupported render texture format :%d", int(d)).c_str());
-        done = false;
+        // The upload below must not overtake an image write still landing in the destination.
+        IssueTextureBarrierIfStaleGLES(gl, *context.state, kBarrierPixelBuffer, destination.textureID);
+        if (d == kRGBA8RowGLES && width > 0 && height > 0)
+        {
+            dynamic_array<uint8_t> pixels(size_t(width) * size_t(height) * 4, kMemTempAlloc);
+            gl.gl.glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            if (const TextureRecordGLES* record = FindTextureRecordGLES(destination.textureID))
+                gl.UploadTextureLevel(
+                    record->name, 2, -1, d, 0, width, height, 1, GLsizei(pixels.size()), pixels.data());
+        }
+        else
+        {
+            RADIR_LOG_ERROR(FormatString("Unsupported render texture format :%d", int(d)).c_str());
+            done = false;
+        }
     }
     gl.BindFramebuffer(1, previousRead);
     ReleaseTemporarySurface(context, previousDraw, temporary);

@@ -75,6 +75,10 @@ const char* const kWriteDrawArguments = "#version 310 es\n"
                                         "layout(local_size_x = 1) in;\n"
                                         "layout(std430, binding = 0) buffer Args { uint args[]; };\n"
                                         "void main() { args[0] = 6u; args[1] = 1u; args[2] = 0u; args[3] = 0u; }\n";
+const char* const kStoreIntoImageUnit2 = "#version 310 es\n"
+                                         "layout(local_size_x = 1) in;\n"
+                                         "layout(rgba8, binding = 2) writeonly uniform highp image2D target;\n"
+                                         "void main() { imageStore(target, ivec2(0, 0), vec4(1.0)); }\n";
 // A draw program that records each vertex in a storage buffer, at the index its counter hands
 // out when it has one.
 const char* const kSeenVertices = "#version 310 es\n"
@@ -511,11 +515,7 @@ namespace
 {
 TEST_F(GfxDeviceGLESComputeTest, AResolveIntoAnImageWrittenTextureWaitsForTheWrites)
 {
-    const char* const store = "#version 310 es\n"
-                              "layout(local_size_x = 1) in;\n"
-                              "layout(rgba8, binding = 2) writeonly uniform highp image2D target;\n"
-                              "void main() { imageStore(target, ivec2(0, 0), vec4(1.0)); }\n";
-    ComputeProgram* writer = Program(store);
+    ComputeProgram* writer = Program(kStoreIntoImageUnit2);
     ASSERT_NE(writer, nullptr);
     const int32_t textureID = device->CreateTextureID();
     RenderSurfaceBase* resolved = device->CreateRenderColorSurface(textureID, 4, 4, 1, 1, 2, 0, 0);
@@ -533,6 +533,32 @@ TEST_F(GfxDeviceGLESComputeTest, AResolveIntoAnImageWrittenTextureWaitsForTheWri
 
     device->DestroyRenderSurface(multisampled, 0);
     device->DestroyRenderSurface(resolved, 0);
+    device->DeleteTexture(textureID);
+}
+
+// A grab neither copy nor blit can do reads the pixels back and uploads them into the
+// destination: after an image write to it, a pixel-buffer barrier goes first.
+TEST_F(GfxDeviceGLESComputeTest, AGrabReadBackIntoAnImageWrittenTextureWaitsForTheWrites)
+{
+    ComputeProgram* writer = Program(kStoreIntoImageUnit2);
+    ASSERT_NE(writer, nullptr);
+    const int32_t textureID = device->CreateTextureID();
+    RenderSurfaceBase* grabbed = device->CreateRenderColorSurface(textureID, 4, 4, 1, 1, 2, 0, 0);
+    ASSERT_NE(grabbed, nullptr);
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const GraphicsCaps saved = caps;
+    // A half-float back buffer without framebuffer blit: only the read-back reaches an RGBA8 texture.
+    caps.gl.defaultRenderTextureFormat = 2;
+    caps.gl.hasFramebufferBlit = false;
+
+    Dispatch(writer, {}, {{textureID, int32_t(0x80000000u | 2u)}}, 1);
+    ComputeCallLog().clear();
+    device->GrabIntoRenderTexture(grabbed, nullptr, 0, 0, 4, 4);
+    caps = saved;
+    EXPECT_EQ(ComputeCallLog(), (std::vector<std::string> {"barrier 0x100", "barrier 0x80"}))
+        << "texture update, then pixel buffer";
+
+    device->DestroyRenderSurface(grabbed, 0);
     device->DeleteTexture(textureID);
 }
 } // namespace

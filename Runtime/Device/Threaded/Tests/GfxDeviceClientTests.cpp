@@ -1,3 +1,4 @@
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 #include "Runtime/Device/Programs/GpuProgram.h"
 #include "Runtime/Device/Programs/ShaderPropertyLookup.h"
@@ -361,6 +362,24 @@ TEST_F(ClientTest, AnEmptyChunkSucceedsWithoutMemoryAndAnEmptyReleaseSendsNothin
     vbo.ReleaseChunk(chunk, 4, 0); // indices reserved, none written
     vbo.DrawChunk(chunk, Binding(), 1, nullptr, nullptr, 0);
     EXPECT_EQ(client.GetCurrentStream().GetWritePosition(), before) << "nothing sent";
+}
+
+// Staged chunk memory is 32-byte aligned for the caller's vertex and index writes, wherever the
+// temporary allocator's free position stands.
+TEST_F(ClientTest, StagedChunkMemoryIsAlignedWhateverTheTemporaryAllocatorHolds)
+{
+    GfxDeviceClient& client = NewClient(kGfxCreateThreaded);
+    DynamicVBO& vbo = client.GetDynamicVBO();
+    for (size_t odd : {1u, 3u, 5u, 17u})
+    {
+        void* before = MallocLabeled(odd, 1, kMemTempAlloc, 0, __FILE__, __LINE__);
+        DynamicVBOChunkHandle chunk;
+        ASSERT_TRUE(vbo.GetChunk(12, 3, 3, kPrimitiveTriangles, chunk));
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(chunk.vertexData) % 32, 0u) << odd;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(chunk.indexData) % 32, 0u) << odd;
+        vbo.ReleaseChunk(chunk, 0, 0);
+        FreeLabeled(before, kMemTempAlloc);
+    }
 }
 
 // Chunks queued by the client are copied and drawn on the worker's dynamic VBO under the ids
@@ -768,6 +787,14 @@ public:
     }
     void SaveStats() override { Log("SaveStats", {}); }
     void RestoreStats() override { Log("RestoreStats", {}); }
+    void CreateConstantBuffer(int32_t nameID, int size) override
+    {
+        Log("CreateConstantBuffer", {double(nameID), double(size)});
+    }
+    void SetStereoTarget(bool right) override { Log("SetStereoTarget", {right ? 1.0 : 0.0}); }
+    void VRDeviceHookA(int value) override { Log("VRDeviceHookA", {double(value)}); }
+    void VRDeviceHookB(int value) override { Log("VRDeviceHookB", {double(value)}); }
+    void VRDeviceHookC(int value) override { Log("VRDeviceHookC", {double(value)}); }
     static GfxThreadableDevice* Create(int) { return NewGfxDevice<ValueLoggingDevice>(); }
 
     std::vector<std::string> log;
@@ -802,6 +829,11 @@ std::vector<std::string> PassThroughSequence(GfxDeviceClient& client)
     client.EndDynamicVBOFrame(9);
     client.ProcessAsyncUploads(2, 16);
     client.SyncAsyncUpload(12, reinterpret_cast<AsyncUploadRequest*>(uintptr_t(0x80)), 77, 4);
+    client.CreateConstantBuffer(21, 64);
+    client.SetStereoTarget(true);
+    client.VRDeviceHookA(-3);
+    client.VRDeviceHookB(4);
+    client.VRDeviceHookC(5);
     client.FinishRendering();
     return static_cast<ValueLoggingDevice&>(*client.GetRealDevice()).log;
 }
@@ -814,7 +846,7 @@ TEST_F(ClientTest, ForwardedOperationsReachTheRealDeviceWithTheirValuesInBothMod
     const std::vector<std::string> directLog = PassThroughSequence(direct);
     const std::vector<std::string> threadedLog = PassThroughSequence(threaded);
     EXPECT_EQ(threadedLog, directLog);
-    ASSERT_EQ(directLog.size(), 16u);
+    ASSERT_EQ(directLog.size(), 21u);
     EXPECT_EQ(directLog[0], "ImmediateBegin " + std::to_string(double(kPrimitiveTriangles)) + " -1.000000");
     EXPECT_EQ(directLog[1], "ImmediateBegin " + std::to_string(double(kPrimitiveQuads)) + " 5.000000");
     EXPECT_EQ(directLog[5], "ImmediateTexCoord 2.000000 0.500000 0.250000 0.125000");
@@ -824,6 +856,10 @@ TEST_F(ClientTest, ForwardedOperationsReachTheRealDeviceWithTheirValuesInBothMod
     EXPECT_EQ(directLog[13], "EndDynamicVBOFrame 9.000000");
     EXPECT_EQ(directLog[14], "ProcessAsyncUploads 2.000000 16.000000");
     EXPECT_EQ(directLog[15], "SyncAsyncUpload 12.000000 128.000000 77.000000 4.000000");
+    EXPECT_EQ(directLog[16], "CreateConstantBuffer 21.000000 64.000000");
+    EXPECT_EQ(directLog[17], "SetStereoTarget 1.000000");
+    EXPECT_EQ(directLog[18], "VRDeviceHookA -3.000000");
+    EXPECT_EQ(directLog[20], "VRDeviceHookC 5.000000");
 }
 
 // Statistics saved on the client come back on restore; built-ins copied from another device
