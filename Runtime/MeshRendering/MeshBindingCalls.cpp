@@ -23,11 +23,12 @@ Mesh& ScriptMesh(ScriptingObjectPtr self)
 }
 
 // Vertex data is refused, with a logged error naming the mesh, when the mesh was not kept readable.
+// Logged as every binding's refusal is: no source file and no object.
 bool CheckReadable(const Mesh& mesh, const char* message)
 {
     if (mesh.IsReadable())
         return true;
-    RADIR_LOG_ERROR_OBJECT(FormatString(message, mesh.GetName()).c_str(), mesh.GetInstanceID());
+    WriteLogEntry(FormatString(message, mesh.GetName()).c_str(), 0, "", 0, kLogModeError, 0);
     return false;
 }
 

@@ -116,9 +116,9 @@ int ScriptKindOf(ScriptingClassPtr klass)
 
 using ScriptMethodMap = std::map<std::string_view, ScriptingMethodPtr>;
 
-// Instance methods of the class and its bases up to RadirEngine.Object, by name; the most
-// derived class's, and within a class the first listed, wins.
-void CollectScriptMethods(ScriptingClassPtr klass, ScriptMethodMap& map)
+// Every instance method of the class and its bases up to RadirEngine.Object, most derived class
+// first, each class's in the runtime's order.
+template<class Visit> void ForEachChainInstanceMethod(ScriptingClassPtr klass, Visit visit)
 {
     ScriptingClassPtr engineObject = GetCoreScriptingClasses().object;
     std::vector<ScriptingMethod> methods;
@@ -129,11 +129,18 @@ void CollectScriptMethods(ScriptingClassPtr klass, ScriptMethodMap& map)
         for (const ScriptingMethod& method : methods)
         {
             if (ScriptingMethodIsInstance(method.method))
-                map.emplace(ScriptingMethodGetName(method.method), method.method);
+                visit(method.method);
         }
         if (current == engineObject)
             break;
     }
+}
+
+// By name: the most derived class's, and within a class the first listed, wins.
+void CollectScriptMethods(ScriptingClassPtr klass, ScriptMethodMap& map)
+{
+    ForEachChainInstanceMethod(
+        klass, [&](ScriptingMethodPtr method) { map.emplace(ScriptingMethodGetName(method), method); });
 }
 
 bool ReturnsEnumerator(ScriptingMethodPtr method)
@@ -259,13 +266,14 @@ MonoScriptCache* BuildScriptCache(ScriptingClassPtr klass, uint32_t key, const O
     }
 
     const CoreScriptingClasses& core = GetCoreScriptingClasses();
+    // The whole chain, not the map: a base class's RPC stays callable by name when a derived
+    // class hides it with a method of the same name.
     if (s_RPCNameRegistrationHook != nullptr && core.rpc != nullptr)
     {
-        for (const auto& [name, method] : map)
-        {
+        ForEachChainInstanceMethod(klass, [&](ScriptingMethodPtr method) {
             if (ScriptingMethodHasAttribute(method, core.rpc))
                 s_RPCNameRegistrationHook(ScriptingMethodGetName(method));
-        }
+        });
     }
     cache->isStateMachineBehaviour
         = core.stateMachineBehaviour != nullptr && ScriptingClassIsSubclassOf(klass, core.stateMachineBehaviour);

@@ -460,10 +460,10 @@ bool ScriptingFieldHasAttribute(ScriptingClassPtr, ScriptingFieldPtr field, Scri
     return field->HasAttribute(attributeClass);
 }
 
-CoreString FormatUnsupportedEnumMessage(ScriptingFieldPtr field)
+CoreString FormatUnsupportedEnumMessage(ScriptingFieldPtr field, ScriptingClassPtr enumClass)
 {
-    return FormatString("Unsupported enum type '%s' used for field '%s' in class '%s'",
-        field->GetType()->GetClass()->GetName(), field->GetName(), field->GetParent()->GetName());
+    return FormatString("Unsupported enum type '%s' used for field '%s' in class '%s'", enumClass->GetName(),
+        field->GetName(), field->GetParent()->GetName());
 }
 
 // Strings and arrays.

@@ -115,7 +115,8 @@ inline bool ScriptingFieldIsPublic(int32_t flags)
     return (flags & 0xF) == 6;
 }
 bool ScriptingFieldHasAttribute(ScriptingClassPtr klass, ScriptingFieldPtr field, ScriptingClassPtr attributeClass);
-CoreString FormatUnsupportedEnumMessage(ScriptingFieldPtr field);
+// The enum is the field's type, or its elements' type for an array or list field.
+CoreString FormatUnsupportedEnumMessage(ScriptingFieldPtr field, ScriptingClassPtr enumClass);
 
 // Strings and arrays.
 ScriptingStringPtr ScriptingStringNew(const char* text);

@@ -118,6 +118,11 @@ TEST_F(MeshScripts, UnreadableMeshesRefuseWithTheirNameAndChangeNothing)
     ASSERT_NE(vertices, nullptr);
     EXPECT_EQ(vertices->GetLength(), 0u);
     EXPECT_TRUE(log.Contains("Not allowed to access vertices on mesh 'Rock'"));
+    // A binding's refusal: an error with no source file and no object.
+    const BindingTests::LogEntries::Entry& refusal = log.Entries().back();
+    EXPECT_EQ(refusal.mode, 1);
+    EXPECT_EQ(refusal.file, "");
+    EXPECT_EQ(refusal.instanceID, 0);
 
     mesh->set_vertices(Vertices(5));
     EXPECT_EQ(Native(mesh)->GetVertexCount(), 3u);

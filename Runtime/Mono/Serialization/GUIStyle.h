@@ -28,8 +28,9 @@ struct GUIStyleState
     template<class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.Transfer(background, "m_Background");
+        // A float colour, marked as a script's colour fields are.
         ScriptColorProxy color {textColor};
-        transfer.Transfer(color, "m_TextColor");
+        transfer.Transfer(color, "m_TextColor", ScriptColorLayout::kNodeMeta);
     }
 };
 

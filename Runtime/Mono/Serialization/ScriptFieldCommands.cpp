@@ -400,7 +400,7 @@ ScriptValueKind ChooseFieldValueKind(ScriptingFieldPtr field, int32_t kind, Scri
             return kScriptValueInt32;
         if (baseKind == kElementUInt8)
             return kScriptValueUInt8;
-        const CoreString message = FormatUnsupportedEnumMessage(field);
+        const CoreString message = FormatUnsupportedEnumMessage(field, typeClass);
         WriteLogEntry(message.c_str(), 0, "", 0, kLogModeError, 0);
         return kScriptValueNone;
     }

@@ -257,7 +257,7 @@ const managed::ImageDefinition kImageA
         PinnedHolder, Invoked, CoroutineHandleDouble, YieldInstructionDouble, WaitForSecondsDouble,
         WaitForFixedUpdateDouble, WaitForEndOfFrameDouble, ScriptedEnumerator, LifecycleScript, BadUpdateScript,
         ThrowingAwakeScript, CoroutineScript, ReceiverScript, MessageShapesScript, RenderHooksScript,
-        SelfDisablingEffectScript, RADIR_SCRIPT_FIELD_TEST_CLASSES>(
+        SelfDisablingEffectScript, RPCBaseScript, RPCHidingScript, RADIR_SCRIPT_FIELD_TEST_CLASSES>(
         "MonoTestsA.dll");
 const managed::ImageDefinition kImageB = managed::MakeImageDefinition<TwinB>("MonoTestsB.dll");
 } // namespace MonoTests

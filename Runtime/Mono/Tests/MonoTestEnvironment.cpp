@@ -21,6 +21,7 @@
 #include "ScriptApi/Math/Matrix4x4.h"
 #include "ScriptApi/Math/RectOffset.h"
 #include "ScriptApi/Math/Vector4.h"
+#include "ScriptApi/Networking/RPC.h"
 #include "ScriptApi/Rendering/Gradient.h"
 #include "ScriptApi/Serialization/ISerializationCallbackReceiver.h"
 
@@ -64,7 +65,7 @@ public:
             = managed::MakeImageDefinition<RadirEngine::Object, RadirEngine::HideFlags, RadirEngine::Vector3,
                 RadirEngine::Quaternion, RadirEngine::RadirException, RadirEngine::Vector4, RadirEngine::Matrix4x4,
                 RadirEngine::Color32, RadirEngine::Color, RadirEngine::ISerializationCallbackReceiver,
-                RadirEngine::AnimationCurve, RadirEngine::Keyframe, RadirEngine::Gradient, RadirEngine::RectOffset>(
+                RadirEngine::AnimationCurve, RadirEngine::Keyframe, RadirEngine::Gradient, RadirEngine::RectOffset, RadirEngine::RPC>(
                 kEngineScriptImageName);
         AddEngineScriptClasses(engineClasses.classes, engineClasses.classCount);
         RegisterEngineScriptImage();

@@ -7,6 +7,7 @@
 #include "Runtime/Mono/DelayedInvokes.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingBindings.h"
+#include "ScriptApi/Networking/RPC.h"
 
 namespace MonoTests
 {
@@ -271,5 +272,18 @@ RADIR_MANAGED_CLASS(MessageShapesScript, MonoBehaviourDouble, "", "MessageShapes
     RADIR_METHOD(OnCollisionExit2D);
     RADIR_METHOD(OnTriggerEnter2D);
     RADIR_METHOD(OnBecameVisible);
+}
+void RPCBaseScript::Ping() { }
+void RPCBaseScript::Pong() { }
+void RPCHidingScript::Ping() { }
+
+RADIR_MANAGED_CLASS(RPCBaseScript, MonoBehaviourDouble, "", "RPCBaseScript")
+{
+    RADIR_METHOD(Ping).Attribute<RadirEngine::RPC>();
+    RADIR_METHOD(Pong).Attribute<RadirEngine::RPC>();
+}
+RADIR_MANAGED_CLASS(RPCHidingScript, RPCBaseScript, "", "RPCHidingScript")
+{
+    RADIR_METHOD(Ping);
 }
 } // namespace MonoTests

@@ -141,4 +141,17 @@ struct SelfDisablingEffectScript : MonoBehaviourDouble
     void OnRenderImage(managed::Object* source, managed::Object* destination);
 };
 RADIR_MANAGED_TYPE(SelfDisablingEffectScript);
+
+// Two RPC methods, one of which the derived class hides with a plain method of the same name.
+struct RPCBaseScript : MonoBehaviourDouble
+{
+    void Ping();
+    void Pong();
+};
+RADIR_MANAGED_TYPE(RPCBaseScript);
+struct RPCHidingScript : RPCBaseScript
+{
+    void Ping();
+};
+RADIR_MANAGED_TYPE(RPCHidingScript);
 } // namespace MonoTests

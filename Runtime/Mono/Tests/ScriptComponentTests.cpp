@@ -436,3 +436,15 @@ TEST(ScriptCacheMethodTable, AnEnumeratorStartIsOnlyTheCoroutineForm)
     DestroyObjectNow(plain);
     DestroyObjectNow(coroutine);
 }
+
+TEST(ScriptCacheMethodTable, RPCNamesComeFromTheWholeClassChain)
+{
+    static std::vector<std::string> names;
+    names.clear();
+    SetRPCRegistrationCallback([](const char* name) { names.emplace_back(name); });
+    MonoBehaviour* hiding = NewDetachedBehaviour("RPCHidingScript");
+    SetRPCRegistrationCallback(nullptr);
+    // The derived Ping is no RPC, but the base's Ping it hides still is.
+    EXPECT_EQ(names, (std::vector<std::string> {"Ping", "Pong"}));
+    DestroyObjectNow(hiding);
+}

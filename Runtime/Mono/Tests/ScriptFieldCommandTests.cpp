@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -57,15 +58,17 @@ TEST(ScriptFields, SmallValuesAlignBaseFieldsComeFirstAndRefusedFieldsAreLeftOut
                                               .Get();
     EXPECT_EQ(WriteScriptFields(script, FieldTestClass("FieldLayoutScript")), expected);
 
-    // The unsupported enum is reported each time a list is built and never serialized.
-    int enumErrors = 0;
-    for (const auto& entry : log.Entries())
+    // The unsupported enum, alone or as an array's elements, is reported by its own name each time
+    // a list is built and never serialized.
+    for (const char* field : {"shortEnum", "shortEnums"})
     {
-        if (entry.message
-            == "Unsupported enum type 'ShortFieldEnum' used for field 'shortEnum' in class 'FieldLayoutScript'")
-            ++enumErrors;
+        const std::string expectedError = std::string("Unsupported enum type 'ShortFieldEnum' used for field '")
+            + field + "' in class 'FieldLayoutScript'";
+        EXPECT_EQ(std::count_if(log.Entries().begin(), log.Entries().end(),
+                      [&](const auto& entry) { return entry.message == expectedError; }),
+            1)
+            << field;
     }
-    EXPECT_EQ(enumErrors, 1);
 
     auto* copy = NewFieldScript<FieldLayoutScript>("FieldLayoutScript");
     EXPECT_EQ(
@@ -145,6 +148,17 @@ TEST(ScriptFields, MathValuesStringsAndWideNumbersRoundTrip)
     EXPECT_EQ(std::memcmp(&viaTree->matrix, &script->matrix, sizeof(script->matrix)), 0);
     EXPECT_EQ(viaTree->tint.b, 0x33);
     EXPECT_EQ(viaTree->precise, 0.25);
+
+    // Math values are found by name whatever type name the stored tree gives them.
+    TypeTree renamed = BuildScriptTree(script, klass);
+    for (TypeTreeIterator node = renamed.Root().FirstChild(); !node.IsNull(); node = node.NextSibling())
+    {
+        if (std::strcmp(node.Name(), "position") == 0)
+            renamed.SetType(node, "Vector3");
+    }
+    auto* viaRenamed = NewFieldScript<FieldValuesScript>("FieldValuesScript");
+    ReadScriptThroughTree(viaRenamed, klass, renamed, bytes);
+    EXPECT_EQ(viaRenamed->position.y, 2.0f);
 
     TypeTree empty;
     {

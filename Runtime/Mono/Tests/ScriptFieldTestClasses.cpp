@@ -77,6 +77,7 @@ RADIR_MANAGED_CLASS(FieldLayoutScript, FieldBaseScript, "", "FieldLayoutScript")
     RADIR_FIELD(intEnum);
     RADIR_FIELD(byteEnum);
     RADIR_FIELD(box);
+    RADIR_FIELD(shortEnums);
 }
 
 RADIR_MANAGED_CLASS(FieldValuesScript, MonoBehaviourDouble, "", "FieldValuesScript")

@@ -62,6 +62,7 @@ struct FieldLayoutScript : FieldBaseScript
     IntFieldEnum intEnum;
     ByteFieldEnum byteEnum;
     FieldGenericBoxDefinition* box; // generic, refused
+    managed::ArrayOf<ShortFieldEnum>* shortEnums; // unsupported elements
 };
 RADIR_MANAGED_TYPE(FieldLayoutScript);
 

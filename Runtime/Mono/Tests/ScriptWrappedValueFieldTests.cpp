@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace MonoTests
@@ -56,6 +57,19 @@ protected:
     ScriptingClassPtr m_Class = FieldTestClass("FieldWrappedScript");
 };
 } // namespace
+
+// A style's node marks: its float colours as every script colour is marked, and the alignments
+// after the name and after each pair of flags.
+TEST_F(ScriptWrappedValues, StyleTreesMarkTheirColoursAndAlignAfterTheirFlags)
+{
+    auto* script = NewFieldScript<FieldWrappedScript>("FieldWrappedScript");
+    const std::string tree = DescribeTree(BuildScriptTree(script, m_Class));
+    for (const char* line : {"2 m_Name string v1 m2048 aligned\n", "3 m_TextColor ColorRGBA v1 m2099200\n",
+             "4 r float v1 m2099201\n", "2 m_RichText bool v1 m2048 aligned\n",
+             "2 m_ContentOffset Vector2f v1 m2099200\n", "2 m_StretchHeight bool v1 m2048 aligned\n"})
+        EXPECT_NE(tree.find(std::string("\n") + line), std::string::npos) << line;
+    EXPECT_EQ(tree.find("m_TextColor ColorRGBA v1 m2048\n"), std::string::npos) << tree;
+}
 
 TEST_F(ScriptWrappedValues, NullFieldsWriteDefaultValuesAndStayNullReadingFillsThem)
 {
@@ -243,3 +257,4 @@ TEST(ScriptFields, StructCallbacksRunOnTheStructInPlace)
     EXPECT_EQ(script->point.afterCalls, 1);
 }
 } // namespace MonoTests
+
