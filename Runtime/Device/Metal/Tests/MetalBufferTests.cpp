@@ -113,8 +113,8 @@ TEST_F(MetalDeviceTest, UploadsAreCountedForTheirBufferKind)
     m_Device->DeleteBuffer(vertices);
 }
 
-// Buffer records and vertex declarations are the device's memory, not the global new's.
-TEST_F(MetalDeviceTest, BuffersAndDeclarationsAreCountedUnderTheDeviceLabel)
+// Buffer and surface records and vertex declarations are the device's memory, not the global new's.
+TEST_F(MetalDeviceTest, BuffersSurfacesAndDeclarationsAreCountedUnderTheDeviceLabel)
 {
     EnsureMemoryManagerReady();
     const MemoryManager& memory = GetMemoryManager();
@@ -124,9 +124,11 @@ TEST_F(MetalDeviceTest, BuffersAndDeclarationsAreCountedUnderTheDeviceLabel)
     VertexChannelsLayout layout;
     layout.channels[0] = ChannelInfo {0, 0, kVertexFormatFloat, 3};
     VertexDeclaration* declaration = m_Device->GetVertexDeclaration(layout);
+    RenderSurfaceBase* surface = m_Device->AllocRenderSurface(true);
     for (const void* record : {static_cast<const void*>(indices), static_cast<const void*>(vertices),
-             static_cast<const void*>(declaration)})
+             static_cast<const void*>(declaration), static_cast<const void*>(surface)})
         EXPECT_EQ(memory.GetAllocatorContainingPtr(record), memory.GetAllocator(kMemGfxDevice));
+    m_Device->DeallocRenderSurface(surface);
     m_Device->DeleteBuffer(indices);
     m_Device->DeleteBuffer(vertices);
 }
