@@ -47,6 +47,7 @@ void FillMetalCaps(mtl::Device& device)
     caps.fullVersionText = "Metal";
     caps.shaderLevel = 30;
     caps.shaderFeatureBits = 134;
+    caps.gl.hasVertexTextures = true;
     caps.maxAnisotropy = 16;
     caps.maxTextureImageUnits = 16;
     caps.maxTextureCoords = 16;

@@ -1,3 +1,4 @@
+#include "Runtime/CoreServices/Memory/LabelledNew.h"
 #include "Runtime/Device/DynamicVBO.h"
 #include "Runtime/Device/Metal/BufferMetalImpl.h"
 #include "Runtime/Device/Metal/GfxDeviceMetal.h"
@@ -6,14 +7,14 @@
 
 IndexBuffer* GfxDeviceMetal::CreateIndexBuffer()
 {
-    auto* buffer = new BufferMetalImpl<IndexBuffer>(GetMetalState().device);
+    auto* buffer = NewLabelled<BufferMetalImpl<IndexBuffer>>(kMemGfxDevice, GetMetalState().device);
     LinkBuffer(buffer);
     return buffer;
 }
 
 VertexBuffer* GfxDeviceMetal::CreateVertexBuffer()
 {
-    auto* buffer = new BufferMetalImpl<VertexBuffer>(GetMetalState().device);
+    auto* buffer = NewLabelled<BufferMetalImpl<VertexBuffer>>(kMemGfxDevice, GetMetalState().device);
     LinkBuffer(buffer);
     return buffer;
 }
@@ -90,7 +91,10 @@ void GfxDeviceMetal::DeleteBuffer(GfxBuffer* buffer)
     if (buffer == nullptr)
         return;
     UnlinkBuffer(buffer);
-    delete buffer;
+    if (buffer->kind == kGfxBufferIndex)
+        DeleteLabelled(static_cast<BufferMetalImpl<IndexBuffer>*>(buffer), kMemGfxDevice);
+    else
+        DeleteLabelled(static_cast<BufferMetalImpl<VertexBuffer>*>(buffer), kMemGfxDevice);
 }
 
 void GfxDeviceMetal::SetBufferName(GfxBuffer* buffer, const char* name)

@@ -1,4 +1,4 @@
-#include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Memory/LabelledNew.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/Metal/GfxDeviceMetal.h"
 #include "Runtime/Device/Metal/MetalHostHooks.h"
@@ -143,7 +143,7 @@ void GfxDeviceMetal::DestroyRenderSurfacePlatform(RenderSurfaceBase* surface, in
 
 RenderSurfaceBase* GfxDeviceMetal::AllocRenderSurface(bool color)
 {
-    RenderSurfaceMetal* surface = new RenderSurfaceMetal();
+    RenderSurfaceMetal* surface = NewLabelled<RenderSurfaceMetal>(kMemGfxDevice);
     surface->depth = 1;
     surface->isColor = color;
     return surface;
@@ -151,7 +151,7 @@ RenderSurfaceBase* GfxDeviceMetal::AllocRenderSurface(bool color)
 
 void GfxDeviceMetal::DeallocRenderSurface(RenderSurfaceBase* surface)
 {
-    delete AsMetalSurface(surface);
+    DeleteLabelled(AsMetalSurface(surface), kMemGfxDevice);
 }
 
 void GfxDeviceMetal::CopyRenderSurfaceDesc(RenderSurfaceBase* destination, const RenderSurfaceBase* source)

@@ -10,17 +10,22 @@ namespace
 const char kFinalBlitSource[] = R"(#include <metal_stdlib>
 using namespace metal;
 
+struct BlitVertexIn
+{
+    float4 quad [[attribute(0)]];
+};
+
 struct BlitVertexOut
 {
     float4 position [[position]];
     float2 uv;
 };
 
-vertex BlitVertexOut vprog(const device float4* quad [[buffer(0)]], uint vid [[vertex_id]])
+vertex BlitVertexOut vprog(BlitVertexIn in [[stage_in]])
 {
     BlitVertexOut out;
-    out.position = float4(quad[vid].xy, 0.0, 1.0);
-    out.uv = quad[vid].zw;
+    out.position = float4(in.quad.xy, 0.0, 1.0);
+    out.uv = in.quad.zw;
     return out;
 }
 

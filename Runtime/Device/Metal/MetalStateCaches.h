@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/MetalFake/MetalDevice.h"
+#include "Runtime/CoreServices/Memory/LabelledNew.h"
 #include "Runtime/Device/DeviceStateDescs.h"
 #include "Runtime/Device/VertexChannelBinding.h"
 #include "Runtime/Device/VertexDeclaration.h"
@@ -30,9 +31,12 @@ public:
 protected:
     VertexDeclaration* CreateVertexDeclaration(const VertexChannelsLayout& layout) override
     {
-        return new VertexDeclarationMetal(layout);
+        return NewLabelled<VertexDeclarationMetal>(kMemGfxDevice, layout);
     }
-    void DestroyVertexDeclaration(VertexDeclaration* declaration) override { delete declaration; }
+    void DestroyVertexDeclaration(VertexDeclaration* declaration) override
+    {
+        DeleteLabelled(static_cast<VertexDeclarationMetal*>(declaration), kMemGfxDevice);
+    }
 };
 
 // Everything a Metal pipeline state bakes in, compared bytewise: built zero-filled, since the

@@ -28,6 +28,7 @@ TEST_F(MetalDeviceTest, CreationPrintsTheScreenAndCapsAndInstallsTheProgramFacto
     EXPECT_STREQ(caps.driverVersionText.c_str(), "Metal");
     EXPECT_EQ(caps.shaderLevel, 30);
     EXPECT_EQ(caps.maxRenderTargets, 4);
+    EXPECT_TRUE(caps.gl.hasVertexTextures) << "Metal programs sample textures in the vertex stage";
     EXPECT_EQ(caps.msaaSampleMasks[0], (1 << 2) | (1 << 4)) << "the stand-in supports 2 and 4 samples";
     EXPECT_TRUE(caps.renderLoopFlag) << "opaque objects need no front-to-back sort";
     EXPECT_EQ(m_Device->GetRenderer(), kGfxRendererMetal);

@@ -1,3 +1,4 @@
+#include "Runtime/CoreServices/Tests/MemoryTestHelpers.h"
 #include "Runtime/Device/Metal/BufferMetalImpl.h"
 #include "Runtime/Device/Metal/Tests/MetalTestDevice.h"
 
@@ -108,6 +109,26 @@ TEST_F(MetalDeviceTest, UploadsAreCountedForTheirBufferKind)
     EXPECT_EQ(stats.vertexBufferUploadBytes, 48) << "a write counts the whole buffer";
     m_Device->SetBufferName(vertices, "Quads");
     EXPECT_EQ(CopiesOf(vertices).CurrentBuffer()->label, "Quads");
+    m_Device->DeleteBuffer(indices);
+    m_Device->DeleteBuffer(vertices);
+}
+
+// Buffer and surface records and vertex declarations are the device's memory, not the global new's.
+TEST_F(MetalDeviceTest, BuffersSurfacesAndDeclarationsAreCountedUnderTheDeviceLabel)
+{
+    EnsureMemoryManagerReady();
+    const MemoryManager& memory = GetMemoryManager();
+    ASSERT_NE(memory.GetAllocator(kMemGfxDevice), memory.GetAllocator(kMemNewDelete));
+    IndexBuffer* indices = m_Device->CreateIndexBuffer();
+    VertexBuffer* vertices = m_Device->CreateVertexBuffer();
+    VertexChannelsLayout layout;
+    layout.channels[0] = ChannelInfo {0, 0, kVertexFormatFloat, 3};
+    VertexDeclaration* declaration = m_Device->GetVertexDeclaration(layout);
+    RenderSurfaceBase* surface = m_Device->AllocRenderSurface(true);
+    for (const void* record : {static_cast<const void*>(indices), static_cast<const void*>(vertices),
+             static_cast<const void*>(declaration), static_cast<const void*>(surface)})
+        EXPECT_EQ(memory.GetAllocatorContainingPtr(record), memory.GetAllocator(kMemGfxDevice));
+    m_Device->DeallocRenderSurface(surface);
     m_Device->DeleteBuffer(indices);
     m_Device->DeleteBuffer(vertices);
 }

@@ -3,6 +3,7 @@
 #include "Runtime/Device/Metal/Tests/MetalTestDevice.h"
 
 #include <cstring>
+#include <string>
 
 class MetalFinalBlitTest : public MetalDeviceTest
 {
@@ -72,6 +73,10 @@ TEST_F(MetalFinalBlitTest, TheBackBufferIsDrawnOverTheWholeDrawableTopLeftFirst)
     EXPECT_FALSE(pipeline.colorAttachments[0].blendingEnabled);
     EXPECT_EQ(pipeline.vertexDescriptor.layouts[0].stride, 16);
     EXPECT_EQ(pipeline.vertexDescriptor.attributes[0].format, mtl::kVertexFloat4);
+    // The vertex function reads the quad through that descriptor, as a stage input at attribute 0.
+    const std::string source = GetMetalFinalBlitSource();
+    EXPECT_NE(source.find("[[attribute(0)]]"), std::string::npos) << source;
+    EXPECT_NE(source.find("vprog(BlitVertexIn in [[stage_in]])"), std::string::npos) << source;
     ASSERT_EQ(Commands().presented.size(), 1u);
 }
 
