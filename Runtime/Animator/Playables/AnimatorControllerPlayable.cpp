@@ -413,7 +413,7 @@ void AnimatorControllerPlayable::Evaluate(
     const PlayableEvaluationContext& context, const PlayableEvaluationInput& input, PlayableEvaluationOutput** output)
 {
     EvaluateInputsInOrder(*this, context, input, output);
-    m_GraphLines.Record(*this);
+    m_GraphLines.RecordIfChanged(*this);
     const ControllerConstant* constant = m_Memory.controllerConstant;
     if (m_Controller == nullptr || constant == nullptr || m_Memory.controllerState == nullptr)
         return;

@@ -153,7 +153,7 @@ private:
     StateMixerEntry* m_StateMixerTable = nullptr;
     uint32_t m_StateMachineCount = 0;
     animrt::memory::Allocator* m_GraphAllocator = nullptr;
-    // Recorded by each evaluation, asked for before the next frame's walks.
+    // Recorded by an evaluation after the graph changed, asked for before the next frame's walks.
     PlayableGraphLines m_GraphLines;
     // The muscle constants of the controller's clips, by clip id, for the blend-tree lengths.
     dynamic_array<const ClipMuscleConstant*> m_ClipConstants {kMemAnimation};
