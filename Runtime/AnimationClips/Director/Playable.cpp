@@ -8,6 +8,8 @@
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 
+std::atomic<uint32_t> Playable::s_ConnectionEpoch {0};
+
 Playable::Playable()
     : m_Connections(GetPlayableConnectionPool().Acquire(0))
 {
@@ -156,6 +158,7 @@ void Playable::ReleaseScriptHandle()
 bool Playable::SetInputConnection(Playable* source, int port)
 {
     dynamic_array<PlayablePort>& inputs = m_Connections->inputs;
+    CountConnectionChange();
     if (port >= 0)
     {
         if (port >= int(inputs.size()))
@@ -213,6 +216,7 @@ void Playable::DisconnectInput(int port)
         RADIR_LOG_ERROR(FormatString("Attempt to disconnect invalid input (%d)", port).c_str());
         return;
     }
+    CountConnectionChange();
     PlayablePort& input = m_Connections->inputs[port];
     if (IsPlayableNode(input.node) && input.node->GetOutputCount() > 0)
         input.node->m_Connections->outputs[0].node = nullptr;
@@ -228,6 +232,7 @@ void Playable::ClearInputs()
     fresh->outputs.assign(m_Connections->outputs.begin(), m_Connections->outputs.end());
     GetPlayableConnectionPool().ReleaseRecord(m_Connections);
     m_Connections = fresh;
+    CountConnectionChange();
 }
 
 void Playable::Release()
@@ -246,6 +251,7 @@ void Playable::ForgetOutput(const Playable* target)
 
 void Playable::ForgetNode(const Playable* other)
 {
+    CountConnectionChange();
     for (dynamic_array<PlayablePort>* ports : {&m_Connections->inputs, &m_Connections->outputs})
     {
         for (PlayablePort& port : *ports)
@@ -258,6 +264,7 @@ void Playable::ForgetNode(const Playable* other)
 
 void Playable::DetachFromGraph()
 {
+    CountConnectionChange();
     for (PlayablePort& input : m_Connections->inputs)
     {
         if (IsPlayableNode(input.node))

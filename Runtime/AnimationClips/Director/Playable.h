@@ -4,6 +4,7 @@
 #include "Runtime/AnimationClips/Director/PlayableFrameInfo.h"
 #include "Runtime/Mono/ScriptingTypes.h"
 
+#include <atomic>
 #include <cstdint>
 
 class DirectorPlayer;
@@ -74,6 +75,9 @@ public:
     const PlayablePort& GetInputPort(int port) const { return m_Connections->inputs[port]; }
     const PlayablePort& GetOutputPort(int port) const { return m_Connections->outputs[port]; }
     const PlayableConnections& GetConnections() const { return *m_Connections; }
+    // Counts every change of any node's input ports, in any graph: what a walk recorded of a
+    // graph's shape holds while the count stays.
+    static uint32_t GetConnectionEpoch() { return s_ConnectionEpoch.load(std::memory_order_relaxed); }
 
     ScriptingObjectPtr GetScriptObject() const { return m_ScriptObject; }
     void ClearScriptObject() { m_ScriptObject = nullptr; }
@@ -95,6 +99,9 @@ protected:
 private:
     void InvokeFrameCallback(int callback, const PlayableFrameInfo& frame, ScriptingObjectPtr playerData);
     void ForgetOutput(const Playable* target);
+    static void CountConnectionChange() { s_ConnectionEpoch.fetch_add(1, std::memory_order_relaxed); }
+
+    static std::atomic<uint32_t> s_ConnectionEpoch;
 
     ScriptingObjectPtr m_ScriptObject = nullptr;
     PlayableConnections* m_Connections = nullptr;

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 using animrt::memory::AllocateElements;
@@ -17,6 +18,8 @@ namespace
 {
 constexpr uint32_t kFrameHeaderWords = 2;
 constexpr uint32_t kKeyWords = 5;
+
+typedef float Lanes __attribute__((vector_size(16)));
 
 float WordAsFloat(uint32_t word)
 {
@@ -207,9 +210,26 @@ void EvaluateClip(const Clip& clip, float time, ClipMemory& memory, ClipOutput& 
     if (dense.m_CurveCount != 0)
     {
         const DenseClipFrames frames = SampleDenseClipFrames(dense, time);
+        // The two frames' rows in one pass, four curves at a time: each lane computes what the
+        // single-curve form does, in the same order.
+        const uint32_t count = dense.m_CurveCount;
+        const float* samples = dense.m_SampleArray.begin();
+        const float* from = samples + size_t(frames.frame0) * count;
+        const float* to = samples + size_t(frames.frame1) * count;
         float* denseValues = values + streamedCount;
-        for (uint32_t i = 0; i < dense.m_CurveCount; ++i)
-            denseValues[i] = DenseValue(dense, frames, i);
+        const float fraction = frames.fraction;
+        const Lanes fractions = {fraction, fraction, fraction, fraction};
+        uint32_t i = 0;
+        for (; i + 4 <= count; i += 4)
+        {
+            Lanes p, q;
+            std::memcpy(&p, from + i, sizeof(p));
+            std::memcpy(&q, to + i, sizeof(q));
+            const Lanes r = p + fractions * (q - p);
+            std::memcpy(denseValues + i, &r, sizeof(r));
+        }
+        for (; i < count; ++i)
+            denseValues[i] = from[i] + fraction * (to[i] - from[i]);
     }
     float* constantValues = values + streamedCount + dense.m_CurveCount;
     const uint32_t constantCount = std::min(memory.m_ConstantCount, clip.m_ConstantClip.data.count);

@@ -2,6 +2,7 @@
 
 #include "Runtime/AnimationCore/Evaluation/QuaternionMath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -89,6 +90,47 @@ void ValueArrayMaskedCopy(const ValueArray& source, ValueArray& destination, con
     CopyFlagged(source.m_PositionValues, destination.m_PositionValues, mask.m_PositionValues);
     CopyFlagged(source.m_QuaternionValues, destination.m_QuaternionValues, mask.m_QuaternionValues);
     CopyFlagged(source.m_ScaleValues, destination.m_ScaleValues, mask.m_ScaleValues);
+}
+
+namespace
+{
+template<class T>
+void InvertAndCopyFlagged(const BlobArray<T>* source, BlobArray<T>& destination, BlobArray<uint8_t>& mask)
+{
+    uint8_t* flag = mask.begin();
+    const uint32_t count = mask.count;
+    uint32_t i = 0;
+    if (source != nullptr)
+    {
+        // Resolved once: a store through an offset pointer could change the offsets.
+        T* to = destination.begin();
+        const T* from = source->begin();
+        for (const uint32_t both = std::min(count, destination.count); i < both; ++i)
+        {
+            flag[i] = uint8_t(flag[i] ^ 1);
+            if (flag[i] != 0)
+                to[i] = from[i];
+        }
+    }
+    for (; i < count; ++i)
+        flag[i] = uint8_t(flag[i] ^ 1);
+}
+
+template<class T> const BlobArray<T>* ArrayOf(const ValueArray* values, BlobArray<T> ValueArray::*member)
+{
+    return values != nullptr ? &(values->*member) : nullptr;
+}
+} // namespace
+
+void ValueArrayInvertMaskAndCopy(const ValueArray* source, ValueArray& destination, ValueArrayMask& mask)
+{
+    InvertAndCopyFlagged(ArrayOf(source, &ValueArray::m_IntValues), destination.m_IntValues, mask.m_IntValues);
+    InvertAndCopyFlagged(ArrayOf(source, &ValueArray::m_FloatValues), destination.m_FloatValues, mask.m_FloatValues);
+    InvertAndCopyFlagged(
+        ArrayOf(source, &ValueArray::m_PositionValues), destination.m_PositionValues, mask.m_PositionValues);
+    InvertAndCopyFlagged(
+        ArrayOf(source, &ValueArray::m_QuaternionValues), destination.m_QuaternionValues, mask.m_QuaternionValues);
+    InvertAndCopyFlagged(ArrayOf(source, &ValueArray::m_ScaleValues), destination.m_ScaleValues, mask.m_ScaleValues);
 }
 
 void ValueArrayBlendAccumulate(ValueArray& output, ValueArrayWeight& weights, ValueArrayMask& outputMask,

@@ -13,6 +13,10 @@
 // destination = source where the mask is set.
 void ValueArrayMaskedCopy(const ValueArray& source, ValueArray& destination, const ValueArrayMask& mask);
 
+// In one pass: every flag of the mask inverted, then destination = source (when not null) where
+// the inverted flag is set. As InvertValueMask followed by ValueArrayMaskedCopy.
+void ValueArrayInvertMaskAndCopy(const ValueArray* source, ValueArray& destination, ValueArrayMask& mask);
+
 // Adds input with weight w to the running mix in output. outputMask marks the elements already
 // started; weights holds their summed weight (ints: the largest weight so far, which wins).
 void ValueArrayBlendAccumulate(ValueArray& output, ValueArrayWeight& weights, ValueArrayMask& outputMask,

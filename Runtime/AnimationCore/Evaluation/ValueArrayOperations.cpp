@@ -263,6 +263,15 @@ void InvertValueMask(ValueArrayMask& mask)
     });
 }
 
+bool IsValueMaskFull(const ValueArrayMask& mask)
+{
+    bool full = true;
+    ForEachMaskedArray(mask, [&](const BlobArray<uint8_t>& flags) {
+        full = full && std::all_of(flags.begin(), flags.end(), [](uint8_t flag) { return flag != 0; });
+    });
+    return full;
+}
+
 ValueArrayWeight* CreateValueArrayWeight(const ValueArrayConstant& constant, Allocator& allocator)
 {
     ValueArrayWeight* weight = CreateMaskShaped<ValueArrayWeight>(constant, allocator, 1.0f);

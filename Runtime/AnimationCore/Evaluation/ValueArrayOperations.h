@@ -41,6 +41,8 @@ void ClearValueMask(ValueArrayMask& mask);
 void CopyValueMask(ValueArrayMask& destination, const ValueArrayMask& source);
 void AndValueMask(ValueArrayMask& destination, const ValueArrayMask& source);
 void InvertValueMask(ValueArrayMask& mask);
+// Every flag of the five masked kinds set (an empty mask is full).
+bool IsValueMaskFull(const ValueArrayMask& mask);
 
 // Every weight 0.
 ValueArrayWeight* CreateValueArrayWeight(const ValueArrayConstant& constant, animrt::memory::Allocator& allocator);

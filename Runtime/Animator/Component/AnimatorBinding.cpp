@@ -304,8 +304,10 @@ void Animator::AttachControllerPlayable()
                 if (layer == nullptr)
                     continue;
                 layer->affectsRootMotion = values.layerRootMotionFlags != nullptr ? values.layerRootMotionFlags[i] : 1;
-                layer->valueMask
+                // A mask that keeps every value is no mask: the evaluation skips it every frame.
+                const ValueArrayMask* mask
                     = set.layerMasks != nullptr && uint32_t(i) < set.layerCount ? set.layerMasks[i] : nullptr;
+                layer->valueMask = mask != nullptr && !IsValueMaskFull(*mask) ? mask : nullptr;
             }
         }
     }

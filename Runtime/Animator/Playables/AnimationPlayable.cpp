@@ -204,9 +204,7 @@ void BeginRootEvaluation(
 void EndRootEvaluation(
     const PlayableEvaluationContext& context, const PlayableEvaluationInput& input, PlayableEvaluationOutput& output)
 {
-    InvertValueMask(*output.valuesMask);
-    if (context.defaultValues != nullptr)
-        ValueArrayMaskedCopy(*context.defaultValues, *output.values, *output.valuesMask);
+    ValueArrayInvertMaskAndCopy(context.defaultValues, *output.values, *output.valuesMask);
     if ((context.rootMotion == 0 && context.humanoid == 0) || output.motion == nullptr)
         return;
     RootMotionOutput& motion = *output.motion;

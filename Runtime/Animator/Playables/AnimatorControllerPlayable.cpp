@@ -76,6 +76,17 @@ void CopyEvaluatedParameter(
         break;
     }
 }
+// The bytes a chained allocator has handed out, alignment included; a block left for the next
+// counts whole.
+size_t UsedBytes(const animrt::memory::ChainedAllocator& allocator)
+{
+    size_t bytes = 0;
+    for (const auto* block = allocator.GetHead(); block != nullptr; block = block->next)
+    {
+        bytes += block == allocator.GetTail() ? size_t(allocator.GetCursor() - block->dataStart) : block->usableSize;
+    }
+    return bytes;
+}
 } // namespace
 
 void EvaluateInputsInOrder(AnimationPlayable& playable, const PlayableEvaluationContext& context,
@@ -130,27 +141,50 @@ void AnimatorControllerPlayable::RebuildControllerMemory()
         m_Memory.controllerConstant = constant;
         if (constant != nullptr)
         {
-            m_Memory.controllerInput = CreateControllerFrameInput(*constant, *m_GraphAllocator);
-            m_Memory.controllerState = CreateControllerState(*constant, *m_GraphAllocator);
-            m_Memory.controllerScratch = CreateControllerScratch(*constant, *m_GraphAllocator);
+            // Made once to learn their size, then again into one block of it.
+            {
+                animrt::memory::ChainedAllocator measure;
+                CreateControllerRecords(*constant, measure);
+                m_RecordBytes = UsedBytes(measure);
+            }
+            m_RecordAllocator.Reserve(m_RecordBytes);
+            CreateControllerRecords(*constant, m_RecordAllocator);
             m_Memory.compactedSize = 0;
-            CreateControllerStateMachineRecords();
         }
     }
     BuildGraph();
 }
 
-void AnimatorControllerPlayable::CreateControllerStateMachineRecords()
+void AnimatorControllerPlayable::CreateControllerRecords(
+    const ControllerConstant& constant, animrt::memory::Allocator& allocator)
+{
+    m_Memory.controllerInput = CreateControllerFrameInput(constant, allocator);
+    m_Memory.controllerState = CreateControllerState(constant, allocator);
+    m_Memory.controllerScratch = CreateControllerScratch(constant, allocator);
+    CreateControllerStateMachineRecords(allocator);
+}
+
+void AnimatorControllerPlayable::CreateControllerStateMachineRecords(animrt::memory::Allocator& allocator)
 {
     const ControllerConstant& constant = *m_Memory.controllerConstant;
     ControllerScratch& scratch = *m_Memory.controllerScratch;
     for (uint32_t k = 0; k < scratch.m_StateMachineCount; ++k)
     {
         const StateMachineConstant& machine = *constant.m_StateMachineArray[k];
-        scratch.m_StateMachineScratch[k]
-            = CreateStateMachineWorkspace(machine, GetLargestLeafCount(machine), *m_GraphAllocator);
-        scratch.m_StateMachineOutput[k] = CreateStateMachineOutput(*m_GraphAllocator);
+        scratch.m_StateMachineScratch[k] = CreateStateMachineWorkspace(machine, GetLargestLeafCount(machine), allocator);
+        scratch.m_StateMachineOutput[k] = CreateStateMachineOutput(allocator);
     }
+}
+
+void AnimatorControllerPlayable::PrefetchControllerRecords() const
+{
+    const animrt::memory::ChainedAllocator::Block* block = m_RecordAllocator.GetHead();
+    if (block == nullptr)
+        return;
+    constexpr size_t kLine = 64;
+    const size_t bytes = std::min(m_RecordBytes, block->usableSize);
+    for (size_t offset = 0; offset < bytes; offset += kLine)
+        __builtin_prefetch(block->dataStart + offset);
 }
 
 void AnimatorControllerPlayable::DestroyControllerStateMachineRecords()
@@ -159,9 +193,8 @@ void AnimatorControllerPlayable::DestroyControllerStateMachineRecords()
     for (uint32_t k = 0; scratch != nullptr && k < scratch->m_StateMachineCount; ++k)
     {
         DestroyStateMachineWorkspace(
-            static_cast<StateMachineWorkspace*>(scratch->m_StateMachineScratch[k]), *m_GraphAllocator);
-        DestroyStateMachineOutput(
-            static_cast<StateMachineOutput*>(scratch->m_StateMachineOutput[k]), *m_GraphAllocator);
+            static_cast<StateMachineWorkspace*>(scratch->m_StateMachineScratch[k]), m_RecordAllocator);
+        DestroyStateMachineOutput(static_cast<StateMachineOutput*>(scratch->m_StateMachineOutput[k]), m_RecordAllocator);
         scratch->m_StateMachineScratch[k] = nullptr;
         scratch->m_StateMachineOutput[k] = nullptr;
     }
@@ -171,13 +204,15 @@ void AnimatorControllerPlayable::ResetControllerMemoryRecords()
 {
     if (m_GraphAllocator == nullptr)
         return;
-    DestroyControllerFrameInput(m_Memory.controllerInput, *m_GraphAllocator);
+    DestroyControllerFrameInput(m_Memory.controllerInput, m_RecordAllocator);
     if (m_Memory.compactedSize != 0)
         m_GraphAllocator->Deallocate(m_Memory.controllerState);
     else
-        DestroyControllerState(m_Memory.controllerState, *m_GraphAllocator);
+        DestroyControllerState(m_Memory.controllerState, m_RecordAllocator);
     DestroyControllerStateMachineRecords();
-    DestroyControllerScratch(m_Memory.controllerScratch, *m_GraphAllocator);
+    DestroyControllerScratch(m_Memory.controllerScratch, m_RecordAllocator);
+    m_RecordAllocator.Reset();
+    m_RecordBytes = 0;
     m_Memory.controllerConstant = nullptr;
     m_Memory.controllerInput = nullptr;
     m_Memory.controllerState = nullptr;
@@ -379,6 +414,7 @@ void AnimatorControllerPlayable::PrepareFrameUpdate(const PlayableFrameInfo& fra
     if (m_Controller == nullptr || GetLayerMixer() == nullptr || m_Memory.controllerState == nullptr)
         return;
     m_GraphLines.Prefetch();
+    PrefetchControllerRecords();
     CheckControllerConstant();
     if (m_Memory.controllerState == nullptr || m_Memory.controllerState->m_InPlayback)
         return;
@@ -413,7 +449,7 @@ void AnimatorControllerPlayable::Evaluate(
     const PlayableEvaluationContext& context, const PlayableEvaluationInput& input, PlayableEvaluationOutput** output)
 {
     EvaluateInputsInOrder(*this, context, input, output);
-    m_GraphLines.Record(*this);
+    m_GraphLines.RecordIfChanged(*this);
     const ControllerConstant* constant = m_Memory.controllerConstant;
     if (m_Controller == nullptr || constant == nullptr || m_Memory.controllerState == nullptr)
         return;
@@ -556,7 +592,8 @@ void AnimatorControllerPlayable::CompactControllerMemory(animrt::memory::Allocat
         return; // keeps the piecewise state
     std::memcpy(block, blob.data(), blob.size());
     m_Memory.compactedSize = blob.size();
-    DestroyControllerState(m_Memory.controllerState, *m_GraphAllocator);
+    // Its piecewise memory stays in the record block until the block goes.
+    DestroyControllerState(m_Memory.controllerState, m_RecordAllocator);
     m_Memory.controllerState = static_cast<ControllerState*>(block);
 }
 
@@ -581,7 +618,7 @@ void AnimatorControllerPlayable::RestoreControllerMemory(
         if (m_Memory.compactedSize != 0)
             m_GraphAllocator->Deallocate(m_Memory.controllerState);
         else
-            DestroyControllerState(m_Memory.controllerState, *m_GraphAllocator);
+            DestroyControllerState(m_Memory.controllerState, m_RecordAllocator);
         block = fresh;
     }
     std::memcpy(block, blob.data(), blob.size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/AnimationCore/Memory/ChainedAllocator.h"
 #include "Runtime/Animator/Playables/AnimationPlayable.h"
 #include "Runtime/Animator/Playables/AnimatorStateInfoRecord.h"
 #include "Runtime/Animator/Playables/PlayableGraphLines.h"
@@ -135,7 +136,12 @@ private:
 
     void BuildGraph();
     void ResetControllerMemoryRecords();
-    void CreateControllerStateMachineRecords();
+    // The frame input, state, scratch and every state machine's workspace and output, from the
+    // allocator given.
+    void CreateControllerRecords(const ControllerConstant& constant, animrt::memory::Allocator& allocator);
+    void CreateControllerStateMachineRecords(animrt::memory::Allocator& allocator);
+    // Asks for the lines of the record block, ahead of a frame's state machine step.
+    void PrefetchControllerRecords() const;
     void DestroyControllerStateMachineRecords();
     void FreeStateMixerTable();
     void RefreshClipConstants();
@@ -153,7 +159,12 @@ private:
     StateMixerEntry* m_StateMixerTable = nullptr;
     uint32_t m_StateMachineCount = 0;
     animrt::memory::Allocator* m_GraphAllocator = nullptr;
-    // Recorded by each evaluation, asked for before the next frame's walks.
+    // The records a frame's state machine step walks, one after the other in one block of their
+    // size: apart on the heap they cost one dependent miss after the other with many Animators.
+    // Freed whole (Reset) with the controller's memory; a compacted state lives elsewhere.
+    animrt::memory::ChainedAllocator m_RecordAllocator;
+    size_t m_RecordBytes = 0;
+    // Recorded by an evaluation after the graph changed, asked for before the next frame's walks.
     PlayableGraphLines m_GraphLines;
     // The muscle constants of the controller's clips, by clip id, for the blend-tree lengths.
     dynamic_array<const ClipMuscleConstant*> m_ClipConstants {kMemAnimation};

@@ -4,8 +4,16 @@
 
 void PlayableGraphLines::Record(const Playable& root)
 {
+    m_Epoch = Playable::GetConnectionEpoch();
+    m_Recorded = true;
     m_Count = 0;
     RecordInputs(root.GetConnections());
+}
+
+void PlayableGraphLines::RecordIfChanged(const Playable& root)
+{
+    if (!m_Recorded || m_Epoch != Playable::GetConnectionEpoch())
+        Record(root);
 }
 
 void PlayableGraphLines::RecordNode(const Playable& node)

@@ -17,6 +17,9 @@ public:
 
     // Depth first from the root's inputs; stops when full.
     void Record(const Playable& root);
+    // Records again only when some node's inputs changed since the last recording: a graph keeps
+    // its shape for many frames, and the walk would cost each of them as much as the prefetch saves.
+    void RecordIfChanged(const Playable& root);
     void Prefetch() const;
     uint32_t GetCount() const { return m_Count; }
     const void* GetLine(uint32_t index) const { return m_Lines[index]; }
@@ -28,4 +31,6 @@ private:
 
     const void* m_Lines[kCapacity] = {};
     uint32_t m_Count = 0;
+    uint32_t m_Epoch = 0;
+    bool m_Recorded = false;
 };

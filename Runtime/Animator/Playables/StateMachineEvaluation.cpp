@@ -344,6 +344,15 @@ bool HasStatePlayableAt(const StateMachineOutput& output, int port)
     return port < motionSetPlayable.GetInputCount() && motionSetPlayable.GetAnimationInput(port) != nullptr;
 }
 
+// Outside a transition only the any-state list and the current state's own are tested: when
+// both are empty nothing can start, and the passes would find so at their cost every frame.
+bool HasTransitionToTest(const StateMachineConstant& stateMachine, const StateMachineState& memory)
+{
+    if (memory.m_InTransition || stateMachine.m_AnyStateTransitionConstantArray.count != 0)
+        return true;
+    return GetTransitionCount(kCurrentStateTransitions, stateMachine, memory, nullptr) != 0;
+}
+
 // Tests the interruption passes; true when a transition started.
 bool TestTransitions(const StateMachineConstant& stateMachine, const StateMachineInput& input,
     StateMachineOutput& output, StateMachineState& memory, StateMachineWorkspace& workspace,
@@ -533,7 +542,7 @@ void UpdateStateMachine(const StateMachineConstant& stateMachine, const StateMac
         return;
     bool startedByTests = false;
     TransitionCheckResult result {false, 0.0f};
-    if (!memory.m_InDynamicTransition && !started)
+    if (!memory.m_InDynamicTransition && !started && HasTransitionToTest(stateMachine, memory))
     {
         bool aborted = false;
         startedByTests = TestTransitions(stateMachine, input, output, memory, workspace, currentTimes, result, aborted);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace
@@ -83,4 +84,46 @@ TEST(PlayableGraphLines, AGraphLongerThanTheListOrWithACycleEndsTheWalkWhenFull)
     // Broken again before the fixture destroys the trees.
     b->DisconnectInput(0);
     fixture.roots.push_back(a);
+}
+
+TEST(PlayableGraphLines, RecordIfChangedKeepsTheListUntilAnyNodesInputsChange)
+{
+    PlayableFixture fixture;
+    AnimationMixerPlayable* root = fixture.Node<AnimationMixerPlayable>();
+    FixedValuePlayable* first = fixture.Leaf(1.0f);
+    fixture.Connect(root, {{first, 1.0f}});
+    PlayableGraphLines lines;
+    lines.RecordIfChanged(*root);
+    const std::vector<const void*> one = Lines(lines);
+    ASSERT_FALSE(one.empty());
+
+    // A weight is no change of shape; the list stays as the walk left it.
+    root->SetInputWeight(0, 0.5f);
+    lines.RecordIfChanged(*root);
+    EXPECT_EQ(Lines(lines), one);
+
+    // Each change of the ports makes the next call walk again.
+    FixedValuePlayable* second = fixture.Leaf(2.0f);
+    fixture.roots.push_back(second);
+    struct Change
+    {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"connect", [&] { ConnectAnimationPlayables(second, root, 0, -1); }},
+        {"disconnect", [&] { DisconnectAnimationInput(*root, 1); }},
+        {"clear", [&] { root->ClearInputs(); }},
+    };
+    for (const Change& change : changes)
+    {
+        const std::vector<const void*> before = Lines(lines);
+        change.apply();
+        lines.RecordIfChanged(*root);
+        PlayableGraphLines fresh;
+        fresh.Record(*root);
+        EXPECT_NE(Lines(fresh), before) << change.name;
+        EXPECT_EQ(Lines(lines), Lines(fresh)) << change.name;
+    }
+    fixture.roots.push_back(first);
 }

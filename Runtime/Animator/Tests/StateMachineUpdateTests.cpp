@@ -255,6 +255,26 @@ TEST(StateMachineUpdate, WithoutABehaviourLinkNoTransitionIsTested)
     EXPECT_EQ(run.memory->m_CurrentStateIndex, 0u);
 }
 
+TEST(StateMachineUpdate, AnyStateTransitionsAreTestedFromAStateWithoutTransitionsOfItsOwn)
+{
+    // Per case: the any-state list's transition on the bool, else one of state 0's own.
+    for (const bool anyState : {true, false})
+    {
+        MachineBuilder builder(2);
+        auto& list = anyState ? builder.machine->m_AnyStateTransitionConstantArray
+                              : builder.State(0).m_TransitionConstantArray;
+        builder.Transitions(list, 1);
+        builder.Transition(list, 0, 1, {If(kBoolParam)});
+        MachineRun run(builder);
+        run.Step(0.1f);
+        EXPECT_EQ(run.memory->m_CurrentStateIndex, 0u) << anyState;
+        run.Bool(0) = true;
+        run.Step(0.1f);
+        EXPECT_EQ(run.memory->m_CurrentStateIndex, 1u) << anyState;
+        EXPECT_EQ(run.output->m_ExitCode, uint32_t(kStateNotificationLeft)) << anyState;
+    }
+}
+
 TEST(StateMachineUpdate, AMachineWithoutStatesOnlyClearsItsAutoWeights)
 {
     MachineBuilder builder(0, 2);

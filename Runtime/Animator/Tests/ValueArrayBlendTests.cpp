@@ -227,6 +227,53 @@ TEST(ValueArrayBlend, AMaskedCopyTakesFlaggedElementsAndNeverBools)
     EXPECT_FALSE(destination.m_BoolValues[0]);
 }
 
+TEST(ValueArrayBlend, InvertingAndCopyingInOnePassIsTheInversionThenTheMaskedCopy)
+{
+    BlendStores s;
+    const ValueArray& source = s.Filled(6, kQuarterTurnY);
+    // Per case the written flags; null source: only the inversion.
+    struct Case
+    {
+        uint8_t flags[5];
+        bool withSource;
+    };
+    const Case cases[] = {{{0, 0, 0, 0, 0}, true}, {{1, 1, 1, 1, 1}, true}, {{1, 0, 1, 0, 1}, true},
+        {{0, 1, 0, 1, 0}, true}, {{1, 0, 0, 1, 0}, false}};
+    const auto set = [](ValueArrayMask& mask, const uint8_t* flags) {
+        mask.m_IntValues[0] = flags[0];
+        mask.m_FloatValues[0] = flags[1];
+        mask.m_PositionValues[0] = flags[2];
+        mask.m_QuaternionValues[0] = flags[3];
+        mask.m_ScaleValues[0] = flags[4];
+    };
+    for (const Case& c : cases)
+    {
+        ValueArray& expected = s.Filled(1, kQuarterTurnX);
+        ValueArrayMask& expectedMask = s.Mask(false);
+        set(expectedMask, c.flags);
+        InvertValueMask(expectedMask);
+        if (c.withSource)
+            ValueArrayMaskedCopy(source, expected, expectedMask);
+
+        ValueArray& fused = s.Filled(1, kQuarterTurnX);
+        ValueArrayMask& fusedMask = s.Mask(false);
+        set(fusedMask, c.flags);
+        ValueArrayInvertMaskAndCopy(c.withSource ? &source : nullptr, fused, fusedMask);
+
+        EXPECT_EQ(fusedMask.m_IntValues[0], expectedMask.m_IntValues[0]);
+        EXPECT_EQ(fusedMask.m_FloatValues[0], expectedMask.m_FloatValues[0]);
+        EXPECT_EQ(fusedMask.m_PositionValues[0], expectedMask.m_PositionValues[0]);
+        EXPECT_EQ(fusedMask.m_QuaternionValues[0], expectedMask.m_QuaternionValues[0]);
+        EXPECT_EQ(fusedMask.m_ScaleValues[0], expectedMask.m_ScaleValues[0]);
+        EXPECT_EQ(fused.m_IntValues[0], expected.m_IntValues[0]);
+        EXPECT_EQ(fused.m_FloatValues[0], expected.m_FloatValues[0]);
+        EXPECT_EQ(fused.m_PositionValues[0], expected.m_PositionValues[0]);
+        EXPECT_EQ(fused.m_QuaternionValues[0], expected.m_QuaternionValues[0]);
+        EXPECT_EQ(fused.m_ScaleValues[0], expected.m_ScaleValues[0]);
+        EXPECT_EQ(fused.m_BoolValues[0], expected.m_BoolValues[0]);
+    }
+}
+
 TEST(QuaternionMath, NormalisingByRefinedReciprocalRootIsExactToRounding)
 {
     for (const float4& q : {float4(1, 2, 3, 4), float4(1e-3f, 0, 0, 0), float4(0, 0, 0, 1e4f)})

@@ -198,6 +198,17 @@ TEST(ValueArrayOperations, MaskOperationsCoverTheFiveMaskedKinds)
     ClearValueMask(*mask);
     EXPECT_EQ(flags(*mask), (std::vector<uint8_t> {0, 0, 0, 0, 0}));
 
+    // Full only with every flag of every masked kind set; bools do not count.
+    SetValueMask(*mask, true);
+    EXPECT_TRUE(IsValueMaskFull(*mask));
+    for (uint8_t* flag : {&mask->m_IntValues[0], &mask->m_FloatValues[0], &mask->m_PositionValues[0],
+             &mask->m_QuaternionValues[0], &mask->m_ScaleValues[0]})
+    {
+        *flag = 0;
+        EXPECT_FALSE(IsValueMaskFull(*mask));
+        *flag = 1;
+    }
+
     ValueArrayWeight* weight = CreateValueArrayWeight(*constant, allocator);
     SetValueWeight(*weight, 0.5f);
     EXPECT_EQ(weight->m_IntValues[0] + weight->m_QuaternionValues[0], 1.0f);
