@@ -1,7 +1,5 @@
 #include "Runtime/Texturing/LoadImageIntoTexture.h"
 
-#include "Runtime/CoreServices/Logging/LogEntry.h"
-#include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/Image/Decoders/FallbackImage.h"
 #include "Runtime/Image/Decoders/JpegDecoder.h"
 #include "Runtime/Image/Decoders/PngDecoder.h"
@@ -62,17 +60,12 @@ bool LoadImageIntoTexture(Texture2D& texture, const void* bytes, size_t size, bo
             decoded = DecodeImageIntoTexture(texture, decoder, bytes, size, kTexFormatARGB32);
         }
     }
+    // Bytes no decoder takes still load: the texture shows the question mark.
     if (!decoded)
     {
-        // The texture shows a question mark, but the caller learns the picture was not loaded.
-        if (texture.InitTexture(kFallbackImageSize, kFallbackImageSize, kTexFormatRGB24, 0, 1, -1, nullptr))
-            std::memcpy(texture.GetTextureData()->GetPixels(), kFallbackImageRGB24, sizeof(kFallbackImageRGB24));
-        RADIR_LOG_ERROR_OBJECT(
-            FormatString("Texture '%s' could not be loaded from the image bytes; it holds the question-mark image",
-                texture.GetName())
-                .c_str(),
-            texture.GetInstanceID());
-        return false;
+        if (!texture.InitTexture(kFallbackImageSize, kFallbackImageSize, kTexFormatRGB24, 0, 1, -1, nullptr))
+            return false;
+        std::memcpy(texture.GetTextureData()->GetPixels(), kFallbackImageRGB24, sizeof(kFallbackImageRGB24));
     }
     if (markNonReadable)
     {

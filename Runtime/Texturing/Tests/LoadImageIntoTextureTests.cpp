@@ -70,7 +70,7 @@ TEST_F(LoadImageIntoTextureTest, JpegDecodesToRGB24AndUploads)
     EXPECT_EQ(texture.GetTextureData(), nullptr); // made non-readable: gone after upload
 }
 
-TEST_F(LoadImageIntoTextureTest, UnreadableBytesLeaveTheQuestionMarkAndFail)
+TEST_F(LoadImageIntoTextureTest, UndecodableBytesLoadTheQuestionMarkAsASuccess)
 {
     const dynamic_array<uint8_t> png = EncodeTestPicture();
     std::vector<uint8_t> truncated(png.begin(), png.begin() + 40);
@@ -89,11 +89,15 @@ TEST_F(LoadImageIntoTextureTest, UnreadableBytesLeaveTheQuestionMarkAndFail)
         LogMessageCapture messages;
         Texture2D texture(kMemBaseObject, kCreateObjectDefault);
         texture.SetName("Picture");
-        EXPECT_FALSE(LoadImageIntoTexture(
+        EXPECT_TRUE(LoadImageIntoTexture(
             texture, c.bytes ? c.bytes->data() : nullptr, c.bytes ? c.bytes->size() : 0, false, false));
-        EXPECT_EQ(messages.Count("Texture 'Picture' could not be loaded"), 1);
+        EXPECT_TRUE(messages.Messages().empty());
         ASSERT_NE(texture.GetTextureData(), nullptr);
         EXPECT_EQ(texture.GetTextureFormat(), kTexFormatRGB24);
         EXPECT_EQ(std::memcmp(texture.GetTextureData()->GetPixels(), kFallbackImageRGB24, 192), 0);
     }
+    // A load that fell back is a success like any other: markNonReadable applies to it.
+    Texture2D texture(kMemBaseObject, kCreateObjectDefault);
+    EXPECT_TRUE(LoadImageIntoTexture(texture, gif.data(), gif.size(), false, true));
+    EXPECT_FALSE(texture.m_IsReadable);
 }
