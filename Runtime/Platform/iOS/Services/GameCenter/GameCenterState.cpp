@@ -85,7 +85,7 @@ ScriptingObjectPtr UIImageToTexture(const std::string& png)
     int height = 0;
     PngImageSize(png, width, height);
     if (texture->InitTexture(width, height, kTexFormatARGB32, 0, 1, -1, nullptr))
-        LoadImageIntoTexture(*texture, png.data(), png.size(), false, false);
+        LoadImageIntoTextureAndUpload(*texture, png.data(), png.size(), false, false);
     return GetManagedWrapper(texture);
 }
 

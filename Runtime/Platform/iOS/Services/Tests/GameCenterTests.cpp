@@ -1,6 +1,8 @@
 #include "Platform/AppKit/MainQueue.h"
 #include "Platform/GameService/GameService.h"
 #include "Platform/ScriptingRuntime/Objects.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Device/Tests/RecordingGfxDevice.h"
 #include "Runtime/Image/Decoders/PngEncoder.h"
 #include "Runtime/Platform/iOS/Services/GameCenter/GameCenterAchievements.h"
 #include "Runtime/Platform/iOS/Services/GameCenter/GameCenterBindings.h"
@@ -8,10 +10,12 @@
 #include "Runtime/Platform/iOS/Services/GameCenter/GameCenterState.h"
 #include "Runtime/Platform/iOS/Services/Tests/PlatformServicesTestEnvironment.h"
 #include "Runtime/Player/PlayerLoopServices.h"
+#include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "ScriptApi/SocialPlatforms/GameCenter/GameCenterPlatform.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -136,6 +140,34 @@ TEST_F(GameCenter, SignInAnswersThroughTheQueueAfterThePhotoThenAtOnce)
     gHeard.clear();
     GameCenterPlatform::Authenticate(user, BoolListener());
     EXPECT_EQ(gHeard, std::vector<std::string> {"true"}) << "already signed in: answered within the call";
+}
+
+// The photo's image reaches the device: a texture only filled would draw nothing.
+TEST_F(GameCenter, ThePlayersPhotoIsUploadedToTheDevice)
+{
+    struct PhotoDevice : RecordingGfxDevice
+    {
+        PhotoDevice()
+            : RecordingGfxDevice(8)
+        {
+        }
+        void UploadTexture2D(
+            int32_t, int, const uint8_t*, size_t, int width, int height, int, int, uint32_t, int) override
+        {
+            uploads.push_back(std::to_string(width) + "x" + std::to_string(height));
+        }
+        std::vector<std::string> uploads;
+    } device;
+    const GraphicsCaps saved = GetGraphicsCaps();
+    GetGraphicsCaps().npotSupport = 2; // the photo keeps its 8 x 6 pixels on the device
+    SetGfxDevice(&device);
+    SetRealGfxDevice(&device);
+    SignIn();
+    SetGfxDevice(nullptr);
+    SetRealGfxDevice(nullptr);
+    GetGraphicsCaps() = saved;
+    EXPECT_NE(std::find(device.uploads.begin(), device.uploads.end(), "8x6"), device.uploads.end())
+        << ::testing::PrintToString(device.uploads);
 }
 
 TEST_F(GameCenter, SignInThroughTheServicesViewAnswersOnlyAfterTheViewAndThePhoto)
@@ -292,8 +324,9 @@ TEST_F(GameCenter, LoadedAchievementsAreLoggedWithTheirDatesDescription)
     Settle();
     EndFrame();
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(testing::internal::RE::PartialMatch(
-        log, testing::internal::RE("Nr 0: first-win - 1 - [0-9]+-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9] \\+0000\n")))
+    EXPECT_TRUE(testing::internal::RE::PartialMatch(log,
+        testing::internal::RE(
+            "Nr 0: first-win - 1 - [0-9]+-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9] \\+0000\n")))
         << log;
 }
 
