@@ -14,6 +14,7 @@
 #include "Runtime/ObjectModel/CloneObject.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/ObjectModel/RectTransform.h"
 
 #include <strings.h>
 
@@ -243,6 +244,12 @@ void CopyCloneScript(Object& clone, const Object& source)
 {
     static_cast<MonoBehaviour&>(clone).CopyScriptFrom(static_cast<const MonoBehaviour&>(source));
 }
+// Layout components that drive a rect's values hear that they are to apply them again.
+void ReapplyDrivenPropertiesOfRect(UI::RectTransform& rectTransform)
+{
+    if (ScriptingMethodPtr method = GetCoreScriptingClasses().sendReapplyDrivenProperties)
+        InvokeStaticWithNativeObject(method, &rectTransform);
+}
 } // namespace
 
 void InstallScriptComponentHooks()
@@ -261,6 +268,7 @@ void InstallScriptComponentHooks()
     };
     SetComponentScriptHooks(&hooks);
     SetCloneScriptFunction(&CopyCloneScript);
+    UI::RectTransform::SetReapplyDrivenPropertiesCall(&ReapplyDrivenPropertiesOfRect);
     InstallScriptMessageReceiver();
 }
 
