@@ -107,12 +107,13 @@ bool CheckScriptStatus(const MonoScript& script, CoreString* error)
         return true;
     const char* name = script.GetName();
     const char* text;
-    if (script.IsEditorScript())
-        text = "Can't add script behaviour %s because it is an editor script. To attach a script it needs to be "
-               "outside the 'Editor' folder.";
-    else if (status == -3)
+    // A file-name mismatch is reported before the editor mark.
+    if (status == -3)
         text = "Can't add script behaviour %s. The scripts file name does not match the name of the class defined "
                "in the script!";
+    else if (script.IsEditorScript())
+        text = "Can't add script behaviour %s because it is an editor script. To attach a script it needs to be "
+               "outside the 'Editor' folder.";
     else if (status == -5)
         text = "Can't add script behaviour %s. The script can't be an interface!";
     else if (status == kScriptKindAbstract)
