@@ -15,6 +15,7 @@
 #include "Runtime/MeshRendering/MeshVertexFormat.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameObject.h"
+#include "Runtime/ObjectModel/RectTransform.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Serialization/Resources/BuiltinResourceManager.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
@@ -210,9 +211,27 @@ SpriteRenderer::SpriteRenderer(MemoryLabel label, ObjectCreationMode mode)
 
 SpriteRenderer::~SpriteRenderer() = default;
 
+namespace
+{
+// A rect transform added beside a sprite renderer sizes itself after the sprite.
+bool QuerySpriteOfRenderer(Radir::Component& component, RectTransformSpriteInfo& info)
+{
+    const Sprite* sprite = static_cast<SpriteRenderer&>(component).GetSprite();
+    if (sprite == nullptr)
+        return false;
+    info.rectSize = Vector2f(sprite->GetRect().width, sprite->GetRect().height);
+    info.pixelsPerUnit = sprite->GetPixelsToUnits();
+    const AABB bounds = sprite->ComputeBounds(Vector2f(0.0f, 0.0f), false, false);
+    info.boundsCenter = bounds.m_Center;
+    info.boundsExtent = bounds.m_Extent;
+    return true;
+}
+} // namespace
+
 void SpriteRenderer::InitializeClass()
 {
     InitializeSpritePropertyNames();
+    UI::RectTransform::SetSpriteQuery(&QuerySpriteOfRenderer);
     GetGlobalCallbacks().graphicsInitialized.Register(&SpriteRenderer::LoadDefaultMaterial);
     RegisterAnimationBinding();
 }
@@ -221,6 +240,7 @@ void SpriteRenderer::CleanupClass()
 {
     GetGlobalCallbacks().graphicsInitialized.Unregister(&SpriteRenderer::LoadDefaultMaterial);
     UnregisterAnimationBinding();
+    UI::RectTransform::SetSpriteQuery(nullptr);
     s_DefaultSpriteMaterial = 0;
 }
 

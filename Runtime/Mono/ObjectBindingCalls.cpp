@@ -9,6 +9,7 @@
 #include "Runtime/Mono/CoreScriptingClasses.h"
 #include "Runtime/Mono/InternalCallTable.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -490,7 +491,13 @@ ScriptingObjectPtr AddComponentForScript(ScriptingObjectPtr wrapper, ScriptingOb
     CoreString error;
     Radir::Component* component = nullptr;
     if (ScriptingClassIsSubclassOf(klass, GetCoreScriptingClasses().monoBehaviour))
-        component = AddComponentWithScript(gameObject, kMonoBehaviourClassID, klass, &error);
+    {
+        // Through the component rules: the script's required components, single-instance mark and
+        // status apply (the status is read from its script asset, made first).
+        if (FindMonoScriptByClass(klass) == nullptr)
+            CreateMonoScriptForClass(klass);
+        component = AddComponent(gameObject, kMonoBehaviourClassID, klass, &error);
+    }
     else
     {
         ScriptingManager* manager = GetScriptingManagerPtr();

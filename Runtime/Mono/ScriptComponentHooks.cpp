@@ -14,6 +14,7 @@
 #include "Runtime/ObjectModel/CloneObject.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/ObjectModel/RectTransform.h"
 
 #include <strings.h>
 
@@ -106,12 +107,13 @@ bool CheckScriptStatus(const MonoScript& script, CoreString* error)
         return true;
     const char* name = script.GetName();
     const char* text;
-    if (script.IsEditorScript())
-        text = "Can't add script behaviour %s because it is an editor script. To attach a script it needs to be "
-               "outside the 'Editor' folder.";
-    else if (status == -3)
+    // A file-name mismatch is reported before the editor mark.
+    if (status == -3)
         text = "Can't add script behaviour %s. The scripts file name does not match the name of the class defined "
                "in the script!";
+    else if (script.IsEditorScript())
+        text = "Can't add script behaviour %s because it is an editor script. To attach a script it needs to be "
+               "outside the 'Editor' folder.";
     else if (status == -5)
         text = "Can't add script behaviour %s. The script can't be an interface!";
     else if (status == kScriptKindAbstract)
@@ -243,6 +245,12 @@ void CopyCloneScript(Object& clone, const Object& source)
 {
     static_cast<MonoBehaviour&>(clone).CopyScriptFrom(static_cast<const MonoBehaviour&>(source));
 }
+// Layout components that drive a rect's values hear that they are to apply them again.
+void ReapplyDrivenPropertiesOfRect(UI::RectTransform& rectTransform)
+{
+    if (ScriptingMethodPtr method = GetCoreScriptingClasses().sendReapplyDrivenProperties)
+        InvokeStaticWithNativeObject(method, &rectTransform);
+}
 } // namespace
 
 void InstallScriptComponentHooks()
@@ -261,6 +269,7 @@ void InstallScriptComponentHooks()
     };
     SetComponentScriptHooks(&hooks);
     SetCloneScriptFunction(&CopyCloneScript);
+    UI::RectTransform::SetReapplyDrivenPropertiesCall(&ReapplyDrivenPropertiesOfRect);
     InstallScriptMessageReceiver();
 }
 

@@ -8,8 +8,8 @@ class Component;
 }
 
 // Gives the component rules their view of script components (class, names, binding of a new
-// component to its class), cloning the binding of a cloned script component, and the plug-in
-// message queue its receiver. RegisterScriptingClasses calls it; idempotent.
+// component to its class), cloning the binding of a cloned script component, rect transforms
+// their call of the managed driven-properties event, and the plug-in message queue its receiver. RegisterScriptingClasses calls it; idempotent.
 void InstallScriptComponentHooks();
 
 // The component types the class's attributes require, as the script library's attribute helper

@@ -1,4 +1,6 @@
 #include "Platform/ScriptingRuntime/ClassLibrary/List.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/ScriptComponentHooks.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/ObjectModel/Behaviour.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
@@ -17,6 +19,7 @@
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Rendering/SortingLayer.h"
+#include "ScriptApi/Tests/BehaviourTestScripts.h"
 #include "ScriptApi/Tests/BindingTestSupport.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 #include "ScriptApi/Tests/SwitchBehaviour.h"
@@ -405,5 +408,32 @@ TEST_F(ObjectBindings, AddComponentWarnsForTypesThatAreNoComponentAndLogsRefusal
         else
             EXPECT_EQ(log.Entries()[0].instanceID, int(holder->GetInstanceID()));
     }
+}
+
+// A script class goes through the component rules like an engine class: the scripts it requires
+// come with it, and a second single-instance script is refused with the rules' text.
+TEST_F(ObjectBindings, AddComponentOfAScriptClassFollowsTheComponentRules)
+{
+    auto addComponent = Native<Obj (*)(Obj, Type)>("RadirEngine.GameObject::Internal_AddComponentWithType");
+    Radir::GameObject* holder = MakeGameObject("Rules");
+    // A required script is found through its script asset, as a loaded game's scripts are.
+    ScriptingClassPtr plain = managed::ClassOf<ScriptApiTests::PlainScript>();
+    if (FindMonoScriptByClass(plain) == nullptr)
+        CreateMonoScriptForClass(plain);
+    ASSERT_NE(addComponent(Wrap(holder), RadirEngine::TypeObjectOf<ScriptApiTests::NeedsPlainScript>()), nullptr);
+    ASSERT_EQ(holder->GetComponentCount(), 3) << "the Transform, the required PlainScript and the script";
+    EXPECT_TRUE(ComponentMatchesScriptingClass(
+        holder->GetComponentAtIndex(1), plain));
+
+    const Type unique = RadirEngine::TypeObjectOf<ScriptApiTests::UniqueBaseScript>();
+    ASSERT_NE(addComponent(Wrap(holder), unique), nullptr);
+    LogEntries log;
+    EXPECT_EQ(addComponent(Wrap(holder), unique), nullptr);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].mode, kLogModeLog);
+    EXPECT_EQ(log.Entries()[0].message,
+        "Can't add 'UniqueBaseScript' to Rules because a 'UniqueBaseScript' is already added to the game object!");
+    EXPECT_EQ(holder->GetComponentCount(), 4);
+    DestroyObjectWithChecks(holder, false);
 }
 } // namespace ObjectBindingCases

@@ -7,6 +7,7 @@
 #include "Runtime/MeshRendering/SpriteRendererAnimationBinding.h"
 #include "Runtime/MeshRendering/Tests/MeshRenderingTestSupport.h"
 #include "Runtime/MeshRendering/VertexFormats.h"
+#include "Runtime/ObjectModel/RectTransform.h"
 #include "Runtime/Player/ModuleInterfaces.h"
 #include "Runtime/Player/Tests/RecordingAnimationModule.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
@@ -396,4 +397,29 @@ TEST_F(SpriteRendererTest, RenderersOfOneTextureShareTheirSheetUntilOneOfThemCha
     EXPECT_LT(a.GetCustomProperties()->FindFloat(id), 0);
     EXPECT_GE(b.GetCustomProperties()->FindFloat(id), 0);
     DestroyObjectNow(texture);
+}
+
+TEST_F(SpriteRendererTest, ARectTransformAddedBesideTheRendererTakesTheSpritesSizeAndOrigin)
+{
+    struct Case
+    {
+        Vector2f pivot;
+        Vector2f expectedPivot;
+    };
+    const Case cases[] = {
+        {Vector2f(0.5f, 0.5f), Vector2f(0.5f, 0.5f)},
+        {Vector2f(0.0f, 1.0f), Vector2f(0.0f, 1.0f)},
+    };
+    for (const Case& c : cases)
+    {
+        Sprite& sprite = MakeSprite();
+        sprite.CreateFromTexture(nullptr, Rectf(0, 0, 64, 32), c.pivot, 0, 0, Vector4f(), 100.0f);
+        SpriteRenderer& renderer = MakeRenderer("Sized", sprite);
+        auto& rect = Add<UI::RectTransform>(renderer.GetGameObject());
+        EXPECT_EQ(rect.GetSizeDelta(), Vector2f(0.64f, 0.32f)) << "64 x 32 pixels at 100 per unit";
+        EXPECT_NEAR(rect.GetPivot().x, c.expectedPivot.x, 1e-5f);
+        EXPECT_NEAR(rect.GetPivot().y, c.expectedPivot.y, 1e-5f);
+    }
+    SpriteRenderer& bare = Add<SpriteRenderer>(MakeGameObject("NoSprite"));
+    EXPECT_EQ(Add<UI::RectTransform>(bare.GetGameObject()).GetSizeDelta(), Vector2f(1.0f, 1.0f));
 }

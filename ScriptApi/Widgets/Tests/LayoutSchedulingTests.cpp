@@ -8,6 +8,7 @@
 #include "Platform/ScriptingRuntime/ClassLibrary/Delegate.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/ObjectModel/RectTransform.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 #include "ScriptApi/Widgets/Rebuild/CanvasRebuildQueue.h"
 #include "ScriptApi/Widgets/Tests/LayoutTestScripts.h"
@@ -196,6 +197,25 @@ TEST_F(LayoutScheduling, TheClassInitialiserMakesThePoolAndTheReapplySubscriptio
     RadirEngine::RectTransform::SendReapplyDrivenProperties(RectOf(child));
     ASSERT_EQ(QueuedLayoutCount(), 1);
     EXPECT_EQ(QueuedLayoutTransform(0), RectOf(group));
+}
+
+// The engine's own reapply (a loaded or deactivated rect) reaches the managed event.
+TEST_F(LayoutScheduling, TheEnginesReapplyOfARectReachesTheManagedEvent)
+{
+    managed::Exception* exception = nullptr;
+    managed::ClassOf<LayoutRebuildEntry>()->RunStaticConstructor(&exception);
+    ASSERT_EQ(exception, nullptr);
+    Radir::GameObject& group = NewRect("Group");
+    Radir::GameObject& child = NewRect("Child", &group);
+    Add<GroupProbe>(group);
+    Update();
+    ASSERT_EQ(QueuedLayoutCount(), 0);
+    auto* native = UI::RectTransform::FromTransform(child.GetTransform());
+    ASSERT_NE(native, nullptr);
+    native->SendReapplyDrivenProperties();
+    ASSERT_EQ(QueuedLayoutCount(), 1);
+    EXPECT_EQ(QueuedLayoutTransform(0), RectOf(group));
+    Update();
 }
 
 TEST_F(LayoutScheduling, AMarkQueuesOneRecordForTheOutermostGroupOfAnUnbrokenChain)
