@@ -17,26 +17,40 @@ namespace
 {
 constexpr int32_t kMaxSubBatchVertices = 65535;
 
-bool IsLiveMaterial(const CanvasGatherContext& context, int32_t materialID)
+// Whether a material id was alive when the build was scheduled. The last id found is kept: a
+// canvas's elements come in runs of one material, and the search would otherwise run per element.
+class LiveMaterialLookup
 {
-    if (materialID == 0)
-        return false;
-    const int32_t* begin = context.liveMaterials;
-    return std::binary_search(begin, begin + context.liveMaterialCount, materialID);
-}
+public:
+    explicit LiveMaterialLookup(const CanvasGatherContext& context)
+        : m_Begin(context.liveMaterials)
+        , m_End(context.liveMaterials + context.liveMaterialCount)
+    {
+    }
+    bool IsLive(int32_t materialID)
+    {
+        if (materialID == 0)
+            return false;
+        if (materialID == m_Last)
+            return true;
+        if (!std::binary_search(m_Begin, m_End, materialID))
+            return false;
+        m_Last = materialID;
+        return true;
+    }
+
+private:
+    const int32_t* m_Begin;
+    const int32_t* m_End;
+    int32_t m_Last = 0;
+};
 
 void FillSortEntry(CanvasSortEntry& sort, const CanvasDrawEntry& entry, uint32_t k)
 {
     const bool drawn = k < entry.drawCount;
     sort.nestedCanvas = entry.nestedCanvas;
     sort.materialID = drawn ? entry.materialIDs[k] : 0;
-    if (drawn)
-    {
-        const SubMesh& subMesh = entry.subMeshes[k];
-        sort.subMesh = {subMesh.firstByte, subMesh.indexCount, subMesh.firstVertex, subMesh.vertexCount};
-    }
-    else
-        sort.subMesh = CanvasSortEntry::Range();
+    sort.subMesh = drawn ? entry.subMeshes[k] : CanvasSubMeshRange();
     sort.textureID = entry.textureID;
     sort.source = &entry;
     sort.meshData = entry.meshData;
@@ -53,15 +67,14 @@ void FillSortEntry(CanvasSortEntry& sort, const CanvasDrawEntry& entry, uint32_t
 constexpr uint64_t kGatherLookAhead = 6;
 constexpr int32_t kSortedLookAhead = 8;
 
-// The lines of a draw entry the gather reads: its first submesh and material, and its fields
-// from the draw count on.
+// The lines of a draw entry the gather reads: its fields up to its first submesh.
 void PrefetchDrawEntry(const CanvasDrawEntry& entry)
 {
     const char* bytes = reinterpret_cast<const char*>(&entry);
-    __builtin_prefetch(bytes);
-    for (size_t offset = offsetof(CanvasDrawEntry, drawCount) & ~size_t(63); offset < sizeof(CanvasDrawEntry);
-         offset += 64)
+    constexpr size_t kEnd = offsetof(CanvasDrawEntry, subMeshes) + sizeof(CanvasSubMeshRange);
+    for (size_t offset = 0; offset < kEnd; offset += 64)
         __builtin_prefetch(bytes + offset);
+    __builtin_prefetch(bytes + kEnd - 1);
 }
 
 // The larger side; 0 for an empty, broken or huge box, which says nothing of a typical element.
@@ -71,22 +84,26 @@ float ElementSize(const CanvasBounds& b)
     return size > 0.0f && size < 1.0e9f ? size : 0.0f;
 }
 
-// Whether a filled sort entry is drawn; an oversized submesh is counted and dropped.
-bool IsSortEntryVisible(const CanvasSortEntry& sort, const CanvasGatherContext& context)
+// Whether submesh k of a draw entry is drawn; an oversized submesh is counted and dropped. Read
+// from the draw entry rather than its sort entry, which is filled only when it is drawn.
+bool IsSubMeshVisible(const CanvasDrawEntry& entry, uint32_t k, const CanvasGatherContext& context, LiveMaterialLookup& live)
 {
-    if (sort.nestedCanvas)
+    if (entry.nestedCanvas)
         return true;
-    const CanvasBounds& b = sort.canvasBounds;
+    const CanvasBounds& b = entry.canvasBounds;
     if (context.state->params.screenSpaceCulling && !(b.min.x < b.max.x && b.min.y < b.max.y))
         return false;
-    if (sort.meshData == nullptr || sort.subMesh.vertexCount == 0 || sort.subMesh.indexCount == 0)
+    if (entry.meshData == nullptr || k >= entry.drawCount)
         return false;
-    if (sort.cull || !(sort.source->groupAlpha > 0.0f) || !(sort.source->color.w > 0.0f))
+    const CanvasSubMeshRange& subMesh = entry.subMeshes[k];
+    if (subMesh.vertexCount == 0 || subMesh.indexCount == 0)
         return false;
-    if (!IsLiveMaterial(context, sort.materialID))
+    if (entry.cull || !(entry.groupAlpha > 0.0f) || !(entry.color.w > 0.0f))
+        return false;
+    if (!live.IsLive(entry.materialIDs[k]))
         return false;
     // No sub-batch can hold it: its indices would not fit 16 bits.
-    if (sort.subMesh.vertexCount > uint32_t(kMaxSubBatchVertices))
+    if (subMesh.vertexCount > uint32_t(kMaxSubBatchVertices))
     {
         const_cast<CanvasGatherContext&>(context).oversized.fetch_add(1, std::memory_order_relaxed);
         return false;
@@ -214,6 +231,7 @@ void CanvasGatherJob(void* userData, unsigned jobIndex)
     CanvasSortEntry* out = context.state->sortEntries + context.firstSlot[jobIndex];
     const bool linear = context.state->params.linearColorSpace;
     const CanvasTint tint(context.state->alphaByte, linear);
+    LiveMaterialLookup live(context);
     int32_t count = 0;
     int32_t vertices = 0;
     int32_t indices = 0;
@@ -226,18 +244,18 @@ void CanvasGatherJob(void* userData, unsigned jobIndex)
     for (uint64_t e = range.start; e < end; ++e)
     {
         const CanvasDrawEntry& entry = context.entries[e];
-        // A draw entry spans a dozen lines, of which the gather reads six: too far apart for the
-        // hardware to see the walk, so the lines of one a few entries on are asked for now.
+        // The gather reads four lines of each draw entry, too few to show the hardware the walk:
+        // the lines of one a few entries on are asked for now.
         if (e + kGatherLookAhead < end)
             PrefetchDrawEntry(context.entries[e + kGatherLookAhead]);
         const uint32_t submeshes = SortSlotsOf(entry);
         for (uint32_t k = 0; k < submeshes; ++k)
         {
+            if (!IsSubMeshVisible(entry, k, context, live))
+                continue;
             CanvasSortEntry& sort = out[count];
             FillSortEntry(sort, entry, k);
-            sort.visible = IsSortEntryVisible(sort, context);
-            if (!sort.visible)
-                continue;
+            sort.visible = true;
             sort.color = ItemColor(entry, tint, linear);
             if (sort.meshData != nullptr && !sort.nestedCanvas)
             {
