@@ -187,19 +187,27 @@ void VisitChannel(const ChannelReader& reader, uint32_t count, const float* defa
 // out (two rotations, a square root and a colour) costs more than a quad's own vertices.
 struct ItemDefaults
 {
-    float axes[9] = {};
-    Vector4f tint;
+    // The bits of the matrix's first three columns (their fourth lanes not compared) and of the tint.
+    int4 axes[3] = {};
+    int4 tint = {};
     bool valid = false;
     float normalScale = 1.0f;
     CanvasVertex vertex;
 
-    // Compared bit for bit: equal bits give equal results, NaNs included.
+    static int4 BitsOf(const float* values)
+    {
+        int4 bits;
+        std::memcpy(&bits, values, sizeof(bits));
+        return bits;
+    }
+    // Compared bit for bit: equal bits give equal results, NaNs included. In four lanes at once:
+    // the test runs per item.
     bool Matches(const Matrix4x4f& m, const Vector4f& color) const
     {
         const float* data = m.GetPtr();
-        return valid && std::memcmp(data, axes, 3 * sizeof(float)) == 0
-            && std::memcmp(data + 4, axes + 3, 3 * sizeof(float)) == 0
-            && std::memcmp(data + 8, axes + 6, 3 * sizeof(float)) == 0 && std::memcmp(&color, &tint, sizeof(tint)) == 0;
+        const int4 columns = (BitsOf(data) ^ axes[0]) | (BitsOf(data + 4) ^ axes[1]) | (BitsOf(data + 8) ^ axes[2]);
+        const int4 differs = (columns & int4 {-1, -1, -1, 0}) | (BitsOf(&color.x) ^ tint);
+        return valid && (differs[0] | differs[1] | differs[2] | differs[3]) == 0;
     }
     void Use(const Matrix4x4f& m, const Vector4f& color, bool linear)
     {
@@ -210,10 +218,10 @@ struct ItemDefaults
     __attribute__((noinline)) void Fill(const Matrix4x4f& m, const Vector4f& color, bool linear)
     {
         const float* data = m.GetPtr();
-        std::memcpy(axes, data, 3 * sizeof(float));
-        std::memcpy(axes + 3, data + 4, 3 * sizeof(float));
-        std::memcpy(axes + 6, data + 8, 3 * sizeof(float));
-        tint = color;
+        axes[0] = BitsOf(data);
+        axes[1] = BitsOf(data + 4);
+        axes[2] = BitsOf(data + 8);
+        tint = BitsOf(&color.x);
         valid = true;
         const float axisLength = Magnitude(m.GetAxisX());
         normalScale = axisLength > 1e-6f ? 1.0f / axisLength : 1.0f;
@@ -450,8 +458,20 @@ void WriteItemIndices(const CanvasBatchItem& item, int32_t vertexPosition, uint1
     const int32_t offset = vertexPosition - item.firstVertex - item.baseVertex;
     if (uint64_t(firstIndex) + uint64_t(item.indexCount) <= meshIndices)
     {
-        for (int32_t i = 0; i < item.indexCount; ++i)
-            out[i] = uint16_t(offset + int32_t(source[firstIndex + uint32_t(i)]));
+        // Four at a time in 16-bit lanes, which wrap as the sums' low halves do.
+        typedef uint16_t ushort4 __attribute__((vector_size(8)));
+        const uint16_t add = uint16_t(offset);
+        const uint16_t* from = source + firstIndex;
+        int32_t i = 0;
+        for (; i + 4 <= item.indexCount; i += 4)
+        {
+            ushort4 four;
+            std::memcpy(&four, from + i, sizeof(four));
+            four += add;
+            std::memcpy(out + i, &four, sizeof(four));
+        }
+        for (; i < item.indexCount; ++i)
+            out[i] = uint16_t(add + from[i]);
         return;
     }
     for (int32_t i = 0; i < item.indexCount; ++i)
