@@ -520,7 +520,6 @@ void CanvasBatchJob(void* userData)
         item.baseVertex = baseVertex;
         item.outputVertex = vertices;
         item.outputIndex = indices;
-        item.hasGeometry = hasGeometry;
         vertices += item.vertexCount;
         indices += item.indexCount;
     };

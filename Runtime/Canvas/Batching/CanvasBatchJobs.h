@@ -43,7 +43,8 @@ struct CanvasSortKey
     uint32_t textureID;
 };
 
-// One merged element as the geometry write reads it.
+// One merged element as the geometry write reads it; without geometry (a nested canvas's
+// placeholder) when its mesh is null. One cache line each.
 struct CanvasBatchItem
 {
     SharedMeshData* meshData;
@@ -57,8 +58,8 @@ struct CanvasBatchItem
     // Where its vertices and indices go in the build's buffers.
     int32_t outputVertex;
     int32_t outputIndex;
-    bool hasGeometry;
 };
+static_assert(sizeof(CanvasBatchItem) == 64, "an item fills one cache line");
 
 // A build's working lists, kept by its batch data from build to build: a steady canvas neither
 // allocates them again nor touches fresh pages. Between Build and Sync the jobs own them.

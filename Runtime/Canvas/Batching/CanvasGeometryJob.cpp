@@ -191,6 +191,8 @@ struct ItemDefaults
     int4 axes[3] = {};
     int4 tint = {};
     bool valid = false;
+    // A tint of 1 in gamma space: the colour bytes are copied as they are.
+    bool white = false;
     float normalScale = 1.0f;
     CanvasVertex vertex;
 
@@ -223,6 +225,7 @@ struct ItemDefaults
         axes[2] = BitsOf(data + 8);
         tint = BitsOf(&color.x);
         valid = true;
+        white = !linear && color.x == 1.0f && color.y == 1.0f && color.z == 1.0f && color.w == 1.0f;
         const float axisLength = Magnitude(m.GetAxisX());
         normalScale = axisLength > 1e-6f ? 1.0f / axisLength : 1.0f;
         float defaultColor[4] = {kDefaultColor[0], kDefaultColor[1], kDefaultColor[2], kDefaultColor[3]};
@@ -294,7 +297,7 @@ void WriteDirectVertices(const MeshChannels& mesh, uint32_t first, uint32_t coun
     const uint8_t* uv0 = Uv0s ? start(3) : nullptr;
     const uint8_t* uv1 = Uv1s ? start(4) : nullptr;
     const uint8_t* tangent = Tangents ? start(5) : nullptr;
-    const bool white = Colors && !linear && tint.x == 1.0f && tint.y == 1.0f && tint.z == 1.0f && tint.w == 1.0f;
+    const bool white = Colors && defaults.white;
     for (uint32_t i = 0; i < count; ++i)
     {
         CanvasVertex& v = out[i];
@@ -420,7 +423,7 @@ __attribute__((always_inline)) inline void WriteItemVertices(const CanvasBatchIt
     const ItemDefaults& defaults = mesh.defaults;
     const float normalScale = mesh.defaults.normalScale;
     const Vector4f& tint = item.color;
-    const bool white = !linear && tint.x == 1.0f && tint.y == 1.0f && tint.z == 1.0f && tint.w == 1.0f;
+    const bool white = defaults.white;
     const Vector3f origin = ItemDefaults::PositionOf(m);
     // Channel by channel, each in a loop of its own over the item's vertices.
     for (uint32_t i = 0; i < inside; ++i)
@@ -483,6 +486,7 @@ void WriteItemIndices(const CanvasBatchItem& item, int32_t vertexPosition, uint1
 }
 
 constexpr int kMinItemsPerWriteJob = 512;
+constexpr uint64_t kMatrixLookAhead = 8;
 
 // The write of one build cut into ranges of items; each range writes its own part of the buffers.
 struct GeometryWriteContext
@@ -512,8 +516,16 @@ void WriteItemRange(void* userData, unsigned jobIndex)
     const uint64_t end = range.start + range.count;
     for (uint64_t n = range.start; n < end; ++n)
     {
+        // The items come in draw order, their matrices from all over the draw entries: the
+        // matrix of one a few items on is asked for now.
+        if (n + kMatrixLookAhead < end)
+        {
+            const char* matrix = reinterpret_cast<const char*>(state.items[n + kMatrixLookAhead].matrix);
+            __builtin_prefetch(matrix);
+            __builtin_prefetch(matrix + sizeof(Matrix4x4f) - 1);
+        }
         const CanvasBatchItem& item = state.items[n];
-        if (!item.hasGeometry)
+        if (item.meshData == nullptr)
             continue;
         if (item.meshData != run)
         {
