@@ -494,22 +494,25 @@ void CanvasSortJob(void* userData)
 
 // ---- Batch ----------------------------------------------------------------------------------------
 
-void CanvasBatchJob(void* userData)
+void CanvasBatchStep(CanvasBatchBuildState& state, CanvasItemsReady& ready)
 {
-    CanvasBatchBuildState& state = *static_cast<CanvasBatchBuildState*>(userData);
     CanvasBatchData& batchData = *state.batchData;
     dynamic_array<CanvasDrawCommand>& commands = batchData.DrawCommandsForJobs();
     const CanvasSortEntry* entries = state.sortEntries;
     const CanvasSortKey* order = state.sortKeys;
     auto sorted = [entries, order](int32_t j) -> const CanvasSortEntry& { return entries[order[j].index]; };
     const int32_t count = state.entryCount;
-    state.items = batchData.ScratchForJobs().items.Take<CanvasBatchItem>(size_t(count));
+    // The count is the state's once all are made: kept here meanwhile, so that it is not stored
+    // to and loaded from the state per item.
+    CanvasBatchItem* const items = batchData.ScratchForJobs().items.Take<CanvasBatchItem>(size_t(count));
+    state.items = items;
+    int32_t itemCount = 0;
     int32_t vertices = 0;
     int32_t indices = 0;
     CanvasBounds merged;
 
     auto appendItem = [&](const CanvasSortEntry& entry, int32_t baseVertex, bool hasGeometry) {
-        CanvasBatchItem& item = state.items[state.itemCount++];
+        CanvasBatchItem& item = items[itemCount++];
         item.meshData = hasGeometry ? entry.meshData : nullptr;
         item.firstVertex = int32_t(entry.subMesh.firstVertex);
         item.vertexCount = hasGeometry ? int32_t(entry.subMesh.vertexCount) : 0;
@@ -522,6 +525,8 @@ void CanvasBatchJob(void* userData)
         item.outputIndex = indices;
         vertices += item.vertexCount;
         indices += item.indexCount;
+        if (itemCount == ready.next)
+            ready.next = ready.reached(ready.userData, itemCount);
     };
 
     int32_t i = 0;
@@ -575,6 +580,7 @@ void CanvasBatchJob(void* userData)
             ++command.subBatchCount;
         } while (i < count && !sorted(i).nestedCanvas && sorted(i).materialID == command.materialID);
     }
+    state.itemCount = itemCount;
     batchData.SetBoundsForJobs(merged);
 }
 
@@ -583,6 +589,5 @@ void CanvasOrderJob(void* context)
     CanvasBatchBuildState* state = static_cast<CanvasGatherContext*>(context)->state;
     CanvasCombineJob(context);
     CanvasSortJob(state);
-    CanvasBatchJob(state);
 }
 } // namespace UI

@@ -5,8 +5,10 @@
 #include "Runtime/CoreServices/Math/Vector3f.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
 
-#include <atomic>
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -489,11 +491,29 @@ constexpr int kMinItemsPerWriteJob = 512;
 constexpr uint64_t kMatrixLookAhead = 8;
 
 // The write of one build cut into ranges of items; each range writes its own part of the buffers.
+// The ranges but the last are scheduled one by one as the batch step makes their items; the
+// last is written by the thread that batched, which then waits for the others.
 struct GeometryWriteContext
 {
+    struct RangeJob
+    {
+        GeometryWriteContext* context;
+        unsigned index;
+    };
+
     const CanvasGeometryJobData* record = nullptr;
     JobRange ranges[kMaxJobRanges];
+    int rangeCount = 0;
+    int scheduled = 0;
+    RangeJob jobs[kMaxJobRanges];
+    JobWaitHandle written[kMaxJobRanges];
     std::atomic<bool> missed {false};
+
+    // The item count at which range `index` is made, or none past the ranges handed out.
+    int32_t EndOfScheduledRange(int index) const
+    {
+        return index < rangeCount - 1 ? int32_t(ranges[index].start + ranges[index].count) : INT32_MAX;
+    }
 };
 
 void WriteItemRange(void* userData, unsigned jobIndex)
@@ -552,24 +572,43 @@ void WriteItemRange(void* userData, unsigned jobIndex)
 }
 } // namespace
 
+namespace
+{
+void WriteItemRangeJob(void* userData)
+{
+    const auto& job = *static_cast<const GeometryWriteContext::RangeJob*>(userData);
+    WriteItemRange(job.context, job.index);
+}
+
+// The batch step has made the items of the next range: a worker writes them meanwhile.
+int32_t ScheduleMadeRange(void* userData, int32_t)
+{
+    auto& context = *static_cast<GeometryWriteContext*>(userData);
+    const int index = context.scheduled++;
+    context.jobs[index] = GeometryWriteContext::RangeJob {&context, unsigned(index)};
+    ScheduleJob(context.written[index], &WriteItemRangeJob, &context.jobs[index]);
+    return context.EndOfScheduledRange(index + 1);
+}
+} // namespace
+
 void CanvasGeometryJob(void* userData)
 {
     auto* record = static_cast<CanvasGeometryJobData*>(userData);
     CanvasBatchBuildState* state = record->state;
+    GeometryWriteContext context;
+    context.record = record;
+    // One item per sort entry: the ranges are known before the items are made.
+    context.rangeCount = SplitIndicesIntoJobRanges(context.ranges, uint64_t(std::max(state->entryCount, 0)), kMinItemsPerWriteJob);
+    CanvasItemsReady ready;
+    ready.reached = &ScheduleMadeRange;
+    ready.userData = &context;
+    ready.next = context.EndOfScheduledRange(0);
+    CanvasBatchStep(*state, ready);
     if (state->itemCount > 0)
     {
-        GeometryWriteContext context;
-        context.record = record;
-        const int jobs = SplitIndicesIntoJobRanges(context.ranges, uint64_t(state->itemCount), kMinItemsPerWriteJob);
-        if (jobs > 1)
-        {
-            // The items write disjoint parts of the buffers; this job helps while it waits.
-            JobWaitHandle written;
-            ScheduleParallelJob(written, &WriteItemRange, &context, uint32_t(jobs), nullptr);
-            WaitForJobHandle(written);
-        }
-        else
-            WriteItemRange(&context, 0);
+        WriteItemRange(&context, unsigned(context.rangeCount - 1));
+        for (int index = 0; index < context.scheduled; ++index)
+            WaitForJobHandle(context.written[index]);
         if (context.missed.load(std::memory_order_relaxed))
             state->batchData->ReportUnmappedGeometry();
     }
