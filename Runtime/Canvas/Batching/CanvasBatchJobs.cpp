@@ -335,6 +335,7 @@ struct DifferingBits
 {
     int shift = 0;
     int width = 0;
+    uint32_t mask = 0; // `width` ones, worked out once rather than per key
 
     explicit DifferingBits(uint32_t differs)
     {
@@ -342,8 +343,9 @@ struct DifferingBits
             return;
         shift = __builtin_ctz(differs);
         width = 32 - __builtin_clz(differs) - shift;
+        mask = ~0u >> (32 - width);
     }
-    uint32_t Of(uint32_t word) const { return width == 0 ? 0u : (word >> shift) & (~0u >> (32 - width)); }
+    uint32_t Of(uint32_t word) const { return (word >> shift) & mask; }
 };
 
 // The widest packed key sorted in one counting pass; its counts stay within 16 KB.

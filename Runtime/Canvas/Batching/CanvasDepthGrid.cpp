@@ -282,11 +282,8 @@ CanvasDepthGrid::Slot& CanvasDepthGrid::CellSlot(int32_t x, int32_t y)
     }
 }
 
-bool CanvasDepthGrid::CoversACell(const CanvasBounds& bounds) const
+bool CanvasDepthGrid::DegenerateCoversACell(const CanvasBounds& bounds) const
 {
-    // A rectangle of some width and height always covers a cell; only the others are looked at.
-    if (bounds.min.x < bounds.max.x && bounds.min.y < bounds.max.y)
-        return true;
     int32_t firstX, lastX, firstY, lastY;
     CellRange(bounds.min.x, bounds.max.x, float(m_CellSize), firstX, lastX);
     CellRange(bounds.min.y, bounds.max.y, float(m_CellSize), firstY, lastY);

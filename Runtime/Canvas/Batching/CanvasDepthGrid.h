@@ -97,7 +97,13 @@ private:
 
     // Whether the entry covers a cell of the grid's size at all: an element that does not is
     // placed nowhere.
-    bool CoversACell(const CanvasBounds& bounds) const;
+    // Inline: a rectangle of some width and height always covers a cell, and is asked of every
+    // element; only the others are looked at further.
+    bool CoversACell(const CanvasBounds& bounds) const
+    {
+        return (bounds.min.x < bounds.max.x && bounds.min.y < bounds.max.y) || DegenerateCoversACell(bounds);
+    }
+    bool DegenerateCoversACell(const CanvasBounds& bounds) const;
     // The cells of every entry, and each cell's part of the flat array.
     void LayOutDense(const CanvasSortEntry* entries);
     int32_t PlaceDense(const CanvasSortEntry* entries, int32_t entryIndex);
