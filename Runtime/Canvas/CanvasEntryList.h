@@ -53,52 +53,32 @@ struct CanvasBounds
     CanvasBounds Transformed(const Matrix4x4f& matrix) const;
 };
 
-// The part of a submesh a batch build reads; an element's mesh gives its submeshes whole.
-struct CanvasSubMeshRange
-{
-    uint32_t firstByte = 0;
-    uint32_t indexCount = 0;
-    uint32_t firstVertex = 0;
-    uint32_t vertexCount = 0;
-
-    CanvasSubMeshRange() = default;
-    CanvasSubMeshRange(const SubMesh& subMesh)
-        : firstByte(subMesh.firstByte)
-        , indexCount(subMesh.indexCount)
-        , firstVertex(subMesh.firstVertex)
-        , vertexCount(subMesh.vertexCount)
-    {
-    }
-};
-
-// One element's record in its canvas's entry list, the only thing batch building reads. The
-// fields the gather reads come first, the matrix the geometry write reads among them: a build
-// walks thousands of these, and their lines are what it waits on.
+// One element's record in its canvas's entry list, the only thing batch building reads.
 struct CanvasDrawEntry
 {
     int32_t materialIDs[kCanvasMaxSubMeshes] = {};
+    SubMesh subMeshes[kCanvasMaxSubMeshes];
     uint32_t drawCount = 0;
     int32_t textureID = 0;
+    // Texel width, texel height, texture width, texture height.
+    float textureInfo[4] = {};
     SharedMeshData* meshData = nullptr; // one count held
-    Vector4f color {1, 1, 1, 1};
+    int32_t index = 0;
+    Matrix4x4f matrix = Matrix4x4f::identity;
+    CanvasBounds localBounds;
     CanvasBounds canvasBounds;
+    // (min x, min y, -max x, -max y) and (max x, max y, -min x, -min y) of the canvas bounds:
+    // two boxes overlap when every lane of B(a) - A(b) is positive.
+    Vector4f rectA {0, 0, 0, 0};
+    Vector4f rectB {0, 0, 0, 0};
+    Vector4f color {1, 1, 1, 1};
     float groupAlpha = 1.0f;
+    Vector4f clipRect {0, 0, 0, 0}; // x, y, width, height
     bool alphaOnly = false;
     bool clipped = false;
     bool nestedCanvas = false;
     bool flat = true;
     bool cull = false;
-    // (min x, min y, -max x, -max y) and (max x, max y, -min x, -min y) of the canvas bounds:
-    // two boxes overlap when every lane of B(a) - A(b) is positive.
-    Vector4f rectA {0, 0, 0, 0};
-    Vector4f rectB {0, 0, 0, 0};
-    Vector4f clipRect {0, 0, 0, 0}; // x, y, width, height
-    Matrix4x4f matrix = Matrix4x4f::identity;
-    CanvasSubMeshRange subMeshes[kCanvasMaxSubMeshes];
-    // Texel width, texel height, texture width, texture height.
-    float textureInfo[4] = {};
-    int32_t index = 0;
-    CanvasBounds localBounds;
 
     // Canvas bounds from the local ones, both rectangles and the flat flag.
     void UpdateCanvasBounds();

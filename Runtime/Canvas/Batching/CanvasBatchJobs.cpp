@@ -50,7 +50,13 @@ void FillSortEntry(CanvasSortEntry& sort, const CanvasDrawEntry& entry, uint32_t
     const bool drawn = k < entry.drawCount;
     sort.nestedCanvas = entry.nestedCanvas;
     sort.materialID = drawn ? entry.materialIDs[k] : 0;
-    sort.subMesh = drawn ? entry.subMeshes[k] : CanvasSubMeshRange();
+    if (drawn)
+    {
+        const SubMesh& subMesh = entry.subMeshes[k];
+        sort.subMesh = {subMesh.firstByte, subMesh.indexCount, subMesh.firstVertex, subMesh.vertexCount};
+    }
+    else
+        sort.subMesh = CanvasSortEntry::Range();
     sort.textureID = entry.textureID;
     sort.source = &entry;
     sort.meshData = entry.meshData;
@@ -67,14 +73,15 @@ void FillSortEntry(CanvasSortEntry& sort, const CanvasDrawEntry& entry, uint32_t
 constexpr uint64_t kGatherLookAhead = 6;
 constexpr int32_t kSortedLookAhead = 8;
 
-// The lines of a draw entry the gather reads: its fields up to its first submesh.
+// The lines of a draw entry the gather reads: its first submesh and material, and its fields
+// from the draw count on.
 void PrefetchDrawEntry(const CanvasDrawEntry& entry)
 {
     const char* bytes = reinterpret_cast<const char*>(&entry);
-    constexpr size_t kEnd = offsetof(CanvasDrawEntry, subMeshes) + sizeof(CanvasSubMeshRange);
-    for (size_t offset = 0; offset < kEnd; offset += 64)
+    __builtin_prefetch(bytes);
+    for (size_t offset = offsetof(CanvasDrawEntry, drawCount) & ~size_t(63); offset < sizeof(CanvasDrawEntry);
+         offset += 64)
         __builtin_prefetch(bytes + offset);
-    __builtin_prefetch(bytes + kEnd - 1);
 }
 
 // The larger side; 0 for an empty, broken or huge box, which says nothing of a typical element.
@@ -95,7 +102,7 @@ bool IsSubMeshVisible(const CanvasDrawEntry& entry, uint32_t k, const CanvasGath
         return false;
     if (entry.meshData == nullptr || k >= entry.drawCount)
         return false;
-    const CanvasSubMeshRange& subMesh = entry.subMeshes[k];
+    const SubMesh& subMesh = entry.subMeshes[k];
     if (subMesh.vertexCount == 0 || subMesh.indexCount == 0)
         return false;
     if (entry.cull || !(entry.groupAlpha > 0.0f) || !(entry.color.w > 0.0f))
@@ -244,8 +251,8 @@ void CanvasGatherJob(void* userData, unsigned jobIndex)
     for (uint64_t e = range.start; e < end; ++e)
     {
         const CanvasDrawEntry& entry = context.entries[e];
-        // The gather reads four lines of each draw entry, too few to show the hardware the walk:
-        // the lines of one a few entries on are asked for now.
+        // A draw entry spans a dozen lines, of which the gather reads six: too far apart for the
+        // hardware to see the walk, so the lines of one a few entries on are asked for now.
         if (e + kGatherLookAhead < end)
             PrefetchDrawEntry(context.entries[e + kGatherLookAhead]);
         const uint32_t submeshes = SortSlotsOf(entry);

@@ -18,11 +18,20 @@ namespace UI
 // until the build is synced.
 struct CanvasSortEntry
 {
+    // The part of a submesh the build reads.
+    struct Range
+    {
+        uint32_t firstByte = 0;
+        uint32_t indexCount = 0;
+        uint32_t firstVertex = 0;
+        uint32_t vertexCount = 0;
+    };
+
     int32_t materialID = 0;
     int32_t textureID = 0;
     const CanvasDrawEntry* source = nullptr;
     SharedMeshData* meshData = nullptr;
-    CanvasSubMeshRange subMesh;
+    Range subMesh;
     Vector4f color; // tinted by the canvas
     Vector4f rectA;
     Vector4f rectB;
