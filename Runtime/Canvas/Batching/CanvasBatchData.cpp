@@ -236,12 +236,13 @@ void CanvasBatchData::Release()
 {
     if (!m_BatchFence.IsEmpty())
         WaitForJobHandle(m_BatchFence);
+    // The geometry job fills the sub-batches' sheets.
+    FinishGeometryWrite();
     for (CanvasSubBatch& subBatch : m_SubBatches)
     {
         if (subBatch.properties != nullptr)
             subBatch.properties->Release(kMemShader);
     }
-    FinishGeometryWrite();
     m_GeometryUnmapped.store(false, std::memory_order_relaxed);
     m_OversizedSubMeshes.store(0, std::memory_order_relaxed);
     if (GfxDevice* device = GetGfxDevice())

@@ -60,8 +60,9 @@ struct CanvasBatchBuildState;
 struct CanvasBatchScratch;
 
 // A canvas's merged draw commands and the device buffers holding their geometry. A build runs
-// as a chain of jobs: gather (split over workers only for a large canvas), then combine, sort and
-// batch in one, then the geometry write (split).
+// as a chain of jobs: gather (split over workers only for a large canvas), then combine and sort
+// in one, then the batch step in the geometry job, which hands each range of items it has made
+// to a worker to write while it makes the next.
 //
 // Threads: Build, Sync and Release on the main thread. Between Build and Sync the jobs own the
 // commands, sub-batches and bounds; nothing reads them then.

@@ -17,13 +17,33 @@ namespace
 {
 constexpr int32_t kMaxSubBatchVertices = 65535;
 
-bool IsLiveMaterial(const CanvasGatherContext& context, int32_t materialID)
+// Whether a material id was alive when the build was scheduled. The last id found is kept: a
+// canvas's elements come in runs of one material, and the search would otherwise run per element.
+class LiveMaterialLookup
 {
-    if (materialID == 0)
-        return false;
-    const int32_t* begin = context.liveMaterials;
-    return std::binary_search(begin, begin + context.liveMaterialCount, materialID);
-}
+public:
+    explicit LiveMaterialLookup(const CanvasGatherContext& context)
+        : m_Begin(context.liveMaterials)
+        , m_End(context.liveMaterials + context.liveMaterialCount)
+    {
+    }
+    bool IsLive(int32_t materialID)
+    {
+        if (materialID == 0)
+            return false;
+        if (materialID == m_Last)
+            return true;
+        if (!std::binary_search(m_Begin, m_End, materialID))
+            return false;
+        m_Last = materialID;
+        return true;
+    }
+
+private:
+    const int32_t* m_Begin;
+    const int32_t* m_End;
+    int32_t m_Last = 0;
+};
 
 void FillSortEntry(CanvasSortEntry& sort, const CanvasDrawEntry& entry, uint32_t k)
 {
@@ -71,22 +91,26 @@ float ElementSize(const CanvasBounds& b)
     return size > 0.0f && size < 1.0e9f ? size : 0.0f;
 }
 
-// Whether a filled sort entry is drawn; an oversized submesh is counted and dropped.
-bool IsSortEntryVisible(const CanvasSortEntry& sort, const CanvasGatherContext& context)
+// Whether submesh k of a draw entry is drawn; an oversized submesh is counted and dropped. Read
+// from the draw entry rather than its sort entry, which is filled only when it is drawn.
+bool IsSubMeshVisible(const CanvasDrawEntry& entry, uint32_t k, const CanvasGatherContext& context, LiveMaterialLookup& live)
 {
-    if (sort.nestedCanvas)
+    if (entry.nestedCanvas)
         return true;
-    const CanvasBounds& b = sort.canvasBounds;
+    const CanvasBounds& b = entry.canvasBounds;
     if (context.state->params.screenSpaceCulling && !(b.min.x < b.max.x && b.min.y < b.max.y))
         return false;
-    if (sort.meshData == nullptr || sort.subMesh.vertexCount == 0 || sort.subMesh.indexCount == 0)
+    if (entry.meshData == nullptr || k >= entry.drawCount)
         return false;
-    if (sort.cull || !(sort.source->groupAlpha > 0.0f) || !(sort.source->color.w > 0.0f))
+    const SubMesh& subMesh = entry.subMeshes[k];
+    if (subMesh.vertexCount == 0 || subMesh.indexCount == 0)
         return false;
-    if (!IsLiveMaterial(context, sort.materialID))
+    if (entry.cull || !(entry.groupAlpha > 0.0f) || !(entry.color.w > 0.0f))
+        return false;
+    if (!live.IsLive(entry.materialIDs[k]))
         return false;
     // No sub-batch can hold it: its indices would not fit 16 bits.
-    if (sort.subMesh.vertexCount > uint32_t(kMaxSubBatchVertices))
+    if (subMesh.vertexCount > uint32_t(kMaxSubBatchVertices))
     {
         const_cast<CanvasGatherContext&>(context).oversized.fetch_add(1, std::memory_order_relaxed);
         return false;
@@ -214,6 +238,7 @@ void CanvasGatherJob(void* userData, unsigned jobIndex)
     CanvasSortEntry* out = context.state->sortEntries + context.firstSlot[jobIndex];
     const bool linear = context.state->params.linearColorSpace;
     const CanvasTint tint(context.state->alphaByte, linear);
+    LiveMaterialLookup live(context);
     int32_t count = 0;
     int32_t vertices = 0;
     int32_t indices = 0;
@@ -233,11 +258,11 @@ void CanvasGatherJob(void* userData, unsigned jobIndex)
         const uint32_t submeshes = SortSlotsOf(entry);
         for (uint32_t k = 0; k < submeshes; ++k)
         {
+            if (!IsSubMeshVisible(entry, k, context, live))
+                continue;
             CanvasSortEntry& sort = out[count];
             FillSortEntry(sort, entry, k);
-            sort.visible = IsSortEntryVisible(sort, context);
-            if (!sort.visible)
-                continue;
+            sort.visible = true;
             sort.color = ItemColor(entry, tint, linear);
             if (sort.meshData != nullptr && !sort.nestedCanvas)
             {
@@ -317,6 +342,7 @@ struct DifferingBits
 {
     int shift = 0;
     int width = 0;
+    uint32_t mask = 0; // `width` ones, worked out once rather than per key
 
     explicit DifferingBits(uint32_t differs)
     {
@@ -324,8 +350,9 @@ struct DifferingBits
             return;
         shift = __builtin_ctz(differs);
         width = 32 - __builtin_clz(differs) - shift;
+        mask = ~0u >> (32 - width);
     }
-    uint32_t Of(uint32_t word) const { return width == 0 ? 0u : (word >> shift) & (~0u >> (32 - width)); }
+    uint32_t Of(uint32_t word) const { return (word >> shift) & mask; }
 };
 
 // The widest packed key sorted in one counting pass; its counts stay within 16 KB.
@@ -476,22 +503,25 @@ void CanvasSortJob(void* userData)
 
 // ---- Batch ----------------------------------------------------------------------------------------
 
-void CanvasBatchJob(void* userData)
+void CanvasBatchStep(CanvasBatchBuildState& state, CanvasItemsReady& ready)
 {
-    CanvasBatchBuildState& state = *static_cast<CanvasBatchBuildState*>(userData);
     CanvasBatchData& batchData = *state.batchData;
     dynamic_array<CanvasDrawCommand>& commands = batchData.DrawCommandsForJobs();
     const CanvasSortEntry* entries = state.sortEntries;
     const CanvasSortKey* order = state.sortKeys;
     auto sorted = [entries, order](int32_t j) -> const CanvasSortEntry& { return entries[order[j].index]; };
     const int32_t count = state.entryCount;
-    state.items = batchData.ScratchForJobs().items.Take<CanvasBatchItem>(size_t(count));
+    // The count is the state's once all are made: kept here meanwhile, so that it is not stored
+    // to and loaded from the state per item.
+    CanvasBatchItem* const items = batchData.ScratchForJobs().items.Take<CanvasBatchItem>(size_t(count));
+    state.items = items;
+    int32_t itemCount = 0;
     int32_t vertices = 0;
     int32_t indices = 0;
     CanvasBounds merged;
 
     auto appendItem = [&](const CanvasSortEntry& entry, int32_t baseVertex, bool hasGeometry) {
-        CanvasBatchItem& item = state.items[state.itemCount++];
+        CanvasBatchItem& item = items[itemCount++];
         item.meshData = hasGeometry ? entry.meshData : nullptr;
         item.firstVertex = int32_t(entry.subMesh.firstVertex);
         item.vertexCount = hasGeometry ? int32_t(entry.subMesh.vertexCount) : 0;
@@ -502,9 +532,10 @@ void CanvasBatchJob(void* userData)
         item.baseVertex = baseVertex;
         item.outputVertex = vertices;
         item.outputIndex = indices;
-        item.hasGeometry = hasGeometry;
         vertices += item.vertexCount;
         indices += item.indexCount;
+        if (itemCount == ready.next)
+            ready.next = ready.reached(ready.userData, itemCount);
     };
 
     int32_t i = 0;
@@ -558,6 +589,7 @@ void CanvasBatchJob(void* userData)
             ++command.subBatchCount;
         } while (i < count && !sorted(i).nestedCanvas && sorted(i).materialID == command.materialID);
     }
+    state.itemCount = itemCount;
     batchData.SetBoundsForJobs(merged);
 }
 
@@ -566,6 +598,5 @@ void CanvasOrderJob(void* context)
     CanvasBatchBuildState* state = static_cast<CanvasGatherContext*>(context)->state;
     CanvasCombineJob(context);
     CanvasSortJob(state);
-    CanvasBatchJob(state);
 }
 } // namespace UI

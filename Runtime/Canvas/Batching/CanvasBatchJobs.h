@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstdint>
 
 namespace UI
@@ -52,7 +53,8 @@ struct CanvasSortKey
     uint32_t textureID;
 };
 
-// One merged element as the geometry write reads it.
+// One merged element as the geometry write reads it; without geometry (a nested canvas's
+// placeholder) when its mesh is null. One cache line each.
 struct CanvasBatchItem
 {
     SharedMeshData* meshData;
@@ -66,8 +68,8 @@ struct CanvasBatchItem
     // Where its vertices and indices go in the build's buffers.
     int32_t outputVertex;
     int32_t outputIndex;
-    bool hasGeometry;
 };
+static_assert(sizeof(CanvasBatchItem) == 64, "an item fills one cache line");
 
 // A build's working lists, kept by its batch data from build to build: a steady canvas neither
 // allocates them again nor touches fresh pages. Between Build and Sync the jobs own them.
@@ -149,14 +151,25 @@ struct CanvasGatherContext
     std::atomic<int32_t> oversized {0};
 };
 
+// Told by the batch step whenever its item count reaches `next`: the items before are final and
+// may be read. Returns the next count to be told of.
+struct CanvasItemsReady
+{
+    int32_t (*reached)(void* userData, int32_t itemCount) = nullptr;
+    void* userData = nullptr;
+    int32_t next = INT32_MAX;
+};
+
 void CanvasGatherJob(void* context, unsigned jobIndex);
 void CanvasCombineJob(void* context);
 void CanvasSortJob(void* state);
-void CanvasBatchJob(void* state);
-// Combine, sort and batch in one job, the gather's last step: on the thread that ends the gather,
+// The draw commands, sub-batches and items, one item per sort entry in draw order.
+void CanvasBatchStep(CanvasBatchBuildState& state, CanvasItemsReady& ready);
+// Combine and sort in one job, the gather's last step: on the thread that ends the gather,
 // instead of each waiting for a worker to wake and take in what the one before wrote.
 void CanvasOrderJob(void* context);
-// The geometry write: the build's items, transformed and tinted, into the mapped buffers.
+// The batch step and the geometry write, the build's items transformed and tinted into the mapped
+// buffers: each range of items is handed to a worker as soon as the batch step has made it.
 void CanvasGeometryJob(void* record);
 // Looks the sub-batch property names up; main thread, before the first build.
 void InitializeCanvasBatchPropertyNames();

@@ -149,7 +149,7 @@ void CanvasDepthGrid::LayOutDense(const CanvasSortEntry* entries)
         DenseRange& range = m_DenseRanges[size_t(e)];
         if (!CoversACell(bounds))
         {
-            range = DenseRange {0, -1, 0, -1};
+            range = DenseRange {0, 0, 0};
             continue;
         }
         // Each bound's cell, monotonic in it so that two overlapping elements share a cell, held
@@ -161,14 +161,13 @@ void CanvasDepthGrid::LayOutDense(const CanvasSortEntry* entries)
         int4 cell = __builtin_convertvector(inside, int4);
         cell = below ? cell : last;
         cell = nonNegative ? cell : int4 {0, 0, 0, 0};
-        range.firstX = cell[0];
-        range.lastX = std::max(cell[0], cell[2]);
-        range.firstY = cell[1];
-        range.lastY = std::max(cell[1], cell[3]);
-        for (int32_t y = range.firstY; y <= range.lastY; ++y)
+        range.firstCell = cell[1] * m_DenseWidth + cell[0];
+        range.columns = std::max(cell[0], cell[2]) - cell[0] + 1;
+        range.rows = std::max(cell[1], cell[3]) - cell[1] + 1;
+        DenseCellList* row = m_DenseCells.data() + range.firstCell;
+        for (int32_t y = 0; y < range.rows; ++y, row += m_DenseWidth)
         {
-            DenseCellList* row = m_DenseCells.data() + size_t(y) * size_t(m_DenseWidth);
-            for (int32_t x = range.firstX; x <= range.lastX; ++x)
+            for (int32_t x = 0; x < range.columns; ++x)
                 ++row[x].filled;
         }
     }
@@ -183,43 +182,51 @@ void CanvasDepthGrid::LayOutDense(const CanvasSortEntry* entries)
         m_DenseElements.resize(size_t(total));
 }
 
-// Each cell's elements placed since the grid was emptied are searched, and the entry then
-// appended to each cell with the depth they give it.
+// Cell by cell, the elements placed in it since the grid was emptied are searched and the entry
+// is then appended to it, with depth 0; the depth the search gives is written into its records
+// after, when it is not 0. The entry is not in a cell before that cell's search, so it never meets
+// itself.
 int32_t CanvasDepthGrid::PlaceDense(const CanvasSortEntry* entries, int32_t entryIndex)
 {
     if (!m_DenseLaidOut)
         LayOutDense(entries);
     const DenseRange range = m_DenseRanges[size_t(entryIndex)];
-    if (range.firstX > range.lastX)
+    if (range.columns == 0)
         return 0;
     const CanvasSortEntry& entry = entries[entryIndex];
     const float4 entryB = Load4(&entry.rectB.x);
     const uint32_t generation = m_Generation;
     DenseElement* const elements = m_DenseElements.data();
-    DenseCellList* const firstRow = m_DenseCells.data() + size_t(range.firstY) * size_t(m_DenseWidth) + size_t(range.firstX);
-    const size_t width = size_t(range.lastX - range.firstX + 1);
-    const size_t rowEnd = size_t(range.lastY - range.firstY + 1) * size_t(m_DenseWidth);
+    const size_t stride = size_t(m_DenseWidth);
+    DenseCellList* const firstRow = m_DenseCells.data() + range.firstCell;
+    DenseCellList* const rowsEnd = firstRow + size_t(range.rows) * stride;
+    const Placed placed {entry.rectA, entryIndex, 0};
     int32_t depth = 0;
-    for (size_t at = 0; at < rowEnd; at += size_t(m_DenseWidth))
+    for (DenseCellList* row = firstRow; row != rowsEnd; row += stride)
     {
-        for (DenseCellList *cell = firstRow + at, *end = cell + width; cell != end; ++cell)
+        for (DenseCellList *cell = row, *end = row + range.columns; cell != end; ++cell)
         {
+            DenseElement* list = elements + cell->first;
             if (cell->generation != generation)
             {
                 cell->generation = generation;
                 cell->segmentFirst = cell->filled;
-                continue;
             }
-            const DenseElement* list = elements + cell->first;
-            for (int32_t n = cell->segmentFirst; n < cell->filled; ++n)
-                Raise(depth, entries, entry, entryB, list[n].placed);
+            else
+            {
+                for (const DenseElement *at = list + cell->segmentFirst, *last = list + cell->filled; at != last; ++at)
+                    Raise(depth, entries, entry, entryB, at->placed);
+            }
+            list[cell->filled++].placed = placed;
         }
     }
-    const Placed placed {entry.rectA, entryIndex, depth};
-    for (size_t at = 0; at < rowEnd; at += size_t(m_DenseWidth))
+    if (depth != 0)
     {
-        for (DenseCellList *cell = firstRow + at, *end = cell + width; cell != end; ++cell)
-            elements[cell->first + cell->filled++].placed = placed;
+        for (DenseCellList* row = firstRow; row != rowsEnd; row += stride)
+        {
+            for (DenseCellList *cell = row, *end = row + range.columns; cell != end; ++cell)
+                elements[cell->first + cell->filled - 1].placed.depth = depth;
+        }
     }
     return depth;
 }
@@ -275,11 +282,8 @@ CanvasDepthGrid::Slot& CanvasDepthGrid::CellSlot(int32_t x, int32_t y)
     }
 }
 
-bool CanvasDepthGrid::CoversACell(const CanvasBounds& bounds) const
+bool CanvasDepthGrid::DegenerateCoversACell(const CanvasBounds& bounds) const
 {
-    // A rectangle of some width and height always covers a cell; only the others are looked at.
-    if (bounds.min.x < bounds.max.x && bounds.min.y < bounds.max.y)
-        return true;
     int32_t firstX, lastX, firstY, lastY;
     CellRange(bounds.min.x, bounds.max.x, float(m_CellSize), firstX, lastX);
     CellRange(bounds.min.y, bounds.max.y, float(m_CellSize), firstY, lastY);

@@ -70,13 +70,13 @@ private:
     // the order they are met in does not matter.
     static void Raise(int32_t& depth, const CanvasSortEntry* entries, const CanvasSortEntry& entry, const float4& entryB,
         const Placed& placed);
-    // An entry's dense cells; none when first x > last x.
+    // An entry's dense cells: `rows` rows of `columns` from the cell `firstCell`; none when
+    // `columns` is 0.
     struct DenseRange
     {
-        int32_t firstX;
-        int32_t lastX;
-        int32_t firstY;
-        int32_t lastY;
+        int32_t firstCell;
+        int32_t columns;
+        int32_t rows;
     };
     // A dense cell's part of the flat array: its elements from `first`, `filled` of them so far,
     // of which those from `segmentFirst` on were placed since the grid was last emptied (when
@@ -97,7 +97,13 @@ private:
 
     // Whether the entry covers a cell of the grid's size at all: an element that does not is
     // placed nowhere.
-    bool CoversACell(const CanvasBounds& bounds) const;
+    // Inline: a rectangle of some width and height always covers a cell, and is asked of every
+    // element; only the others are looked at further.
+    bool CoversACell(const CanvasBounds& bounds) const
+    {
+        return (bounds.min.x < bounds.max.x && bounds.min.y < bounds.max.y) || DegenerateCoversACell(bounds);
+    }
+    bool DegenerateCoversACell(const CanvasBounds& bounds) const;
     // The cells of every entry, and each cell's part of the flat array.
     void LayOutDense(const CanvasSortEntry* entries);
     int32_t PlaceDense(const CanvasSortEntry* entries, int32_t entryIndex);

@@ -5,8 +5,10 @@
 #include "Runtime/CoreServices/Math/Vector3f.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
 
-#include <atomic>
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -187,19 +189,29 @@ void VisitChannel(const ChannelReader& reader, uint32_t count, const float* defa
 // out (two rotations, a square root and a colour) costs more than a quad's own vertices.
 struct ItemDefaults
 {
-    float axes[9] = {};
-    Vector4f tint;
+    // The bits of the matrix's first three columns (their fourth lanes not compared) and of the tint.
+    int4 axes[3] = {};
+    int4 tint = {};
     bool valid = false;
+    // A tint of 1 in gamma space: the colour bytes are copied as they are.
+    bool white = false;
     float normalScale = 1.0f;
     CanvasVertex vertex;
 
-    // Compared bit for bit: equal bits give equal results, NaNs included.
+    static int4 BitsOf(const float* values)
+    {
+        int4 bits;
+        std::memcpy(&bits, values, sizeof(bits));
+        return bits;
+    }
+    // Compared bit for bit: equal bits give equal results, NaNs included. In four lanes at once:
+    // the test runs per item.
     bool Matches(const Matrix4x4f& m, const Vector4f& color) const
     {
         const float* data = m.GetPtr();
-        return valid && std::memcmp(data, axes, 3 * sizeof(float)) == 0
-            && std::memcmp(data + 4, axes + 3, 3 * sizeof(float)) == 0
-            && std::memcmp(data + 8, axes + 6, 3 * sizeof(float)) == 0 && std::memcmp(&color, &tint, sizeof(tint)) == 0;
+        const int4 columns = (BitsOf(data) ^ axes[0]) | (BitsOf(data + 4) ^ axes[1]) | (BitsOf(data + 8) ^ axes[2]);
+        const int4 differs = (columns & int4 {-1, -1, -1, 0}) | (BitsOf(&color.x) ^ tint);
+        return valid && (differs[0] | differs[1] | differs[2] | differs[3]) == 0;
     }
     void Use(const Matrix4x4f& m, const Vector4f& color, bool linear)
     {
@@ -210,11 +222,12 @@ struct ItemDefaults
     __attribute__((noinline)) void Fill(const Matrix4x4f& m, const Vector4f& color, bool linear)
     {
         const float* data = m.GetPtr();
-        std::memcpy(axes, data, 3 * sizeof(float));
-        std::memcpy(axes + 3, data + 4, 3 * sizeof(float));
-        std::memcpy(axes + 6, data + 8, 3 * sizeof(float));
-        tint = color;
+        axes[0] = BitsOf(data);
+        axes[1] = BitsOf(data + 4);
+        axes[2] = BitsOf(data + 8);
+        tint = BitsOf(&color.x);
         valid = true;
+        white = !linear && color.x == 1.0f && color.y == 1.0f && color.z == 1.0f && color.w == 1.0f;
         const float axisLength = Magnitude(m.GetAxisX());
         normalScale = axisLength > 1e-6f ? 1.0f / axisLength : 1.0f;
         float defaultColor[4] = {kDefaultColor[0], kDefaultColor[1], kDefaultColor[2], kDefaultColor[3]};
@@ -286,7 +299,7 @@ void WriteDirectVertices(const MeshChannels& mesh, uint32_t first, uint32_t coun
     const uint8_t* uv0 = Uv0s ? start(3) : nullptr;
     const uint8_t* uv1 = Uv1s ? start(4) : nullptr;
     const uint8_t* tangent = Tangents ? start(5) : nullptr;
-    const bool white = Colors && !linear && tint.x == 1.0f && tint.y == 1.0f && tint.z == 1.0f && tint.w == 1.0f;
+    const bool white = Colors && defaults.white;
     for (uint32_t i = 0; i < count; ++i)
     {
         CanvasVertex& v = out[i];
@@ -412,7 +425,7 @@ __attribute__((always_inline)) inline void WriteItemVertices(const CanvasBatchIt
     const ItemDefaults& defaults = mesh.defaults;
     const float normalScale = mesh.defaults.normalScale;
     const Vector4f& tint = item.color;
-    const bool white = !linear && tint.x == 1.0f && tint.y == 1.0f && tint.z == 1.0f && tint.w == 1.0f;
+    const bool white = defaults.white;
     const Vector3f origin = ItemDefaults::PositionOf(m);
     // Channel by channel, each in a loop of its own over the item's vertices.
     for (uint32_t i = 0; i < inside; ++i)
@@ -450,8 +463,20 @@ void WriteItemIndices(const CanvasBatchItem& item, int32_t vertexPosition, uint1
     const int32_t offset = vertexPosition - item.firstVertex - item.baseVertex;
     if (uint64_t(firstIndex) + uint64_t(item.indexCount) <= meshIndices)
     {
-        for (int32_t i = 0; i < item.indexCount; ++i)
-            out[i] = uint16_t(offset + int32_t(source[firstIndex + uint32_t(i)]));
+        // Four at a time in 16-bit lanes, which wrap as the sums' low halves do.
+        typedef uint16_t ushort4 __attribute__((vector_size(8)));
+        const uint16_t add = uint16_t(offset);
+        const uint16_t* from = source + firstIndex;
+        int32_t i = 0;
+        for (; i + 4 <= item.indexCount; i += 4)
+        {
+            ushort4 four;
+            std::memcpy(&four, from + i, sizeof(four));
+            four += add;
+            std::memcpy(out + i, &four, sizeof(four));
+        }
+        for (; i < item.indexCount; ++i)
+            out[i] = uint16_t(add + from[i]);
         return;
     }
     for (int32_t i = 0; i < item.indexCount; ++i)
@@ -463,13 +488,32 @@ void WriteItemIndices(const CanvasBatchItem& item, int32_t vertexPosition, uint1
 }
 
 constexpr int kMinItemsPerWriteJob = 512;
+constexpr uint64_t kMatrixLookAhead = 8;
 
 // The write of one build cut into ranges of items; each range writes its own part of the buffers.
+// The ranges but the last are scheduled one by one as the batch step makes their items; the
+// last is written by the thread that batched, which then waits for the others.
 struct GeometryWriteContext
 {
+    struct RangeJob
+    {
+        GeometryWriteContext* context;
+        unsigned index;
+    };
+
     const CanvasGeometryJobData* record = nullptr;
     JobRange ranges[kMaxJobRanges];
+    int rangeCount = 0;
+    int scheduled = 0;
+    RangeJob jobs[kMaxJobRanges];
+    JobWaitHandle written[kMaxJobRanges];
     std::atomic<bool> missed {false};
+
+    // The item count at which range `index` is made, or none past the ranges handed out.
+    int32_t EndOfScheduledRange(int index) const
+    {
+        return index < rangeCount - 1 ? int32_t(ranges[index].start + ranges[index].count) : INT32_MAX;
+    }
 };
 
 void WriteItemRange(void* userData, unsigned jobIndex)
@@ -492,8 +536,16 @@ void WriteItemRange(void* userData, unsigned jobIndex)
     const uint64_t end = range.start + range.count;
     for (uint64_t n = range.start; n < end; ++n)
     {
+        // The items come in draw order, their matrices from all over the draw entries: the
+        // matrix of one a few items on is asked for now.
+        if (n + kMatrixLookAhead < end)
+        {
+            const char* matrix = reinterpret_cast<const char*>(state.items[n + kMatrixLookAhead].matrix);
+            __builtin_prefetch(matrix);
+            __builtin_prefetch(matrix + sizeof(Matrix4x4f) - 1);
+        }
         const CanvasBatchItem& item = state.items[n];
-        if (!item.hasGeometry)
+        if (item.meshData == nullptr)
             continue;
         if (item.meshData != run)
         {
@@ -520,24 +572,43 @@ void WriteItemRange(void* userData, unsigned jobIndex)
 }
 } // namespace
 
+namespace
+{
+void WriteItemRangeJob(void* userData)
+{
+    const auto& job = *static_cast<const GeometryWriteContext::RangeJob*>(userData);
+    WriteItemRange(job.context, job.index);
+}
+
+// The batch step has made the items of the next range: a worker writes them meanwhile.
+int32_t ScheduleMadeRange(void* userData, int32_t)
+{
+    auto& context = *static_cast<GeometryWriteContext*>(userData);
+    const int index = context.scheduled++;
+    context.jobs[index] = GeometryWriteContext::RangeJob {&context, unsigned(index)};
+    ScheduleJob(context.written[index], &WriteItemRangeJob, &context.jobs[index]);
+    return context.EndOfScheduledRange(index + 1);
+}
+} // namespace
+
 void CanvasGeometryJob(void* userData)
 {
     auto* record = static_cast<CanvasGeometryJobData*>(userData);
     CanvasBatchBuildState* state = record->state;
+    GeometryWriteContext context;
+    context.record = record;
+    // One item per sort entry: the ranges are known before the items are made.
+    context.rangeCount = SplitIndicesIntoJobRanges(context.ranges, uint64_t(std::max(state->entryCount, 0)), kMinItemsPerWriteJob);
+    CanvasItemsReady ready;
+    ready.reached = &ScheduleMadeRange;
+    ready.userData = &context;
+    ready.next = context.EndOfScheduledRange(0);
+    CanvasBatchStep(*state, ready);
     if (state->itemCount > 0)
     {
-        GeometryWriteContext context;
-        context.record = record;
-        const int jobs = SplitIndicesIntoJobRanges(context.ranges, uint64_t(state->itemCount), kMinItemsPerWriteJob);
-        if (jobs > 1)
-        {
-            // The items write disjoint parts of the buffers; this job helps while it waits.
-            JobWaitHandle written;
-            ScheduleParallelJob(written, &WriteItemRange, &context, uint32_t(jobs), nullptr);
-            WaitForJobHandle(written);
-        }
-        else
-            WriteItemRange(&context, 0);
+        WriteItemRange(&context, unsigned(context.rangeCount - 1));
+        for (int index = 0; index < context.scheduled; ++index)
+            WaitForJobHandle(context.written[index]);
         if (context.missed.load(std::memory_order_relaxed))
             state->batchData->ReportUnmappedGeometry();
     }

@@ -1,6 +1,8 @@
 #include "Runtime/Canvas/Batching/CanvasBatchJobs.h"
 #include "Runtime/Canvas/Batching/CanvasDepthGrid.h"
 #include "Runtime/Canvas/Tests/CanvasDrawingTestSupport.h"
+#include "Runtime/CoreServices/Memory/BaseAllocator.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
@@ -819,6 +821,47 @@ TEST_F(CanvasBatchTest, AFailedBufferMapDropsTheBuildsCommandsAndSaysSo)
     Build(data);
     EXPECT_EQ(data.GetDrawCommands().size(), 1u);
     EXPECT_EQ(m_Entries[0].meshData->GetRefCount(), refs) << "the build's references all released";
+}
+
+// The build's last job fills the sub-batch sheets, making more when it needs them: releasing a
+// build still in flight waits for that job before it frees them, so none is left over.
+TEST_F(CanvasBatchTest, ReleasingABuildInFlightFreesEverySheetItMade)
+{
+    if (!m_CreatedJobs)
+        GTEST_SKIP() << "a job system of the program's own runs";
+    // Without workers the jobs run only when waited for: the release meets the whole build.
+    DestroyJobSystem();
+    CreateJobSystem(0);
+    Mesh& quad = MakeQuads(1);
+    const int32_t material = MakeMaterial().GetInstanceID();
+    for (int i = 0; i < 3; ++i)
+        AddEntry(quad, material, Placed(float(i) * 20.0f, 0, 10, 10), 1);
+    auto textures = [this](bool differ) {
+        for (int i = 0; i < 3; ++i)
+            m_Entries[size_t(i)].textureID = differ ? 1 + i : 1;
+    };
+    const BaseAllocator& allocator = *GetMemoryManager().GetAllocator(kMemShader);
+    // The allocations two builds leave behind once their batch data is released, the second
+    // waited for or still in flight: the device's records of them, the same either way.
+    auto leftBy = [&](bool inFlight) {
+        const int before = allocator.GetNumberOfAllocations();
+        CanvasBatchData data;
+        textures(false);
+        Build(data);
+        EXPECT_EQ(data.GetSubBatchesUsed(), 1);
+        textures(true);
+        ScheduleBuild(data);
+        if (!inFlight)
+            data.Sync();
+        data.Release();
+        return allocator.GetNumberOfAllocations() - before;
+    };
+    // What is made once (names, the depth grid, job memory) is made here.
+    leftBy(false);
+    const int settled = leftBy(false);
+    EXPECT_EQ(leftBy(true), settled) << "the sheets of the three sub-batches are freed";
+    DestroyJobSystem();
+    CreateJobSystem(2);
 }
 
 TEST_F(CanvasBatchTest, TinyContentOnATinyCanvasStillSortsAndAnOversizedSubmeshIsDropped)

@@ -133,6 +133,12 @@ protected:
 
     void Build(UI::CanvasBatchData& data, float alpha = 1.0f, UI::CanvasBatchParams params = UI::CanvasBatchParams())
     {
+        ScheduleBuild(data, alpha, params);
+        data.Sync();
+    }
+    // The build of the entries, not waited for.
+    void ScheduleBuild(UI::CanvasBatchData& data, float alpha = 1.0f, UI::CanvasBatchParams params = UI::CanvasBatchParams())
+    {
         int32_t vertices = 0;
         int32_t indices = 0;
         for (const UI::CanvasDrawEntry& entry : m_Entries)
@@ -144,7 +150,6 @@ protected:
             }
         }
         data.Build(int32_t(m_Entries.size()), m_Entries.data(), vertices, indices, params, alpha);
-        data.Sync();
     }
 
     static const std::vector<uint8_t>& VertexBytes(UI::CanvasBatchData& data)
