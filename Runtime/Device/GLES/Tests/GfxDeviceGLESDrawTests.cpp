@@ -1,4 +1,5 @@
 #include "Platform/GLContext/GLContext.h"
+#include "Runtime/CoreServices/Tests/MemoryTestHelpers.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/Programs/GpuProgram.h"
 #include "Runtime/Device/Programs/ProgramParameterSet.h"
@@ -321,4 +322,16 @@ TEST_F(GfxDeviceGLESDrawTest, BufferUploadsAreCountedByKind)
     EXPECT_EQ(stats.vertexBufferUploadBytes, 48 + 16);
     EXPECT_EQ(stats.indexBufferUploads, 1);
     EXPECT_EQ(stats.indexBufferUploadBytes, 12);
+}
+
+// Buffer records are the device's memory, not the global new's.
+TEST_F(GfxDeviceGLESDrawTest, BufferRecordsAreCountedUnderTheDeviceLabel)
+{
+    EnsureMemoryManagerReady();
+    const MemoryManager& memory = GetMemoryManager();
+    ASSERT_NE(memory.GetAllocator(kMemGfxDevice), memory.GetAllocator(kMemNewDelete));
+    vertices = device->CreateVertexBuffer();
+    indices = device->CreateIndexBuffer();
+    EXPECT_EQ(memory.GetAllocatorContainingPtr(vertices), memory.GetAllocator(kMemGfxDevice));
+    EXPECT_EQ(memory.GetAllocatorContainingPtr(indices), memory.GetAllocator(kMemGfxDevice));
 }
