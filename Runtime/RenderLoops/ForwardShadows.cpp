@@ -324,7 +324,8 @@ void SetupForwardShadowReceiver(const ForwardShadowLight& record, ShaderPassCont
     if (light.m_Type == kLightPoint)
         context.properties.SetVector(
             indices.lightPositionRange, Vector4f(light.m_LocalToWorld.GetPosition(), 1.0f / light.m_Range), false);
-    const Vector4f fade = CalculateShadowFadeParameters(cameraFar, light.m_Shadows.m_Strength, shadowDistance, fadeDistance);
+    const Vector4f fade
+        = CalculateShadowFadeParameters(cameraFar, light.m_Shadows.m_Strength, shadowDistance, fadeDistance);
     setVector(indices.lightmapFade, fade);
     setVector(indices.lightShadowData, fade);
     const float w = record.shadowMapWidth > 0 ? 0.5f / float(record.shadowMapWidth) : 0.0f;
