@@ -221,24 +221,35 @@ GlslGpuProgramGLES::GlslGpuProgramGLES(const char* text, size_t length, CreateGp
     stageKind = kGpuProgramStageGlsl;
     // A program without text has nothing to run: it must not pass as supported.
     notSupported = true;
-    if (length == 0)
-        return;
-    GLInterfaceGLES* gl = GetCurrentGLInterface();
+    GLInterfaceGLES* gl = length != 0 ? GetCurrentGLInterface() : nullptr;
+    const std::string_view source(text, gl != nullptr ? length : 0);
+    m_Linked = gl != nullptr ? gl->LinkedPrograms().Find(source) : nullptr;
+    const bool shared = m_Linked != nullptr;
+    if (!shared)
+        m_Linked = std::make_shared<GlslLinkedProgramGLES>();
     if (gl == nullptr)
         return;
 
     VertexChannelBinding& binding = output.CreateChannelBinding();
-    const GlslStageTextsGLES stages = SplitGlslStages(CoreString(text, length));
     const char* shaderName = output.shaderName != nullptr ? output.shaderName->c_str() : "<unknown>";
-    if (!CompileAndLinkGlsl(*gl, stages, binding))
+    if (shared)
+        binding = m_Linked->binding;
+    else if (!CompileAndLinkGlsl(*gl, SplitGlslStages(CoreString(text, length)), binding))
     {
         PrintToConsole("Note: Creation of internal variant of shader '%s' failed.\n", shaderName);
         return;
     }
 
+    // Reflection only reads the program back, so a shared program is reflected again for this
+    // object's own output rather than linked again.
     ProgramParameterSet& parameters = output.CreateParameters();
     FillProgramParameters(*gl, *this, parameters, output.usedNames);
-    m_UniformCache.Allocate(parameters);
+    if (!shared)
+    {
+        m_Linked->uniformCache.Allocate(parameters);
+        m_Linked->binding = binding;
+        gl->LinkedPrograms().Add(source, m_Linked);
+    }
     if (int(parameters.GetTextures().size()) > GetGraphicsCaps().maxTextureImageUnits)
     {
         PrintToConsole(
@@ -248,15 +259,7 @@ GlslGpuProgramGLES::GlslGpuProgramGLES(const char* text, size_t length, CreateGp
     notSupported = false;
 }
 
-GlslGpuProgramGLES::~GlslGpuProgramGLES()
-{
-    GLInterfaceGLES* gl = GetCurrentGLInterface();
-    if (gl == nullptr)
-        return;
-    for (GLuint& shader : m_Shaders)
-        gl->DeleteShader(shader);
-    gl->DeleteProgram(m_Program);
-}
+GlslGpuProgramGLES::~GlslGpuProgramGLES() = default;
 
 bool GlslGpuProgramGLES::CompileAndLinkGlsl(
     GLInterfaceGLES& gl, const GlslStageTextsGLES& texts, VertexChannelBinding& binding)
@@ -271,59 +274,59 @@ bool GlslGpuProgramGLES::CompileAndLinkGlsl(
         else
         {
             CoreString patched;
-            m_Shaders[kGlslSlotVertex]
+            m_Linked->shaders[kGlslSlotVertex]
                 = gl.CompileShader(0, InsertAdrenoES3Define(texts.vertex, patched) ? patched.c_str() : texts.vertex.c_str());
         }
     }
     if (!texts.fragment.empty())
-        m_Shaders[kGlslSlotFragment] = CompileGlslFragment(gl, texts.fragment);
+        m_Linked->shaders[kGlslSlotFragment] = CompileGlslFragment(gl, texts.fragment);
     if (!texts.geometry.empty() && caps.gl.hasGeometryShaders)
-        m_Shaders[kGlslSlotGeometry] = gl.CompileShader(3, texts.geometry.c_str());
+        m_Linked->shaders[kGlslSlotGeometry] = gl.CompileShader(3, texts.geometry.c_str());
     if (!texts.hull.empty() && caps.gl.hasTessellation)
-        m_Shaders[kGlslSlotHull] = gl.CompileShader(1, texts.hull.c_str());
+        m_Linked->shaders[kGlslSlotHull] = gl.CompileShader(1, texts.hull.c_str());
     if (!texts.domain.empty() && caps.gl.hasTessellation)
-        m_Shaders[kGlslSlotDomain] = gl.CompileShader(2, texts.domain.c_str());
+        m_Linked->shaders[kGlslSlotDomain] = gl.CompileShader(2, texts.domain.c_str());
 
     bool compiled = true;
     for (int slot = 1; slot < kGlslSlotCount; ++slot)
-        if (m_Shaders[slot] != 0 && !gl.CheckShaderCompiled(m_Shaders[slot]))
+        if (m_Linked->shaders[slot] != 0 && !gl.CheckShaderCompiled(m_Linked->shaders[slot]))
             compiled = false;
     if (!compiled)
         return false;
 
     const auto usable = [](GLuint shader) { return IsValidGLName(shader) ? shader : 0u; };
-    m_Program = gl.CreateProgram(usable(m_Shaders[kGlslSlotVertex]), usable(m_Shaders[kGlslSlotHull]),
-        usable(m_Shaders[kGlslSlotDomain]), usable(m_Shaders[kGlslSlotGeometry]), usable(m_Shaders[kGlslSlotFragment]));
+    m_Linked->program = gl.CreateProgram(usable(m_Linked->shaders[kGlslSlotVertex]), usable(m_Linked->shaders[kGlslSlotHull]),
+        usable(m_Linked->shaders[kGlslSlotDomain]), usable(m_Linked->shaders[kGlslSlotGeometry]), usable(m_Linked->shaders[kGlslSlotFragment]));
     // A program that cannot take its attributes would draw from the wrong inputs.
-    if (!BindGlslAttributeLocations(gl, texts.vertex, binding, m_Program))
+    if (!BindGlslAttributeLocations(gl, texts.vertex, binding, m_Linked->program))
     {
-        gl.DeleteProgram(m_Program);
+        gl.DeleteProgram(m_Linked->program);
         return false;
     }
-    gl.LinkProgram(m_Program);
-    if (!gl.CheckProgramLinked(m_Program))
+    gl.LinkProgram(m_Linked->program);
+    if (!gl.CheckProgramLinked(m_Linked->program))
         return false;
 
-    m_StagePresent[kGlslSlotVertex] = true;
-    m_StagePresent[kGlslSlotFragment] = true;
-    m_StagePresent[kGlslSlotGeometry] = !texts.geometry.empty();
-    m_StagePresent[kGlslSlotHull] = !texts.hull.empty();
-    m_StagePresent[kGlslSlotDomain] = !texts.domain.empty();
-    if (m_StagePresent[kGlslSlotHull])
+    m_Linked->stagePresent[kGlslSlotVertex] = true;
+    m_Linked->stagePresent[kGlslSlotFragment] = true;
+    m_Linked->stagePresent[kGlslSlotGeometry] = !texts.geometry.empty();
+    m_Linked->stagePresent[kGlslSlotHull] = !texts.hull.empty();
+    m_Linked->stagePresent[kGlslSlotDomain] = !texts.domain.empty();
+    if (m_Linked->stagePresent[kGlslSlotHull])
     {
         GLint vertices = 0;
-        gl.gl.glGetProgramiv(m_Program, GL_TESS_CONTROL_OUTPUT_VERTICES, &vertices);
-        m_PatchSize = vertices;
+        gl.gl.glGetProgramiv(m_Linked->program, GL_TESS_CONTROL_OUTPUT_VERTICES, &vertices);
+        m_Linked->patchSize = vertices;
     }
-    if (m_StagePresent[kGlslSlotGeometry])
+    if (m_Linked->stagePresent[kGlslSlotGeometry])
     {
         GLint input = 0;
-        gl.gl.glGetProgramiv(m_Program, GL_GEOMETRY_INPUT_TYPE, &input);
-        m_GeometryInput = EngineTopologyFromGeometryInput(input);
-        if (m_GeometryInput < 0)
+        gl.gl.glGetProgramiv(m_Linked->program, GL_GEOMETRY_INPUT_TYPE, &input);
+        m_Linked->geometryInput = EngineTopologyFromGeometryInput(input);
+        if (m_Linked->geometryInput < 0)
         {
             RADIR_LOG_ERROR("GLSL shader program has a geometry shader with unsupported primitive input type");
-            gl.DeleteProgram(m_Program);
+            gl.DeleteProgram(m_Linked->program);
             return false;
         }
     }
