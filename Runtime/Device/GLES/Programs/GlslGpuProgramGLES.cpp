@@ -222,8 +222,9 @@ GlslGpuProgramGLES::GlslGpuProgramGLES(const char* text, size_t length, CreateGp
     // A program without text has nothing to run: it must not pass as supported.
     notSupported = true;
     GLInterfaceGLES* gl = length != 0 ? GetCurrentGLInterface() : nullptr;
-    const std::string_view source(text, gl != nullptr ? length : 0);
-    m_Linked = gl != nullptr ? gl->LinkedPrograms().Find(source) : nullptr;
+    const std::string_view source(text, length);
+    if (gl != nullptr)
+        m_Linked = gl->LinkedPrograms().Find(source);
     const bool shared = m_Linked != nullptr;
     if (!shared)
         m_Linked = std::make_shared<GlslLinkedProgramGLES>();
@@ -265,6 +266,7 @@ bool GlslGpuProgramGLES::CompileAndLinkGlsl(
     GLInterfaceGLES& gl, const GlslStageTextsGLES& texts, VertexChannelBinding& binding)
 {
     const GraphicsCaps& caps = GetGraphicsCaps();
+    GlslLinkedProgramGLES& linked = *m_Linked;
     if (!texts.vertex.empty())
     {
         if (!caps.gl.hasVertexTextures && (GlslTextContains(texts.vertex, "texture2D") || GlslTextContains(texts.vertex, "tex2D")))
@@ -274,59 +276,60 @@ bool GlslGpuProgramGLES::CompileAndLinkGlsl(
         else
         {
             CoreString patched;
-            m_Linked->shaders[kGlslSlotVertex]
-                = gl.CompileShader(0, InsertAdrenoES3Define(texts.vertex, patched) ? patched.c_str() : texts.vertex.c_str());
+            linked.shaders[kGlslSlotVertex] = gl.CompileShader(
+                0, InsertAdrenoES3Define(texts.vertex, patched) ? patched.c_str() : texts.vertex.c_str());
         }
     }
     if (!texts.fragment.empty())
-        m_Linked->shaders[kGlslSlotFragment] = CompileGlslFragment(gl, texts.fragment);
+        linked.shaders[kGlslSlotFragment] = CompileGlslFragment(gl, texts.fragment);
     if (!texts.geometry.empty() && caps.gl.hasGeometryShaders)
-        m_Linked->shaders[kGlslSlotGeometry] = gl.CompileShader(3, texts.geometry.c_str());
+        linked.shaders[kGlslSlotGeometry] = gl.CompileShader(3, texts.geometry.c_str());
     if (!texts.hull.empty() && caps.gl.hasTessellation)
-        m_Linked->shaders[kGlslSlotHull] = gl.CompileShader(1, texts.hull.c_str());
+        linked.shaders[kGlslSlotHull] = gl.CompileShader(1, texts.hull.c_str());
     if (!texts.domain.empty() && caps.gl.hasTessellation)
-        m_Linked->shaders[kGlslSlotDomain] = gl.CompileShader(2, texts.domain.c_str());
+        linked.shaders[kGlslSlotDomain] = gl.CompileShader(2, texts.domain.c_str());
 
     bool compiled = true;
     for (int slot = 1; slot < kGlslSlotCount; ++slot)
-        if (m_Linked->shaders[slot] != 0 && !gl.CheckShaderCompiled(m_Linked->shaders[slot]))
+        if (linked.shaders[slot] != 0 && !gl.CheckShaderCompiled(linked.shaders[slot]))
             compiled = false;
     if (!compiled)
         return false;
 
     const auto usable = [](GLuint shader) { return IsValidGLName(shader) ? shader : 0u; };
-    m_Linked->program = gl.CreateProgram(usable(m_Linked->shaders[kGlslSlotVertex]), usable(m_Linked->shaders[kGlslSlotHull]),
-        usable(m_Linked->shaders[kGlslSlotDomain]), usable(m_Linked->shaders[kGlslSlotGeometry]), usable(m_Linked->shaders[kGlslSlotFragment]));
+    linked.program = gl.CreateProgram(usable(linked.shaders[kGlslSlotVertex]), usable(linked.shaders[kGlslSlotHull]),
+        usable(linked.shaders[kGlslSlotDomain]), usable(linked.shaders[kGlslSlotGeometry]),
+        usable(linked.shaders[kGlslSlotFragment]));
     // A program that cannot take its attributes would draw from the wrong inputs.
-    if (!BindGlslAttributeLocations(gl, texts.vertex, binding, m_Linked->program))
+    if (!BindGlslAttributeLocations(gl, texts.vertex, binding, linked.program))
     {
-        gl.DeleteProgram(m_Linked->program);
+        gl.DeleteProgram(linked.program);
         return false;
     }
-    gl.LinkProgram(m_Linked->program);
-    if (!gl.CheckProgramLinked(m_Linked->program))
+    gl.LinkProgram(linked.program);
+    if (!gl.CheckProgramLinked(linked.program))
         return false;
 
-    m_Linked->stagePresent[kGlslSlotVertex] = true;
-    m_Linked->stagePresent[kGlslSlotFragment] = true;
-    m_Linked->stagePresent[kGlslSlotGeometry] = !texts.geometry.empty();
-    m_Linked->stagePresent[kGlslSlotHull] = !texts.hull.empty();
-    m_Linked->stagePresent[kGlslSlotDomain] = !texts.domain.empty();
-    if (m_Linked->stagePresent[kGlslSlotHull])
+    linked.stagePresent[kGlslSlotVertex] = true;
+    linked.stagePresent[kGlslSlotFragment] = true;
+    linked.stagePresent[kGlslSlotGeometry] = !texts.geometry.empty();
+    linked.stagePresent[kGlslSlotHull] = !texts.hull.empty();
+    linked.stagePresent[kGlslSlotDomain] = !texts.domain.empty();
+    if (linked.stagePresent[kGlslSlotHull])
     {
         GLint vertices = 0;
-        gl.gl.glGetProgramiv(m_Linked->program, GL_TESS_CONTROL_OUTPUT_VERTICES, &vertices);
-        m_Linked->patchSize = vertices;
+        gl.gl.glGetProgramiv(linked.program, GL_TESS_CONTROL_OUTPUT_VERTICES, &vertices);
+        linked.patchSize = vertices;
     }
-    if (m_Linked->stagePresent[kGlslSlotGeometry])
+    if (linked.stagePresent[kGlslSlotGeometry])
     {
         GLint input = 0;
-        gl.gl.glGetProgramiv(m_Linked->program, GL_GEOMETRY_INPUT_TYPE, &input);
-        m_Linked->geometryInput = EngineTopologyFromGeometryInput(input);
-        if (m_Linked->geometryInput < 0)
+        gl.gl.glGetProgramiv(linked.program, GL_GEOMETRY_INPUT_TYPE, &input);
+        linked.geometryInput = EngineTopologyFromGeometryInput(input);
+        if (linked.geometryInput < 0)
         {
             RADIR_LOG_ERROR("GLSL shader program has a geometry shader with unsupported primitive input type");
-            gl.DeleteProgram(m_Linked->program);
+            gl.DeleteProgram(linked.program);
             return false;
         }
     }

@@ -332,7 +332,8 @@ TEST_F(GlslProgramTest, HoldersOfOneProgramShareItsUniformCache)
     TestGlslProgram first(text);
     TestGlslProgram second(text);
     ASSERT_TRUE(second.program->IsSupported());
-    const auto stream = [](const TestGlslProgram& built, float x) {
+    const auto stream = [](const TestGlslProgram& built, float x)
+    {
         ShaderPropertySheet sheet(kMemShader);
         sheet.SetVector(GlslTestId("_Offset"), Vector4f(x, 0, 0, 0), false);
         dynamic_array<uint8_t> values(kMemTempAlloc);
