@@ -278,6 +278,8 @@ public:
 
     int32_t GetRenderer() const { return renderer; }
     bool IsInsideFrame() const { return insideFrame; }
+    // -1 on the back ends: only the client device records the face of the last target setup.
+    int32_t GetActiveCubeFace() const { return activeCubeFace; }
     bool IsThreadable() const { return threadable; }
     bool GetInvertProjectionMatrix() const { return invertProjection; }
     // The render-state override is the wireframe slot pair under the name its callers use: a

@@ -111,6 +111,7 @@ public:
             m_SavedTextures[i] = RenderTexture::GetActive(i);
         }
         m_SavedDepth = m_Device.GetActiveRenderDepthSurface();
+        m_SavedCubeFace = m_Device.GetActiveCubeFace();
         m_SavedApplyStencil = globals.applyStencil;
         globals.applyStencil = true;
     }
@@ -123,7 +124,8 @@ public:
             m_ShadowTexture->SetFilterMode(m_ShadowFilterMode);
         }
         if (m_TargetsChanged && m_SavedCount > 0)
-            RenderTexture::SetActiveMRT(m_SavedCount, m_SavedColors, m_SavedDepth, m_SavedTextures, 0, -1, 0);
+            RenderTexture::SetActiveMRT(
+                m_SavedCount, m_SavedColors, m_SavedDepth, m_SavedTextures, 0, m_SavedCubeFace, 0);
         m_Globals.applyStencil = m_SavedApplyStencil;
     }
 
@@ -448,6 +450,7 @@ private:
     RenderSurfaceBase* m_SavedColors[8] = {};
     RenderTexture* m_SavedTextures[8] = {};
     RenderSurfaceBase* m_SavedDepth = nullptr;
+    int m_SavedCubeFace = -1; // the face a cubemap camera renders into; only the client device tracks it
     bool m_SavedApplyStencil = true;
     bool m_TargetsChanged = false;
     RenderTexture* m_ShadowTexture = nullptr;

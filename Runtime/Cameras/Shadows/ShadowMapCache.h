@@ -20,12 +20,12 @@ struct CachedShadowData
     RenderTexture* shadowMap = nullptr;
     Matrix4x4f worldToShadow[kMaxCascades] = {Matrix4x4f::identity, Matrix4x4f::identity, Matrix4x4f::identity,
         Matrix4x4f::identity};
-    // Cascade culling spheres (centre, squared radius) and the receiver fade values.
+    // Cascade culling spheres (centre, squared radius). No fade values: the job that fills the
+    // record has none, and each camera computes its receivers' fade from its own shadow distance.
     Vector4f splitSpheres[kMaxCascades] = {};
     Vector4f splitSqRadii {0.0f, 0.0f, 0.0f, 0.0f};
     int32_t cascadeCount = 1;
     float splitDistances[kMaxCascades + 1] = {};
-    Vector4f fadeValues {0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 // One camera's shadow data by light instance id, kept from the render loop that made it to the

@@ -53,10 +53,10 @@ TEST_F(ShadowMapCacheTest, TheFirstStoredRecordOfALightWins)
     EXPECT_EQ(cache.Find(7), nullptr);
     CachedShadowData first;
     first.shadowMap = TakeShadowTexture();
-    first.fadeValues = Vector4f(1, 2, 3, 4);
+    first.cascadeCount = 2;
     ASSERT_TRUE(cache.Store(first, 7));
     CachedShadowData second;
-    second.fadeValues = Vector4f(9, 9, 9, 9);
+    second.cascadeCount = 4;
     EXPECT_FALSE(cache.Store(second, 7));
     CachedShadowData other;
     EXPECT_TRUE(cache.Store(other, -3)) << "any instance id is a key";
@@ -64,7 +64,7 @@ TEST_F(ShadowMapCacheTest, TheFirstStoredRecordOfALightWins)
     const CachedShadowData* found = cache.Find(7);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->shadowMap, first.shadowMap);
-    EXPECT_EQ(found->fadeValues.x, 1.0f);
+    EXPECT_EQ(found->cascadeCount, 2);
     EXPECT_EQ(cache.GetCount(), 2);
     EXPECT_EQ(cache.Find(8), nullptr);
 }

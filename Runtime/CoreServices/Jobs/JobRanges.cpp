@@ -19,10 +19,11 @@ int CalculateJobCount(uint64_t total, uint64_t minimumPerJob)
 
 int CalculateJobCount(int workerCount, uint64_t total, uint64_t minimumPerJob)
 {
-    if (minimumPerJob == 0)
-        return 0;
+    // No workers first: the caller's thread then does it all, whatever the minimum.
     if (workerCount <= 0)
         return 1;
+    if (minimumPerJob == 0)
+        return 0;
     uint64_t wanted = std::min<uint64_t>(2 * uint64_t(workerCount) + 2, DivideRoundingUp(total, minimumPerJob));
     return static_cast<int>(std::min<uint64_t>(wanted, kMaxJobRanges));
 }

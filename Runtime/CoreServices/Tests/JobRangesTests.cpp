@@ -44,7 +44,7 @@ TEST(JobRanges, CalculateJobCount)
         {3, 1001, 1000, 2},
         {3, 0, 10, 0},
         {3, 1000, 0, 0}, // no minimum: no jobs, and no division by zero
-        {0, 1000, 0, 0},
+        {0, 1000, 0, 1}, // no workers comes before the minimum
         {128, UINT64_MAX, 1, 16},
         {3, UINT64_MAX, UINT64_MAX, 1},
     };
@@ -71,7 +71,8 @@ TEST(JobRanges, SplitIndicesCoversTheRangeWithoutAGlobalQueue)
     JobRange ranges[kMaxJobRanges];
     ASSERT_EQ(SplitIndicesIntoJobRanges(ranges, 1000, 10), 1);
     EXPECT_TRUE(ranges[0] == (JobRange {0, 1000, 1}));
-    EXPECT_EQ(SplitIndicesIntoJobRanges(ranges, 1000, 0), 0);
+    // No workers comes before the minimum: a minimum of 0 still gives the one range.
+    EXPECT_EQ(SplitIndicesIntoJobRanges(ranges, 1000, 0), 1);
 }
 
 TEST(JobRanges, SubItemsFillBatchesUpToTheirCapacity)

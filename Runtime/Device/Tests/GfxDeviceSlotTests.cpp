@@ -1,13 +1,11 @@
 #include "Runtime/Device/GfxThreadableDevice.h"
+#include "Runtime/Device/Tests/VirtualSlotOf.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstring>
+#include <cstddef>
 
-// Every back end builds against the slot order, so each operation must sit in its slot. A
-// pointer to a virtual member holds 1 + the byte offset of its table entry (the Itanium C++ ABI
-// that g++ and clang follow here).
+// Every back end builds against the slot order, so each operation must sit in its slot.
 namespace
 {
 struct VirtualSlot
@@ -16,21 +14,6 @@ struct VirtualSlot
     ptrdiff_t slot;
     int expected;
 };
-
-template<class Pointer> ptrdiff_t SlotOf(Pointer pointer)
-{
-    struct Representation
-    {
-        uintptr_t pointer;
-        ptrdiff_t adjustment;
-    };
-    static_assert(sizeof(Pointer) == sizeof(Representation));
-    Representation representation;
-    std::memcpy(&representation, &pointer, sizeof(representation));
-    if ((representation.pointer & 1) == 0)
-        return -1; // not virtual
-    return ptrdiff_t((representation.pointer - 1) / sizeof(void*));
-}
 
 #define DEVICE_SLOT(Class, name)                                                                                       \
     VirtualSlot                                                                                                        \

@@ -414,6 +414,7 @@ void RecordingGfxDevice::CreateConstantBuffer(int32_t nameID, int size)
 void RecordingGfxDevice::SetRenderTargets(const RenderTargetSetup& setup)
 {
     m_ActiveColor = setup.color[0];
+    m_ActivatedCubeFace = setup.cubeFace;
 }
 
 void RecordingGfxDevice::ResolveColorSurface(RenderSurfaceBase*, RenderSurfaceBase*)

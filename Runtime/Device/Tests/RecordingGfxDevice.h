@@ -83,6 +83,9 @@ public:
 
     // How often an operation reached the device.
     int Count(const std::string& operation) const;
+    // The face of the last target activation, and the face a client device would report.
+    int ActivatedCubeFace() const { return m_ActivatedCubeFace; }
+    void SetActiveCubeFace(int face) { activeCubeFace = face; }
     const std::vector<std::string>& Calls() const { return m_Calls; }
     // Forgets the calls and draws recorded so far (long-running programs such as fuzzers).
     void ClearCalls()
@@ -255,6 +258,7 @@ private:
     RectInt m_Viewport;
     RectInt m_Scissor;
     RenderSurfaceBase* m_ActiveColor = nullptr;
+    int m_ActivatedCubeFace = -1;
     bool m_SRGBWrite = false;
     bool m_Wireframe = false; // kept, as a device that draws lines keeps it
     bool m_NegativeScale = false;

@@ -60,8 +60,8 @@ public:
     // Takes a real device made by the caller (tests); the worker owns it.
     void AttachRealDevice(GfxDevice* device);
 
-    bool BeginRecording();
-    bool EndRecording(ThreadedDisplayList** outList, const ShaderPropertySheet* argument);
+    virtual bool BeginRecording();
+    virtual bool EndRecording(ThreadedDisplayList** outList, const ShaderPropertySheet* argument);
     // One performance of a list with the sheet's current values: a command and the patch values
     // in the current stream, or patched and performed at once.
     bool CallDisplayList(ThreadedDisplayList* list, const ShaderPropertySheet* sheet = nullptr);

@@ -267,6 +267,22 @@ TEST_F(CommandBufferTest, MissingTexturesWarnOnceAndLeaveTheTargetsAlone)
     EXPECT_EQ(texture, nullptr);
 }
 
+// A cubemap camera's command buffer that switches targets must hand back the face the camera
+// renders into, as the client device tracks it, not face -1 (which the back end reads as face 0).
+TEST_F(CommandBufferTest, RestoredTargetsKeepTheActiveCubeFace)
+{
+    Camera& camera = MakeCamera("Main");
+    GetRenderManager().SetCurrentCamera(&camera);
+    RenderTexture::SetBackBufferActive();
+    RecordingGfxDevice& device = GetCamerasTestDevice();
+    device.SetActiveCubeFace(3);
+    BufferHandle buffer("face");
+    WriteCommandWords(*buffer, {kRenderCommandSetRenderTarget, 0, 2, -1, 0, -1});
+    buffer->Execute(m_Globals);
+    device.SetActiveCubeFace(-1);
+    EXPECT_EQ(device.ActivatedCubeFace(), 3);
+}
+
 TEST_F(CommandBufferTest, ListsCountReferencesAndCopiesNeverShareABuffer)
 {
     BufferHandle buffer("shared");

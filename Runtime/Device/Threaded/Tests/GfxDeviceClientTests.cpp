@@ -4,6 +4,7 @@
 #include "Runtime/Device/Programs/ShaderPropertyLookup.h"
 #include "Runtime/Device/Threaded/ClientRenderSurface.h"
 #include "Runtime/Device/Threaded/GfxDeviceClient.h"
+#include "Runtime/Device/Tests/VirtualSlotOf.h"
 #include "Runtime/Device/Threaded/Tests/ClientTestFixture.h"
 #include "Runtime/Device/Threaded/Tests/WorkerTestSupport.h"
 #include "Runtime/Device/Threaded/ThreadedDynamicVBO.h"
@@ -56,6 +57,14 @@ void DrawSmallScene(GfxDevice& device)
     device.SetWireframe(true);
     device.DrawBuffers(nullptr, &stream, 1, &range, 1, device.GetVertexDeclaration(layout), channels);
     device.DeleteBuffer(vertices);
+}
+
+// The client's own two operations come right after the base table, not after the threadable ones.
+TEST(GfxDeviceClientSlots, TheRecordingOperationsFollowTheBaseTable)
+{
+    EXPECT_EQ(kGfxClientSlotBeginRecording, kGfxDeviceSlotCount);
+    EXPECT_EQ(SlotOf(&GfxDeviceClient::BeginRecording), kGfxClientSlotBeginRecording);
+    EXPECT_EQ(SlotOf(&GfxDeviceClient::EndRecording), kGfxClientSlotEndRecording);
 }
 
 TEST_F(ClientTest, AThreadedClientPerformsTheSameOperationsAsADirectOne)

@@ -16,13 +16,13 @@ GameService* gGameCenterService = nullptr;
 ScriptingGCHandle gLocalPlayerImage = 0;
 
 // A new texture as scripts' textures are made, outside any scene or file.
-Texture2D* MakeTexture2D()
+Texture2D* MakeTexture2D(AwakeFromLoadMode mode, MemoryLabel label)
 {
-    void* memory = MallocLabeled(sizeof(Texture2D), alignof(Texture2D), kMemTexture, 0, __FILE_NAME__, __LINE__);
-    Texture2D* texture = new (memory) Texture2D(kMemTexture, kCreateObjectDefault);
+    void* memory = MallocLabeled(sizeof(Texture2D), alignof(Texture2D), label, 0, __FILE_NAME__, __LINE__);
+    Texture2D* texture = new (memory) Texture2D(label, kCreateObjectDefault);
     Object::AssignNewInstanceID(texture);
     texture->Reset();
-    texture->OnAfterLoad(kAwakeNewObject);
+    texture->OnAfterLoad(mode);
     return texture;
 }
 
@@ -73,14 +73,14 @@ void SetLocalPlayerImage(ScriptingObjectPtr image)
 
 ScriptingObjectPtr MakeUserImagePlaceholder()
 {
-    Texture2D* texture = MakeTexture2D();
+    Texture2D* texture = MakeTexture2D(kAwakeNewObject, kMemTexture);
     texture->InitTexture(76, 76, kTexFormatARGB32, 0, 1, -1, nullptr);
     return GetManagedWrapper(texture);
 }
 
 ScriptingObjectPtr UIImageToTexture(const std::string& png)
 {
-    Texture2D* texture = MakeTexture2D();
+    Texture2D* texture = MakeTexture2D(kAwakeNewObject, kMemTexture);
     int width = 0;
     int height = 0;
     PngImageSize(png, width, height);
