@@ -119,6 +119,9 @@ TEST(Thread, WaitForExitSignalsALoopingBodyAndReturnsItsResult)
     EXPECT_FALSE(thread.IsQuitSignaled());
 }
 
+// Not under ThreadSanitizer: its join interceptor forgets the thread before the join fails, and
+// the detach that follows a failed self-join then aborts in the sanitizer's own check.
+#if !defined(__SANITIZE_THREAD__)
 TEST(Thread, JoiningItselfLogsBothErrorsAndLeavesTheRecordNotRunning)
 {
     // Static: the detached thread may still be leaving ThreadEntry when the test ends.
@@ -141,6 +144,7 @@ TEST(Thread, JoiningItselfLogsBothErrorsAndLeavesTheRecordNotRunning)
     EXPECT_NE(output.find("Error joining threads: 35"), std::string::npos) << output;
     EXPECT_FALSE(thread.IsRunning());
 }
+#endif
 
 TEST(Thread, PriorityMapsOntoTheSchedulingRange)
 {
