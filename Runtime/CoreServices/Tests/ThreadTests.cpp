@@ -176,6 +176,28 @@ TEST(Thread, SetPriorityOnARunningThreadUnderTheDefaultPolicyKeepsItUsable)
     thread.WaitForExit();
 }
 
+// The thread applies its priority as it starts while the creator, right after Run, and the body,
+// at once, set one: the three met on the record unordered (a race under ThreadSanitizer).
+TEST(Thread, APrioritySetByTheCreatorAndByTheBodyWhileTheThreadStartsIsKept)
+{
+    for (int round = 0; round < 20; ++round)
+    {
+        Thread thread;
+        thread.SetPriority(kHighPriority);
+        ASSERT_TRUE(thread.Run(
+            [](void* record) -> void*
+            {
+                static_cast<Thread*>(record)->SetPriority(kLowPriority);
+                return nullptr;
+            },
+            &thread));
+        thread.SetPriority(kBelowNormalPriority);
+        thread.WaitForExit();
+        const ThreadPriority kept = thread.GetPriority();
+        EXPECT_TRUE(kept == kLowPriority || kept == kBelowNormalPriority) << kept;
+    }
+}
+
 TEST(Thread, SleepSplitsSecondsAndNanoseconds)
 {
     struct Case
