@@ -11,7 +11,8 @@ set(RADIR_THREADS_TEST_PROGRAMS CoreServicesTests SerializationTests ObjectModel
   PlatformAudioKitTests AudioTests RadirHostTests DeviceTests TexturingTests ScriptApiTests RenderLoopsTests
   PlatformHttpTests RuntimePlatformiOSTests CamerasTests MeshRenderingTests PlatformGameServiceTests
   RuntimePlatformServicesTests ParticlesTests NativeKitsTests DeviceThreadedTests ProceduralMaterialsTests
-  Physics3DTests)
+  Physics3DTests PlatformSystemTests PlatformAppKitTests AnimatorTests ScriptingRuntimeTests GlobalIlluminationTests
+  LegacyNetworkTests)
 set(RADIR_SLOW_TEST_PROGRAMS RadirHostTests)
 
 # radir_test_labels(<program> <library> [DIRECTORY <folder>] [ALSO <tests...>])
