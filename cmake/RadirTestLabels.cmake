@@ -7,11 +7,12 @@
 set(RADIR_GL_TEST_PROGRAMS RadirHostTests PlatformGLContextTests CamerasTests CanvasTests DeviceGLESTests
   DeviceTests DeviceThreadedTests FontsTests GlobalIlluminationTests IMGUITests MeshRenderingTests ParticlesTests
   RenderLoopsTests ShaderDefTests TexturingTests SampleDataBuilderTests)
-set(RADIR_THREADS_TEST_PROGRAMS CoreServicesThreadingTests SerializationTests ObjectModelTests PlayerTests MonoTests
+set(RADIR_THREADS_TEST_PROGRAMS CoreServicesTests SerializationTests ObjectModelTests PlayerTests MonoTests
   PlatformAudioKitTests AudioTests RadirHostTests DeviceTests TexturingTests ScriptApiTests RenderLoopsTests
   PlatformHttpTests RuntimePlatformiOSTests CamerasTests MeshRenderingTests PlatformGameServiceTests
   RuntimePlatformServicesTests ParticlesTests NativeKitsTests DeviceThreadedTests ProceduralMaterialsTests
-  Physics3DTests)
+  Physics3DTests PlatformSystemTests PlatformAppKitTests AnimatorTests ScriptingRuntimeTests GlobalIlluminationTests
+  LegacyNetworkTests)
 set(RADIR_SLOW_TEST_PROGRAMS RadirHostTests)
 
 # radir_test_labels(<program> <library> [DIRECTORY <folder>] [ALSO <tests...>])

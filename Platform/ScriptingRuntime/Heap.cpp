@@ -275,7 +275,14 @@ void Heap::StopFinalizerThread()
 
 bool Heap::IsScannedForRoots(const char* libraryPath)
 {
-    return libraryPath == nullptr || !IsGLStackLibrary(libraryPath);
+    if (libraryPath == nullptr)
+        return true;
+    // The thread sanitizer's runtime keeps some 50 MB of its own tables and never a managed
+    // object: as roots they held collections off until the heap had grown by tens of megabytes.
+    const char* slash = std::strrchr(libraryPath, '/');
+    if (std::strncmp(slash != nullptr ? slash + 1 : libraryPath, "libtsan.", 8) == 0)
+        return false;
+    return !IsGLStackLibrary(libraryPath);
 }
 
 size_t Heap::GetHeapSize()

@@ -42,8 +42,8 @@ size_t RunPendingFinalizers();
 // Collects and then waits until every finalizer that this made due has run.
 void CollectAndWaitForFinalizers();
 
-// Whether a loaded library's writable data is scanned for references. Not the GL stack's: it never
-// holds one, and its data (LLVM's above all) is megabytes, which the collector scanned at every
+// Whether a loaded library's writable data is scanned for references. Not the GL stack's nor the
+// thread sanitizer runtime's: they never hold one, and their data (LLVM's above all) is megabytes, which the collector scanned at every
 // collection and, since it waits for garbage of about a third of its roots before collecting, let
 // each frame's garbage spread over fresh heap until that much had gathered (for hours, at a log
 // line a second).

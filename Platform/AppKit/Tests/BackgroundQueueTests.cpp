@@ -34,6 +34,9 @@ TEST(BackgroundQueue, WorkRunsInOrderOffTheCallingThread)
     WaitForBackgroundQueue(); // nothing queued: returns at once
 }
 
+// Not under ThreadSanitizer: it keeps a thread of its own in a forked child and ends a child
+// that starts one after a fork of a process with threads.
+#if !defined(__SANITIZE_THREAD__)
 namespace
 {
 size_t ThreadCount()
@@ -109,3 +112,4 @@ TEST(BackgroundQueue, AForkedChildRunsItsOwnWorkAndEndsCleanly)
     WaitForBackgroundQueue();
     EXPECT_EQ(parentRuns, 1);
 }
+#endif

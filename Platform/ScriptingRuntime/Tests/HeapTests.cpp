@@ -269,10 +269,10 @@ TEST_F(ManagedHeapTest, HeapTheCollectorMapsIsResidentAtOnce)
     EXPECT_GE(ResidentAnonymousKilobytes() - before, long(kExpansion / 1024 * 3 / 4));
 }
 
-TEST(ManagedHeapRoots, TheGLStacksLibrariesAreNotScannedAndEveryOtherIs)
+TEST(ManagedHeapRoots, TheGLStacksAndTheThreadSanitizersLibrariesAreNotScannedAndEveryOtherIs)
 {
-    // The GL stack's data is megabytes: as roots it held collections off while garbage spread
-    // over fresh heap. A library left out wrongly would lose the references it holds.
+    // The GL stack's and the thread sanitizer's data are megabytes: as roots they held collections
+    // off while garbage spread over fresh heap. A library left out wrongly would lose the references it holds.
     const struct
     {
         const char* path;
@@ -285,6 +285,7 @@ TEST(ManagedHeapRoots, TheGLStacksLibrariesAreNotScannedAndEveryOtherIs)
         {"/usr/lib/x86_64-linux-gnu/libGLESv2.so.2", false},
         {"/usr/lib/x86_64-linux-gnu/libglapi.so.0", false},
         {"/usr/lib/x86_64-linux-gnu/libz3.so.4", false},
+        {"/usr/lib/x86_64-linux-gnu/libtsan.so.2", false},
         {"", true}, // the program itself
         {nullptr, true},
         {"/usr/lib/x86_64-linux-gnu/libstdc++.so.6", true},
@@ -292,6 +293,7 @@ TEST(ManagedHeapRoots, TheGLStacksLibrariesAreNotScannedAndEveryOtherIs)
         {"/usr/lib/x86_64-linux-gnu/libgc.so.1", true},
         {"/usr/lib/x86_64-linux-gnu/libz.so.1", true}, // not the solver's "libz3."
         {"/work/build/libGameGlue.so", true}, // "libG" is not "libGL"
+        {"/work/build/libtsanity.so", true},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(managed::Heap::IsScannedForRoots(c.path), c.scanned) << (c.path != nullptr ? c.path : "(null)");

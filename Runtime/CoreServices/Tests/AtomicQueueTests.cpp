@@ -97,7 +97,9 @@ TEST(AtomicQueue, ManyProducersAndConsumersDeliverEveryPayloadOnceInOrder)
                     AtomicNode* node = s->freeNodes->Pop();
                     if (node == nullptr)
                         node = NewNode(0);
-                    node->data[0] = reinterpret_cast<void*>((index << 32) | i);
+                    // Atomic: a consumer that read the head before this node was dequeued and
+                    // recycled may still be copying its payload (its swap then fails).
+                    __atomic_store_n(&node->data[0], reinterpret_cast<void*>((index << 32) | i), __ATOMIC_RELAXED);
                     s->queue->Enqueue(node);
                 }
                 return nullptr;

@@ -16,10 +16,16 @@
 #include <thread>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-// Let impossible requests fail with null, as the system heap does without the sanitizer, so that
+// Let impossible requests fail with null, as the system heap does without the sanitizers, so that
 // the out-of-memory path can be exercised.
+#if defined(__SANITIZE_ADDRESS__)
 extern "C" const char* __asan_default_options()
+{
+    return "allocator_may_return_null=1";
+}
+#endif
+#if defined(__SANITIZE_THREAD__)
+extern "C" const char* __tsan_default_options()
 {
     return "allocator_may_return_null=1";
 }

@@ -119,6 +119,9 @@ TEST(Thread, WaitForExitSignalsALoopingBodyAndReturnsItsResult)
     EXPECT_FALSE(thread.IsQuitSignaled());
 }
 
+// Not under ThreadSanitizer: its join interceptor forgets the thread before the join fails, and
+// the detach that follows a failed self-join then aborts in the sanitizer's own check.
+#if !defined(__SANITIZE_THREAD__)
 TEST(Thread, JoiningItselfLogsBothErrorsAndLeavesTheRecordNotRunning)
 {
     // Static: the detached thread may still be leaving ThreadEntry when the test ends.
@@ -141,6 +144,7 @@ TEST(Thread, JoiningItselfLogsBothErrorsAndLeavesTheRecordNotRunning)
     EXPECT_NE(output.find("Error joining threads: 35"), std::string::npos) << output;
     EXPECT_FALSE(thread.IsRunning());
 }
+#endif
 
 TEST(Thread, PriorityMapsOntoTheSchedulingRange)
 {
@@ -170,6 +174,28 @@ TEST(Thread, SetPriorityOnARunningThreadUnderTheDefaultPolicyKeepsItUsable)
     EXPECT_EQ(thread.GetPriority(), kNormalPriority);
     release = true;
     thread.WaitForExit();
+}
+
+// The thread applies its priority as it starts while the creator, right after Run, and the body,
+// at once, set one: the three met on the record unordered (a race under ThreadSanitizer).
+TEST(Thread, APrioritySetByTheCreatorAndByTheBodyWhileTheThreadStartsIsKept)
+{
+    for (int round = 0; round < 20; ++round)
+    {
+        Thread thread;
+        thread.SetPriority(kHighPriority);
+        ASSERT_TRUE(thread.Run(
+            [](void* record) -> void*
+            {
+                static_cast<Thread*>(record)->SetPriority(kLowPriority);
+                return nullptr;
+            },
+            &thread));
+        thread.SetPriority(kBelowNormalPriority);
+        thread.WaitForExit();
+        const ThreadPriority kept = thread.GetPriority();
+        EXPECT_TRUE(kept == kLowPriority || kept == kBelowNormalPriority) << kept;
+    }
 }
 
 TEST(Thread, SleepSplitsSecondsAndNanoseconds)

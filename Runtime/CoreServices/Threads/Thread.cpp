@@ -54,6 +54,10 @@ bool Thread::Run(EntryFunction entry, void* userData, size_t stackSize, int proc
     m_UserData = userData;
     m_Processor = processor;
     m_Result = nullptr;
+    {
+        Mutex::ScopedLock lock(m_PriorityLock);
+        m_NormalPriorityRead = false;
+    }
     m_Running.store(true, std::memory_order_seq_cst);
 
     pthread_attr_t attributes;
@@ -74,13 +78,6 @@ bool Thread::Run(EntryFunction entry, void* userData, size_t stackSize, int proc
         m_Running.store(false, std::memory_order_seq_cst);
         return false;
     }
-
-    int policy = 0;
-    sched_param parameters {};
-    if (pthread_getschedparam(m_Handle, &policy, &parameters) == 0)
-        m_NormalPriority = parameters.sched_priority;
-    if (m_Priority != kNormalPriority)
-        ApplyPriority();
     return true;
 }
 
@@ -88,6 +85,18 @@ void* Thread::ThreadEntry(void* record)
 {
     Thread* thread = static_cast<Thread*>(record);
     GetMemoryManager().ThreadInitialize(0);
+
+    // Here rather than in Run after the thread is made: the body may set a priority at once.
+    {
+        Mutex::ScopedLock lock(thread->m_PriorityLock);
+        int policy = 0;
+        sched_param parameters {};
+        if (pthread_getschedparam(pthread_self(), &policy, &parameters) == 0)
+            thread->m_NormalPriority = parameters.sched_priority;
+        thread->m_NormalPriorityRead = true;
+        if (thread->m_Priority.load(std::memory_order_relaxed) != kNormalPriority)
+            thread->ApplyPriority(pthread_self());
+    }
 
     if (thread->m_Name != nullptr)
     {
@@ -137,11 +146,13 @@ void Thread::SignalQuit()
 
 void Thread::SetPriority(ThreadPriority priority)
 {
-    if (m_Priority == priority)
+    Mutex::ScopedLock lock(m_PriorityLock);
+    if (m_Priority.load(std::memory_order_relaxed) == priority)
         return;
-    m_Priority = priority;
-    if (IsRunning() && m_HasHandle.load(std::memory_order_seq_cst))
-        ApplyPriority();
+    m_Priority.store(priority, std::memory_order_relaxed);
+    // Before the thread has read its normal priority, its start applies this one.
+    if (m_NormalPriorityRead && IsRunning() && m_HasHandle.load(std::memory_order_seq_cst))
+        ApplyPriority(m_Handle);
 }
 
 int Thread::MapPriority(ThreadPriority priority, int normalPriority, SchedulingRange range)
@@ -159,18 +170,18 @@ int Thread::MapPriority(ThreadPriority priority, int normalPriority, SchedulingR
     }
 }
 
-void Thread::ApplyPriority()
+void Thread::ApplyPriority(ThreadID handle)
 {
     int policy = 0;
     sched_param parameters {};
-    if (pthread_getschedparam(m_Handle, &policy, &parameters) != 0)
+    if (pthread_getschedparam(handle, &policy, &parameters) != 0)
         return;
     SchedulingRange range {sched_get_priority_min(policy), sched_get_priority_max(policy)};
-    int wanted = MapPriority(m_Priority, m_NormalPriority, range);
+    int wanted = MapPriority(m_Priority.load(std::memory_order_relaxed), m_NormalPriority, range);
     if (wanted == parameters.sched_priority)
         return;
     parameters.sched_priority = wanted;
-    pthread_setschedparam(m_Handle, policy, &parameters);
+    pthread_setschedparam(handle, policy, &parameters);
 }
 
 Thread::SleepTime Thread::SplitSleepTime(double seconds)

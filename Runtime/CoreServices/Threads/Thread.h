@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/CoreServices/Threads/Mutex.h"
 #include "Runtime/CoreServices/Threads/ThreadTypes.h"
 
 #include <atomic>
@@ -10,7 +11,8 @@
 // its name and its priority the same way.
 //
 // Threads: the creator owns the record; m_Running and m_QuitSignaled are read by both sides and
-// published with full barriers.
+// published with full barriers. The priority may be set from either side (the creator after Run,
+// the thread from its body) while the thread applies it at its start: m_PriorityLock orders them.
 class Thread
 {
 public:
@@ -44,7 +46,7 @@ public:
     bool IsRunning() const { return m_Running.load(std::memory_order_acquire); }
 
     void SetPriority(ThreadPriority priority);
-    ThreadPriority GetPriority() const { return m_Priority; }
+    ThreadPriority GetPriority() const { return m_Priority.load(std::memory_order_relaxed); }
     // The name must outlive the thread; set it before Run.
     void SetName(const char* name) { m_Name = name; }
     const char* GetName() const { return m_Name; }
@@ -74,11 +76,15 @@ public:
 
 private:
     static void* ThreadEntry(void* record);
-    void ApplyPriority();
+    // Holds m_PriorityLock.
+    void ApplyPriority(ThreadID handle);
 
     ThreadID m_Handle {};
     std::atomic<bool> m_HasHandle {false};
+    Mutex m_PriorityLock;
+    // Both under m_PriorityLock: the thread reads its normal priority at its start.
     int m_NormalPriority = 0;
+    bool m_NormalPriorityRead = false;
     int m_Processor = -1;
 
     void* m_UserData = nullptr;
@@ -86,6 +92,6 @@ private:
     void* m_Result = nullptr;
     std::atomic<bool> m_Running {false};
     std::atomic<bool> m_QuitSignaled {false};
-    ThreadPriority m_Priority = kNormalPriority;
+    std::atomic<ThreadPriority> m_Priority {kNormalPriority};
     const char* m_Name = nullptr;
 };

@@ -372,12 +372,13 @@ TEST_F(GISceneSyncTests, AUsageChangeAddsEverySystemAndProbeSetToTheNewKit)
     m_Manager->SetProcessorCount(4);
     m_Settings->SetRuntimeCPUUsage(25);
     m_Manager->SyncGIData(m_Folder.c_str());
-    HLRTManager* first = m_Manager->GetUpdateManager();
+    ASSERT_EQ(m_Manager->GetWorkerCount(), 1);
 
+    // Told apart by its worker count, which only a new kit takes: the new kit may be made at the
+    // old one's address (the thread sanitizer's heap hands it straight back).
     m_Settings->SetRuntimeCPUUsage(100);
     m_Manager->Update();
-    ASSERT_NE(m_Manager->GetUpdateManager(), first);
-    EXPECT_EQ(m_Manager->GetWorkerCount(), 4);
+    ASSERT_EQ(m_Manager->GetWorkerCount(), 4);
     EXPECT_EQ(Kit().GetSystemCount(), 1u);
     EXPECT_EQ(Kit().GetProbeSetCount(), 1u);
     EXPECT_EQ(Kit().GetSolveCount(), 1) << "and the frame goes on with the new kit";

@@ -179,12 +179,20 @@ TEST_F(HLRTThreadGroupTests, QuitDuringATaskLetsItFinishSignalDoneAndExit)
     TaskProcessor task {&held, nullptr, 0, 0};
     std::future<void> dispatch = std::async(std::launch::async, [&] { group.RunOnAllThreads(&task, "phase"); });
     held.WaitUntilInStep();
-    std::future<void> stop = std::async(std::launch::async, [&] { group.DestroyThreads(); });
-    EXPECT_EQ(stop.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout) << "joined mid-task";
+    // The quit as StopThreads raises it, without the join and deletion that follow: the group is
+    // used from one thread at a time, and the dispatch is still running.
+    Thread& worker = *group.GetThreads()[0];
+    worker.SignalQuit();
+    group.GetWorkers()[0]->start.Signal();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(worker.IsRunning()) << "left mid-task";
     held.ReleaseHold();
     ASSERT_EQ(dispatch.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "done never signalled";
-    ASSERT_EQ(stop.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the worker waited on start again";
+    for (int wait = 0; wait < 10000 && worker.IsRunning(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(worker.IsRunning()) << "the worker waited on start again";
     EXPECT_EQ(held.steps.load(), 2) << "the task ran to its end";
+    group.DestroyThreads();
 }
 
 TEST_F(HLRTThreadGroupTests, SurplusStartSignalsDuringATaskLeaveTheNextDispatchIntact)
