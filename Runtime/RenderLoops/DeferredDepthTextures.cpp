@@ -9,7 +9,6 @@
 #include "Runtime/Device/GfxDevice.h"
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Materials/Material.h"
-#include "Runtime/Materials/ScriptMapper.h"
 #include "Runtime/Materials/Shader.h"
 #include "Runtime/RenderLoops/DepthPass.h"
 #include "Runtime/RenderLoops/RenderLoopContext.h"
@@ -21,7 +20,8 @@
 
 namespace
 {
-Radir::Material* gCombineDepthNormals = nullptr;
+// By instance id: the material goes when its shader is unloaded or someone destroys it.
+int32_t gCombineDepthNormals = 0;
 
 bool HasShadowCaster(const RenderObject& object)
 {
@@ -142,14 +142,9 @@ void CopyDeferredDepthTexture(GfxDevice& device, RenderLoopContext& context, int
 
 RenderTexture* RenderCombinedDepthNormals(RenderLoopContext& context, ShaderPassContext& globals)
 {
-    if (gCombineDepthNormals == nullptr)
-    {
-        ScriptMapper* mapper = GetScriptMapperPtr();
-        Shader* shader = mapper != nullptr ? mapper->FindShader("Hidden/Internal-CombineDepthNormals") : nullptr;
-        if (shader == nullptr)
-            return nullptr;
-        gCombineDepthNormals = Radir::Material::CreateMaterial(*shader, 61);
-    }
+    Radir::Material* combine = GetUtilityMaterial(gCombineDepthNormals, "Hidden/Internal-CombineDepthNormals");
+    if (combine == nullptr)
+        return nullptr;
     const RectInt pixels = context.camera->GetPixelRectInt();
     RenderTexture* texture = TakeDeferredFrameTexture(
         pixels.width, pixels.height, 0, 0, RenderBufferManager::kReadWriteLinear, "Camera DepthNormals");
@@ -157,7 +152,7 @@ RenderTexture* RenderCombinedDepthNormals(RenderLoopContext& context, ShaderPass
         return nullptr;
     RenderTexture::SetActive(texture);
     GetGfxDevice()->Clear(kGfxClearColor, ColorRGBAf(0.5f, 0.5f, 1.0f, 1.0f), 1.0f, 0, globals);
-    BlitWithMaterial(nullptr, texture, *gCombineDepthNormals, 0, false);
+    BlitWithMaterial(nullptr, texture, *combine, 0, false);
     SetBuiltinRenderTexture(context, 4, texture);
     int32_t id = FastPropertyName::kInvalid;
     int32_t lastID = FastPropertyName::kInvalid;

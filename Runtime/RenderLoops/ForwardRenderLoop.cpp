@@ -247,7 +247,7 @@ void SetupForwardBasePass(ForwardLoopData& data, const ForwardLightBlock& block,
     const ForwardShadowLight* record = data.shadows.Find(block.mainLight);
     if (record == nullptr || !record->HasShadowMap())
         return;
-    SetupForwardShadowReceiver(*record, passContext, cameraFar, data.shadows.shadowDistance);
+    SetupForwardShadowReceiver(*record, passContext, cameraFar, data.shadows.shadowDistance, data.shadows.fadeDistance);
     const bool screenSpace = record == &data.shadows.main || block.mainLight->type == kLightDirectional;
     SetShadowKeywords(passContext.keywords, block.mainLight->type, block.mainLight->data->m_Shadows.m_Type, screenSpace,
         AreSoftShadowsEnabled());
@@ -280,7 +280,8 @@ void DrawForwardAddLights(ForwardLoopData& data, RenderLoopContext& context, Ren
             const ForwardShadowLight* record = data.shadows.Find(&light);
             if (record != nullptr && record->HasShadowMap())
             {
-                SetupForwardShadowReceiver(*record, passContext, context.camera->GetFar(), data.shadows.shadowDistance);
+                SetupForwardShadowReceiver(*record, passContext, context.camera->GetFar(), data.shadows.shadowDistance,
+                    data.shadows.fadeDistance);
                 SetShadowKeywords(
                     passContext.keywords, light.type, light.data->m_Shadows.m_Type, false, AreSoftShadowsEnabled());
             }
@@ -311,13 +312,13 @@ void RenderForwardPasses(RenderLoopContext& context, dynamic_array<RenderObject>
     const RectInt savedViewport = device.GetViewport();
     const bool savedScissorOn = device.IsScissorEnabled();
     const RectInt savedScissor = device.GetScissorRect();
-    float fadeRadius = 0.0f;
     static int fadeCenterIndex = -1;
     if (fadeCenterIndex < 0)
         FindBuiltinVector("radir_ShadowFadeCenterAndType", fadeCenterIndex);
+    const Vector4f fadeCenter
+        = CalculateShadowFadeCenter(camera, data.shadows.shadowDistance, data.shadows.fadeDistance);
     if (fadeCenterIndex >= 0)
-        device.GetBuiltinParams().vectors[fadeCenterIndex]
-            = CalculateShadowFadeCenter(camera, data.shadows.shadowDistance, fadeRadius);
+        device.GetBuiltinParams().vectors[fadeCenterIndex] = fadeCenter;
 
     // Shadow maps render before the target is set up and cleared.
     if (PrepareAndRenderForwardShadowMaps(data.shadows, passContext))

@@ -230,7 +230,7 @@ RenderTexture* CollectForwardScreenSpaceShadows(const ForwardShadows& shadows, c
 {
     Camera& camera = *shadows.cullData->camera;
     const SharedLightData& light = *record.light->data;
-    SetupForwardShadowReceiver(record, context, camera.GetFar(), shadows.shadowDistance);
+    SetupForwardShadowReceiver(record, context, camera.GetFar(), shadows.shadowDistance, shadows.fadeDistance);
     SetShadowReceiverParams(
         job.worldToShadow, job.cascadeCount, job.splitDistances, job.splitSpheres, context.keywords);
     return CollectScreenSpaceShadows(camera, light, record.shadowMap, light.m_Shadows.m_Type, context);
@@ -281,8 +281,8 @@ bool PrepareAndRenderForwardShadowMaps(ForwardShadows& shadows, ShaderPassContex
     return rendered;
 }
 
-void SetupForwardShadowReceiver(
-    const ForwardShadowLight& record, ShaderPassContext& context, float cameraFar, float shadowDistance)
+void SetupForwardShadowReceiver(const ForwardShadowLight& record, ShaderPassContext& context, float cameraFar,
+    float shadowDistance, float fadeDistance)
 {
     if (!HasGfxDevice() || record.light == nullptr)
         return;
@@ -324,7 +324,8 @@ void SetupForwardShadowReceiver(
     if (light.m_Type == kLightPoint)
         context.properties.SetVector(
             indices.lightPositionRange, Vector4f(light.m_LocalToWorld.GetPosition(), 1.0f / light.m_Range), false);
-    const Vector4f fade = CalculateShadowFadeParameters(cameraFar, light.m_Shadows.m_Strength, shadowDistance, 0.0f);
+    const Vector4f fade
+        = CalculateShadowFadeParameters(cameraFar, light.m_Shadows.m_Strength, shadowDistance, fadeDistance);
     setVector(indices.lightmapFade, fade);
     setVector(indices.lightShadowData, fade);
     const float w = record.shadowMapWidth > 0 ? 0.5f / float(record.shadowMapWidth) : 0.0f;

@@ -48,6 +48,7 @@ struct ForwardShadows
     bool enabled = false; // this list receives shadows at all (opaque, camera qualifies)
     bool additionalAllowed = false; // lights other than the main directional one may cast them
     float shadowDistance = 0.0f;
+    float fadeDistance = 0.0f; // where receivers' shadows have faded out: the fade sphere's radius
     const ShadowCullData* cullData = nullptr;
     Matrix4x4f worldToCamera = Matrix4x4f::identity;
     ForwardShadowLight main;
@@ -93,8 +94,8 @@ CachedShadowData MakeCachedShadowData(const ShadowMapJobHeader& job, RenderTextu
 RenderTexture* RenderShadowMapAsCullingCamera(
     Camera& camera, const ShadowCullData& cullData, ShadowMapJobHeader& job, ShaderPassContext& context);
 
-// Binds a rendered shadow map for the following draws.
-void SetupForwardShadowReceiver(
-    const ForwardShadowLight& record, ShaderPassContext& context, float cameraFar, float shadowDistance);
+// Binds a rendered shadow map for the following draws; its shadows fade out towards `fadeDistance`.
+void SetupForwardShadowReceiver(const ForwardShadowLight& record, ShaderPassContext& context, float cameraFar,
+    float shadowDistance, float fadeDistance);
 // Turns every shadow keyword off (the cascade count's too) but "SHADOWS_OFF".
 void SetShadowsOffKeyword(ShaderKeywordSet& keywords);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Runtime/Serialization/Transfer/TransferBase.h"
+
 #include <cstdint>
 
 // The stored forms of the script API's math and colour structs, over a copy of their bytes (the
@@ -133,7 +135,7 @@ struct ScriptColor32Proxy
         if constexpr (requires { TransferFunction::kSwapsBytes; })
             swapped = TransferFunction::kSwapsBytes;
         else if constexpr (TransferFunction::kIsReading)
-            swapped = (transfer.GetFlags() & 0x200u) != 0;
+            swapped = (transfer.GetFlags() & kTransferSwapEndian) != 0;
         // Swapped before and after, so the stored byte order survives and a field the stored
         // data lacks keeps its value.
         if (swapped)

@@ -50,8 +50,7 @@ TEST(MonoManager, CorlibClassesNeedNoAssembly)
     EXPECT_NE(string, nullptr);
     EXPECT_EQ(empty->GetScriptingClass("", "MonoTests", "Base"), nullptr);
     // The constructor took the slot; give it back to the test manager.
-    empty->~MonoManager();
-    FreeLabeled(empty, kMemBaseObject);
+    DestroyObjectNow(empty);
     SetGameManager(kMonoManagerSlot, &GetTestMonoManager());
     SetLogEntryCallback(&LogEntryStackTraceCallback);
 }

@@ -21,10 +21,7 @@ protected:
     void TearDown() override
     {
         for (MonoManager* manager : m_Managers)
-        {
-            manager->~MonoManager();
-            FreeLabeled(manager, kMemBaseObject);
-        }
+            DestroyObjectNow(manager);
         SetGameManager(kMonoManagerSlot, &GetTestMonoManager());
         SetLogEntryCallback(&LogEntryStackTraceCallback);
     }

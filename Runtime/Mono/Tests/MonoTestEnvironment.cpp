@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/Mono/EngineScriptImage.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingStartup.h"
 #include "Runtime/Mono/Tests/MonoNativeTestClasses.h"
 #include "Runtime/Mono/Tests/MonoTestClasses.h"
@@ -87,8 +88,17 @@ public:
 
     void TearDown() override
     {
+        // A component added for a class without script asset gets one made (as in a player), and
+        // no test owns it: they go with the runtime, as a player's objects go at its end.
         if (s_manager != nullptr)
+        {
+            const std::vector<InstanceID> scripts(
+                s_manager->GetScriptRegistry().begin(), s_manager->GetScriptRegistry().end());
+            for (const InstanceID id : scripts)
+                if (auto* script = Object::DynamicCast<MonoScript>(Object::IDToPointer(id)))
+                    DestroyObjectNow(script);
             DestroyObjectNow(s_manager);
+        }
         ShutdownScriptingRuntime();
         Object::RunClassCleanups();
         CleanupMessageDispatchTable();

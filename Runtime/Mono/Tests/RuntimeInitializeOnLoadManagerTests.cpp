@@ -33,8 +33,7 @@ protected:
     void TearDown() override
     {
         SetGameManager(kRuntimeInitializeOnLoadManagerSlot, nullptr);
-        m_Manager->~RuntimeInitializeOnLoadManager();
-        FreeLabeled(m_Manager, kMemBaseObject);
+        DestroyObjectNow(m_Manager);
     }
 
     static void FireHooks(int loadMode)
@@ -126,8 +125,7 @@ TEST_F(RuntimeInitializeOnLoadTest, StreamRoundTripsThroughEveryReader)
         ASSERT_EQ(read->classInfos.size(), 1u);
         EXPECT_TRUE(read->classInfos[0].isRadirClass);
         EXPECT_EQ(read->classMethodInfos[1].orderNumber, -1);
-        read->~RuntimeInitializeOnLoadManager();
-        FreeLabeled(read, kMemBaseObject);
+        DestroyObjectNow(read);
     }
 }
 

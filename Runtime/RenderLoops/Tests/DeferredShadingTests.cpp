@@ -604,6 +604,30 @@ TEST_F(DeferredShadingTest, ForwardDrawnObjectsJoinThePrePassDepthNormalsTexture
     m_Camera->SetDepthTextureMode(0);
 }
 
+// The combine material follows its shader: once the shaders are unloaded and loaded again, the
+// depth-normals texture is still combined, from the shader of that name now.
+TEST_F(DeferredShadingTest, TheDepthNormalsCombineSurvivesAShaderReload)
+{
+    AddRenderer("a", MakeMaterial(kPrePassObjectShader));
+    m_Camera->SetDepthTextureMode(2);
+    std::vector<std::vector<std::string>> sequences;
+    for (int load = 0; load < 2; ++load)
+    {
+        TestScriptMapper shaders;
+        shaders.AddText("Hidden/Internal-CombineDepthNormals",
+            ("Shader \"Hidden/Internal-CombineDepthNormals\" { SubShader { " + Pass(nullptr, "combine")
+                + "} Fallback Off }")
+                .c_str());
+        gDraws.clear();
+        Render(2);
+        sequences.push_back(Sequence());
+        ReleaseBuiltinRenderTextures(m_Camera->GetRenderLoopContext());
+    }
+    m_Camera->SetDepthTextureMode(0);
+    ASSERT_NE(std::count(sequences[0].begin(), sequences[0].end(), "DrawBuffers"), 0);
+    EXPECT_EQ(sequences[1], sequences[0]) << "the second load's combine draws as the first";
+}
+
 // The opaque orders of both deferred paths: a device that makes front-to-back order unnecessary
 // (both back ends) sorts by material first; otherwise the nearer distance bucket draws first.
 TEST_F(DeferredShadingTest, BothDeferredPathsUseDistanceBucketsOnlyWhereTheDeviceNeedsThem)

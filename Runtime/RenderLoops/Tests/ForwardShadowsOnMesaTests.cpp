@@ -19,6 +19,7 @@
 #include "Runtime/RenderLoops/Tests/MesaFrameReadBack.h"
 #include "Runtime/RenderLoops/Tests/ShadowBoxRenderer.h"
 #include "Runtime/RenderLoops/Tests/ShadowedCullResults.h"
+#include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/Texturing/RenderBufferManager.h"
 
@@ -207,4 +208,23 @@ TEST_F(ForwardShadowsOnMesa, TransparentListsGetNoShadowMaps)
     CountPlane(pixels, lit, dark);
     EXPECT_EQ(dark, 0u);
     EXPECT_GT(lit, 1000u);
+}
+
+// Receivers fade their shadows out over the last fifth of the shadow distance before the fade
+// sphere's edge, rather than cutting them off there.
+TEST_F(ForwardShadowsOnMesa, ReceivedShadowsFadeOutAtTheFadeSpheresEdge)
+{
+    RenderAndReadBack();
+    const float shadowDistance = 30.0f;
+    float fadeDistance = 0.0f;
+    CalculateShadowFadeCenter(*m_Camera, shadowDistance, fadeDistance);
+    ASSERT_GT(fadeDistance, 0.0f);
+    int index = -1;
+    ASSERT_TRUE(FindBuiltinVector("_LightShadowData", index));
+    const Vector4f fade = m_Device->GetBuiltinParams().vectors[index];
+    const float band = 0.2f * shadowDistance;
+    EXPECT_FLOAT_EQ(fade.x, 0.0f) << "full strength";
+    EXPECT_FLOAT_EQ(fade.y, 40.0f / shadowDistance);
+    EXPECT_FLOAT_EQ(fade.z, 1.0f / band);
+    EXPECT_FLOAT_EQ(fade.w, -(fadeDistance - band) / band) << "fading runs from the edge less a fifth to the edge";
 }

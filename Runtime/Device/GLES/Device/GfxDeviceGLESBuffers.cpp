@@ -1,17 +1,18 @@
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
 
+#include "Runtime/CoreServices/Memory/LabelledNew.h"
 #include "Runtime/Device/GLES/DrawBufferGLES.h"
 
 IndexBuffer* GfxDeviceGLES::CreateIndexBuffer()
 {
-    IndexBufferGLES* buffer = new IndexBufferGLES();
+    IndexBufferGLES* buffer = NewLabelled<IndexBufferGLES>(kMemGfxDevice);
     LinkBuffer(buffer);
     return buffer;
 }
 
 VertexBuffer* GfxDeviceGLES::CreateVertexBuffer()
 {
-    VertexBufferGLES* buffer = new VertexBufferGLES();
+    VertexBufferGLES* buffer = NewLabelled<VertexBufferGLES>(kMemGfxDevice);
     LinkBuffer(buffer);
     return buffer;
 }
@@ -53,7 +54,10 @@ void GfxDeviceGLES::DeleteBuffer(GfxBuffer* buffer)
     if (buffer == nullptr)
         return;
     UnlinkBuffer(buffer);
-    delete buffer;
+    if (buffer->kind == kGfxBufferIndex)
+        DeleteLabelled(static_cast<IndexBufferGLES*>(buffer), kMemGfxDevice);
+    else
+        DeleteLabelled(static_cast<VertexBufferGLES*>(buffer), kMemGfxDevice);
 }
 
 VertexDeclaration* GfxDeviceGLES::GetVertexDeclaration(const VertexChannelsLayout& layout)

@@ -1,12 +1,13 @@
 #include "Platform/GLContext/GLContext.h"
-#include "Runtime/Device/GfxDeviceSetup.h"
-#include "Runtime/Device/Programs/GpuProgram.h"
-#include "Runtime/Device/Programs/ProgramParameterSet.h"
-#include "Runtime/Device/VertexChannelBinding.h"
+#include "Runtime/CoreServices/Tests/MemoryTestHelpers.h"
 #include "Runtime/Device/GLES/Device/GfxDeviceGLES.h"
 #include "Runtime/Device/GLES/Programs/GlslGpuProgramGLES.h"
 #include "Runtime/Device/GLES/Tests/GLESTestDeviceSwap.h"
 #include "Runtime/Device/GLES/Tests/GLTestSupport.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
+#include "Runtime/Device/Programs/GpuProgram.h"
+#include "Runtime/Device/Programs/ProgramParameterSet.h"
+#include "Runtime/Device/VertexChannelBinding.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
@@ -321,4 +322,16 @@ TEST_F(GfxDeviceGLESDrawTest, BufferUploadsAreCountedByKind)
     EXPECT_EQ(stats.vertexBufferUploadBytes, 48 + 16);
     EXPECT_EQ(stats.indexBufferUploads, 1);
     EXPECT_EQ(stats.indexBufferUploadBytes, 12);
+}
+
+// Buffer records are the device's memory, not the global new's.
+TEST_F(GfxDeviceGLESDrawTest, BufferRecordsAreCountedUnderTheDeviceLabel)
+{
+    EnsureMemoryManagerReady();
+    const MemoryManager& memory = GetMemoryManager();
+    ASSERT_NE(memory.GetAllocator(kMemGfxDevice), memory.GetAllocator(kMemNewDelete));
+    vertices = device->CreateVertexBuffer();
+    indices = device->CreateIndexBuffer();
+    EXPECT_EQ(memory.GetAllocatorContainingPtr(vertices), memory.GetAllocator(kMemGfxDevice));
+    EXPECT_EQ(memory.GetAllocatorContainingPtr(indices), memory.GetAllocator(kMemGfxDevice));
 }

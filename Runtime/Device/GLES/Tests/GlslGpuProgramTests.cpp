@@ -275,6 +275,80 @@ TEST_F(GlslProgramTest, AnUnchangedVectorIsSentOnceMatricesAlways)
     EXPECT_EQ(turned[8], 10.0f);
 }
 
+// A pass's vertex and fragment programs carry the same text: it is compiled and linked once while
+// either lives, and each still gets its own full output.
+TEST_F(GlslProgramTest, ATextIsLinkedOnceWhileAProgramOfItLives)
+{
+    GLCallRecorder recorder(*gl);
+    auto vertex = std::make_unique<TestGlslProgram>(kSpriteLikeProgram, "Sprites/Test");
+    auto fragment = std::make_unique<TestGlslProgram>(kSpriteLikeProgram, "Sprites/Test");
+    EXPECT_EQ(recorder.Counts().glCompileShader, 2);
+    EXPECT_EQ(recorder.Counts().glLinkProgram, 1);
+    ASSERT_TRUE(fragment->program->IsSupported());
+    const GLuint program = vertex->program->GetProgram();
+    EXPECT_EQ(fragment->program->GetProgram(), program);
+    EXPECT_TRUE(fragment->program->HasStage(kGlslSlotFragment));
+    ASSERT_NE(fragment->binding, nullptr);
+    EXPECT_EQ(std::memcmp(fragment->binding.get(), vertex->binding.get(), sizeof(VertexChannelBinding)), 0);
+    ASSERT_NE(fragment->parameters, nullptr);
+    EXPECT_EQ(fragment->parameters->GetState(), ProgramParameterSet::kStateReady);
+    ASSERT_NE(fragment->Value("_Color"), nullptr);
+    EXPECT_EQ(fragment->Value("_Color")->index, vertex->Value("_Color")->index);
+    EXPECT_EQ(fragment->parameters->GetTextures().size(), 1u);
+    EXPECT_TRUE(fragment->usedNames.contains(GlslTestId("_MainTex")));
+
+    vertex.reset();
+    EXPECT_EQ(recorder.Counts().glDeleteProgram, 0) << "the fragment object still holds the program";
+    const auto isProgram = reinterpret_cast<PFNGLISPROGRAMPROC>(GetGLLibraryProcAddress("glIsProgram"));
+    ASSERT_NE(isProgram, nullptr);
+    EXPECT_TRUE(isProgram(program));
+    fragment.reset();
+    EXPECT_EQ(recorder.Counts().glDeleteProgram, 1);
+    TestGlslProgram again(kSpriteLikeProgram);
+    EXPECT_TRUE(again.program->IsSupported());
+    EXPECT_EQ(recorder.Counts().glLinkProgram, 2) << "a text no program holds is built anew";
+
+    // A text that differs in one byte is its own program.
+    const std::string other = std::string(kSpriteLikeProgram) + " ";
+    TestGlslProgram different(other.c_str());
+    EXPECT_NE(different.program->GetProgram(), again.program->GetProgram());
+    EXPECT_EQ(recorder.Counts().glLinkProgram, 3);
+}
+
+// The cache mirrors what the one GL program holds: a value sent through one holder is seen by the
+// other, so switching a value back through the first still reaches GL.
+TEST_F(GlslProgramTest, HoldersOfOneProgramShareItsUniformCache)
+{
+    const char* const text = "#version 300 es\n"
+                             "#ifdef VERTEX\n"
+                             "in vec4 _glesVertex;\n"
+                             "uniform vec4 _Offset;\n"
+                             "void main() { gl_Position = _glesVertex + _Offset; }\n"
+                             "#endif\n"
+                             "#ifdef FRAGMENT\n"
+                             "out lowp vec4 color;\n"
+                             "void main() { color = vec4(1.0); }\n"
+                             "#endif\n";
+    TestGlslProgram first(text);
+    TestGlslProgram second(text);
+    ASSERT_TRUE(second.program->IsSupported());
+    const auto stream = [](const TestGlslProgram& built, float x)
+    {
+        ShaderPropertySheet sheet(kMemShader);
+        sheet.SetVector(GlslTestId("_Offset"), Vector4f(x, 0, 0, 0), false);
+        dynamic_array<uint8_t> values(kMemTempAlloc);
+        built.parameters->PrepareValues(&sheet, nullptr, values, 0, nullptr, nullptr);
+        return values;
+    };
+    const dynamic_array<uint8_t> one = stream(first, 1.0f);
+    const dynamic_array<uint8_t> two = stream(second, 2.0f);
+    GLCallRecorder recorder(*gl);
+    ApplyGlslValues(*gl, *first.program, *first.parameters, one.data(), nullptr);
+    ApplyGlslValues(*gl, *second.program, *second.parameters, two.data(), nullptr);
+    ApplyGlslValues(*gl, *first.program, *first.parameters, one.data(), nullptr);
+    EXPECT_EQ(recorder.Counts().glUniform4fv, 3);
+}
+
 TEST_F(GlslProgramTest, TexturesAfterAUniformBlockStillReachTheDevice)
 {
     const char* const text = "#version 300 es\n"
