@@ -1,5 +1,6 @@
 #include "Game/Flow/BootSequence.h"
 
+#include "Game/Flow/DescribeEnumerator.h"
 #include "Game/Flow/LevelPlayRequest.h"
 #include "Game/Flow/Progress/ProgressStore.h"
 #include "Game/Flow/SceneLoader.h"
@@ -123,13 +124,9 @@ RADIR_MANAGED_CLASS(BootSequence, RadirEngine::MonoBehaviour, kGameNamespace, "B
 
 RADIR_MANAGED_CLASS(BootRun, managed::Object, kGameNamespace, "BootRun")
 {
-    builder.Sealed();
-    builder.AddInterface<managed::IEnumerator>();
+    DescribeEnumerator(builder);
     RADIR_FIELD(owner).Private();
     RADIR_FIELD(wait).Private();
     RADIR_FIELD(step).Private();
-    RADIR_METHOD(MoveNext);
-    RADIR_METHOD(get_Current);
-    RADIR_METHOD(Reset);
 }
 } // namespace Game

@@ -1,5 +1,6 @@
 #include "Game/Flow/SceneLoader.h"
 
+#include "Game/Flow/DescribeEnumerator.h"
 #include "Game/GameNames.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/SystemExceptions.h"
@@ -166,16 +167,12 @@ RADIR_MANAGED_CLASS(SceneLoader, SingletonBehaviour<SceneLoader>, kGameNamespace
 
 RADIR_MANAGED_CLASS(DelayedSceneChange, managed::Object, kGameNamespace, "DelayedSceneChange")
 {
-    builder.Sealed();
-    builder.AddInterface<managed::IEnumerator>();
+    DescribeEnumerator(builder);
     RADIR_FIELD(sceneName).Private();
     RADIR_FIELD(delay).Private();
     RADIR_FIELD(background).Private();
     RADIR_FIELD(disabledSystem).Private();
     RADIR_FIELD(operation).Private();
     RADIR_FIELD(step).Private();
-    RADIR_METHOD(MoveNext);
-    RADIR_METHOD(get_Current);
-    RADIR_METHOD(Reset);
 }
 } // namespace Game

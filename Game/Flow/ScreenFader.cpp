@@ -1,5 +1,6 @@
 #include "Game/Flow/ScreenFader.h"
 
+#include "Game/Flow/DescribeEnumerator.h"
 #include "Game/Flow/LevelReferences.h"
 #include "Game/GameNames.h"
 #include "Game/Play/SceneSetup.h"
@@ -122,16 +123,12 @@ RADIR_MANAGED_CLASS(ScreenFader, RadirEngine::MonoBehaviour, kGameNamespace, "Sc
 
 RADIR_MANAGED_CLASS(ScreenFadeSequence, managed::Object, kGameNamespace, "ScreenFadeSequence")
 {
-    builder.Sealed();
-    builder.AddInterface<managed::IEnumerator>();
+    DescribeEnumerator(builder);
     RADIR_FIELD(owner).Private();
     RADIR_FIELD(onDone).Private();
     RADIR_FIELD(duration).Private();
     RADIR_FIELD(start).Private();
     RADIR_FIELD(withEffect).Private();
     RADIR_FIELD(step).Private();
-    RADIR_METHOD(MoveNext);
-    RADIR_METHOD(get_Current);
-    RADIR_METHOD(Reset);
 }
 } // namespace Game

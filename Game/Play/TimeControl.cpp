@@ -1,5 +1,6 @@
 #include "Game/Play/TimeControl.h"
 
+#include "Game/Flow/DescribeEnumerator.h"
 #include "Game/Flow/RoutineShortcuts.h"
 #include "Game/GameNames.h"
 #include "Platform/ScriptingRuntime/Boxing.h"
@@ -164,13 +165,9 @@ RADIR_MANAGED_CLASS(TimeControl, LazySingletonBehaviour<TimeControl>, kGameNames
 
 RADIR_MANAGED_CLASS(TimeScaleRamp, managed::Object, kGameNamespace, "TimeScaleRamp")
 {
-    builder.Sealed();
-    builder.AddInterface<managed::IEnumerator>();
+    DescribeEnumerator(builder);
     RADIR_FIELD(owner).Private();
     RADIR_FIELD(target).Private();
     RADIR_FIELD(state).Private();
-    RADIR_METHOD(MoveNext);
-    RADIR_METHOD(get_Current);
-    RADIR_METHOD(Reset);
 }
 } // namespace Game

@@ -1,5 +1,6 @@
 #include "Game/Flow/Panels/AnimatedPanel.h"
 
+#include "Game/Flow/DescribeEnumerator.h"
 #include "Game/GameNames.h"
 #include "Game/Play/SceneSetup.h"
 #include "Platform/ScriptingRuntime/Boxing.h"
@@ -68,13 +69,9 @@ RADIR_MANAGED_CLASS(AnimatedPanel, RadirEngine::MonoBehaviour, kGameNamespace, "
 
 RADIR_MANAGED_CLASS(DelayedDeactivation, managed::Object, kGameNamespace, "DelayedDeactivation")
 {
-    builder.Sealed();
-    builder.AddInterface<managed::IEnumerator>();
+    DescribeEnumerator(builder);
     RADIR_FIELD(target).Private();
     RADIR_FIELD(delay).Private();
     RADIR_FIELD(step).Private();
-    RADIR_METHOD(MoveNext);
-    RADIR_METHOD(get_Current);
-    RADIR_METHOD(Reset);
 }
 } // namespace Game

@@ -1,3 +1,4 @@
+#include "Game/Flow/DescribeEnumerator.h"
 #include "Game/Flow/EventHandlers.h"
 #include "Game/Flow/GameSettings.h"
 #include "Game/Flow/Localization.h"
@@ -224,8 +225,7 @@ void ResultsSequence::LoadLeaderboard()
 
 RADIR_MANAGED_CLASS(ResultsSequence, managed::Object, kGameNamespace, "ResultsSequence")
 {
-    builder.Sealed();
-    builder.AddInterface<managed::IEnumerator>();
+    DescribeEnumerator(builder);
     RADIR_FIELD(screen).Private();
     RADIR_FIELD(definition).Private();
     RADIR_FIELD(current).Private();
@@ -239,8 +239,5 @@ RADIR_MANAGED_CLASS(ResultsSequence, managed::Object, kGameNamespace, "ResultsSe
     RADIR_FIELD(state).Private();
     RADIR_FIELD(nextGoal).Private();
     RADIR_FIELD(current_).Private();
-    RADIR_METHOD(MoveNext);
-    RADIR_METHOD(get_Current);
-    RADIR_METHOD(Reset);
 }
 } // namespace Game

@@ -1,5 +1,6 @@
 #include "Game/Flow/Screens/AreaTracker.h"
 
+#include "Game/Flow/DescribeEnumerator.h"
 #include "Game/Flow/LevelReferences.h"
 #include "Game/Flow/LevelUiRoot.h"
 #include "Game/GameNames.h"
@@ -116,14 +117,10 @@ RADIR_MANAGED_CLASS(AreaTracker, RadirEngine::MonoBehaviour, kGameNamespace, "Ar
 
 RADIR_MANAGED_CLASS(AreaTracking, managed::Object, kGameNamespace, "AreaTracking")
 {
-    builder.Sealed();
-    builder.AddInterface<managed::IEnumerator>();
+    DescribeEnumerator(builder);
     RADIR_FIELD(owner).Private();
     RADIR_FIELD(lastLook).Private();
     RADIR_FIELD(state).Private();
-    RADIR_METHOD(MoveNext);
-    RADIR_METHOD(get_Current);
-    RADIR_METHOD(Reset);
 }
 
 RADIR_MANAGED_CLASS(TimerlessAreaTracker, AreaTracker, kGameNamespace, "TimerlessAreaTracker")

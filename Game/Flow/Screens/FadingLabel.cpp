@@ -1,5 +1,6 @@
 #include "Game/Flow/Screens/FadingLabel.h"
 
+#include "Game/Flow/DescribeEnumerator.h"
 #include "Game/Flow/RoutineShortcuts.h"
 #include "Game/GameNames.h"
 #include "Game/Play/SceneSetup.h"
@@ -156,15 +157,11 @@ RADIR_MANAGED_CLASS(FadingLabel, RadirEngine::MonoBehaviour, kGameNamespace, "Fa
 
 RADIR_MANAGED_CLASS(FadingLabelSwap, managed::Object, kGameNamespace, "FadingLabelSwap")
 {
-    builder.Sealed();
-    builder.AddInterface<managed::IEnumerator>();
+    DescribeEnumerator(builder);
     RADIR_FIELD(owner).Private();
     RADIR_FIELD(text).Private();
     RADIR_FIELD(colour).Private();
     RADIR_FIELD(alpha).Private();
     RADIR_FIELD(state).Private();
-    RADIR_METHOD(MoveNext);
-    RADIR_METHOD(get_Current);
-    RADIR_METHOD(Reset);
 }
 } // namespace Game

@@ -1,5 +1,6 @@
 #include "Game/Flow/Screens/FrameTimeDisplay.h"
 
+#include "Game/Flow/DescribeEnumerator.h"
 #include "Game/GameNames.h"
 #include "Game/Play/SceneSetup.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/SystemExceptions.h"
@@ -91,11 +92,7 @@ void TransparencyWatch::Reset()
 
 RADIR_MANAGED_CLASS(TransparencyWatch, managed::Object, kGameNamespace, "TransparencyWatch")
 {
-    builder.Sealed();
-    builder.AddInterface<managed::IEnumerator>();
+    DescribeEnumerator(builder);
     RADIR_FIELD(owner).Private();
-    RADIR_METHOD(MoveNext);
-    RADIR_METHOD(get_Current);
-    RADIR_METHOD(Reset);
 }
 } // namespace Game

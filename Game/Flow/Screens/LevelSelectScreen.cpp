@@ -1,5 +1,6 @@
 #include "Game/Flow/Screens/LevelSelectScreen.h"
 
+#include "Game/Flow/DescribeEnumerator.h"
 #include "Game/Flow/EventHandlers.h"
 #include "Game/Flow/LevelLauncher.h"
 #include "Game/Flow/Localization.h"
@@ -439,15 +440,11 @@ RADIR_MANAGED_CLASS(LevelSelectStep, managed::Object, kGameNamespace, "LevelSele
 
 RADIR_MANAGED_CLASS(LevelSelectRoutine, managed::Object, kGameNamespace, "LevelSelectRoutine")
 {
-    builder.Sealed();
-    builder.AddInterface<managed::IEnumerator>();
+    DescribeEnumerator(builder);
     RADIR_FIELD(screen).Private();
     RADIR_FIELD(page).Private();
     RADIR_FIELD(focusWait).Private();
     RADIR_FIELD(state).Private();
     RADIR_FIELD(current_).Private();
-    RADIR_METHOD(MoveNext);
-    RADIR_METHOD(get_Current);
-    RADIR_METHOD(Reset);
 }
 } // namespace Game

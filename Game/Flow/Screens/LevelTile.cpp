@@ -1,5 +1,6 @@
 #include "Game/Flow/Screens/LevelTile.h"
 
+#include "Game/Flow/DescribeEnumerator.h"
 #include "Game/Flow/EventHandlers.h"
 #include "Game/Flow/Screens/RomanNumerals.h"
 #include "Game/GameNames.h"
@@ -397,8 +398,7 @@ RADIR_MANAGED_CLASS(LevelTile, RadirEngine::MonoBehaviour, kGameNamespace, "Leve
 
 RADIR_MANAGED_CLASS(LevelTileFill, managed::Object, kGameNamespace, "LevelTileFill")
 {
-    builder.Sealed();
-    builder.AddInterface<managed::IEnumerator>();
+    DescribeEnumerator(builder);
     RADIR_FIELD(tile).Private();
     RADIR_FIELD(from).Private();
     RADIR_FIELD(target).Private();
@@ -406,8 +406,5 @@ RADIR_MANAGED_CLASS(LevelTileFill, managed::Object, kGameNamespace, "LevelTileFi
     RADIR_FIELD(elapsed).Private();
     RADIR_FIELD(state).Private();
     RADIR_FIELD(current_).Private();
-    RADIR_METHOD(MoveNext);
-    RADIR_METHOD(get_Current);
-    RADIR_METHOD(Reset);
 }
 } // namespace Game

@@ -1,5 +1,6 @@
 #include "Game/Flow/Screens/SnapScroller.h"
 
+#include "Game/Flow/DescribeEnumerator.h"
 #include "Game/GameNames.h"
 #include "Game/Play/SceneSetup.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
@@ -181,8 +182,7 @@ RADIR_MANAGED_CLASS(SnapScroller, RadirEngine::MonoBehaviour, kGameNamespace, "S
 
 RADIR_MANAGED_CLASS(SnapScrollEase, managed::Object, kGameNamespace, "SnapScrollEase")
 {
-    builder.Sealed();
-    builder.AddInterface<managed::IEnumerator>();
+    DescribeEnumerator(builder);
     RADIR_FIELD(scroller).Private();
     RADIR_FIELD(then).Private();
     RADIR_FIELD(start).Private();
@@ -192,8 +192,5 @@ RADIR_MANAGED_CLASS(SnapScrollEase, managed::Object, kGameNamespace, "SnapScroll
     RADIR_FIELD(elapsed).Private();
     RADIR_FIELD(state).Private();
     RADIR_FIELD(current_).Private();
-    RADIR_METHOD(MoveNext);
-    RADIR_METHOD(get_Current);
-    RADIR_METHOD(Reset);
 }
 } // namespace Game

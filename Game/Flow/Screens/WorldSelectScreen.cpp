@@ -1,5 +1,6 @@
 #include "Game/Flow/Screens/WorldSelectScreen.h"
 
+#include "Game/Flow/DescribeEnumerator.h"
 #include "Game/Flow/EventHandlers.h"
 #include "Game/Flow/Progress/LevelResult.h"
 #include "Game/Flow/SceneLoader.h"
@@ -181,13 +182,9 @@ RADIR_MANAGED_CLASS(WorldSelectScreen, RadirEngine::MonoBehaviour, kGameNamespac
 
 RADIR_MANAGED_CLASS(WorldSelectIntro, managed::Object, kGameNamespace, "WorldSelectIntro")
 {
-    builder.Sealed();
-    builder.AddInterface<managed::IEnumerator>();
+    DescribeEnumerator(builder);
     RADIR_FIELD(screen).Private();
     RADIR_FIELD(state).Private();
     RADIR_FIELD(current_).Private();
-    RADIR_METHOD(MoveNext);
-    RADIR_METHOD(get_Current);
-    RADIR_METHOD(Reset);
 }
 } // namespace Game

@@ -1,5 +1,6 @@
 #include "Game/Flow/Sound/FadedClipPlayer.h"
 
+#include "Game/Flow/DescribeEnumerator.h"
 #include "Game/Flow/GameSettings.h"
 #include "Game/GameNames.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/SystemExceptions.h"
@@ -93,13 +94,9 @@ RADIR_MANAGED_CLASS(FadedClipPlayer, RadirEngine::MonoBehaviour, kGameNamespace,
 
 RADIR_MANAGED_CLASS(SourceFade, managed::Object, kGameNamespace, "SourceFade")
 {
-    builder.Sealed();
-    builder.AddInterface<managed::IEnumerator>();
+    DescribeEnumerator(builder);
     RADIR_FIELD(source).Private();
     RADIR_FIELD(target).Private();
     RADIR_FIELD(done).Private();
-    RADIR_METHOD(MoveNext);
-    RADIR_METHOD(get_Current);
-    RADIR_METHOD(Reset);
 }
 } // namespace Game

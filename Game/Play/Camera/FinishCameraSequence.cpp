@@ -1,5 +1,6 @@
 #include "Game/Play/Camera/FinishCameraSequence.h"
 
+#include "Game/Flow/DescribeEnumerator.h"
 #include "Game/Flow/LevelReferences.h"
 #include "Game/GameNames.h"
 #include "Game/Play/Level/LevelLayout.h"
@@ -153,13 +154,9 @@ RADIR_MANAGED_CLASS(FinishCameraSequence, RadirEngine::MonoBehaviour, kGameNames
 
 RADIR_MANAGED_CLASS(FinishSequenceRun, managed::Object, kGameNamespace, "FinishSequenceRun")
 {
-    builder.Sealed();
-    builder.AddInterface<managed::IEnumerator>();
+    DescribeEnumerator(builder);
     RADIR_FIELD(owner).Private();
     RADIR_FIELD(onDone).Private();
     RADIR_FIELD(step).Private();
-    RADIR_METHOD(MoveNext);
-    RADIR_METHOD(get_Current);
-    RADIR_METHOD(Reset);
 }
 } // namespace Game

@@ -1,5 +1,6 @@
 #include "Game/Play/Character/BoostTrail.h"
 
+#include "Game/Flow/DescribeEnumerator.h"
 #include "Game/Flow/EventHandlers.h"
 #include "Game/GameNames.h"
 #include "Game/Play/SceneSetup.h"
@@ -81,14 +82,10 @@ RADIR_MANAGED_CLASS(BoostTrail, RadirEngine::MonoBehaviour, kGameNamespace, "Boo
 
 RADIR_MANAGED_CLASS(BoostTrailBurst, managed::Object, kGameNamespace, "BoostTrailBurst")
 {
-    builder.Sealed();
-    builder.AddInterface<managed::IEnumerator>();
+    DescribeEnumerator(builder);
     RADIR_FIELD(owner).Private();
     RADIR_FIELD(elapsed).Private();
     RADIR_FIELD(counter).Private();
     RADIR_FIELD(wait).Private();
-    RADIR_METHOD(MoveNext);
-    RADIR_METHOD(get_Current);
-    RADIR_METHOD(Reset);
 }
 } // namespace Game

@@ -1,5 +1,6 @@
 #include "Game/Play/Character/TrailResetOnRespawn.h"
 
+#include "Game/Flow/DescribeEnumerator.h"
 #include "Game/Flow/EventHandlers.h"
 #include "Game/GameNames.h"
 #include "Game/Play/SceneSetup.h"
@@ -59,12 +60,8 @@ RADIR_MANAGED_CLASS(TrailResetOnRespawn, RadirEngine::MonoBehaviour, kGameNamesp
 
 RADIR_MANAGED_CLASS(TrailResetWait, managed::Object, kGameNamespace, "TrailResetWait")
 {
-    builder.Sealed();
-    builder.AddInterface<managed::IEnumerator>();
+    DescribeEnumerator(builder);
     RADIR_FIELD(owner).Private();
     RADIR_FIELD(state).Private();
-    RADIR_METHOD(MoveNext);
-    RADIR_METHOD(get_Current);
-    RADIR_METHOD(Reset);
 }
 } // namespace Game

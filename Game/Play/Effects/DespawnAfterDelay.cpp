@@ -1,5 +1,6 @@
 #include "Game/Play/Effects/DespawnAfterDelay.h"
 
+#include "Game/Flow/DescribeEnumerator.h"
 #include "Game/GameNames.h"
 #include "Game/Play/ObjectPoolManager.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/SystemExceptions.h"
@@ -60,12 +61,8 @@ RADIR_MANAGED_CLASS(DespawnAfterDelay, RadirEngine::MonoBehaviour, kGameNamespac
 
 RADIR_MANAGED_CLASS(DespawnWait, managed::Object, kGameNamespace, "DespawnWait")
 {
-    builder.Sealed();
-    builder.AddInterface<managed::IEnumerator>();
+    DescribeEnumerator(builder);
     RADIR_FIELD(owner).Private();
     RADIR_FIELD(state).Private();
-    RADIR_METHOD(MoveNext);
-    RADIR_METHOD(get_Current);
-    RADIR_METHOD(Reset);
 }
 } // namespace Game

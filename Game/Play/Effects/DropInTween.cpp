@@ -1,5 +1,6 @@
 #include "Game/Play/Effects/DropInTween.h"
 
+#include "Game/Flow/DescribeEnumerator.h"
 #include "Game/GameNames.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/SystemExceptions.h"
 #include "Platform/ScriptingRuntime/Exception.h"
@@ -64,13 +65,9 @@ RADIR_MANAGED_CLASS(DropInTween, RadirEngine::MonoBehaviour, kGameNamespace, "Dr
 
 RADIR_MANAGED_CLASS(DropInMove, managed::Object, kGameNamespace, "DropInMove")
 {
-    builder.Sealed();
-    builder.AddInterface<managed::IEnumerator>();
+    DescribeEnumerator(builder);
     RADIR_FIELD(owner).Private();
     RADIR_FIELD(elapsed).Private();
     RADIR_FIELD(done).Private();
-    RADIR_METHOD(MoveNext);
-    RADIR_METHOD(get_Current);
-    RADIR_METHOD(Reset);
 }
 } // namespace Game

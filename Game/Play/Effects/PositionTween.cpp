@@ -1,5 +1,6 @@
 #include "Game/Play/Effects/PositionTween.h"
 
+#include "Game/Flow/DescribeEnumerator.h"
 #include "Game/Flow/RoutineShortcuts.h"
 #include "Game/GameNames.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/SystemExceptions.h"
@@ -114,14 +115,10 @@ RADIR_MANAGED_CLASS(PositionTween, RadirEngine::MonoBehaviour, kGameNamespace, "
 
 RADIR_MANAGED_CLASS(PositionTweenMove, managed::Object, kGameNamespace, "PositionTweenMove")
 {
-    builder.Sealed();
-    builder.AddInterface<managed::IEnumerator>();
+    DescribeEnumerator(builder);
     RADIR_FIELD(owner).Private();
     RADIR_FIELD(start).Private();
     RADIR_FIELD(elapsed).Private();
     RADIR_FIELD(state).Private();
-    RADIR_METHOD(MoveNext);
-    RADIR_METHOD(get_Current);
-    RADIR_METHOD(Reset);
 }
 } // namespace Game

@@ -1,5 +1,6 @@
 #include "Game/Play/Motion/SpeedBoost.h"
 
+#include "Game/Flow/DescribeEnumerator.h"
 #include "Game/Flow/EventHandlers.h"
 #include "Game/GameNames.h"
 #include "Game/Play/Pickups/BoostPickupCounter.h"
@@ -115,12 +116,8 @@ RADIR_MANAGED_CLASS(SpeedBoost, RadirEngine::MonoBehaviour, kGameNamespace, "Spe
 
 RADIR_MANAGED_CLASS(SpeedBoostTimer, managed::Object, kGameNamespace, "SpeedBoostTimer")
 {
-    builder.Sealed();
-    builder.AddInterface<managed::IEnumerator>();
+    DescribeEnumerator(builder);
     RADIR_FIELD(owner).Private();
     RADIR_FIELD(state).Private();
-    RADIR_METHOD(MoveNext);
-    RADIR_METHOD(get_Current);
-    RADIR_METHOD(Reset);
 }
 } // namespace Game

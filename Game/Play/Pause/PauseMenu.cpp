@@ -1,5 +1,6 @@
 #include "Game/Play/Pause/PauseMenu.h"
 
+#include "Game/Flow/DescribeEnumerator.h"
 #include "Game/Flow/EventHandlers.h"
 #include "Game/Flow/LevelReferences.h"
 #include "Game/Flow/LevelUiRoot.h"
@@ -245,13 +246,9 @@ RADIR_MANAGED_CLASS(PauseMenu, RadirEngine::MonoBehaviour, kGameNamespace, "Paus
 
 RADIR_MANAGED_CLASS(PauseClosing, managed::Object, kGameNamespace, "PauseClosing")
 {
-    builder.Sealed();
-    builder.AddInterface<managed::IEnumerator>();
+    DescribeEnumerator(builder);
     RADIR_FIELD(owner).Private();
     RADIR_FIELD(elapsed).Private();
     RADIR_FIELD(state).Private();
-    RADIR_METHOD(MoveNext);
-    RADIR_METHOD(get_Current);
-    RADIR_METHOD(Reset);
 }
 } // namespace Game

@@ -1,5 +1,6 @@
 #include "Game/Play/Runner/RunnerController.h"
 
+#include "Game/Flow/DescribeEnumerator.h"
 #include "Game/Flow/EventHandlers.h"
 #include "Game/Flow/PlaySummary.h"
 #include "Game/GameNames.h"
@@ -391,13 +392,9 @@ RADIR_MANAGED_CLASS(RunnerController, RadirEngine::MonoBehaviour, kGameNamespace
 
 RADIR_MANAGED_CLASS(RunnerRespawn, managed::Object, kGameNamespace, "RunnerRespawn")
 {
-    builder.Sealed();
-    builder.AddInterface<managed::IEnumerator>();
+    DescribeEnumerator(builder);
     RADIR_FIELD(owner).Private();
     RADIR_FIELD(mode).Private();
     RADIR_FIELD(state).Private();
-    RADIR_METHOD(MoveNext);
-    RADIR_METHOD(get_Current);
-    RADIR_METHOD(Reset);
 }
 } // namespace Game

@@ -1,5 +1,6 @@
 #include "Game/Services/News/TitleScreenServices.h"
 
+#include "Game/Flow/DescribeEnumerator.h"
 #include "Game/Flow/EventHandlers.h"
 #include "Game/Flow/Results/ResultsServices.h"
 #include "Game/Flow/SceneLoader.h"
@@ -178,21 +179,13 @@ RADIR_MANAGED_CLASS(TitleScreenServices, RadirEngine::MonoBehaviour, kGameNamesp
 
 RADIR_MANAGED_CLASS(TitleNotificationLoop, managed::Object, kGameNamespace, "TitleNotificationLoop")
 {
-    builder.Sealed();
-    builder.AddInterface<managed::IEnumerator>();
+    DescribeEnumerator(builder);
     RADIR_FIELD(owner).Private();
-    RADIR_METHOD(MoveNext);
-    RADIR_METHOD(get_Current);
-    RADIR_METHOD(Reset);
 }
 
 RADIR_MANAGED_CLASS(TitleNewsOffer, managed::Object, kGameNamespace, "TitleNewsOffer")
 {
-    builder.Sealed();
-    builder.AddInterface<managed::IEnumerator>();
+    DescribeEnumerator(builder);
     RADIR_FIELD(step).Private();
-    RADIR_METHOD(MoveNext);
-    RADIR_METHOD(get_Current);
-    RADIR_METHOD(Reset);
 }
 } // namespace Game

@@ -1,5 +1,6 @@
 #include "Game/Services/Recording/ThumbnailCapture.h"
 
+#include "Game/Flow/DescribeEnumerator.h"
 #include "Game/GameNames.h"
 #include "Platform/Recording/RecordingClient.h"
 #include "Platform/ScriptingRuntime/Objects.h"
@@ -42,12 +43,8 @@ RADIR_MANAGED_CLASS(ThumbnailCapture, RadirEngine::MonoBehaviour, kGameNamespace
 
 RADIR_MANAGED_CLASS(ThumbnailCaptureRun, managed::Object, kGameNamespace, "ThumbnailCaptureRun")
 {
-    builder.Sealed();
-    builder.AddInterface<managed::IEnumerator>();
+    DescribeEnumerator(builder);
     RADIR_FIELD(owner).Private();
     RADIR_FIELD(step).Private();
-    RADIR_METHOD(MoveNext);
-    RADIR_METHOD(get_Current);
-    RADIR_METHOD(Reset);
 }
 } // namespace Game
