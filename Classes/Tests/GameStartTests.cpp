@@ -25,6 +25,20 @@ bool Holds(const ScenePixels& image, const float (&bytes)[3])
     return false;
 }
 
+// Every pixel of a box of the landscape frame (in canvas units from the centre) has these bytes
+// (within 3): nothing is drawn there over the background.
+::testing::AssertionResult FrameBoxIsOnly(
+    const ScenePixels& image, float x, float y, float width, float height, const float (&bytes)[3])
+{
+    const int left = int(float(image.width) / 2.0f + x - width / 2.0f);
+    const int top = int(float(image.height) / 2.0f - y - height / 2.0f);
+    for (int row = std::max(top, 0); row < std::min(top + int(height), image.height); ++row)
+        for (int column = std::max(left, 0); column < std::min(left + int(width), image.width); ++column)
+            if (!PixelAt(image, column, row, bytes))
+                return ::testing::AssertionFailure() << "something drawn at pixel (" << column << ", " << row << ")";
+    return ::testing::AssertionSuccess();
+}
+
 enum class Shown
 {
     kSplash,
@@ -237,6 +251,13 @@ TEST_F(GameStart, ThePlayButtonOpensTheWorldSelectWhoseSecondWorldIsLocked)
     UnderTheLock(button, lockOverButton);
     EXPECT_TRUE(FrameBoxHolds(menu, 0.0f, 180.0f, 900.0f, 160.0f, white)) << "the title";
     EXPECT_TRUE(FrameBoxHolds(menu, 0.0f, kSampleMenuPlayY, 400.0f, 120.0f, white)) << "the play button's label";
+    // Under the play button, and under the world buttons right of the back button, the
+    // background alone: the screens' animator draws nothing of its own.
+    float menuBackground[3], worldsBackground[3];
+    ColourBytes(kSampleMenuBackground, menuBackground);
+    ColourBytes(kSampleWorldSelectBackground, worldsBackground);
+    EXPECT_TRUE(FrameBoxIsOnly(menu, 0.0f, -290.0f, 1334.0f, 170.0f, menuBackground)) << "the menu's foot";
+    EXPECT_TRUE(FrameBoxIsOnly(worlds, 160.0f, -330.0f, 1000.0f, 90.0f, worldsBackground)) << "the world select's foot";
     EXPECT_TRUE(FrameBoxHolds(worlds, 0.0f, 270.0f, 900.0f, 100.0f, white)) << "the title";
     EXPECT_TRUE(FrameBoxHolds(worlds, 430.0f, 135.0f, 300.0f, 90.0f, white)) << "the goal count";
     EXPECT_TRUE(FrameBoxHolds(worlds, -kSampleWorldButtonX, kSampleWorldButtonY, 440.0f, 260.0f, white))
