@@ -268,6 +268,8 @@ TEST_F(GameStart, ThePlayButtonOpensTheWorldSelectWhoseSecondWorldIsLocked)
         << "the second world's lock";
     EXPECT_FALSE(FrameBoxHolds(worlds, kSampleWorldButtonX, kSampleWorldButtonY, 440.0f, 260.0f, button))
         << "the second world under its lock";
+    EXPECT_FALSE(FrameBoxHolds(worlds, kSampleWorldButtonX, kSampleWorldButtonY, 440.0f, 40.0f, white))
+        << "the lock's shackle clear of the locked world's name";
 }
 
 // Once the first world's last level is completed, the next visit to the world select plays the

@@ -281,7 +281,8 @@ bool BuildSampleWorldSelectScene(SampleDataSession& session, RuntimeAnimatorCont
     Radir::GameObject* lockObject = SampleUiBuilder::ObjectOf(lockImage);
     if (lockObject == nullptr)
         return false;
-    ui.Image("Shackle", lockObject->GetTransform(), Centred(0.0f, 20.0f, 60.0f, 50.0f), kWhite);
+    // Below the world's name, which shows dimmed through the lock, as a locked level's shackle.
+    ui.Image("Shackle", lockObject->GetTransform(), Centred(0.0f, -75.0f, 60.0f, 50.0f), kWhite);
     // The unlock, played when the world is first earned: the shackle opens (goes), and the lock
     // goes with the clip's closing event, which lets the screen take input again.
     auto* worldLock = writer.Script<Game::LockOverlay>(lockObject);
