@@ -25,20 +25,6 @@ bool Holds(const ScenePixels& image, const float (&bytes)[3])
     return false;
 }
 
-// Every pixel of a box of the landscape frame (in canvas units from the centre) has these bytes
-// (within 3): nothing is drawn there over the background.
-::testing::AssertionResult FrameBoxIsOnly(
-    const ScenePixels& image, float x, float y, float width, float height, const float (&bytes)[3])
-{
-    const int left = int(float(image.width) / 2.0f + x - width / 2.0f);
-    const int top = int(float(image.height) / 2.0f - y - height / 2.0f);
-    for (int row = std::max(top, 0); row < std::min(top + int(height), image.height); ++row)
-        for (int column = std::max(left, 0); column < std::min(left + int(width), image.width); ++column)
-            if (!PixelAt(image, column, row, bytes))
-                return ::testing::AssertionFailure() << "something drawn at pixel (" << column << ", " << row << ")";
-    return ::testing::AssertionSuccess();
-}
-
 enum class Shown
 {
     kSplash,
@@ -212,6 +198,14 @@ TEST_F(GameStart, TheFirstStartPlaysTheFirstLevelAndTheNextOpensTheMenu)
     EXPECT_EQ(UnexpectedErrors(), "");
     ExpectCleanLog(second);
     ExpectScreens("second", 120, Shown::kMenu);
+    // The splash's title block carries the game's name.
+    ScenePixels splash;
+    ASSERT_TRUE(DecodeScreenshot(FramePath("second", 60), splash));
+    const float white[3] = {255.0f, 255.0f, 255.0f};
+    constexpr float kUnits = SampleUiBuilder::kReferenceHeight / 10.0f;
+    EXPECT_TRUE(FrameBoxHolds(splash, 0.0f, kSampleSplashTitleY * kUnits, kSampleSplashTitleWidth * kUnits,
+        kSampleSplashTitleHeight * kUnits, white))
+        << "the name on the splash";
 }
 
 // The bytes of a colour under a lock's shade.

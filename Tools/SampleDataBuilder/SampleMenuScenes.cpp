@@ -98,6 +98,14 @@ bool BuildSampleBootScene(SampleDataSession& session, Sprite& sprite, RuntimeAni
     const ColorRGBAf title(kSampleSplashTitle[0], kSampleSplashTitle[1], kSampleSplashTitle[2], kSampleSplashTitle[3]);
     Block(writer, sprite, "Splash title", nullptr, 0.0f, kSampleSplashTitleY, kSampleSplashTitleWidth,
         kSampleSplashTitleHeight, title);
+    // The game's name on the block, which was a blank plate; the canvas's units are the camera's
+    // 75 a world unit (750 rows over its 10 units).
+    SampleUiBuilder ui(writer);
+    constexpr float kCanvasUnits = SampleUiBuilder::kReferenceHeight / 10.0f;
+    ui.Label("Splash name", SampleUiBuilder::TransformOf(ui.Canvas("Canvas")),
+        SampleUiPlace::At(Vector2f(0.5f, 0.5f), Vector2f(0.0f, kSampleSplashTitleY * kCanvasUnits),
+            Vector2f(kSampleSplashTitleWidth * kCanvasUnits, kSampleSplashTitleHeight * kCanvasUnits)),
+        "RADIR", 84, RadirEngine::Color {1.0f, 1.0f, 1.0f, 1.0f});
     // The animator's child moves in its parent's units: a bar of 1 x 0.3 sliding under the title.
     Radir::GameObject* splashObject = writer.Object("Splash", 0.0f, -1.5f);
     if (splashObject == nullptr)
