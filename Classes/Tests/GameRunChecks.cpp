@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 std::string ReadWholeFile(const std::string& path)
 {
@@ -73,17 +74,39 @@ void ColourBytes(const float (&colour)[4], float (&bytes)[3])
         bytes[c] = colour[c] * 255.0f;
 }
 
-::testing::AssertionResult FrameBoxHolds(
-    const ScenePixels& image, float x, float y, float width, float height, const float (&bytes)[3])
+namespace
+{
+// The first pixel of a box of the landscape frame (in canvas units from the centre) whose match
+// of the bytes (within 3) is `matching`, as (column, row); (-1, -1) when there is none.
+std::pair<int, int> FirstInBox(const ScenePixels& image, float x, float y, float width, float height,
+    const float (&bytes)[3], bool matching)
 {
     const int left = int(float(image.width) / 2.0f + x - width / 2.0f);
     const int top = int(float(image.height) / 2.0f - y - height / 2.0f);
     for (int row = std::max(top, 0); row < std::min(top + int(height), image.height); ++row)
         for (int column = std::max(left, 0); column < std::min(left + int(width), image.width); ++column)
-            if (PixelAt(image, column, row, bytes))
-                return ::testing::AssertionSuccess();
+            if (bool(PixelAt(image, column, row, bytes)) == matching)
+                return {column, row};
+    return {-1, -1};
+}
+} // namespace
+
+::testing::AssertionResult FrameBoxHolds(
+    const ScenePixels& image, float x, float y, float width, float height, const float (&bytes)[3])
+{
+    if (FirstInBox(image, x, y, width, height, bytes, true).first >= 0)
+        return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "no pixel of " << bytes[0] << " " << bytes[1] << " " << bytes[2]
                                          << " around (" << x << ", " << y << ")";
+}
+
+::testing::AssertionResult FrameBoxIsOnly(
+    const ScenePixels& image, float x, float y, float width, float height, const float (&bytes)[3])
+{
+    const std::pair<int, int> other = FirstInBox(image, x, y, width, height, bytes, false);
+    if (other.first < 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "something drawn at pixel (" << other.first << ", " << other.second << ")";
 }
 
 namespace

@@ -26,6 +26,9 @@ void ColourBytes(const float (&colour)[4], float (&bytes)[3]);
 // units), holds a pixel of these bytes (within 3).
 ::testing::AssertionResult FrameBoxHolds(
     const ScenePixels& image, float x, float y, float width, float height, const float (&bytes)[3]);
+// Every pixel of such a box has these bytes (within 3): nothing is drawn there over them.
+::testing::AssertionResult FrameBoxIsOnly(
+    const ScenePixels& image, float x, float y, float width, float height, const float (&bytes)[3]);
 // The level list's centred tile in a landscape frame: whether its result plate shows, and which
 // goals its marks show held, as "ABC" with '-' for each one missing.
 bool CentredTileShowsResult(const ScenePixels& image);

@@ -198,6 +198,14 @@ TEST_F(GameStart, TheFirstStartPlaysTheFirstLevelAndTheNextOpensTheMenu)
     EXPECT_EQ(UnexpectedErrors(), "");
     ExpectCleanLog(second);
     ExpectScreens("second", 120, Shown::kMenu);
+    // The splash's title block carries the game's name.
+    ScenePixels splash;
+    ASSERT_TRUE(DecodeScreenshot(FramePath("second", 60), splash));
+    const float white[3] = {255.0f, 255.0f, 255.0f};
+    constexpr float kUnits = SampleUiBuilder::kReferenceHeight / 10.0f;
+    EXPECT_TRUE(FrameBoxHolds(splash, 0.0f, kSampleSplashTitleY * kUnits, kSampleSplashTitleWidth * kUnits,
+        kSampleSplashTitleHeight * kUnits, white))
+        << "the name on the splash";
 }
 
 // The bytes of a colour under a lock's shade.
@@ -237,6 +245,13 @@ TEST_F(GameStart, ThePlayButtonOpensTheWorldSelectWhoseSecondWorldIsLocked)
     UnderTheLock(button, lockOverButton);
     EXPECT_TRUE(FrameBoxHolds(menu, 0.0f, 180.0f, 900.0f, 160.0f, white)) << "the title";
     EXPECT_TRUE(FrameBoxHolds(menu, 0.0f, kSampleMenuPlayY, 400.0f, 120.0f, white)) << "the play button's label";
+    // Under the play button, and under the world buttons right of the back button, the
+    // background alone: the screens' animator draws nothing of its own.
+    float menuBackground[3], worldsBackground[3];
+    ColourBytes(kSampleMenuBackground, menuBackground);
+    ColourBytes(kSampleWorldSelectBackground, worldsBackground);
+    EXPECT_TRUE(FrameBoxIsOnly(menu, 0.0f, -290.0f, 1334.0f, 170.0f, menuBackground)) << "the menu's foot";
+    EXPECT_TRUE(FrameBoxIsOnly(worlds, 160.0f, -330.0f, 1000.0f, 90.0f, worldsBackground)) << "the world select's foot";
     EXPECT_TRUE(FrameBoxHolds(worlds, 0.0f, 270.0f, 900.0f, 100.0f, white)) << "the title";
     EXPECT_TRUE(FrameBoxHolds(worlds, 430.0f, 135.0f, 300.0f, 90.0f, white)) << "the goal count";
     EXPECT_TRUE(FrameBoxHolds(worlds, -kSampleWorldButtonX, kSampleWorldButtonY, 440.0f, 260.0f, white))
@@ -247,6 +262,8 @@ TEST_F(GameStart, ThePlayButtonOpensTheWorldSelectWhoseSecondWorldIsLocked)
         << "the second world's lock";
     EXPECT_FALSE(FrameBoxHolds(worlds, kSampleWorldButtonX, kSampleWorldButtonY, 440.0f, 260.0f, button))
         << "the second world under its lock";
+    EXPECT_FALSE(FrameBoxHolds(worlds, kSampleWorldButtonX, kSampleWorldButtonY, 440.0f, 40.0f, white))
+        << "the lock's shackle clear of the locked world's name";
 }
 
 // Once the first world's last level is completed, the next visit to the world select plays the

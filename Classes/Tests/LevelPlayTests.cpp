@@ -572,6 +572,29 @@ double MeanBrightness(const ScenePixels& image, int top = 0, int bottom = -1)
     return sum / (3.0 * 255.0 * image.width * (bottom - top));
 }
 
+// The runs of rows of the pause panel's upper part holding some of its white text, top first, as
+// [first, last] rows.
+std::vector<std::pair<int, int>> PanelTextBands(const ScenePixels& image)
+{
+    std::vector<std::pair<int, int>> bands;
+    for (int row = 140; row < 330; ++row)
+    {
+        bool text = false;
+        for (int column = 330; column < 1000 && !text; ++column)
+        {
+            const uint8_t* pixel = image.At(column, row);
+            text = pixel[0] > 200 && pixel[1] > 200 && pixel[2] > 200;
+        }
+        if (!text)
+            continue;
+        if (!bands.empty() && bands.back().second == row - 1)
+            bands.back().second = row;
+        else
+            bands.emplace_back(row, row);
+    }
+    return bands;
+}
+
 void ExpectPanelShown(const ScenePixels& image, bool shown, const char* when)
 {
     EXPECT_EQ(Near(image, kQuitButton, kQuitColour), shown) << when;
@@ -640,6 +663,11 @@ TEST_F(LevelPlay, ThePauseButtonPausesAndTheResumeButtonResumesWithTheLevelTimeF
     ExpectPanelShown(paused, true, "paused");
     ExpectPanelShown(stillPaused, true, "still paused");
     ExpectPanelShown(closing, false, "counting down");
+    // The panel's title stands clear of its first goal row.
+    const std::vector<std::pair<int, int>> bands = PanelTextBands(stillPaused);
+    ASSERT_GE(bands.size(), 2u) << "the title and the first row";
+    EXPECT_GE(bands[1].first - bands[0].second, 16) << "title rows " << bands[0].first << "-" << bands[0].second
+                                                    << ", first row's from " << bands[1].first;
     ExpectPanelShown(resumed, false, "after the pause");
     // The resume ring, pale over the sky left of the screen's middle, only while counting down.
     const auto brightness = [](const ScenePixels& image)

@@ -384,9 +384,9 @@ bool BuildGameScene(SampleDataSession& session, const std::string& name, Sprite&
     std::vector<WriteObjectEntry>& scene)
 {
     if (name == Game::kMenuSceneName)
-        return BuildSampleMenuScene(session, sprite, *menuController, scene);
+        return BuildSampleMenuScene(session, *menuController, scene);
     if (name == Game::kWorldSelectSceneName)
-        return BuildSampleWorldSelectScene(session, sprite, *menuController, scene);
+        return BuildSampleWorldSelectScene(session, *menuController, scene);
     if (name == Game::kLevelListSceneName)
         return BuildSampleLevelSelectScene(session, sprite, circle, *menuController, scene);
     if (name == Game::kResultsSceneName)
@@ -398,9 +398,9 @@ bool BuildGameScene(SampleDataSession& session, const std::string& name, Sprite&
     if (name == Game::kSettingsSceneName)
         return BuildSampleSettingsScene(session, scene);
     if (name == Game::kCreditsSceneName)
-        return BuildSampleCreditsScene(session, sprite, *menuController, scene);
+        return BuildSampleCreditsScene(session, *menuController, scene);
     if (name == Game::kTutorialSceneName)
-        return BuildSampleTutorialScene(session, sprite, *menuController, scene);
+        return BuildSampleTutorialScene(session, *menuController, scene);
     return BuildSampleLevelScene(session, sprite, circle, tones, name, scene, levels);
 }
 

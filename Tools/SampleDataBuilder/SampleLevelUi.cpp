@@ -214,8 +214,9 @@ Game::PausePanel* BuildPausePanel(HudBuild& build, Radir::GameObject*& templateO
     build.ui.Image("Backdrop", root, Place::Fill(), kBackdrop);
     RadirEngine::UI::Image* box = build.ui.Image("Panel", root, Centre(0.0f, 0.0f, 700.0f, 480.0f), kPanelColour);
     Transform* panel = SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(box));
+    // The title's box ends above the first row's (its top is the box's pivot), so the two never touch.
     RadirEngine::UI::Text* title = build.ui.Label(
-        "Title", panel, Place::At({0.5f, 1.0f}, {0.0f, -50.0f}, {600.0f, 70.0f}), "pause.title", 56, kInk);
+        "Title", panel, Place::At({0.5f, 1.0f}, {0.0f, -26.0f}, {600.0f, 70.0f}), "pause.title", 56, kInk);
     Game::GoalRow* rowA = BuildGoalRow(build, panel, "Goal row A", "results.goal.a", 110.0f);
     Game::GoalRow* rowB = BuildGoalRow(build, panel, "Goal row B", "results.goal.b", 45.0f);
     Game::GoalRow* rowC = BuildGoalRow(build, panel, "Goal row C", "results.goal.c", -20.0f);

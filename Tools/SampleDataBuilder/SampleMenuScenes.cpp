@@ -98,6 +98,14 @@ bool BuildSampleBootScene(SampleDataSession& session, Sprite& sprite, RuntimeAni
     const ColorRGBAf title(kSampleSplashTitle[0], kSampleSplashTitle[1], kSampleSplashTitle[2], kSampleSplashTitle[3]);
     Block(writer, sprite, "Splash title", nullptr, 0.0f, kSampleSplashTitleY, kSampleSplashTitleWidth,
         kSampleSplashTitleHeight, title);
+    // The game's name on the block, which was a blank plate; the canvas's units are the camera's
+    // 75 a world unit (750 rows over its 10 units).
+    SampleUiBuilder ui(writer);
+    constexpr float kCanvasUnits = SampleUiBuilder::kReferenceHeight / 10.0f;
+    ui.Label("Splash name", SampleUiBuilder::TransformOf(ui.Canvas("Canvas")),
+        SampleUiPlace::At(Vector2f(0.5f, 0.5f), Vector2f(0.0f, kSampleSplashTitleY * kCanvasUnits),
+            Vector2f(kSampleSplashTitleWidth * kCanvasUnits, kSampleSplashTitleHeight * kCanvasUnits)),
+        "RADIR", 84, RadirEngine::Color {1.0f, 1.0f, 1.0f, 1.0f});
     // The animator's child moves in its parent's units: a bar of 1 x 0.3 sliding under the title.
     Radir::GameObject* splashObject = writer.Object("Splash", 0.0f, -1.5f);
     if (splashObject == nullptr)
@@ -164,15 +172,18 @@ RadirEngine::UI::Button* ClickOn(SampleUiBuilder& ui, RadirEngine::UI::Image* im
     return button;
 }
 
-// The menus' animator on its own object, a bar below the canvas that it slides and fades.
-RadirEngine::Animator* MenuAnimator(LevelSceneWriter& writer, Sprite& sprite, RuntimeAnimatorController& controller)
+// The menus' animator on its own object. Its clip's target is a bare child: drawn, it showed the
+// player an unlabelled bar swaying under every menu.
+RadirEngine::Animator* MenuAnimator(LevelSceneWriter& writer, RuntimeAnimatorController& controller)
 {
     Radir::GameObject* holder = writer.Object("Screen animator", 0.0f, -4.2f);
     if (holder == nullptr)
         return nullptr;
     writer.Activate(holder);
-    Block(writer, sprite, kSampleSwayTargetPath, holder->GetTransform(), 0.0f, 0.0f, 1.0f, 0.2f,
-        ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
+    Radir::GameObject* target = writer.Object(kSampleSwayTargetPath, 0.0f, 0.0f, holder->GetTransform());
+    if (target == nullptr)
+        return nullptr;
+    writer.Activate(target);
     Animator* animator = writer.Native<Animator>(*holder);
     if (animator == nullptr)
         return nullptr;
@@ -201,12 +212,12 @@ struct MenuScene
     Transform* canvas = nullptr;
 };
 
-MenuScene OpenMenuScene(LevelSceneWriter& writer, SampleUiBuilder& ui, Sprite& sprite,
+MenuScene OpenMenuScene(LevelSceneWriter& writer, SampleUiBuilder& ui,
     RuntimeAnimatorController& controller, const float (&background)[4], bool onCameraPlane = false)
 {
     MenuScene scene;
     scene.camera = MainCamera(writer, background);
-    scene.animator = MenuAnimator(writer, sprite, controller);
+    scene.animator = MenuAnimator(writer, controller);
     scene.canvas = MenuCanvas(ui, onCameraPlane ? scene.camera : nullptr);
     return scene;
 }
@@ -229,12 +240,12 @@ Game::GoalCounter* GoalCount(
 }
 } // namespace
 
-bool BuildSampleMenuScene(SampleDataSession& session, Sprite& sprite, RuntimeAnimatorController& menuController,
+bool BuildSampleMenuScene(SampleDataSession& session, RuntimeAnimatorController& menuController,
     std::vector<WriteObjectEntry>& entries)
 {
     LevelSceneWriter writer(session, entries);
     SampleUiBuilder ui(writer);
-    const MenuScene scene = OpenMenuScene(writer, ui, sprite, menuController, kSampleMenuBackground);
+    const MenuScene scene = OpenMenuScene(writer, ui, menuController, kSampleMenuBackground);
     RadirEngine::Animator* animator = scene.animator;
     Transform* canvas = scene.canvas;
     KeyLabel(ui, writer, "Title", canvas, Centred(0.0f, 180.0f, 900.0f, 160.0f), "menu.title", 120);
@@ -251,12 +262,12 @@ bool BuildSampleMenuScene(SampleDataSession& session, Sprite& sprite, RuntimeAni
     return Finish(session, writer, entries);
 }
 
-bool BuildSampleWorldSelectScene(SampleDataSession& session, Sprite& sprite, RuntimeAnimatorController& menuController,
+bool BuildSampleWorldSelectScene(SampleDataSession& session, RuntimeAnimatorController& menuController,
     std::vector<WriteObjectEntry>& entries)
 {
     LevelSceneWriter writer(session, entries);
     SampleUiBuilder ui(writer);
-    const MenuScene scene = OpenMenuScene(writer, ui, sprite, menuController, kSampleWorldSelectBackground);
+    const MenuScene scene = OpenMenuScene(writer, ui, menuController, kSampleWorldSelectBackground);
     RadirEngine::Animator* animator = scene.animator;
     Transform* canvas = scene.canvas;
     if (canvas == nullptr)
@@ -278,7 +289,8 @@ bool BuildSampleWorldSelectScene(SampleDataSession& session, Sprite& sprite, Run
     Radir::GameObject* lockObject = SampleUiBuilder::ObjectOf(lockImage);
     if (lockObject == nullptr)
         return false;
-    ui.Image("Shackle", lockObject->GetTransform(), Centred(0.0f, 20.0f, 60.0f, 50.0f), kWhite);
+    // Below the world's name, which shows dimmed through the lock, as a locked level's shackle.
+    ui.Image("Shackle", lockObject->GetTransform(), Centred(0.0f, -75.0f, 60.0f, 50.0f), kWhite);
     // The unlock, played when the world is first earned: the shackle opens (goes), and the lock
     // goes with the clip's closing event, which lets the screen take input again.
     auto* worldLock = writer.Script<Game::LockOverlay>(lockObject);
@@ -639,7 +651,7 @@ bool BuildSampleLevelSelectScene(SampleDataSession& session, Sprite& sprite, Spr
     SampleUiBuilder ui(writer);
     // The tiles find their place in the view through the main camera: the canvas lies in front
     // of it.
-    const MenuScene scene = OpenMenuScene(writer, ui, sprite, menuController, kSampleLevelSelectBackground, true);
+    const MenuScene scene = OpenMenuScene(writer, ui, menuController, kSampleLevelSelectBackground, true);
     Camera* camera = scene.camera;
     RadirEngine::Animator* animator = scene.animator;
     Transform* canvas = scene.canvas;
@@ -718,12 +730,12 @@ void BackToSettings(SampleUiBuilder& ui, LevelSceneWriter& writer, Transform* ca
 }
 } // namespace
 
-bool BuildSampleCreditsScene(SampleDataSession& session, Sprite& sprite, RuntimeAnimatorController& menuController,
+bool BuildSampleCreditsScene(SampleDataSession& session, RuntimeAnimatorController& menuController,
     std::vector<WriteObjectEntry>& entries)
 {
     LevelSceneWriter writer(session, entries);
     SampleUiBuilder ui(writer);
-    const MenuScene scene = OpenMenuScene(writer, ui, sprite, menuController, kSampleCreditsBackground);
+    const MenuScene scene = OpenMenuScene(writer, ui, menuController, kSampleCreditsBackground);
     RadirEngine::Animator* animator = scene.animator;
     Transform* canvas = scene.canvas;
     if (canvas == nullptr)
@@ -759,12 +771,12 @@ bool BuildSampleCreditsScene(SampleDataSession& session, Sprite& sprite, Runtime
     return Finish(session, writer, entries);
 }
 
-bool BuildSampleTutorialScene(SampleDataSession& session, Sprite& sprite, RuntimeAnimatorController& menuController,
+bool BuildSampleTutorialScene(SampleDataSession& session, RuntimeAnimatorController& menuController,
     std::vector<WriteObjectEntry>& entries)
 {
     LevelSceneWriter writer(session, entries);
     SampleUiBuilder ui(writer);
-    const MenuScene scene = OpenMenuScene(writer, ui, sprite, menuController, kSampleTutorialBackground);
+    const MenuScene scene = OpenMenuScene(writer, ui, menuController, kSampleTutorialBackground);
     RadirEngine::Animator* animator = scene.animator;
     Transform* canvas = scene.canvas;
     if (canvas == nullptr)

@@ -87,9 +87,9 @@ inline constexpr float kSamplePopupOkY = -80.0f;
 inline constexpr const char* kSampleMenuTriggers[]
     = {"Exit", "Intro", "Leave", "Entry", "ReturnEntry", "LevelStart", "Unlock", "Result", "SpecialCompleted"};
 
-bool BuildSampleMenuScene(SampleDataSession& session, Sprite& sprite, RuntimeAnimatorController& menuController,
+bool BuildSampleMenuScene(SampleDataSession& session, RuntimeAnimatorController& menuController,
     std::vector<WriteObjectEntry>& entries);
-bool BuildSampleWorldSelectScene(SampleDataSession& session, Sprite& sprite, RuntimeAnimatorController& menuController,
+bool BuildSampleWorldSelectScene(SampleDataSession& session, RuntimeAnimatorController& menuController,
     std::vector<WriteObjectEntry>& entries);
 // `circle` is the white disc of the scene's shared assets (the goal marks, the special badge).
 bool BuildSampleLevelSelectScene(SampleDataSession& session, Sprite& sprite, Sprite& circle,
@@ -111,7 +111,7 @@ inline constexpr float kSampleTutorialRightColour[4] = {0.8f, 0.4f, 0.25f, 1.0f}
 inline constexpr float kSampleBackX = 170.0f - 667.0f;
 inline constexpr float kSampleBackY = 90.0f - 375.0f;
 
-bool BuildSampleCreditsScene(SampleDataSession& session, Sprite& sprite, RuntimeAnimatorController& menuController,
+bool BuildSampleCreditsScene(SampleDataSession& session, RuntimeAnimatorController& menuController,
     std::vector<WriteObjectEntry>& entries);
-bool BuildSampleTutorialScene(SampleDataSession& session, Sprite& sprite, RuntimeAnimatorController& menuController,
+bool BuildSampleTutorialScene(SampleDataSession& session, RuntimeAnimatorController& menuController,
     std::vector<WriteObjectEntry>& entries);

@@ -51,9 +51,10 @@ bool BuildPrompt(LevelSceneWriter& writer)
     {
         // The panel's centre is the canvas's; its children are placed as on the canvas.
         RadirEngine::UI::Button* button = ui.Button("Answer", panelTransform,
-            AtPoint(kSampleReviewAnswerPoints[answer], 260.0f, 90.0f), kAnswer, prompt, methods[answer]);
+            AtPoint(kSampleReviewAnswerPoints[answer], 280.0f, 90.0f), kAnswer, prompt, methods[answer]);
+        // Small enough for the longest answer ("Jetzt bewerten") on one line.
         RadirEngine::UI::Text* label = ui.Label(
-            "Label", SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(button)), Place::Fill(), "", 36, kInk);
+            "Label", SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(button)), Place::Fill(), "", 32, kInk);
         if (!LocaliseSampleLabel(writer, label, keys[answer]))
             return false;
     }
