@@ -5,7 +5,6 @@
 #include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/Device/GLES/GLCapsDetectGLES.h"
 #include "Runtime/Device/GLES/GraphicsCapsGLES.h"
-#include "Runtime/Device/GLES/Programs/GlslLinkedProgramGLES.h"
 #include "Platform/GLContext/GLContext.h"
 
 #include <cstring>
@@ -27,7 +26,6 @@ GLInterfaceGLES::~GLInterfaceGLES()
 }
 
 GLInterfaceGLES::GLInterfaceGLES()
-    : m_LinkedPrograms(std::make_shared<GlslLinkedProgramCacheGLES>())
 {
     ResetCacheFields();
     m_PlatformContext = GetCurrentGraphicsContextGLES();

@@ -6,9 +6,7 @@
 #include "Runtime/CoreServices/Threads/Thread.h"
 
 #include <cstdint>
-#include <memory>
 
-class GlslLinkedProgramCacheGLES;
 struct DeviceStateGLES;
 struct RenderSurfaceBase;
 struct RenderTargetSetup;
@@ -66,9 +64,6 @@ public:
     // The device state whose dirty bits element-array binds and buffer deletions set; null none.
     void SetDeviceState(DeviceStateGLES* state) { m_DeviceState = state; }
     DeviceStateGLES* GetDeviceState() const { return m_DeviceState; }
-
-    // GLSL programs of this context by their text, so that one text is linked once.
-    GlslLinkedProgramCacheGLES& LinkedPrograms() { return *m_LinkedPrograms; }
 
     // State cache.
     bool IsCaching() const { return m_Caching; }
@@ -174,8 +169,6 @@ public:
     void GetObjectLabel(int objectKind, GLuint name, GLsizei bufferSize, GLsizei* length, char* label);
 
 private:
-    std::shared_ptr<GlslLinkedProgramCacheGLES> m_LinkedPrograms;
-
     friend void FillEntryPoints(GLInterfaceGLES&, int, GLEntryPointSource*);
 
     struct TextureUnitCache

@@ -221,36 +221,24 @@ GlslGpuProgramGLES::GlslGpuProgramGLES(const char* text, size_t length, CreateGp
     stageKind = kGpuProgramStageGlsl;
     // A program without text has nothing to run: it must not pass as supported.
     notSupported = true;
-    GLInterfaceGLES* gl = length != 0 ? GetCurrentGLInterface() : nullptr;
-    const std::string_view source(text, length);
-    if (gl != nullptr)
-        m_Linked = gl->LinkedPrograms().Find(source);
-    const bool shared = m_Linked != nullptr;
-    if (!shared)
-        m_Linked = std::make_shared<GlslLinkedProgramGLES>();
+    if (length == 0)
+        return;
+    GLInterfaceGLES* gl = GetCurrentGLInterface();
     if (gl == nullptr)
         return;
 
     VertexChannelBinding& binding = output.CreateChannelBinding();
+    const GlslStageTextsGLES stages = SplitGlslStages(CoreString(text, length));
     const char* shaderName = output.shaderName != nullptr ? output.shaderName->c_str() : "<unknown>";
-    if (shared)
-        binding = m_Linked->binding;
-    else if (!CompileAndLinkGlsl(*gl, SplitGlslStages(CoreString(text, length)), binding))
+    if (!CompileAndLinkGlsl(*gl, stages, binding))
     {
         PrintToConsole("Note: Creation of internal variant of shader '%s' failed.\n", shaderName);
         return;
     }
 
-    // Reflection only reads the program back, so a shared program is reflected again for this
-    // object's own output rather than linked again.
     ProgramParameterSet& parameters = output.CreateParameters();
     FillProgramParameters(*gl, *this, parameters, output.usedNames);
-    if (!shared)
-    {
-        m_Linked->uniformCache.Allocate(parameters);
-        m_Linked->binding = binding;
-        gl->LinkedPrograms().Add(source, m_Linked);
-    }
+    m_UniformCache.Allocate(parameters);
     if (int(parameters.GetTextures().size()) > GetGraphicsCaps().maxTextureImageUnits)
     {
         PrintToConsole(
@@ -260,13 +248,20 @@ GlslGpuProgramGLES::GlslGpuProgramGLES(const char* text, size_t length, CreateGp
     notSupported = false;
 }
 
-GlslGpuProgramGLES::~GlslGpuProgramGLES() = default;
+GlslGpuProgramGLES::~GlslGpuProgramGLES()
+{
+    GLInterfaceGLES* gl = GetCurrentGLInterface();
+    if (gl == nullptr)
+        return;
+    for (GLuint& shader : m_Shaders)
+        gl->DeleteShader(shader);
+    gl->DeleteProgram(m_Program);
+}
 
 bool GlslGpuProgramGLES::CompileAndLinkGlsl(
     GLInterfaceGLES& gl, const GlslStageTextsGLES& texts, VertexChannelBinding& binding)
 {
     const GraphicsCaps& caps = GetGraphicsCaps();
-    GlslLinkedProgramGLES& linked = *m_Linked;
     if (!texts.vertex.empty())
     {
         if (!caps.gl.hasVertexTextures && (GlslTextContains(texts.vertex, "texture2D") || GlslTextContains(texts.vertex, "tex2D")))
@@ -276,60 +271,59 @@ bool GlslGpuProgramGLES::CompileAndLinkGlsl(
         else
         {
             CoreString patched;
-            linked.shaders[kGlslSlotVertex] = gl.CompileShader(
-                0, InsertAdrenoES3Define(texts.vertex, patched) ? patched.c_str() : texts.vertex.c_str());
+            m_Shaders[kGlslSlotVertex]
+                = gl.CompileShader(0, InsertAdrenoES3Define(texts.vertex, patched) ? patched.c_str() : texts.vertex.c_str());
         }
     }
     if (!texts.fragment.empty())
-        linked.shaders[kGlslSlotFragment] = CompileGlslFragment(gl, texts.fragment);
+        m_Shaders[kGlslSlotFragment] = CompileGlslFragment(gl, texts.fragment);
     if (!texts.geometry.empty() && caps.gl.hasGeometryShaders)
-        linked.shaders[kGlslSlotGeometry] = gl.CompileShader(3, texts.geometry.c_str());
+        m_Shaders[kGlslSlotGeometry] = gl.CompileShader(3, texts.geometry.c_str());
     if (!texts.hull.empty() && caps.gl.hasTessellation)
-        linked.shaders[kGlslSlotHull] = gl.CompileShader(1, texts.hull.c_str());
+        m_Shaders[kGlslSlotHull] = gl.CompileShader(1, texts.hull.c_str());
     if (!texts.domain.empty() && caps.gl.hasTessellation)
-        linked.shaders[kGlslSlotDomain] = gl.CompileShader(2, texts.domain.c_str());
+        m_Shaders[kGlslSlotDomain] = gl.CompileShader(2, texts.domain.c_str());
 
     bool compiled = true;
     for (int slot = 1; slot < kGlslSlotCount; ++slot)
-        if (linked.shaders[slot] != 0 && !gl.CheckShaderCompiled(linked.shaders[slot]))
+        if (m_Shaders[slot] != 0 && !gl.CheckShaderCompiled(m_Shaders[slot]))
             compiled = false;
     if (!compiled)
         return false;
 
     const auto usable = [](GLuint shader) { return IsValidGLName(shader) ? shader : 0u; };
-    linked.program = gl.CreateProgram(usable(linked.shaders[kGlslSlotVertex]), usable(linked.shaders[kGlslSlotHull]),
-        usable(linked.shaders[kGlslSlotDomain]), usable(linked.shaders[kGlslSlotGeometry]),
-        usable(linked.shaders[kGlslSlotFragment]));
+    m_Program = gl.CreateProgram(usable(m_Shaders[kGlslSlotVertex]), usable(m_Shaders[kGlslSlotHull]),
+        usable(m_Shaders[kGlslSlotDomain]), usable(m_Shaders[kGlslSlotGeometry]), usable(m_Shaders[kGlslSlotFragment]));
     // A program that cannot take its attributes would draw from the wrong inputs.
-    if (!BindGlslAttributeLocations(gl, texts.vertex, binding, linked.program))
+    if (!BindGlslAttributeLocations(gl, texts.vertex, binding, m_Program))
     {
-        gl.DeleteProgram(linked.program);
+        gl.DeleteProgram(m_Program);
         return false;
     }
-    gl.LinkProgram(linked.program);
-    if (!gl.CheckProgramLinked(linked.program))
+    gl.LinkProgram(m_Program);
+    if (!gl.CheckProgramLinked(m_Program))
         return false;
 
-    linked.stagePresent[kGlslSlotVertex] = true;
-    linked.stagePresent[kGlslSlotFragment] = true;
-    linked.stagePresent[kGlslSlotGeometry] = !texts.geometry.empty();
-    linked.stagePresent[kGlslSlotHull] = !texts.hull.empty();
-    linked.stagePresent[kGlslSlotDomain] = !texts.domain.empty();
-    if (linked.stagePresent[kGlslSlotHull])
+    m_StagePresent[kGlslSlotVertex] = true;
+    m_StagePresent[kGlslSlotFragment] = true;
+    m_StagePresent[kGlslSlotGeometry] = !texts.geometry.empty();
+    m_StagePresent[kGlslSlotHull] = !texts.hull.empty();
+    m_StagePresent[kGlslSlotDomain] = !texts.domain.empty();
+    if (m_StagePresent[kGlslSlotHull])
     {
         GLint vertices = 0;
-        gl.gl.glGetProgramiv(linked.program, GL_TESS_CONTROL_OUTPUT_VERTICES, &vertices);
-        linked.patchSize = vertices;
+        gl.gl.glGetProgramiv(m_Program, GL_TESS_CONTROL_OUTPUT_VERTICES, &vertices);
+        m_PatchSize = vertices;
     }
-    if (linked.stagePresent[kGlslSlotGeometry])
+    if (m_StagePresent[kGlslSlotGeometry])
     {
         GLint input = 0;
-        gl.gl.glGetProgramiv(linked.program, GL_GEOMETRY_INPUT_TYPE, &input);
-        linked.geometryInput = EngineTopologyFromGeometryInput(input);
-        if (linked.geometryInput < 0)
+        gl.gl.glGetProgramiv(m_Program, GL_GEOMETRY_INPUT_TYPE, &input);
+        m_GeometryInput = EngineTopologyFromGeometryInput(input);
+        if (m_GeometryInput < 0)
         {
             RADIR_LOG_ERROR("GLSL shader program has a geometry shader with unsupported primitive input type");
-            gl.DeleteProgram(linked.program);
+            gl.DeleteProgram(m_Program);
             return false;
         }
     }

@@ -3,15 +3,25 @@
 #include "Runtime/CoreServices/Containers/CoreString.h"
 #include "Runtime/Device/Programs/GpuProgram.h"
 #include "Runtime/Device/GLES/GLApiGLES.h"
-#include "Runtime/Device/GLES/Programs/GlslLinkedProgramGLES.h"
+#include "Runtime/Device/GLES/Programs/GlslUniformCacheGLES.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
 class GLInterfaceGLES;
 struct VertexChannelBinding;
+
+// Stage slots of a GLSL program's shader names and presence flags.
+enum GlslStageSlotGLES : int
+{
+    kGlslSlotVertex = 1,
+    kGlslSlotFragment = 2,
+    kGlslSlotGeometry = 3,
+    kGlslSlotHull = 4,
+    kGlslSlotDomain = 5,
+    kGlslSlotCount = 6,
+};
 
 struct GlslStageTextsGLES
 {
@@ -24,8 +34,7 @@ struct GlslStageTextsGLES
 
 // The GPU program of the GL device: one GLSL text holding every stage of a pass, cut into
 // stages, patched for the API level and GPU, compiled, linked and reflected into the output's
-// parameter set. A failed build leaves the object alive and unsupported. Objects made from the same
-// text while its GL program lives share that program instead of building it again.
+// parameter set. A failed build leaves the object alive and unsupported.
 class GlslGpuProgramGLES : public GpuProgram
 {
 public:
@@ -36,19 +45,24 @@ public:
     void ApplyGpuProgram(const ProgramParameterSet&, const uint8_t*) override { }
     GlslGpuProgramGLES* AsGlsl() { return this; }
 
-    GLuint GetProgram() const { return m_Linked->program; }
-    GLuint GetShader(int slot) const { return m_Linked->shaders[slot]; }
-    bool HasStage(int slot) const { return slot > 0 && slot < kGlslSlotCount && m_Linked->stagePresent[slot]; }
+    GLuint GetProgram() const { return m_Program; }
+    GLuint GetShader(int slot) const { return m_Shaders[slot]; }
+    bool HasStage(int slot) const { return slot > 0 && slot < kGlslSlotCount && m_StagePresent[slot]; }
     // Engine topology the geometry stage takes.
-    int GetGeometryInputPrimitive() const { return m_Linked->geometryInput; }
-    int GetPatchSize() const { return m_Linked->patchSize; }
-    uint32_t GetTessellation() const { return m_Linked->stagePresent[kGlslSlotHull] ? 1u : 0u; }
-    GlslUniformCacheGLES& GetUniformCache() { return m_Linked->uniformCache; }
+    int GetGeometryInputPrimitive() const { return m_GeometryInput; }
+    int GetPatchSize() const { return m_PatchSize; }
+    uint32_t GetTessellation() const { return m_StagePresent[kGlslSlotHull] ? 1u : 0u; }
+    GlslUniformCacheGLES& GetUniformCache() { return m_UniformCache; }
 
 private:
     bool CompileAndLinkGlsl(GLInterfaceGLES& gl, const GlslStageTextsGLES& texts, VertexChannelBinding& binding);
 
-    std::shared_ptr<GlslLinkedProgramGLES> m_Linked;
+    GLuint m_Shaders[kGlslSlotCount] = {};
+    GLuint m_Program = 0;
+    bool m_StagePresent[kGlslSlotCount] = {};
+    int m_GeometryInput = 0;
+    int m_PatchSize = 0;
+    GlslUniformCacheGLES m_UniformCache;
 };
 
 GlslStageTextsGLES SplitGlslStages(const CoreString& text);
