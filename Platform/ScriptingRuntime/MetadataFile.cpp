@@ -367,14 +367,17 @@ std::string Compare(const MetadataFile::ClassDescription& described, const Class
                 + " in the metadata and as " + match->GetType()->GetFullName() + " at "
                 + std::to_string(match->GetOffset()) + " in this binary";
     }
+    // Every start binds the whole metadata, and a class's signatures built once per described
+    // method made that quadratic in its method count (half of a scripted test process's start).
+    // As before, the last of two methods with one signature is the match.
+    std::unordered_map<std::string, const Method*> bySignature;
+    bySignature.reserve(compiled.GetMethods().size());
+    for (const Method* candidate : compiled.GetMethods())
+        bySignature[MethodSignature(*candidate)] = candidate;
     for (const MetadataFile::MethodDescription& method : described.methods)
     {
-        const Method* match = nullptr;
-        for (const Method* candidate : compiled.GetMethods())
-        {
-            if (method.signature == MethodSignature(*candidate))
-                match = candidate;
-        }
+        const auto found = bySignature.find(method.signature);
+        const Method* match = found != bySignature.end() ? found->second : nullptr;
         if (match == nullptr)
             return "lacks the method '" + method.signature + "' in this binary";
         if (method.flags != match->GetFlags())

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -269,6 +273,81 @@ TEST_F(TlsfPool, RandomWorkloadKeepsEveryInvariant)
         tlsf_free(m_Tlsf, pointer);
     EXPECT_EQ(FreeBlockCount(), 1u);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// Only the user memory of used blocks is addressable: free blocks and every size word but the
+// first block's (which lies in the control structure) stay poisoned through splits, merges on
+// either side, aligned carving and reallocation in place, though each step poisons only what it
+// frees.
+TEST_F(TlsfPool, OnlyUsedMemoryIsAddressableForTheSanitizer)
+{
+    auto fullyPoisoned = [](const unsigned char* begin, size_t size) {
+        for (size_t at = 0; at < size; at += 8)
+        {
+            if (!__asan_address_is_poisoned(begin + at))
+                return false;
+        }
+        return true;
+    };
+    auto checkPool = [&](int step) {
+        const std::vector<BlockRecord> blocks = WalkPool(m_Tlsf);
+        for (size_t i = 0; i < blocks.size(); ++i)
+        {
+            const unsigned char* user = static_cast<const unsigned char*>(blocks[i].pointer);
+            if (blocks[i].used)
+            {
+                ASSERT_EQ(__asan_region_is_poisoned(const_cast<unsigned char*>(user), blocks[i].size), nullptr)
+                    << "step " << step << ", block " << i;
+            }
+            else
+            {
+                ASSERT_TRUE(fullyPoisoned(user, blocks[i].size)) << "step " << step << ", block " << i;
+            }
+            if (i > 0)
+                ASSERT_TRUE(__asan_address_is_poisoned(user - 8)) << "step " << step << ", size word " << i;
+        }
+    };
+    checkPool(-1);
+    // A block freed between a used block and a free one merges with it in place, on either side.
+    void* first = tlsf_memalign(m_Tlsf, 8, 96);
+    void* second = tlsf_memalign(m_Tlsf, 8, 96);
+    void* third = tlsf_memalign(m_Tlsf, 8, 96);
+    tlsf_free(m_Tlsf, third);
+    checkPool(-2);
+    tlsf_free(m_Tlsf, first);
+    tlsf_free(m_Tlsf, second);
+    checkPool(-3);
+    std::mt19937 random(99);
+    std::vector<void*> live;
+    for (int step = 0; step < 1500; ++step)
+    {
+        const unsigned choice = random() % 4;
+        if (live.empty() || choice < 2)
+        {
+            void* pointer = tlsf_memalign(m_Tlsf, size_t(8) << (random() % 6), 1 + random() % 900);
+            if (pointer != nullptr)
+                live.push_back(pointer);
+        }
+        else
+        {
+            const size_t index = random() % live.size();
+            if (choice == 2)
+            {
+                tlsf_free(m_Tlsf, live[index]);
+                live.erase(live.begin() + index);
+            }
+            else if (void* moved = tlsf_realloc(m_Tlsf, live[index], 16, 1 + random() % 1200))
+                live[index] = moved;
+        }
+        checkPool(step);
+        if (HasFatalFailure())
+            return;
+    }
+    for (void* pointer : live)
+        tlsf_free(m_Tlsf, pointer);
+    checkPool(1500);
+}
+#endif
 
 TEST_F(TlsfPool, DefaultWalkerPrintsEachBlock)
 {

@@ -171,14 +171,16 @@ RADIR_NO_SANITIZE_ADDRESS void RemoveBlock(Control* control, BlockHeader* block)
     RemoveFree(control, block, firstLevel, secondLevel);
 }
 
-// Every block that enters a free list is poisoned past its links, so that no stray access to
-// free heap memory goes unnoticed.
+// Everything of a pool but the user memory of used blocks stays poisoned (free blocks past their
+// links, and every size word), so that no stray access to free heap memory goes unnoticed. Each
+// operation poisons only the memory it turns from used into free: a free block split or merged
+// is poisoned already, and poisoning it again cost a pass over its shadow, the rest of the pool
+// on every split of the block it is carved from.
 RADIR_NO_SANITIZE_ADDRESS void InsertBlock(Control* control, BlockHeader* block)
 {
     int firstLevel, secondLevel;
     MapInsert(BlockSize(block), firstLevel, secondLevel);
     InsertFree(control, block, firstLevel, secondLevel);
-    PoisonMemoryRegion(ToUser(block), BlockSize(block));
 }
 
 // A block size that is 8 modulo 16: with the 8-byte header overhead, the block after it starts
@@ -244,10 +246,13 @@ RADIR_NO_SANITIZE_ADDRESS void TrimFree(Control* control, BlockHeader* block, si
     InsertBlock(control, remaining);
 }
 
-RADIR_NO_SANITIZE_ADDRESS void TrimUsed(Control* control, BlockHeader* block, size_t size)
+// `usedSize`: the user size that was in use before; what of it falls past `size` becomes free.
+RADIR_NO_SANITIZE_ADDRESS void TrimUsed(Control* control, BlockHeader* block, size_t size, size_t usedSize)
 {
     if (!CanSplit(block, size))
         return;
+    if (usedSize > size)
+        PoisonMemoryRegion(ToUser(block) + size, usedSize - size);
     BlockHeader* remaining = Split(block, size);
     SetPreviousFree(remaining, false);
     remaining = MergeNext(control, remaining);
@@ -351,7 +356,6 @@ __attribute__((always_inline)) RADIR_NO_SANITIZE_ADDRESS inline void* TakeFree(
     remaining->previousPhysical = block;
     after->previousPhysical = remaining;
     after->size |= kPreviousFreeBit;
-    PoisonMemoryRegion(ToUser(remaining), remainingSize);
     UnpoisonMemoryRegion(ToUser(block), size);
     return ToUser(block);
 }
@@ -422,6 +426,7 @@ RADIR_NO_SANITIZE_ADDRESS tlsf_t tlsf_create(void* memory, size_t bytes)
     BlockHeader* block = FirstBlock(control);
     block->size = poolBytes | kBlockFreeBit;
     InsertBlock(control, block);
+    PoisonMemoryRegion(ToUser(block), poolBytes);
 
     BlockHeader* sentinel = LinkNext(block);
     sentinel->size = kPreviousFreeBit;
@@ -518,10 +523,11 @@ __attribute__((aligned(64))) RADIR_NO_SANITIZE_ADDRESS void tlsf_free(tlsf_t tls
                 NextPhysical(block)->previousPhysical = block;
                 neighbour = block;
             }
-            PoisonMemoryRegion(ToUser(neighbour), mergedSize);
+            PoisonMemoryRegion(pointer, blockSize);
             return;
         }
     }
+    PoisonMemoryRegion(pointer, blockSize);
     MarkFree(block);
     block = MergePrevious(control, block);
     block = MergeNext(control, block);
@@ -558,7 +564,7 @@ RADIR_NO_SANITIZE_ADDRESS void* tlsf_realloc(tlsf_t tlsf, void* pointer, size_t 
             MergeNext(control, block);
             MarkUsed(block);
         }
-        TrimUsed(control, block, adjusted);
+        TrimUsed(control, block, adjusted, currentSize);
         UnpoisonMemoryRegion(pointer, BlockSize(block));
         return pointer;
     }
