@@ -443,9 +443,7 @@ void RenderForwardPasses(RenderLoopContext& context, dynamic_array<RenderObject>
         }
         if (channels == nullptr)
             continue;
-        RendererDrawData draw;
-        draw.matrix = renderer.GetWorldMatrix();
-        draw.transformType = renderer.GetTransformType();
+        const RendererDrawData draw {renderer.GetWorldMatrix(), renderer.GetTransformType()};
         batcher.AddRenderer(renderer, draw, object.subsetIndex, entry.pass, *channels, !batchingDisabled);
     }
     batcher.Flush();
