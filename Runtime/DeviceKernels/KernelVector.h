@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 // Four float lanes for the kernels, with the multiply-add fused exactly as the kernels' contract
 // says. SSE here (fused with FMA when the library is built for it), NEON on the device, four
@@ -59,6 +61,14 @@ inline void KernelStore3(float* p, KernelVec4 a)
 {
     _mm_storel_pi(reinterpret_cast<__m64*>(p), a.v);
     _mm_store_ss(p + 2, _mm_movehl_ps(a.v, a.v));
+}
+
+// Three floats and the 32-bit word after them, in one store: (x, y, z, word).
+inline void KernelStorePointAndWord(float* p, KernelVec4 a, uint32_t word)
+{
+    const __m128 w = _mm_castsi128_ps(_mm_cvtsi32_si128(int(word)));
+    const __m128 zw = _mm_shuffle_ps(a.v, w, _MM_SHUFFLE(0, 0, 2, 2));
+    _mm_storeu_ps(p, _mm_shuffle_ps(a.v, zw, _MM_SHUFFLE(2, 0, 1, 0)));
 }
 
 
@@ -154,6 +164,14 @@ inline void KernelStore3(float* p, KernelVec4 a)
         p[i] = a.v[i];
 }
 
+#endif
+
+#if !defined(__SSE2__)
+inline void KernelStorePointAndWord(float* p, KernelVec4 a, uint32_t word)
+{
+    KernelStore3(p, a);
+    std::memcpy(p + 3, &word, 4);
+}
 #endif
 
 // A matrix held as its four columns.

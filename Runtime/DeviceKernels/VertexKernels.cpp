@@ -73,16 +73,22 @@ void TransformSpriteRecords(const void* in, const void* inEnd, const float* matr
     while (source < end)
     {
         const float* vertex = reinterpret_cast<const float*>(source);
-        KernelStore3(reinterpret_cast<float*>(destination), KernelTransformPoint(m, vertex));
-        destination += 12;
-        if constexpr (kForm != kSpriteOutputPlain)
+        const KernelVec4 position = KernelTransformPoint(m, vertex);
+        if constexpr (kForm == kSpriteOutputPlain)
         {
-            std::memcpy(destination, normal, 12);
-            destination += 12;
+            // Position and colour are adjacent: one 16-byte store instead of three narrow ones.
+            KernelStorePointAndWord(reinterpret_cast<float*>(destination), position, colour);
+            std::memcpy(destination + 16, vertex + 3, 8);
+            destination += 24;
         }
-        std::memcpy(destination, &colour, 4);
-        std::memcpy(destination + 4, vertex + 3, 8);
-        destination += 12;
+        else
+        {
+            KernelStore3(reinterpret_cast<float*>(destination), position);
+            std::memcpy(destination + 12, normal, 12);
+            std::memcpy(destination + 24, &colour, 4);
+            std::memcpy(destination + 28, vertex + 3, 8);
+            destination += 36;
+        }
         if constexpr (kForm == kSpriteOutputNormalTangent)
         {
             std::memcpy(destination, tangent, 16);

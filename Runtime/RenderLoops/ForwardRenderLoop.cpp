@@ -360,8 +360,13 @@ void RenderForwardPasses(RenderLoopContext& context, dynamic_array<RenderObject>
     ForwardPassState current;
     bool mustApply = false;
     const VertexChannelBinding* channels = nullptr;
-    for (const RenderPassEntry& entry : data.entries)
+    const size_t entryCount = data.entries.size();
+    for (size_t e = 0; e < entryCount; ++e)
     {
+        const RenderPassEntry& entry = data.entries[e];
+        if (e + kRendererPrefetchDistance < entryCount)
+            PrefetchRendererFields(
+                objects[size_t(data.entries[e + kRendererPrefetchDistance].objectIndex)].node->renderer);
         RenderObject& object = objects[size_t(entry.objectIndex)];
         if (object.queue > lastQueue)
         {
@@ -443,9 +448,7 @@ void RenderForwardPasses(RenderLoopContext& context, dynamic_array<RenderObject>
         }
         if (channels == nullptr)
             continue;
-        RendererDrawData draw;
-        draw.matrix = renderer.GetWorldMatrix();
-        draw.transformType = renderer.GetTransformType();
+        const RendererDrawData draw {renderer.GetWorldMatrix(), renderer.GetTransformType()};
         batcher.AddRenderer(renderer, draw, object.subsetIndex, entry.pass, *channels, !batchingDisabled);
     }
     batcher.Flush();

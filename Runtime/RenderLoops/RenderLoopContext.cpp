@@ -121,8 +121,12 @@ void BuildRenderObjects(RenderLoopContext& context, const CullingOutput& output)
 {
     const Matrix4x4f& view = context.worldToCamera;
     SlotMaterial last;
-    for (const VisibleNode& node : output.visibleNodes)
+    const size_t nodeCount = output.visibleNodes.size();
+    for (size_t n = 0; n < nodeCount; ++n)
     {
+        const VisibleNode& node = output.visibleNodes[n];
+        if (n + kRendererPrefetchDistance < nodeCount)
+            PrefetchRendererFields(output.visibleNodes[n + kRendererPrefetchDistance].renderer);
         BaseRenderer* renderer = node.renderer;
         if (renderer == nullptr || renderer->GetShadowCastingMode() == 3)
             continue;

@@ -139,3 +139,17 @@ protected:
     int32_t m_LightProbeIndex = -1;
     InstanceID m_ProbeAnchor = 0;
 };
+
+// How many renderers ahead such a loop asks: far enough for the memory to answer, near enough
+// that the lines are still there when the loop arrives.
+constexpr size_t kRendererPrefetchDistance = 8;
+
+// Asks the cache for a renderer's own fields (draw state, matrix, bounds, sheet) ahead of a loop
+// that reads them renderer after renderer: each sits in an allocation of its own, and the loops
+// over thousands of them otherwise wait on every one in turn.
+inline void PrefetchRendererFields(const BaseRenderer* renderer)
+{
+    const char* bytes = reinterpret_cast<const char*>(renderer);
+    for (size_t offset = 0; offset < sizeof(BaseRenderer); offset += 64)
+        __builtin_prefetch(bytes + offset);
+}

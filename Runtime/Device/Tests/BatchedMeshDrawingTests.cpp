@@ -348,6 +348,30 @@ TEST_F(Batching, SpriteGeometryAdvancesByTheDestinationStride)
     }
     EXPECT_EQ(SpriteGeometryStride(0x80), 24) << "a tangent needs the normal too";
 }
+
+// Every index count through the eight-wide, four-wide and single steps, with a base that makes
+// some indices wrap as 16-bit indices do; nothing is written past the last index.
+TEST_F(Batching, SpriteIndicesRebasedAtEveryCount)
+{
+    std::vector<uint16_t> indices(19);
+    for (size_t i = 0; i < indices.size(); ++i)
+        indices[i] = uint16_t(i * 3);
+    for (int base : {1, 65500})
+    {
+        for (int count = 0; count <= int(indices.size()); ++count)
+        {
+            SCOPED_TRACE(testing::Message() << "base " << base << ", " << count << " indices");
+            std::vector<uint16_t> out(indices.size() + 1, 0xEEEE);
+            uint8_t* vertexWrite = nullptr;
+            uint16_t* indexWrite = out.data();
+            WriteSpriteGeometry(vertexWrite, indexWrite, 0, Translation(0), nullptr, 0, indices.data(), count, 0, base);
+            EXPECT_EQ(indexWrite - out.data(), count);
+            for (int i = 0; i < count; ++i)
+                ASSERT_EQ(out[size_t(i)], uint16_t(indices[size_t(i)] + base)) << "index " << i;
+            EXPECT_EQ(out[size_t(count)], 0xEEEE);
+        }
+    }
+}
 } // namespace
 
 namespace
