@@ -13,12 +13,7 @@ namespace
 // vector compare, its lanes read at once where the hardware has the instruction.
 bool RectsOverlap(const float4& entryB, const Vector4f& otherA)
 {
-    const int4 greater = entryB > Load4(&otherA.x);
-#if defined(__SSE__)
-    return __builtin_ia32_movmskps(reinterpret_cast<float4>(greater)) == 0xF;
-#else
-    return (greater[0] & greater[1] & greater[2] & greater[3]) != 0;
-#endif
+    return AllLanesSet(entryB > Load4(&otherA.x));
 }
 
 // floor and ceil of a value within the int64 range, without a library call per element.

@@ -211,7 +211,7 @@ struct ItemDefaults
         const float* data = m.GetPtr();
         const int4 columns = (BitsOf(data) ^ axes[0]) | (BitsOf(data + 4) ^ axes[1]) | (BitsOf(data + 8) ^ axes[2]);
         const int4 differs = (columns & int4 {-1, -1, -1, 0}) | (BitsOf(&color.x) ^ tint);
-        return valid && (differs[0] | differs[1] | differs[2] | differs[3]) == 0;
+        return valid && AllLanesSet(differs == int4 {0, 0, 0, 0});
     }
     void Use(const Matrix4x4f& m, const Vector4f& color, bool linear)
     {
@@ -463,8 +463,10 @@ void WriteItemIndices(const CanvasBatchItem& item, int32_t vertexPosition, uint1
     const int32_t offset = vertexPosition - item.firstVertex - item.baseVertex;
     if (uint64_t(firstIndex) + uint64_t(item.indexCount) <= meshIndices)
     {
-        // Four at a time in 16-bit lanes, which wrap as the sums' low halves do.
+        // Four at a time in 16-bit lanes, which wrap as the sums' low halves do; a quad's last two
+        // in two lanes.
         typedef uint16_t ushort4 __attribute__((vector_size(8)));
+        typedef uint16_t ushort2 __attribute__((vector_size(4)));
         const uint16_t add = uint16_t(offset);
         const uint16_t* from = source + firstIndex;
         int32_t i = 0;
@@ -474,6 +476,14 @@ void WriteItemIndices(const CanvasBatchItem& item, int32_t vertexPosition, uint1
             std::memcpy(&four, from + i, sizeof(four));
             four += add;
             std::memcpy(out + i, &four, sizeof(four));
+        }
+        if (i + 2 <= item.indexCount)
+        {
+            ushort2 two;
+            std::memcpy(&two, from + i, sizeof(two));
+            two += add;
+            std::memcpy(out + i, &two, sizeof(two));
+            i += 2;
         }
         for (; i < item.indexCount; ++i)
             out[i] = uint16_t(add + from[i]);
