@@ -498,6 +498,10 @@ void WriteItemIndices(const CanvasBatchItem& item, int32_t vertexPosition, uint1
 }
 
 constexpr int kMinItemsPerWriteJob = 512;
+// Below this many items the thread that batched writes them all: a worker woken for a share of
+// them starts about when the batching thread would have finished it (1k quads built with workers
+// took longer than without).
+constexpr int kMinItemsForWriteJobs = 2048;
 constexpr uint64_t kMatrixLookAhead = 8;
 
 // The write of one build cut into ranges of items; each range writes its own part of the buffers.
@@ -544,6 +548,15 @@ void WriteItemRange(void* userData, unsigned jobIndex)
     SharedMeshData* run = nullptr;
     int32_t holds = 0;
     const uint64_t end = range.start + range.count;
+    // The items' places in the buffers only grow: when the range's last item fits, all of them do,
+    // and none is asked on its own.
+    bool allFit = false;
+    if (mapped && range.count > 0)
+    {
+        const CanvasBatchItem& last = state.items[end - 1];
+        allFit = size_t(last.outputVertex + last.vertexCount) <= vertexCapacity
+            && size_t(last.outputIndex + last.indexCount) <= indexCapacity;
+    }
     for (uint64_t n = range.start; n < end; ++n)
     {
         // The items come in draw order, their matrices from all over the draw entries: the
@@ -567,7 +580,8 @@ void WriteItemRange(void* userData, unsigned jobIndex)
         ++holds;
         const int32_t v = item.outputVertex;
         const int32_t i = item.outputIndex;
-        if (mapped && size_t(v + item.vertexCount) <= vertexCapacity && size_t(i + item.indexCount) <= indexCapacity)
+        if (allFit
+            || (mapped && size_t(v + item.vertexCount) <= vertexCapacity && size_t(i + item.indexCount) <= indexCapacity))
         {
             WriteItemVertices(item, vertexOut + v, state.params.linearColorSpace, mesh);
             WriteItemIndices(item, v, indexOut + i);
@@ -608,7 +622,10 @@ void CanvasGeometryJob(void* userData)
     GeometryWriteContext context;
     context.record = record;
     // One item per sort entry: the ranges are known before the items are made.
-    context.rangeCount = SplitIndicesIntoJobRanges(context.ranges, uint64_t(std::max(state->entryCount, 0)), kMinItemsPerWriteJob);
+    const uint64_t itemTotal = uint64_t(std::max(state->entryCount, 0));
+    context.rangeCount = itemTotal < uint64_t(kMinItemsForWriteJobs)
+        ? SplitIndicesIntoJobRangesWithCount(context.ranges, itemTotal, 1)
+        : SplitIndicesIntoJobRanges(context.ranges, itemTotal, kMinItemsPerWriteJob);
     CanvasItemsReady ready;
     ready.reached = &ScheduleMadeRange;
     ready.userData = &context;
