@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace UI
@@ -283,79 +284,97 @@ void WriteDirectVertices(const MeshChannels& mesh, uint32_t first, uint32_t coun
     static_assert(offsetof(CanvasVertex, normal) == 12 && sizeof(CanvasVertex) == 12 + 3 * 16, "the defaults follow the position");
     const ItemDefaults& defaults = mesh.defaults;
     const float normalScale = defaults.normalScale;
-    // Held in registers: the stores into the buffer might otherwise be its own.
-    float4 rest[3];
-    std::memcpy(rest, reinterpret_cast<const uint8_t*>(&defaults.vertex) + 12, sizeof(rest));
+    // Held in registers, as are the strides: the stores into the buffer might otherwise be theirs,
+    // and each would be loaded again per vertex.
+    const uint8_t* restBytes = reinterpret_cast<const uint8_t*>(&defaults.vertex) + 12;
+    float4 rest0, rest1, rest2;
+    std::memcpy(&rest0, restBytes, 16);
+    std::memcpy(&rest1, restBytes + 16, 16);
+    std::memcpy(&rest2, restBytes + 32, 16);
     const float* columns = m.GetPtr();
     const float4 x = Load4(columns);
     const float4 y = Load4(columns + 4);
     const float4 z = Load4(columns + 8);
     const float4 w = Load4(columns + 12);
     const ChannelReader* readers = mesh.readers;
-    auto start = [&](int c) { return readers[c].pointer + readers[c].stride * first; };
+    // Only the present channels': the others are never read.
+    const size_t strides[6] = {Positions ? readers[0].stride : 0, Normals ? readers[1].stride : 0,
+        Colors ? readers[2].stride : 0, Uv0s ? readers[3].stride : 0, Uv1s ? readers[4].stride : 0,
+        Tangents ? readers[5].stride : 0};
+    auto start = [&](int c) { return readers[c].pointer + strides[c] * first; };
     const uint8_t* position = Positions ? start(0) : nullptr;
     const uint8_t* normal = Normals ? start(1) : nullptr;
     const uint8_t* color = Colors ? start(2) : nullptr;
     const uint8_t* uv0 = Uv0s ? start(3) : nullptr;
     const uint8_t* uv1 = Uv1s ? start(4) : nullptr;
     const uint8_t* tangent = Tangents ? start(5) : nullptr;
-    const bool white = Colors && defaults.white;
-    for (uint32_t i = 0; i < count; ++i)
+    // One loop for white items and one for the others: the test is not made per vertex.
+    auto writeAll = [&](auto whiteTag)
     {
-        CanvasVertex& v = out[i];
-        auto* bytes = reinterpret_cast<uint8_t*>(&v);
-        // Without positions, the origin's: worked out as one, so that a matrix of infinities
-        // gives the same NaNs.
-        float p[3] = {0.0f, 0.0f, 0.0f};
-        if constexpr (Positions)
+        constexpr bool kWhite = decltype(whiteTag)::value;
+        for (uint32_t i = 0; i < count; ++i)
         {
-            std::memcpy(&p[0], position, 4);
-            std::memcpy(&p[1], position + 4, 4);
-            std::memcpy(&p[2], position + 8, 4);
-            position += readers[0].stride;
-        }
-        const float4 placed = ((x * Splat4(p[0]) + y * Splat4(p[1])) + z * Splat4(p[2])) + w;
-        // Its fourth lane lands on the normal's first, which the defaults then cover.
-        std::memcpy(bytes, &placed, 16);
-        std::memcpy(bytes + 12, rest, sizeof(rest));
-        if constexpr (Normals)
-        {
-            float n[3];
-            std::memcpy(n, normal, sizeof(n));
-            normal += readers[1].stride;
-            Store3(v.normal, Rotate(m, normalScale, n));
-        }
-        if constexpr (Colors)
-        {
-            if (white)
-                std::memcpy(v.color, color, 4);
-            else
+            CanvasVertex& v = out[i];
+            auto* bytes = reinterpret_cast<uint8_t*>(&v);
+            // Without positions, the origin's: worked out as one, so that a matrix of infinities
+            // gives the same NaNs.
+            float p[3] = {0.0f, 0.0f, 0.0f};
+            if constexpr (Positions)
             {
-                float c[4] = {kByteToUnit.values[color[0]], kByteToUnit.values[color[1]], kByteToUnit.values[color[2]],
-                    kByteToUnit.values[color[3]]};
-                WriteColor(v, c, tint, linear);
+                std::memcpy(&p[0], position, 4);
+                std::memcpy(&p[1], position + 4, 4);
+                std::memcpy(&p[2], position + 8, 4);
+                position += strides[0];
             }
-            color += readers[2].stride;
+            const float4 placed = ((x * Splat4(p[0]) + y * Splat4(p[1])) + z * Splat4(p[2])) + w;
+            // Its fourth lane lands on the normal's first, which the defaults then cover.
+            std::memcpy(bytes, &placed, 16);
+            std::memcpy(bytes + 12, &rest0, 16);
+            std::memcpy(bytes + 28, &rest1, 16);
+            std::memcpy(bytes + 44, &rest2, 16);
+            if constexpr (Normals)
+            {
+                float n[3];
+                std::memcpy(n, normal, sizeof(n));
+                normal += strides[1];
+                Store3(v.normal, Rotate(m, normalScale, n));
+            }
+            if constexpr (Colors)
+            {
+                if constexpr (kWhite)
+                    std::memcpy(v.color, color, 4);
+                else
+                {
+                    float c[4] = {kByteToUnit.values[color[0]], kByteToUnit.values[color[1]], kByteToUnit.values[color[2]],
+                        kByteToUnit.values[color[3]]};
+                    WriteColor(v, c, tint, linear);
+                }
+                color += strides[2];
+            }
+            if constexpr (Uv0s)
+            {
+                std::memcpy(v.uv0, uv0, sizeof(v.uv0));
+                uv0 += strides[3];
+            }
+            if constexpr (Uv1s)
+            {
+                std::memcpy(v.uv1, uv1, sizeof(v.uv1));
+                uv1 += strides[4];
+            }
+            if constexpr (Tangents)
+            {
+                float t[4];
+                std::memcpy(t, tangent, sizeof(t));
+                tangent += strides[5];
+                Store3(v.tangent, Rotate(m, normalScale, t));
+                v.tangent[3] = t[3];
+            }
         }
-        if constexpr (Uv0s)
-        {
-            std::memcpy(v.uv0, uv0, sizeof(v.uv0));
-            uv0 += readers[3].stride;
-        }
-        if constexpr (Uv1s)
-        {
-            std::memcpy(v.uv1, uv1, sizeof(v.uv1));
-            uv1 += readers[4].stride;
-        }
-        if constexpr (Tangents)
-        {
-            float t[4];
-            std::memcpy(t, tangent, sizeof(t));
-            tangent += readers[5].stride;
-            Store3(v.tangent, Rotate(m, normalScale, t));
-            v.tangent[3] = t[3];
-        }
-    }
+    };
+    if (Colors && defaults.white)
+        writeAll(std::true_type {});
+    else
+        writeAll(std::false_type {});
 }
 
 // The loop for each set of channels, by a mask of them (bit c for reader c).
