@@ -344,14 +344,17 @@ struct DifferingBits
 constexpr int kMaxPackedBits = 12;
 
 // One counting pass over the three words' differing bits packed into one key: depth highest.
+// Without depths that differ (no element overlaps another it cannot share a batch with), the
+// packed key is not worked out from them, twice per key.
+template<bool Depths>
 CanvasSortKey* SortPacked(CanvasSortKey* keys, CanvasSortKey* spare, int32_t count, const DifferingBits (&bits)[3])
 {
     uint32_t counts[1u << kMaxPackedBits];
     const uint32_t buckets = 1u << (bits[0].width + bits[1].width + bits[2].width);
     auto packed = [&bits](const CanvasSortKey& key)
     {
-        return (((bits[2].Of(SortWord(key, 2)) << bits[1].width) | bits[1].Of(SortWord(key, 1))) << bits[0].width)
-            | bits[0].Of(SortWord(key, 0));
+        const uint32_t depth = Depths ? bits[2].Of(SortWord(key, 2)) << bits[1].width : 0u;
+        return ((depth | bits[1].Of(SortWord(key, 1))) << bits[0].width) | bits[0].Of(SortWord(key, 0));
     };
     std::fill(counts, counts + buckets, 0u);
     for (int32_t i = 0; i < count; ++i)
@@ -402,7 +405,7 @@ CanvasSortKey* SortKeysInDrawOrder(CanvasSortKey* keys, CanvasSortKey* spare, in
     const int packedBits = bits[0].width + bits[1].width + bits[2].width;
     if (packedBits <= kMaxPackedBits
         && (size_t(1) << packedBits) + size_t(count) < size_t(passCount) * (256 + size_t(count)))
-        return SortPacked(keys, spare, count, bits);
+        return bits[2].width != 0 ? SortPacked<true>(keys, spare, count, bits) : SortPacked<false>(keys, spare, count, bits);
     uint32_t counts[kPasses][256];
     for (int p = 0; p < passCount; ++p)
         std::fill(std::begin(counts[passes[p]]), std::end(counts[passes[p]]), 0u);
