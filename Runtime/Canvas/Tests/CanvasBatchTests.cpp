@@ -656,6 +656,7 @@ TEST(CanvasSortKeys, ComeOutInTheOrderOfDepthMaterialTextureAndIndex)
         {2, int32_t(0x80000000u), 0x80000000u}, // only the top bytes
         {5, 3 << 20, 3u << 11}, // few bits, high in their words: one pass over them packed, at its widest
         {16, 1 << 7, 1u << 9}, // packed, bits across byte borders
+        {1, 1 << 7, 3u}, // packed, one depth: materials and textures alone
     };
     for (const Spread& spread : spreads)
     {
