@@ -153,8 +153,9 @@ void CanvasBatchData::Build(int32_t entryCount, const CanvasDrawEntry* entries, 
     for (int32_t job = 0; job < context->jobCount; ++job)
     {
         context->firstSlot[job] = slots;
-        const JobRange& range = context->ranges[job];
-        for (uint64_t e = range.start; e < range.start + range.count; ++e)
+        // The range's end taken once: the ids' list it grows might otherwise be its memory.
+        const uint64_t end = context->ranges[job].start + context->ranges[job].count;
+        for (uint64_t e = context->ranges[job].start; e < end; ++e)
         {
             slots += int32_t(SortSlotsOf(entries[e]));
             materials.Add(entries[e]);
