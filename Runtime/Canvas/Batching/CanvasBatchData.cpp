@@ -20,8 +20,8 @@ namespace UI
 namespace
 {
 // The material ids of a build's drawn submeshes, taken while the build counts its sort slots in
-// the same pass over the entries. The few ids met last are not taken again: a canvas cycles
-// through a handful of materials, and the sort would otherwise order one id per submesh.
+// the same pass over the entries. The few ids met last are not taken again: the sort would
+// otherwise order one id per submesh.
 class MaterialIDCollector
 {
 public:
@@ -36,11 +36,10 @@ public:
         for (uint32_t k = 0; k < drawn; ++k)
         {
             const int32_t id = entry.materialIDs[k];
-            if (id == 0 || std::find(m_Recent, m_Recent + kRecent, id) != m_Recent + kRecent)
+            if (id == 0 || m_Recent.Contains(id))
                 continue;
             m_Found.push_back(id);
-            m_Recent[m_Next] = id;
-            m_Next = (m_Next + 1) % kRecent;
+            m_Recent.Add(id);
         }
     }
     // The live ones, ascending, in temporary job memory.
@@ -60,10 +59,8 @@ public:
     }
 
 private:
-    static constexpr int kRecent = 4;
     dynamic_array<int32_t>& m_Found;
-    int32_t m_Recent[kRecent] = {};
-    int m_Next = 0;
+    RecentMaterialIDs m_Recent;
 };
 
 ShaderPropertySheet* NewSubBatchSheet()
@@ -156,8 +153,9 @@ void CanvasBatchData::Build(int32_t entryCount, const CanvasDrawEntry* entries, 
     for (int32_t job = 0; job < context->jobCount; ++job)
     {
         context->firstSlot[job] = slots;
-        const JobRange& range = context->ranges[job];
-        for (uint64_t e = range.start; e < range.start + range.count; ++e)
+        // The range's end taken once: the ids' list it grows might otherwise be its memory.
+        const uint64_t end = context->ranges[job].start + context->ranges[job].count;
+        for (uint64_t e = context->ranges[job].start; e < end; ++e)
         {
             slots += int32_t(SortSlotsOf(entries[e]));
             materials.Add(entries[e]);

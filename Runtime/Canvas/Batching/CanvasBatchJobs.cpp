@@ -17,8 +17,8 @@ namespace
 {
 constexpr int32_t kMaxSubBatchVertices = 65535;
 
-// Whether a material id was alive when the build was scheduled. The last id found is kept: a
-// canvas's elements come in runs of one material, and the search would otherwise run per element.
+// Whether a material id was alive when the build was scheduled. The ids found last are kept: the
+// search would otherwise run per element.
 class LiveMaterialLookup
 {
 public:
@@ -31,18 +31,18 @@ public:
     {
         if (materialID == 0)
             return false;
-        if (materialID == m_Last)
+        if (m_Found.Contains(materialID))
             return true;
         if (!std::binary_search(m_Begin, m_End, materialID))
             return false;
-        m_Last = materialID;
+        m_Found.Add(materialID);
         return true;
     }
 
 private:
     const int32_t* m_Begin;
     const int32_t* m_End;
-    int32_t m_Last = 0;
+    RecentMaterialIDs m_Found;
 };
 
 void FillSortEntry(CanvasSortEntry& sort, const CanvasDrawEntry& entry, uint32_t k)
@@ -93,12 +93,13 @@ float ElementSize(const CanvasBounds& b)
 
 // Whether submesh k of a draw entry is drawn; an oversized submesh is counted and dropped. Read
 // from the draw entry rather than its sort entry, which is filled only when it is drawn.
-bool IsSubMeshVisible(const CanvasDrawEntry& entry, uint32_t k, const CanvasGatherContext& context, LiveMaterialLookup& live)
+bool IsSubMeshVisible(const CanvasDrawEntry& entry, uint32_t k, bool screenSpaceCulling, CanvasGatherContext& context,
+    LiveMaterialLookup& live)
 {
     if (entry.nestedCanvas)
         return true;
     const CanvasBounds& b = entry.canvasBounds;
-    if (context.state->params.screenSpaceCulling && !(b.min.x < b.max.x && b.min.y < b.max.y))
+    if (screenSpaceCulling && !(b.min.x < b.max.x && b.min.y < b.max.y))
         return false;
     if (entry.meshData == nullptr || k >= entry.drawCount)
         return false;
@@ -112,7 +113,7 @@ bool IsSubMeshVisible(const CanvasDrawEntry& entry, uint32_t k, const CanvasGath
     // No sub-batch can hold it: its indices would not fit 16 bits.
     if (subMesh.vertexCount > uint32_t(kMaxSubBatchVertices))
     {
-        const_cast<CanvasGatherContext&>(context).oversized.fetch_add(1, std::memory_order_relaxed);
+        context.oversized.fetch_add(1, std::memory_order_relaxed);
         return false;
     }
     return true;
@@ -209,24 +210,6 @@ void InitializeCanvasBatchPropertyNames()
     FastPropertyName::Init(gSubBatchNames.mainTex, "_MainTex");
 }
 
-bool CanShareBatch(const CanvasSortEntry& a, const CanvasSortEntry& b)
-{
-    if (&a == &b)
-        return true;
-    if (a.nestedCanvas || b.nestedCanvas || !a.flat || !b.flat)
-        return false;
-    if (a.materialID != b.materialID || a.clipped != b.clipped || a.textureID != b.textureID
-        || a.alphaOnly != b.alphaOnly)
-        return false;
-    if (!a.clipped)
-        return true;
-    constexpr float kClipTolerance = 1e-6f;
-    return std::fabs(a.clipRect.x - b.clipRect.x) <= kClipTolerance
-        && std::fabs(a.clipRect.y - b.clipRect.y) <= kClipTolerance
-        && std::fabs(a.clipRect.z - b.clipRect.z) <= kClipTolerance
-        && std::fabs(a.clipRect.w - b.clipRect.w) <= kClipTolerance;
-}
-
 // ---- Gather ---------------------------------------------------------------------------------------
 
 // Each job fills the part of the sort-entry area that starts at its first slot; an invisible sort
@@ -237,12 +220,14 @@ void CanvasGatherJob(void* userData, unsigned jobIndex)
     const JobRange& range = context.ranges[jobIndex];
     CanvasSortEntry* out = context.state->sortEntries + context.firstSlot[jobIndex];
     const bool linear = context.state->params.linearColorSpace;
+    // Taken once: the stores into the sort entries might otherwise be the parameters'.
+    const bool screenSpaceCulling = context.state->params.screenSpaceCulling;
     const CanvasTint tint(context.state->alphaByte, linear);
     LiveMaterialLookup live(context);
     int32_t count = 0;
     int32_t vertices = 0;
     int32_t indices = 0;
-    CanvasBounds bounds;
+    BoundsAccumulator bounds;
     double sizeSum = 0.0;
     // Holds are taken per run of one mesh: the jobs would otherwise fight over a shared count.
     SharedMeshData* held = nullptr;
@@ -258,7 +243,7 @@ void CanvasGatherJob(void* userData, unsigned jobIndex)
         const uint32_t submeshes = SortSlotsOf(entry);
         for (uint32_t k = 0; k < submeshes; ++k)
         {
-            if (!IsSubMeshVisible(entry, k, context, live))
+            if (!IsSubMeshVisible(entry, k, screenSpaceCulling, context, live))
                 continue;
             CanvasSortEntry& sort = out[count];
             FillSortEntry(sort, entry, k);
@@ -279,7 +264,7 @@ void CanvasGatherJob(void* userData, unsigned jobIndex)
                 sort.meshData = nullptr;
             vertices += int32_t(sort.subMesh.vertexCount);
             indices += int32_t(sort.subMesh.indexCount);
-            bounds.Encapsulate(sort.canvasBounds);
+            bounds.Add(sort.canvasBounds);
             sizeSum += ElementSize(sort.canvasBounds);
             ++count;
             if (sort.nestedCanvas)
@@ -291,7 +276,7 @@ void CanvasGatherJob(void* userData, unsigned jobIndex)
     context.visibleCount[jobIndex] = count;
     context.vertexSum[jobIndex] = vertices;
     context.indexSum[jobIndex] = indices;
-    context.bounds[jobIndex] = bounds;
+    context.bounds[jobIndex] = bounds.Get();
     context.elementSizeSum[jobIndex] = sizeSum;
 }
 
@@ -359,14 +344,17 @@ struct DifferingBits
 constexpr int kMaxPackedBits = 12;
 
 // One counting pass over the three words' differing bits packed into one key: depth highest.
+// Without depths that differ (no element overlaps another it cannot share a batch with), the
+// packed key is not worked out from them, twice per key.
+template<bool Depths>
 CanvasSortKey* SortPacked(CanvasSortKey* keys, CanvasSortKey* spare, int32_t count, const DifferingBits (&bits)[3])
 {
     uint32_t counts[1u << kMaxPackedBits];
     const uint32_t buckets = 1u << (bits[0].width + bits[1].width + bits[2].width);
     auto packed = [&bits](const CanvasSortKey& key)
     {
-        return (((bits[2].Of(SortWord(key, 2)) << bits[1].width) | bits[1].Of(SortWord(key, 1))) << bits[0].width)
-            | bits[0].Of(SortWord(key, 0));
+        const uint32_t depth = Depths ? bits[2].Of(SortWord(key, 2)) << bits[1].width : 0u;
+        return ((depth | bits[1].Of(SortWord(key, 1))) << bits[0].width) | bits[0].Of(SortWord(key, 0));
     };
     std::fill(counts, counts + buckets, 0u);
     for (int32_t i = 0; i < count; ++i)
@@ -417,7 +405,7 @@ CanvasSortKey* SortKeysInDrawOrder(CanvasSortKey* keys, CanvasSortKey* spare, in
     const int packedBits = bits[0].width + bits[1].width + bits[2].width;
     if (packedBits <= kMaxPackedBits
         && (size_t(1) << packedBits) + size_t(count) < size_t(passCount) * (256 + size_t(count)))
-        return SortPacked(keys, spare, count, bits);
+        return bits[2].width != 0 ? SortPacked<true>(keys, spare, count, bits) : SortPacked<false>(keys, spare, count, bits);
     uint32_t counts[kPasses][256];
     for (int p = 0; p < passCount; ++p)
         std::fill(std::begin(counts[passes[p]]), std::end(counts[passes[p]]), 0u);
@@ -518,7 +506,7 @@ void CanvasBatchStep(CanvasBatchBuildState& state, CanvasItemsReady& ready)
     int32_t itemCount = 0;
     int32_t vertices = 0;
     int32_t indices = 0;
-    CanvasBounds merged;
+    BoundsAccumulator merged;
 
     auto appendItem = [&](const CanvasSortEntry& entry, int32_t baseVertex, bool hasGeometry) {
         CanvasBatchItem& item = items[itemCount++];
@@ -581,7 +569,7 @@ void CanvasBatchStep(CanvasBatchBuildState& state, CanvasItemsReady& ready)
                 if (vertices - baseVertex + int32_t(entry.subMesh.vertexCount) > kMaxSubBatchVertices)
                     break;
                 appendItem(entry, baseVertex, true);
-                merged.Encapsulate(entry.canvasBounds);
+                merged.Add(entry.canvasBounds);
                 ++i;
             }
             subBatch.range.vertexCount = vertices - baseVertex;
@@ -590,7 +578,7 @@ void CanvasBatchStep(CanvasBatchBuildState& state, CanvasItemsReady& ready)
         } while (i < count && !sorted(i).nestedCanvas && sorted(i).materialID == command.materialID);
     }
     state.itemCount = itemCount;
-    batchData.SetBoundsForJobs(merged);
+    batchData.SetBoundsForJobs(merged.Get());
 }
 
 void CanvasOrderJob(void* context)

@@ -2,12 +2,14 @@
 
 #include "Runtime/Canvas/Batching/CanvasBatchData.h"
 #include "Runtime/CoreServices/Jobs/JobRanges.h"
+#include "Runtime/CoreServices/Math/Float4.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/Device/GeometryJobTable.h"
 
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 namespace UI
@@ -151,6 +153,54 @@ struct CanvasGatherContext
     std::atomic<int32_t> oversized {0};
 };
 
+// A box grown by element after element, as `CanvasBounds::Encapsulate` grows it (the same
+// comparisons, so the same result, NaNs included), held in two vectors: the minima in the lanes
+// 0-2 of one and the maxima in the lanes 1-3 of the other, each loaded from the box at once.
+class BoundsAccumulator
+{
+public:
+    void Add(const CanvasBounds& box)
+    {
+        static_assert(sizeof(CanvasBounds) == 24, "min x, y, z, then max x, y, z");
+        const float4 low = Load4(&box.min.x);
+        const float4 high = Load4(&box.min.z);
+        m_Low = low < m_Low ? low : m_Low;
+        m_High = m_High < high ? high : m_High;
+    }
+    CanvasBounds Get() const
+    {
+        CanvasBounds box;
+        box.min = Vector3f(m_Low[0], m_Low[1], m_Low[2]);
+        box.max = Vector3f(m_High[1], m_High[2], m_High[3]);
+        return box;
+    }
+
+private:
+    float4 m_Low = Splat4(__builtin_huge_valf());
+    float4 m_High = Splat4(-__builtin_huge_valf());
+};
+
+// The few material ids met last: a canvas cycles through a handful of materials (images and
+// text in turn), so most ids are among them and are neither looked up nor taken again.
+class RecentMaterialIDs
+{
+public:
+    bool Contains(int32_t id) const
+    {
+        return id == m_IDs[0] || id == m_IDs[1] || id == m_IDs[2] || id == m_IDs[3];
+    }
+    void Add(int32_t id)
+    {
+        m_IDs[m_Next] = id;
+        m_Next = (m_Next + 1) % kCount;
+    }
+
+private:
+    static constexpr int kCount = 4;
+    int32_t m_IDs[kCount] = {}; // 0, which is never live, for the ones not met yet
+    int m_Next = 0;
+};
+
 // Told by the batch step whenever its item count reaches `next`: the items before are final and
 // may be read. Returns the next count to be told of.
 struct CanvasItemsReady
@@ -186,14 +236,42 @@ inline uint32_t SortSlotsOf(const CanvasDrawEntry& entry)
 // result is in one of the two buffers, which is returned.
 CanvasSortKey* SortKeysInDrawOrder(CanvasSortKey* keys, CanvasSortKey* spare, int32_t count);
 
-// Whether two sort entries may share one draw call.
-bool CanShareBatch(const CanvasSortEntry& a, const CanvasSortEntry& b);
+// Whether two sort entries may share one draw call. Inline: the batch step asks it of every
+// entry, the depth grid of every overlap.
+inline bool CanShareBatch(const CanvasSortEntry& a, const CanvasSortEntry& b)
+{
+    if (&a == &b)
+        return true;
+    if (a.nestedCanvas || b.nestedCanvas || !a.flat || !b.flat)
+        return false;
+    if (a.materialID != b.materialID || a.clipped != b.clipped || a.textureID != b.textureID
+        || a.alphaOnly != b.alphaOnly)
+        return false;
+    if (!a.clipped)
+        return true;
+    constexpr float kClipTolerance = 1e-6f;
+    return std::fabs(a.clipRect.x - b.clipRect.x) <= kClipTolerance
+        && std::fabs(a.clipRect.y - b.clipRect.y) <= kClipTolerance
+        && std::fabs(a.clipRect.z - b.clipRect.z) <= kClipTolerance
+        && std::fabs(a.clipRect.w - b.clipRect.w) <= kClipTolerance;
+}
 // Clamped to 0..1, times 255, plus 0.5, truncated. Inline and in the min/max form of the clamp
 // (NaN passes through both, as through std::clamp): four per vertex, without a call or branch.
 constexpr uint8_t UnitFloatToByte(float value)
 {
     const float clamped = std::min(std::max(value, 0.0f), 1.0f);
     return uint8_t(int32_t(clamped * 255.0f + 0.5f));
+}
+
+// Whether every lane of a vector comparison holds: one mask read where the hardware has the
+// instruction, rather than four lanes taken out and joined.
+inline bool AllLanesSet(int4 mask)
+{
+#if defined(__SSE__)
+    return __builtin_ia32_movmskps(reinterpret_cast<float4>(mask)) == 0xF;
+#else
+    return (mask[0] & mask[1] & mask[2] & mask[3]) != 0;
+#endif
 }
 
 // The geometry job's record: the device fills the output before the job runs.

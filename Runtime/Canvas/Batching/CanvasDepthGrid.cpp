@@ -13,12 +13,7 @@ namespace
 // vector compare, its lanes read at once where the hardware has the instruction.
 bool RectsOverlap(const float4& entryB, const Vector4f& otherA)
 {
-    const int4 greater = entryB > Load4(&otherA.x);
-#if defined(__SSE__)
-    return __builtin_ia32_movmskps(reinterpret_cast<float4>(greater)) == 0xF;
-#else
-    return (greater[0] & greater[1] & greater[2] & greater[3]) != 0;
-#endif
+    return AllLanesSet(entryB > Load4(&otherA.x));
 }
 
 // floor and ceil of a value within the int64 range, without a library call per element.
@@ -154,7 +149,9 @@ void CanvasDepthGrid::LayOutDense(const CanvasSortEntry* entries)
         }
         // Each bound's cell, monotonic in it so that two overlapping elements share a cell, held
         // to the array (NaN to the first).
-        const float4 at = (float4 {bounds.min.x, bounds.min.y, bounds.max.x, bounds.max.y} - origin) * inverse;
+        // Min x, y and max x, y from two loads of the box: (min x, y, z, max x) and (min z, max x, y, z).
+        const float4 corners = __builtin_shufflevector(Load4(&bounds.min.x), Load4(&bounds.min.z), 0, 1, 5, 6);
+        const float4 at = (corners - origin) * inverse;
         const int4 nonNegative = at >= float4 {0.0f, 0.0f, 0.0f, 0.0f};
         const int4 below = at < limit;
         const float4 inside = (nonNegative & below) ? at : float4 {0.0f, 0.0f, 0.0f, 0.0f};

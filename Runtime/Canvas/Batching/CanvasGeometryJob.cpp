@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace UI
@@ -211,7 +212,7 @@ struct ItemDefaults
         const float* data = m.GetPtr();
         const int4 columns = (BitsOf(data) ^ axes[0]) | (BitsOf(data + 4) ^ axes[1]) | (BitsOf(data + 8) ^ axes[2]);
         const int4 differs = (columns & int4 {-1, -1, -1, 0}) | (BitsOf(&color.x) ^ tint);
-        return valid && (differs[0] | differs[1] | differs[2] | differs[3]) == 0;
+        return valid && AllLanesSet(differs == int4 {0, 0, 0, 0});
     }
     void Use(const Matrix4x4f& m, const Vector4f& color, bool linear)
     {
@@ -283,79 +284,97 @@ void WriteDirectVertices(const MeshChannels& mesh, uint32_t first, uint32_t coun
     static_assert(offsetof(CanvasVertex, normal) == 12 && sizeof(CanvasVertex) == 12 + 3 * 16, "the defaults follow the position");
     const ItemDefaults& defaults = mesh.defaults;
     const float normalScale = defaults.normalScale;
-    // Held in registers: the stores into the buffer might otherwise be its own.
-    float4 rest[3];
-    std::memcpy(rest, reinterpret_cast<const uint8_t*>(&defaults.vertex) + 12, sizeof(rest));
+    // Held in registers, as are the strides: the stores into the buffer might otherwise be theirs,
+    // and each would be loaded again per vertex.
+    const uint8_t* restBytes = reinterpret_cast<const uint8_t*>(&defaults.vertex) + 12;
+    float4 rest0, rest1, rest2;
+    std::memcpy(&rest0, restBytes, 16);
+    std::memcpy(&rest1, restBytes + 16, 16);
+    std::memcpy(&rest2, restBytes + 32, 16);
     const float* columns = m.GetPtr();
     const float4 x = Load4(columns);
     const float4 y = Load4(columns + 4);
     const float4 z = Load4(columns + 8);
     const float4 w = Load4(columns + 12);
     const ChannelReader* readers = mesh.readers;
-    auto start = [&](int c) { return readers[c].pointer + readers[c].stride * first; };
+    // Only the present channels': the others are never read.
+    const size_t strides[6] = {Positions ? readers[0].stride : 0, Normals ? readers[1].stride : 0,
+        Colors ? readers[2].stride : 0, Uv0s ? readers[3].stride : 0, Uv1s ? readers[4].stride : 0,
+        Tangents ? readers[5].stride : 0};
+    auto start = [&](int c) { return readers[c].pointer + strides[c] * first; };
     const uint8_t* position = Positions ? start(0) : nullptr;
     const uint8_t* normal = Normals ? start(1) : nullptr;
     const uint8_t* color = Colors ? start(2) : nullptr;
     const uint8_t* uv0 = Uv0s ? start(3) : nullptr;
     const uint8_t* uv1 = Uv1s ? start(4) : nullptr;
     const uint8_t* tangent = Tangents ? start(5) : nullptr;
-    const bool white = Colors && defaults.white;
-    for (uint32_t i = 0; i < count; ++i)
+    // One loop for white items and one for the others: the test is not made per vertex.
+    auto writeAll = [&](auto whiteTag)
     {
-        CanvasVertex& v = out[i];
-        auto* bytes = reinterpret_cast<uint8_t*>(&v);
-        // Without positions, the origin's: worked out as one, so that a matrix of infinities
-        // gives the same NaNs.
-        float p[3] = {0.0f, 0.0f, 0.0f};
-        if constexpr (Positions)
+        constexpr bool kWhite = decltype(whiteTag)::value;
+        for (uint32_t i = 0; i < count; ++i)
         {
-            std::memcpy(&p[0], position, 4);
-            std::memcpy(&p[1], position + 4, 4);
-            std::memcpy(&p[2], position + 8, 4);
-            position += readers[0].stride;
-        }
-        const float4 placed = ((x * Splat4(p[0]) + y * Splat4(p[1])) + z * Splat4(p[2])) + w;
-        // Its fourth lane lands on the normal's first, which the defaults then cover.
-        std::memcpy(bytes, &placed, 16);
-        std::memcpy(bytes + 12, rest, sizeof(rest));
-        if constexpr (Normals)
-        {
-            float n[3];
-            std::memcpy(n, normal, sizeof(n));
-            normal += readers[1].stride;
-            Store3(v.normal, Rotate(m, normalScale, n));
-        }
-        if constexpr (Colors)
-        {
-            if (white)
-                std::memcpy(v.color, color, 4);
-            else
+            CanvasVertex& v = out[i];
+            auto* bytes = reinterpret_cast<uint8_t*>(&v);
+            // Without positions, the origin's: worked out as one, so that a matrix of infinities
+            // gives the same NaNs.
+            float p[3] = {0.0f, 0.0f, 0.0f};
+            if constexpr (Positions)
             {
-                float c[4] = {kByteToUnit.values[color[0]], kByteToUnit.values[color[1]], kByteToUnit.values[color[2]],
-                    kByteToUnit.values[color[3]]};
-                WriteColor(v, c, tint, linear);
+                std::memcpy(&p[0], position, 4);
+                std::memcpy(&p[1], position + 4, 4);
+                std::memcpy(&p[2], position + 8, 4);
+                position += strides[0];
             }
-            color += readers[2].stride;
+            const float4 placed = ((x * Splat4(p[0]) + y * Splat4(p[1])) + z * Splat4(p[2])) + w;
+            // Its fourth lane lands on the normal's first, which the defaults then cover.
+            std::memcpy(bytes, &placed, 16);
+            std::memcpy(bytes + 12, &rest0, 16);
+            std::memcpy(bytes + 28, &rest1, 16);
+            std::memcpy(bytes + 44, &rest2, 16);
+            if constexpr (Normals)
+            {
+                float n[3];
+                std::memcpy(n, normal, sizeof(n));
+                normal += strides[1];
+                Store3(v.normal, Rotate(m, normalScale, n));
+            }
+            if constexpr (Colors)
+            {
+                if constexpr (kWhite)
+                    std::memcpy(v.color, color, 4);
+                else
+                {
+                    float c[4] = {kByteToUnit.values[color[0]], kByteToUnit.values[color[1]], kByteToUnit.values[color[2]],
+                        kByteToUnit.values[color[3]]};
+                    WriteColor(v, c, tint, linear);
+                }
+                color += strides[2];
+            }
+            if constexpr (Uv0s)
+            {
+                std::memcpy(v.uv0, uv0, sizeof(v.uv0));
+                uv0 += strides[3];
+            }
+            if constexpr (Uv1s)
+            {
+                std::memcpy(v.uv1, uv1, sizeof(v.uv1));
+                uv1 += strides[4];
+            }
+            if constexpr (Tangents)
+            {
+                float t[4];
+                std::memcpy(t, tangent, sizeof(t));
+                tangent += strides[5];
+                Store3(v.tangent, Rotate(m, normalScale, t));
+                v.tangent[3] = t[3];
+            }
         }
-        if constexpr (Uv0s)
-        {
-            std::memcpy(v.uv0, uv0, sizeof(v.uv0));
-            uv0 += readers[3].stride;
-        }
-        if constexpr (Uv1s)
-        {
-            std::memcpy(v.uv1, uv1, sizeof(v.uv1));
-            uv1 += readers[4].stride;
-        }
-        if constexpr (Tangents)
-        {
-            float t[4];
-            std::memcpy(t, tangent, sizeof(t));
-            tangent += readers[5].stride;
-            Store3(v.tangent, Rotate(m, normalScale, t));
-            v.tangent[3] = t[3];
-        }
-    }
+    };
+    if (Colors && defaults.white)
+        writeAll(std::true_type {});
+    else
+        writeAll(std::false_type {});
 }
 
 // The loop for each set of channels, by a mask of them (bit c for reader c).
@@ -463,8 +482,10 @@ void WriteItemIndices(const CanvasBatchItem& item, int32_t vertexPosition, uint1
     const int32_t offset = vertexPosition - item.firstVertex - item.baseVertex;
     if (uint64_t(firstIndex) + uint64_t(item.indexCount) <= meshIndices)
     {
-        // Four at a time in 16-bit lanes, which wrap as the sums' low halves do.
+        // Four at a time in 16-bit lanes, which wrap as the sums' low halves do; a quad's last two
+        // in two lanes.
         typedef uint16_t ushort4 __attribute__((vector_size(8)));
+        typedef uint16_t ushort2 __attribute__((vector_size(4)));
         const uint16_t add = uint16_t(offset);
         const uint16_t* from = source + firstIndex;
         int32_t i = 0;
@@ -474,6 +495,14 @@ void WriteItemIndices(const CanvasBatchItem& item, int32_t vertexPosition, uint1
             std::memcpy(&four, from + i, sizeof(four));
             four += add;
             std::memcpy(out + i, &four, sizeof(four));
+        }
+        if (i + 2 <= item.indexCount)
+        {
+            ushort2 two;
+            std::memcpy(&two, from + i, sizeof(two));
+            two += add;
+            std::memcpy(out + i, &two, sizeof(two));
+            i += 2;
         }
         for (; i < item.indexCount; ++i)
             out[i] = uint16_t(add + from[i]);
@@ -488,6 +517,10 @@ void WriteItemIndices(const CanvasBatchItem& item, int32_t vertexPosition, uint1
 }
 
 constexpr int kMinItemsPerWriteJob = 512;
+// Below this many items the thread that batched writes them all: a worker woken for a share of
+// them starts about when the batching thread would have finished it (1k quads built with workers
+// took longer than without).
+constexpr int kMinItemsForWriteJobs = 2048;
 constexpr uint64_t kMatrixLookAhead = 8;
 
 // The write of one build cut into ranges of items; each range writes its own part of the buffers.
@@ -534,6 +567,15 @@ void WriteItemRange(void* userData, unsigned jobIndex)
     SharedMeshData* run = nullptr;
     int32_t holds = 0;
     const uint64_t end = range.start + range.count;
+    // The items' places in the buffers only grow: when the range's last item fits, all of them do,
+    // and none is asked on its own.
+    bool allFit = false;
+    if (mapped && range.count > 0)
+    {
+        const CanvasBatchItem& last = state.items[end - 1];
+        allFit = size_t(last.outputVertex + last.vertexCount) <= vertexCapacity
+            && size_t(last.outputIndex + last.indexCount) <= indexCapacity;
+    }
     for (uint64_t n = range.start; n < end; ++n)
     {
         // The items come in draw order, their matrices from all over the draw entries: the
@@ -557,7 +599,8 @@ void WriteItemRange(void* userData, unsigned jobIndex)
         ++holds;
         const int32_t v = item.outputVertex;
         const int32_t i = item.outputIndex;
-        if (mapped && size_t(v + item.vertexCount) <= vertexCapacity && size_t(i + item.indexCount) <= indexCapacity)
+        if (allFit
+            || (mapped && size_t(v + item.vertexCount) <= vertexCapacity && size_t(i + item.indexCount) <= indexCapacity))
         {
             WriteItemVertices(item, vertexOut + v, state.params.linearColorSpace, mesh);
             WriteItemIndices(item, v, indexOut + i);
@@ -598,7 +641,10 @@ void CanvasGeometryJob(void* userData)
     GeometryWriteContext context;
     context.record = record;
     // One item per sort entry: the ranges are known before the items are made.
-    context.rangeCount = SplitIndicesIntoJobRanges(context.ranges, uint64_t(std::max(state->entryCount, 0)), kMinItemsPerWriteJob);
+    const uint64_t itemTotal = uint64_t(std::max(state->entryCount, 0));
+    context.rangeCount = itemTotal < uint64_t(kMinItemsForWriteJobs)
+        ? SplitIndicesIntoJobRangesWithCount(context.ranges, itemTotal, 1)
+        : SplitIndicesIntoJobRanges(context.ranges, itemTotal, kMinItemsPerWriteJob);
     CanvasItemsReady ready;
     ready.reached = &ScheduleMadeRange;
     ready.userData = &context;

@@ -388,6 +388,30 @@ TEST_F(CanvasBatchTest, InvisibleEntriesAddNoVertices)
     EXPECT_EQ(data.GetSubBatches()[0].range.vertexCount, 4);
 }
 
+// Each bound from its own element, in its own lane: the box of what was merged, a dropped element
+// left out, emptied by each build.
+TEST_F(CanvasBatchTest, TheContentBoundsHoldWhatWasMergedAlone)
+{
+    Mesh& quad = MakeQuads(1);
+    const int32_t material = MakeMaterial().GetInstanceID();
+    AddEntry(quad, material, Placed(-30, 2, 10, 10), 1);
+    AddEntry(quad, material, Placed(50, 15, 10, 10), 2);
+    AddEntry(quad, material, Placed(4, -5, 3, 3), 1);
+    AddEntry(quad, material, Placed(1000, -1000, 10, 10)).color.w = 0.0f;
+    CanvasBatchData data;
+    Build(data);
+    const UI::CanvasBounds& box = data.GetBounds();
+    EXPECT_EQ(box.min, Vector3f(-30, -5, 0));
+    EXPECT_EQ(box.max, Vector3f(60, 25, 0));
+
+    for (size_t i = 1; i < m_Entries.size(); ++i)
+        m_Entries[i].ReleaseMeshData();
+    m_Entries.resize(1);
+    Build(data);
+    EXPECT_EQ(data.GetBounds().min, Vector3f(-30, 2, 0));
+    EXPECT_EQ(data.GetBounds().max, Vector3f(-20, 12, 0));
+}
+
 TEST_F(CanvasBatchTest, ANestedCanvasPlaceholderIsACommandOfItsOwn)
 {
     Mesh& quad = MakeQuads(1);
@@ -632,6 +656,7 @@ TEST(CanvasSortKeys, ComeOutInTheOrderOfDepthMaterialTextureAndIndex)
         {2, int32_t(0x80000000u), 0x80000000u}, // only the top bytes
         {5, 3 << 20, 3u << 11}, // few bits, high in their words: one pass over them packed, at its widest
         {16, 1 << 7, 1u << 9}, // packed, bits across byte borders
+        {1, 1 << 7, 3u}, // packed, one depth: materials and textures alone
     };
     for (const Spread& spread : spreads)
     {
