@@ -5,6 +5,7 @@
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -246,11 +247,13 @@ void SampleResidentMemorySplit()
 {
     // The status line is cheap; the maps are read only when the set has grown by a step since the
     // largest sample, so that a start-up's steady growth costs some twenty reads (each one walks
-    // every page of the process).
+    // every page of the process). The step grows with the set past 128 MB: a sanitizer's process
+    // grows by hundreds of megabytes, and its reads were a twelfth of a test play.
     constexpr size_t kStepBytes = 8u << 20;
     {
         std::lock_guard<std::mutex> lock(s_SplitMutex);
-        if (ReadStatusBytes("VmRSS") < s_LargestSplit.totalBytes + kStepBytes)
+        const size_t step = std::max(kStepBytes, s_LargestSplit.totalBytes / 16);
+        if (ReadStatusBytes("VmRSS") < s_LargestSplit.totalBytes + step)
             return;
     }
     const ResidentMemorySplit split = ReadResidentMemorySplit();
