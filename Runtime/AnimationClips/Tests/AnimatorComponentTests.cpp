@@ -723,6 +723,29 @@ Matrix4x4f ScaleAndMove(float scale, float x)
 }
 } // namespace
 
+// An optimized generic Animator has no transform values to write its pose with: the process stage
+// still places its skeleton's pose, which the prepare stage marked as not yet made.
+TEST_F(AnimatorComponentTest, AnOptimizedGenericAnimatorsProcessStagePlacesItsSkeletonPose)
+{
+    HipsAvatar avatar(m_Allocator);
+    NewGameObject("hips").GetTransform()->SetParent(m_Root->GetTransform());
+    Animator& animator = AddAnimator(&MoveController(MoveClip()));
+    animator.SetHasTransformHierarchy(false);
+    animator.SetAvatarConstant(avatar.constant);
+    animator.Rebind();
+    animator.InitializeVisibilityCulling();
+    ASSERT_TRUE(animator.IsReady());
+    ASSERT_FALSE(animator.IsHumanoid());
+    RunStages(animator, 0.1f, true, false);
+    EXPECT_FALSE(animator.GetAvatarState()->m_SkeletonPoseOutputReady);
+    RunStages(animator, 0.0f, false, true);
+    EXPECT_TRUE(animator.GetAvatarState()->m_SkeletonPoseOutputReady);
+    // The hips' default place, one unit out from the root.
+    const SkeletonMatrix* global = animator.GetAvatarFrameOutput()->m_GlobalPose->m_X.Get();
+    EXPECT_FLOAT_EQ(global[1].m_Columns[3].x - global[0].m_Columns[3].x, 1.0f);
+    DestroyObjectWithChecks(&animator, true);
+}
+
 // An optimized Animator's pose through the module: bones map onto its avatar's skeleton, and the
 // skinning matrices are the pose seen from the root node with the root's translation and
 // rotation taken out but its scale kept (the root's inverse frame is orthonormal).

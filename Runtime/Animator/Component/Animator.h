@@ -220,6 +220,7 @@ private:
     // Both, and the frame output and avatar constant, for a job of this Animator.
     void PrefetchJobRecords() const;
     static void PrefetchAhead(Animator* const* animators, size_t count, size_t index);
+    static void PrefetchEntryAhead(const dynamic_array<DirectorStageEntry>& entries, size_t index);
 
     // What the stage passes read for every Animator sits together: a pass over many Animators
     // loads few cache lines of each (the order only matters for that).

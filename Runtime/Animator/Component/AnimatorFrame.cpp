@@ -86,13 +86,6 @@ struct DestroyForbiddenScope
 // Animators' lines moving between processors) more than it saves.
 constexpr uint64_t kMinAnimatorsPerJob = 16;
 
-// The stage list's players are the Animators (the director's entries for this stage).
-void PrefetchEntryAhead(const dynamic_array<DirectorStageEntry>& entries, size_t index)
-{
-    if (index + kPrefetchDistance < entries.size())
-        __builtin_prefetch(entries[index + kPrefetchDistance].player);
-}
-
 animrt::math::float4 Float4(const Vector3f& v, float w)
 {
     return {v.x, v.y, v.z, w};
@@ -148,6 +141,21 @@ void Animator::PrefetchJobRecords() const
     PrefetchFrameRecords();
     __builtin_prefetch(m_AvatarFrameOutput);
     __builtin_prefetch(m_AvatarConstant);
+}
+
+// The stage list's players are the Animators (the director's entries for this stage).
+void Animator::PrefetchEntryAhead(const dynamic_array<DirectorStageEntry>& entries, size_t index)
+{
+    if (index + kPrefetchDistance < entries.size())
+    {
+        if (const auto* animator = static_cast<const Animator*>(entries[index + kPrefetchDistance].player))
+            animator->PrefetchStageFields();
+    }
+    if (index + 1 < entries.size())
+    {
+        if (const auto* animator = static_cast<const Animator*>(entries[index + 1].player))
+            animator->PrefetchFrameRecords();
+    }
 }
 
 void Animator::PrefetchAhead(Animator* const* animators, size_t count, size_t index)
@@ -258,15 +266,13 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
                 continue;
             auto* animator = static_cast<Animator*>(entry.player);
             animator->SyncRootPlayable(entry.root);
-            if ((animator->GetEnabled() || manual) && animator->EnsureBindings()
-                && (animator->m_CullingMode != kCullCompletely || animator->m_AvatarState->m_FirstEval
-                    || animator->m_Visible))
-                selected.push_back(animator);
-        }
-        for (size_t i = 0; i < selected.size(); ++i)
-        {
-            PrefetchAhead(selected.data(), selected.size(), i);
-            Animator* animator = selected[i];
+            if (!(animator->GetEnabled() || manual) || !animator->EnsureBindings()
+                || (animator->m_CullingMode == kCullCompletely && !animator->m_AvatarState->m_FirstEval
+                    && !animator->m_Visible))
+                continue;
+            selected.push_back(animator);
+            // Set up while its lines are at hand: a second pass over many Animators would meet
+            // them all cold again.
             const float delta = animator->m_UpdateMode == kUpdateUnscaledTime ? unscaledDelta : graphDelta;
             animator->SetDeltaTime(delta);
             if (!animator->m_SkinningFence.IsEmpty())
@@ -306,6 +312,11 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
         selected.clear();
         StageAnimatorList humanoidList(entries.size());
         AnimatorList& humanoids = humanoidList.list;
+        // A generic Animator's pose is its transform values: it writes them in the last pass, just
+        // before its flush walks the same Transforms, rather than in a job pass over all Animators
+        // that leaves them for the flush to miss on again, one Animator after the other.
+        StageAnimatorList posedList(entries.size());
+        AnimatorList& posed = posedList.list;
         int maxLayers = 0;
         for (size_t i = 0; i < entries.size(); ++i)
         {
@@ -324,6 +335,8 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
                 scratch.m_FirstPass = 1;
                 scratch.m_RunIK = 1;
             }
+            else if (!animator->m_HasTransformHierarchy)
+                posed.push_back(animator);
             scratch.m_WritePose = 1;
         }
         if (!humanoids.empty())
@@ -351,16 +364,14 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
                 RunJobBatch(jobs, humanoids, &Animator::IKJob);
                 RunJobBatch(jobs, humanoids, &Animator::WritePoseJob);
             }
-        }
-        // A generic Animator's pose is its transform values: it writes them in the last pass, just
-        // before its flush walks the same Transforms, rather than in a job pass over all Animators
-        // that leaves them for the flush to miss on again, one Animator after the other.
-        StageAnimatorList posedList(entries.size());
-        AnimatorList& posed = posedList.list;
-        for (Animator* animator : selected)
-        {
-            if (!animator->WritesPoseWithValues())
-                posed.push_back(animator);
+            // The humanoids are posed too, and an IK callback may have changed what an Animator
+            // is: ask again, in stage order.
+            posed.clear();
+            for (Animator* animator : selected)
+            {
+                if (!animator->WritesPoseWithValues())
+                    posed.push_back(animator);
+            }
         }
         RunJobBatch(jobs, posed, &Animator::WritePoseJob);
         DestroyForbiddenScope forbidden;
