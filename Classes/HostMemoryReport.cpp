@@ -6,6 +6,7 @@
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -105,7 +106,12 @@ public:
         SmapsEntry entry;
         char permissions[8] = {};
         int pathOffset = 0;
-        if (std::sscanf(line, "%llx-%llx %7s %*s %*s %*s %n", &entry.start, &entry.end, permissions, &pathOffset) >= 3
+        // Only a header can start as a number does, only the resident size's line with its key:
+        // the other lines of a map (some twenty) skip the scans.
+        const bool header = std::isxdigit(static_cast<unsigned char>(line[0])) || std::isspace(static_cast<unsigned char>(line[0]))
+            || line[0] == '+' || line[0] == '-';
+        if (header
+            && std::sscanf(line, "%llx-%llx %7s %*s %*s %*s %n", &entry.start, &entry.end, permissions, &pathOffset) >= 3
             && pathOffset > 0)
         {
             entry.reservedOnly = std::strncmp(permissions, "---", 3) == 0;
@@ -125,7 +131,7 @@ public:
             return;
         }
         unsigned long long kilobytes = 0;
-        if (m_HasEntry && std::sscanf(line, "Rss: %llu kB", &kilobytes) == 1)
+        if (m_HasEntry && std::strncmp(line, "Rss:", 4) == 0 && std::sscanf(line, "Rss: %llu kB", &kilobytes) == 1)
             m_Entry.residentBytes = size_t(kilobytes) * 1024;
     }
 
@@ -197,16 +203,22 @@ private:
 // the next call.
 void FeedSmaps(SmapsSplitter& splitter, const char* text, size_t size, char (&line)[kSmapsLineLength], size_t& length)
 {
-    for (size_t i = 0; i < size; ++i)
+    // A run up to the next line end at a time: copied byte by byte, the text of a sample was most
+    // of the sampler's time under the thread sanitizer, which checks each access one by one.
+    while (size > 0)
     {
-        if (text[i] == '\n')
-        {
-            line[length] = '\0';
-            splitter.Line(line);
-            length = 0;
-        }
-        else if (length + 1 < kSmapsLineLength)
-            line[length++] = text[i];
+        const char* end = static_cast<const char*>(std::memchr(text, '\n', size));
+        const size_t run = end != nullptr ? size_t(end - text) : size;
+        const size_t kept = std::min(run, kSmapsLineLength - 1 - length);
+        std::memcpy(line + length, text, kept);
+        length += kept;
+        if (end == nullptr)
+            return;
+        line[length] = '\0';
+        splitter.Line(line);
+        length = 0;
+        text = end + 1;
+        size -= run + 1;
     }
 }
 

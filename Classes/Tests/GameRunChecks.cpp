@@ -85,7 +85,7 @@ std::pair<int, int> FirstInBox(const ScenePixels& image, float x, float y, float
     const int top = int(float(image.height) / 2.0f - y - height / 2.0f);
     for (int row = std::max(top, 0); row < std::min(top + int(height), image.height); ++row)
         for (int column = std::max(left, 0); column < std::min(left + int(width), image.width); ++column)
-            if (bool(PixelAt(image, column, row, bytes)) == matching)
+            if (PixelMatches(image, column, row, bytes) == matching)
                 return {column, row};
     return {-1, -1};
 }

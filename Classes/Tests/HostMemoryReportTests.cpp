@@ -51,6 +51,13 @@ TEST(HostMemoryReport, TheResidentSplitTellsCodeHeapsArenasAndStacksApart)
 
     EXPECT_EQ(SplitResidentMemory("").totalBytes, 0u);
     EXPECT_EQ(SplitResidentMemory("not a map\nRss: 12 kB\n").totalBytes, 0u);
+    // A line longer than the splitter keeps is cut, and the lines after it read whole.
+    const std::string longLine = "VmFlags:" + std::string(2000, ' ') + "rd wr\n";
+    const std::string cut = "7f3580000000-7f3581000000 rw-p 00000000 00:00 0\n" + longLine + "Rss:   24 kB\n"
+        + Map("7ffd00000000-7ffd00021000", "rw-p", "[stack]", 8);
+    const ResidentMemorySplit afterCut = SplitResidentMemory(cut);
+    EXPECT_EQ(afterCut.otherAnonymousBytes, 24 * kKiB);
+    EXPECT_EQ(afterCut.threadStackBytes, 8 * kKiB);
 }
 
 // The exit line carries the largest sample's split after the engine's peaks, and leaves it out

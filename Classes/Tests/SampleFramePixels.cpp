@@ -104,19 +104,29 @@ void WorldToPixel(const ScenePixels& image, float x, float y, int& column, int& 
     rowFromTop = image.height - 1 - (rect.y + int(std::floor((y - bottom) * pixelsPerUnit)));
 }
 
-::testing::AssertionResult PixelAt(const ScenePixels& image, int column, int row, const float (&expected)[3])
+bool PixelMatches(const ScenePixels& image, int column, int row, const float (&expected)[3])
 {
     if (column < 0 || row < 0 || column >= image.width || row >= image.height)
-        return ::testing::AssertionFailure() << "(" << column << ", " << row << ") is off the image";
+        return false;
     const uint8_t* pixel = image.At(column, row);
     for (int c = 0; c < 3; ++c)
     {
         if (std::fabs(float(pixel[c]) - expected[c]) > 3.0f)
-            return ::testing::AssertionFailure()
-                << "pixel (" << column << ", " << row << ") is " << int(pixel[0]) << " " << int(pixel[1]) << " "
-                << int(pixel[2]) << ", expected " << expected[0] << " " << expected[1] << " " << expected[2];
+            return false;
     }
-    return ::testing::AssertionSuccess();
+    return true;
+}
+
+::testing::AssertionResult PixelAt(const ScenePixels& image, int column, int row, const float (&expected)[3])
+{
+    if (PixelMatches(image, column, row, expected))
+        return ::testing::AssertionSuccess();
+    if (column < 0 || row < 0 || column >= image.width || row >= image.height)
+        return ::testing::AssertionFailure() << "(" << column << ", " << row << ") is off the image";
+    const uint8_t* pixel = image.At(column, row);
+    return ::testing::AssertionFailure() << "pixel (" << column << ", " << row << ") is " << int(pixel[0]) << " "
+                                         << int(pixel[1]) << " " << int(pixel[2]) << ", expected " << expected[0]
+                                         << " " << expected[1] << " " << expected[2];
 }
 
 ::testing::AssertionResult PixelNear(const ScenePixels& image, float x, float y, const float (&expected)[3])

@@ -38,6 +38,9 @@ void WorldToPixel(const ScenePixels& image, float x, float y, int& column, int& 
 // Within 3 of the expected bytes.
 ::testing::AssertionResult PixelNear(const ScenePixels& image, float x, float y, const float (&expected)[3]);
 ::testing::AssertionResult PixelAt(const ScenePixels& image, int column, int rowFromTop, const float (&expected)[3]);
+// PixelAt's answer without its message: for scans over many pixels, where building a failure's
+// text for every pixel that differs was most of a frame check's time.
+bool PixelMatches(const ScenePixels& image, int column, int rowFromTop, const float (&expected)[3]);
 // Texel (tx, ty) of the one-unit sample sprite whose middle is at (x, y), tinted and blended over
 // `under` by the tint's alpha.
 ::testing::AssertionResult SpriteTexelNear(

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -228,30 +229,22 @@ public:
         size_t count = static_cast<size_t>(std::distance(first, last));
         if (count == 0)
             return m_Data + index;
-        // Copy the source first: it may lie inside this array.
+        // A source outside this array is copied straight in; one inside it is staged first, as
+        // growing or opening the gap would move it. Staging every insert cost a block from the
+        // heap per call, most of what appending a short run of bytes costs.
+        if constexpr (std::contiguous_iterator<Iterator>)
+        {
+            const auto* source = std::to_address(first);
+            const auto from = reinterpret_cast<uintptr_t>(source);
+            const auto to = reinterpret_cast<uintptr_t>(source + count);
+            const auto begin = reinterpret_cast<uintptr_t>(m_Data);
+            const auto end = reinterpret_cast<uintptr_t>(m_Data + m_Size);
+            if (to <= begin || from >= end)
+                return place(index, count, first);
+        }
         dynamic_array inserted(m_Label);
         inserted.assign(first, last);
-        if (m_Size + count > capacity())
-            reserve(std::max(m_Size + count, capacity() * 2));
-        T* at = m_Data + index;
-        size_t tail = m_Size - index;
-        if (tail > 0)
-        {
-            // Open the gap from the back: the last `count` slots are raw memory.
-            size_t moveIntoRaw = std::min(tail, count);
-            std::uninitialized_move(
-                m_Data + m_Size - moveIntoRaw, m_Data + m_Size, m_Data + m_Size + count - moveIntoRaw);
-            std::move_backward(at, m_Data + m_Size - moveIntoRaw, m_Data + m_Size + count - moveIntoRaw);
-            size_t assignedSlots = std::min(tail, count);
-            std::move(inserted.begin(), inserted.begin() + assignedSlots, at);
-            std::uninitialized_move(inserted.begin() + assignedSlots, inserted.end(), at + assignedSlots);
-        }
-        else
-        {
-            std::uninitialized_move(inserted.begin(), inserted.end(), at);
-        }
-        m_Size += count;
-        return at;
+        return place(index, count, std::make_move_iterator(inserted.begin()));
     }
 
     iterator erase(const_iterator position) { return erase(position, position + 1); }
@@ -290,6 +283,32 @@ private:
     static constexpr size_t kAlignment = alignof(T) < 1 ? 1 : alignof(T);
 
     void grow() { reserve(m_Capacity == 0 ? 1 : capacity() * 2); }
+
+    // Opens a gap of `count` at `index` and fills it from `source`, which does not lie in this array.
+    template<typename Iterator> iterator place(size_t index, size_t count, Iterator source)
+    {
+        if (m_Size + count > capacity())
+            reserve(std::max(m_Size + count, capacity() * 2));
+        T* at = m_Data + index;
+        size_t tail = m_Size - index;
+        if (tail > 0)
+        {
+            // Open the gap from the back: the last `count` slots are raw memory.
+            size_t moveIntoRaw = std::min(tail, count);
+            std::uninitialized_move(
+                m_Data + m_Size - moveIntoRaw, m_Data + m_Size, m_Data + m_Size + count - moveIntoRaw);
+            std::move_backward(at, m_Data + m_Size - moveIntoRaw, m_Data + m_Size + count - moveIntoRaw);
+            size_t assignedSlots = std::min(tail, count);
+            std::copy_n(source, assignedSlots, at);
+            std::uninitialized_copy_n(std::next(source, std::ptrdiff_t(assignedSlots)), count - assignedSlots, at + assignedSlots);
+        }
+        else
+        {
+            std::uninitialized_copy_n(source, count, at);
+        }
+        m_Size += count;
+        return at;
+    }
 
     static size_t ByteSize(size_t count)
     {

@@ -131,6 +131,26 @@ TEST(DynamicArray, InsertHandlesEveryGapShapeAndSourcesInsideTheArray)
     EXPECT_EQ(self, (dynamic_array<int> {1, 1, 2, 3, 2, 3}));
     self.push_back(self[0]);
     EXPECT_EQ(self.back(), 1);
+    // With room to spare nothing reallocates, so only staging keeps the source apart from the gap.
+    dynamic_array<int> roomy {1, 2, 3, 4};
+    roomy.reserve(16);
+    roomy.insert(roomy.begin() + 1, roomy.begin() + 2, roomy.end());
+    EXPECT_EQ(roomy, (dynamic_array<int> {1, 3, 4, 2, 3, 4}));
+}
+
+TEST(DynamicArray, InsertFromOutsideTheArrayAllocatesOnlyToGrow)
+{
+    const uint8_t bytes[] = {1, 2, 3, 4, 5, 6, 7, 8};
+    dynamic_array<uint8_t> values;
+    values.reserve(64);
+    const uint64_t before = MemoryManager::GetThreadHeapAllocationCount();
+    for (int round = 0; round < 4; ++round)
+        values.insert(values.end(), std::begin(bytes), std::end(bytes));
+    values.insert(values.begin() + 1, std::begin(bytes), std::begin(bytes) + 2);
+    EXPECT_EQ(MemoryManager::GetThreadHeapAllocationCount(), before);
+    ASSERT_EQ(values.size(), 34u);
+    EXPECT_EQ(std::vector<uint8_t>(values.begin(), values.begin() + 5), (std::vector<uint8_t> {1, 1, 2, 2, 3}));
+    EXPECT_EQ(values.back(), 8);
 }
 
 // One element at every position, from a value inside the array, with and without room: the
