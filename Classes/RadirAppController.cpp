@@ -30,6 +30,7 @@
 #include "Runtime/Player/ErrorLogFile.h"
 #include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialization/Loading/PreloadManager.h"
 
 #include <cstdlib>
 
@@ -42,6 +43,22 @@ HostRunStats gHostRunStats;
 double RunLoopClockSeconds()
 {
     return RunLoop::Main().Now();
+}
+
+uint64_t RunLoopClockNanoseconds()
+{
+    return uint64_t(RunLoop::Main().Now() * 1e9);
+}
+
+// Fast-forwarded frames are frame-exact (a seeded play is the same on a busy machine): a load
+// ends on the frame the game's time gives it, not on the one its thread happens to finish by.
+void MakeLoadsFrameExact()
+{
+    if (RunLoop::Main().GetClockMode() == RunLoop::ClockMode::kRealTime)
+        return;
+    PreloadManager& preload = GetPreloadManager();
+    preload.SetClock(&RunLoopClockNanoseconds);
+    preload.SetWaitsForLoadingThread(true);
 }
 
 void InstallHostCallbacks()
@@ -268,6 +285,7 @@ void RadirAppController::StartRadir()
     HostApiInitEngineGraphics();
     if (TimeManager* time = GetTimeManagerPtr())
         time->SetMonotonicClock(&RunLoopClockSeconds);
+    MakeLoadsFrameExact();
     HostApiUpdateDisplayList();
     ApplyRequestedLevel();
     HostApiLoadFirstScene();

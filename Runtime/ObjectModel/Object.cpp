@@ -215,7 +215,12 @@ void Object::InsertIntoInstanceIDMapLocked(Object* object)
 
 void Object::InsertWithClassID(Object* object)
 {
-    object->SetClassIDBits(object->QueryClassID());
+    // An object made on the loading thread got its bits when it was made, before it was handed
+    // over; that thread may still read them through a reference while this one registers the
+    // object, so bits that already hold the class are not written again.
+    const int classID = object->QueryClassID();
+    if (uint32_t(object->GetClassID()) != (uint32_t(classID) & kClassIDMask))
+        object->SetClassIDBits(classID);
     InsertIntoInstanceIDMap(object);
 }
 

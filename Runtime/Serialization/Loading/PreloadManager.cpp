@@ -20,6 +20,7 @@ constexpr size_t kThreadTempAllocatorSize = 262144;
 constexpr double kFinishPollSeconds = 0.010;
 constexpr double kFinishExtraSleepSeconds = 0.001;
 constexpr double kShutdownPollSeconds = 0.010;
+constexpr double kLoadingWaitPollSeconds = 0.001;
 
 PreloadManager* s_PreloadManager = nullptr;
 
@@ -142,6 +143,28 @@ PreloadManagerOperation* PreloadManager::PeekIntegrationFront()
     return m_IntegrationQueue.empty() ? nullptr : m_IntegrationQueue[0];
 }
 
+// The integration front once the loading thread has finished its half of it and it integrates
+// within the budget; none when nothing is queued. Uploads and streamed objects are moved on
+// meanwhile, as a frame's steps would.
+PreloadManagerOperation* PreloadManager::WaitForReadyFront(int milliseconds)
+{
+    for (;;)
+    {
+        PreloadManagerOperation* operation = PeekIntegrationFront();
+        if (operation == nullptr && !HasPendingWork())
+            return nullptr;
+        if (operation != nullptr)
+        {
+            const PreloadManagerOperation::OperationState state = operation->GetState();
+            if (operation->IntegrateWithinBudget(milliseconds) && state != PreloadManagerOperation::kQueuedOrRunning)
+                return operation;
+        }
+        Thread::Sleep(kLoadingWaitPollSeconds);
+        EnsureThreadRunning(false);
+        ProcessAsyncUploadsForLoading();
+    }
+}
+
 bool PreloadManager::IntegrateNext(int mode, int milliseconds)
 {
     EnsureThreadRunning((mode & kForceWithoutStartingThread) != 0);
@@ -152,7 +175,8 @@ bool PreloadManager::IntegrateNext(int mode, int milliseconds)
     if (substances != nullptr && substances->isProcessing())
         substances->update((mode & kForceWithoutStartingThread) != 0);
 
-    PreloadManagerOperation* operation = PeekIntegrationFront();
+    PreloadManagerOperation* operation
+        = m_WaitsForLoadingThread && mode == 0 ? WaitForReadyFront(milliseconds) : PeekIntegrationFront();
     if (operation == nullptr)
         return false;
     // Read before the budget call: the loading thread may finish meanwhile, and completing an

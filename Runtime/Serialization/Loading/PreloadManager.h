@@ -59,6 +59,11 @@ public:
     bool IsThreadRunning() const { return m_Thread.IsRunning(); }
     void SetClock(Clock clock);
     uint64_t GetTimeNanoseconds() const { return m_Clock(); }
+    // For frames on a simulated clock: the loading thread's half then takes no frame time, and
+    // each frame's step waits for it instead of completing it on whichever frame finds it done,
+    // so what a frame sees loaded does not follow the machine's load. Give such a player a clock
+    // that stands still within a frame too, or the wait spends the frame's budget.
+    void SetWaitsForLoadingThread(bool waits) { m_WaitsForLoadingThread = waits; }
 
 private:
     static void* ThreadLoop(void* userData);
@@ -66,6 +71,7 @@ private:
     void RunOneOperation();
     PreloadManagerOperation* TakeNextOperation();
     PreloadManagerOperation* PeekIntegrationFront();
+    PreloadManagerOperation* WaitForReadyFront(int milliseconds);
 
     Thread m_Thread;
     DispatchSemaphore m_WorkSemaphore; // one signal per queued operation and one at shutdown
@@ -77,6 +83,7 @@ private:
     // runtime runs), cleared by the thread once attached.
     managed::Domain* m_ScriptingDomain = nullptr;
     Clock m_Clock;
+    bool m_WaitsForLoadingThread = false;
 };
 
 // Created on first use; the thread starts with the first integration step that finds work.

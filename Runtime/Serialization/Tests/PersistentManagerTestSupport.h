@@ -19,9 +19,10 @@
 #include <string>
 #include <vector>
 
-// Assets the persistence tests store: a value, a reference (also held as the object itself), and
-// the after-load calls they got. Reads are counted; while `s_DereferenceWhileReading` is set a
-// read dereferences the reference from inside the transfer, which loading must refuse.
+// Assets the persistence tests store: a value, a reference (also held as the object itself and
+// as an asset), and the after-load calls they got. Reads are counted; while
+// `s_DereferenceWhileReading` is set a read dereferences the reference from inside the transfer,
+// which loading must refuse.
 class PersistenceTestAsset : public NamedObject
 {
     RADIR_OBJECT_CLASS(PersistenceTestAsset, NamedObject, 321)
@@ -42,6 +43,10 @@ public:
             // Holds the referenced object itself, as component lists do.
             m_OtherObject = ResolveInstanceIDForRead(
                 m_Other.GetInstanceID(), (transfer.GetFlags() & kTransferLoadingThreadProduce) != 0);
+            if (s_BeforeCastingTheReference != nullptr)
+                s_BeforeCastingTheReference();
+            // And as its class, as script fields are bound: the cast reads the class bits.
+            m_OtherAsset = Object::DynamicCast<PersistenceTestAsset>(m_OtherObject);
             ++s_ReadCount;
             if (s_DereferenceWhileReading)
                 m_Dereferenced = DereferencePPtr(m_Other.GetInstanceID());
@@ -57,12 +62,15 @@ public:
     int32_t m_Value = 0;
     PPtr<Object> m_Other;
     Object* m_OtherObject = nullptr;
+    PersistenceTestAsset* m_OtherAsset = nullptr;
     Object* m_Dereferenced = nullptr;
     int m_AfterLoadMode = -1;
     int m_ThreadedCalls = 0;
 
     static inline int s_ReadCount = 0;
     static inline bool s_DereferenceWhileReading = false;
+    // Called by a read between resolving the reference and casting it.
+    static inline void (*s_BeforeCastingTheReference)() = nullptr;
     static inline std::vector<InstanceID> s_AfterLoadOrder;
 };
 

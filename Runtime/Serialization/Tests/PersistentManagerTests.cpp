@@ -23,6 +23,16 @@ std::vector<uint8_t> Header(uint32_t metadataSize, uint32_t fileSize, uint32_t v
     bytes.resize(20, 0);
     return bytes;
 }
+
+// Steps of a handshake between the loading thread and the main thread. Its accesses are relaxed,
+// so it orders nothing for the thread sanitizer: only the loaders' own locks do.
+std::atomic<int> gHandshake {0};
+
+void WaitForHandshake(int step)
+{
+    while (gHandshake.load(std::memory_order_relaxed) != step)
+        std::this_thread::yield();
+}
 } // namespace
 
 TEST_F(PersistentManagerTest, PathsIgnoreCaseAndKeepTheFirstSpelling)
@@ -459,6 +469,42 @@ TEST_F(PersistentManagerTest, ObjectsLoadedInRunsAreFoundFinishedFromAnotherThre
         EXPECT_EQ(asset->m_OtherObject, Object::IDToPointer(idOf(other))) << i;
         EXPECT_EQ(asset->m_AfterLoadMode, kAwakeFromFileLoad);
     }
+}
+
+// The main thread takes a completed object into the live set while the loading thread reads
+// another that refers to it and has found it in the table of threaded objects, but not yet cast
+// it to its class. Taking it must not write the class bits that the cast reads.
+TEST_F(PersistentManagerTest, TakingAnObjectWritesNothingTheLoaderCastsItsReferenceBy)
+{
+    const std::string path = PathTo("taken");
+    PersistenceTestAsset* referenced = CreateAsset(1);
+    PersistenceTestAsset* referring = CreateAsset(2);
+    referring->m_Other = referenced;
+    WriteAndForget(path, {{referenced, 1}, {referring, 2}});
+    const InstanceID idReferenced = Manager().GetInstanceIDFromPathAndPathID(path.c_str(), 1);
+    const InstanceID idReferring = Manager().GetInstanceIDFromPathAndPathID(path.c_str(), 2);
+    Manager().LoadObjectsThreaded(&idReferenced, 1, nullptr);
+
+    gHandshake.store(0, std::memory_order_relaxed);
+    PersistenceTestAsset::s_BeforeCastingTheReference = []
+    {
+        gHandshake.store(1, std::memory_order_relaxed);
+        WaitForHandshake(2);
+    };
+    std::thread loader([&] { Manager().LoadObjectsThreaded(&idReferring, 1, nullptr); });
+    WaitForHandshake(1);
+    EXPECT_TRUE(Manager().TryTakeCompletedThreadedObject(idReferenced));
+    gHandshake.store(2, std::memory_order_relaxed);
+    loader.join();
+    PersistenceTestAsset::s_BeforeCastingTheReference = nullptr;
+
+    Object* taken = Object::IDToPointer(idReferenced);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->GetClassID(), PersistenceTestAsset::kClassID);
+    Manager().AwakeAllThreadedObjects();
+    PersistenceTestAsset* reader = static_cast<PersistenceTestAsset*>(Object::IDToPointer(idReferring));
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->m_OtherAsset, taken);
 }
 
 // Entries taken out of the table one by one must not hide an entry still waiting for its read.

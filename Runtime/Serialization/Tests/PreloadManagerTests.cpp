@@ -403,6 +403,39 @@ TEST_F(PreloadManagerTest, OperationHoldingTheThreadBlocksLaterLoads)
     EXPECT_TRUE(WaitUntil([this] { return m_Journal.Ran().size() == 2; }));
 }
 
+// Frames on a simulated clock: a slow loading thread (the machine busy) delays no completion. The
+// frame after the queueing completes what is allowed, the unused-asset collection that holds the
+// thread and the load behind it included; a held activation is loaded by then and completes, with
+// the slow load queued behind it, on the first frame after it is allowed.
+TEST_F(PreloadManagerTest, WaitingForTheLoadingThreadCompletesOnTheFrameTheGameGives)
+{
+    GetPreloadManager().SetWaitsForLoadingThread(true);
+    FakeOperation& slow = Queue("A");
+    slow.loadingMilliseconds = 60;
+    FakeOperation& holding = Queue("U");
+    holding.letsThreadContinue = false;
+    FakeOperation& behind = Queue("B");
+    behind.loadingMilliseconds = 30;
+    Frames(1);
+    EXPECT_TRUE(slow.IsDone());
+    EXPECT_TRUE(holding.IsDone());
+    EXPECT_TRUE(behind.IsDone());
+
+    FakeOperation& held = Queue("C");
+    held.allowActivation = false;
+    held.loadingMilliseconds = 30;
+    FakeOperation& later = Queue("D");
+    later.loadingMilliseconds = 60;
+    Frames(1);
+    EXPECT_EQ(held.GetState(), PreloadManagerOperation::kLoaded);
+    EXPECT_FALSE(later.IsDone());
+    held.allowActivation = true;
+    Frames(1);
+    EXPECT_TRUE(held.IsDone());
+    EXPECT_TRUE(later.IsDone());
+    EXPECT_EQ(m_Journal.completed, std::vector<std::string>({"A", "U", "B", "C", "D"}));
+}
+
 // Quit during a load: the started operation is completed with its callback, the ones never
 // started lose their callbacks (clean-up still runs) and the thread ends. A later queue starts
 // the thread again.
