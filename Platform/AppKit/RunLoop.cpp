@@ -15,15 +15,20 @@ RunLoop& RunLoop::Main()
 
 void RunLoop::SetClockMode(ClockMode mode)
 {
-    m_ClockMode = mode;
-    m_RealTimeStart = GetMonotonicSeconds() - double(m_Refresh) / kRefreshRate;
+    m_RealTimeStart.store(GetMonotonicSeconds() - double(Refresh()) / kRefreshRate, std::memory_order_relaxed);
+    m_ClockMode.store(mode, std::memory_order_release);
+}
+
+uint64_t RunLoop::Refresh() const
+{
+    return m_Refresh.load(std::memory_order_relaxed);
 }
 
 double RunLoop::Now() const
 {
-    if (m_ClockMode == ClockMode::kRealTime)
-        return GetMonotonicSeconds() - m_RealTimeStart;
-    return double(m_Refresh) / kRefreshRate;
+    if (m_ClockMode.load(std::memory_order_acquire) == ClockMode::kRealTime)
+        return GetMonotonicSeconds() - m_RealTimeStart.load(std::memory_order_relaxed);
+    return double(Refresh()) / kRefreshRate;
 }
 
 void RunLoop::PerformOnNextPass(std::function<void()> work)
@@ -65,14 +70,17 @@ bool RunLoop::HasRunningLink() const
 
 void RunLoop::AdvanceToNextRefresh()
 {
-    ++m_Refresh;
-    if (m_ClockMode != ClockMode::kRealTime)
+    const uint64_t next = Refresh() + 1;
+    if (GetClockMode() != ClockMode::kRealTime)
+    {
+        m_Refresh.store(next, std::memory_order_relaxed);
         return;
+    }
     // Refreshes that passed while a frame ran are dropped, as the screen would.
-    const uint64_t current = uint64_t((GetMonotonicSeconds() - m_RealTimeStart) * kRefreshRate);
-    if (current >= m_Refresh)
-        m_Refresh = current + 1;
-    const double due = m_RealTimeStart + double(m_Refresh) / kRefreshRate;
+    const double start = m_RealTimeStart.load(std::memory_order_relaxed);
+    const uint64_t refresh = std::max(next, uint64_t((GetMonotonicSeconds() - start) * kRefreshRate) + 1);
+    m_Refresh.store(refresh, std::memory_order_relaxed);
+    const double due = start + double(refresh) / kRefreshRate;
     const double wait = due - GetMonotonicSeconds();
     if (wait > 0.0)
         std::this_thread::sleep_for(std::chrono::duration<double>(wait));
@@ -103,9 +111,9 @@ bool RunLoop::RunPass()
     {
         if (m_Stopped)
             return false;
-        if (std::find(m_Links.begin(), m_Links.end(), link) == m_Links.end() || !link->IsDueAt(m_Refresh))
+        if (std::find(m_Links.begin(), m_Links.end(), link) == m_Links.end() || !link->IsDueAt(Refresh()))
             continue;
-        link->Fire(m_Refresh, Now());
+        link->Fire(Refresh(), Now());
         ++m_Ticks;
         if (m_TickObserver)
             m_TickObserver(m_Ticks);
@@ -126,8 +134,8 @@ void RunLoop::Reset()
     m_Links.clear();
     m_TickObserver = nullptr;
     m_RefreshObserver = nullptr;
-    m_Refresh = 0;
+    m_Refresh.store(0, std::memory_order_relaxed);
     m_Ticks = 0;
     m_Stopped = false;
-    m_RealTimeStart = GetMonotonicSeconds();
+    m_RealTimeStart.store(GetMonotonicSeconds(), std::memory_order_relaxed);
 }

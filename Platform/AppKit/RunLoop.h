@@ -10,7 +10,8 @@ class DisplayLink;
 // The main thread's run loop: work queued for its next pass, and display links fired at the
 // screen's 60 Hz refresh. Its clock runs in real time (a pass sleeps until the next refresh) or
 // fast-forwarded (the clock jumps to the next refresh at once), so that tests and CI run frames
-// as fast as they compute. Main thread only.
+// as fast as they compute. Main thread only, but for Now, which the audio mixer thread also calls
+// (the mix keeps up with the clock).
 class RunLoop
 {
 public:
@@ -24,7 +25,7 @@ public:
     static RunLoop& Main();
 
     void SetClockMode(ClockMode mode);
-    ClockMode GetClockMode() const { return m_ClockMode; }
+    ClockMode GetClockMode() const { return m_ClockMode.load(std::memory_order_relaxed); }
     // Seconds on the run loop's clock since it was made or reset.
     double Now() const;
 
@@ -56,16 +57,19 @@ public:
 
 private:
     bool HasRunningLink() const;
+    uint64_t Refresh() const;
     void AdvanceToNextRefresh();
 
-    ClockMode m_ClockMode = ClockMode::kFastForward;
+    // The clock's state is atomic for Now off the main thread. The main thread alone writes it;
+    // the mode is stored after the origin (release) so that a reader of the new mode sees its
+    // origin; the refresh count publishes nothing else.
+    std::atomic<ClockMode> m_ClockMode {ClockMode::kFastForward};
     std::vector<std::function<void()>> m_Work;
     std::vector<DisplayLink*> m_Links;
     std::function<void(uint64_t)> m_TickObserver;
     std::function<void(double)> m_RefreshObserver;
-    // Atomic: the audio mixer thread reads the clock.
     std::atomic<uint64_t> m_Refresh {0};
+    std::atomic<double> m_RealTimeStart {0.0};
     uint64_t m_Ticks = 0;
-    double m_RealTimeStart = 0.0;
     bool m_Stopped = false;
 };

@@ -1,5 +1,7 @@
 #include "Runtime/Audio/Tests/AudioTestSupport.h"
 
+#include "Platform/AppKit/DisplayLink.h"
+#include "Platform/AppKit/RunLoop.h"
 #include "Platform/AudioKit/AudioKitDevice.h"
 #include "Platform/AudioKit/Channel.h"
 #include "Platform/AudioKit/ChannelGroup.h"
@@ -227,5 +229,45 @@ TEST_F(AudioMixTest, MixerThreadWritesTheMixAsA16BitWavFileFollowingItsClock)
     EXPECT_EQ("48000\n", RunCommand("sox --i -s '" + path + "'"));
     EXPECT_EQ("2\n", RunCommand("sox --i -c '" + path + "'"));
     std::remove(path.c_str());
+}
+// The player's arrangement: the mixer thread paced by the run loop's clock while the main thread
+// runs frames, here with a stretch in real time between fast-forwarded ones. The mixer reads the
+// clock's mode and origin as the main thread changes them.
+TEST_F(AudioMixTest, MixerThreadKeepsUpWithTheRunLoopClockAcrossClockModeChanges)
+{
+    const std::string path = testing::TempDir() + "audio-runloop-" + std::to_string(getpid()) + ".wav";
+    AudioKit::DeviceProfile profile;
+    profile.sampleRate = kRate;
+    profile.wavPath = path;
+    profile.clock = [] { return RunLoop::Main().Now(); };
+    AudioKit::SetDeviceProfile(profile);
+    RunLoop& loop = RunLoop::Main();
+    loop.Reset();
+    loop.SetClockMode(RunLoop::ClockMode::kFastForward);
+    DisplayLink link([] {});
+    link.AddToRunLoop(loop);
+
+    AudioManager& manager = StartAtHalfVolume();
+    Play(manager, MakeSine(*manager.GetAudioKitSystem(), 440), 0.5f);
+    const auto runPasses = [&loop](int count)
+    {
+        for (int i = 0; i < count; ++i)
+            loop.RunPass();
+    };
+    runPasses(6);
+    loop.SetClockMode(RunLoop::ClockMode::kRealTime);
+    runPasses(6);
+    // Back in fast-forward the clock runs well past whatever the real-time stretch let be mixed.
+    loop.SetClockMode(RunLoop::ClockMode::kFastForward);
+    runPasses(30);
+    const uint64_t refreshes = uint64_t(loop.Now() * RunLoop::kRefreshRate + 0.5);
+    DestroyManager();
+    link.Invalidate();
+    loop.Reset();
+
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    const auto bytes = uint64_t(file.tellg());
+    std::remove(path.c_str());
+    EXPECT_EQ(44 + refreshes * (kRate / RunLoop::kRefreshRate) * 2 * 2, bytes);
 }
 } // namespace
