@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +26,11 @@
 
 // The player run as a whole program, in a child, on sample data built into a bundle folder of
 // its own: a test of the host's start-up or of what the player draws.
+// How long a play or a data build may take before it counts as hung. A level played on a
+// two-core machine under load, every frame drawn by the software rasteriser, took over the
+// children's default of five minutes; the limit is there only to end a hang.
+constexpr std::chrono::minutes kPlayTimeOut {20};
+
 class PlayerRunTest : public testing::Test
 {
 protected:
@@ -41,7 +47,7 @@ protected:
     void BuildData(const SampleDataOptions& options)
     {
         const std::string folder = m_DataFolder;
-        const ChildResult built = RunInChild([&] { return BuildSampleData(folder.c_str(), options) ? 0 : 1; });
+        const ChildResult built = RunInChild([&] { return BuildSampleData(folder.c_str(), options) ? 0 : 1; }, kPlayTimeOut);
         ASSERT_EQ(built.exitCode, 0) << built.output;
     }
 
@@ -66,7 +72,8 @@ protected:
                 for (std::string& argument : arguments)
                     argv.push_back(argument.data());
                 return RadirMain(int(argv.size()), argv.data());
-            });
+            },
+            kPlayTimeOut);
     }
 
     // The player program itself, a process of its own: for what happens once per process (the GL
@@ -77,7 +84,7 @@ protected:
         bool errorsIntoOutput = false)
     {
         arguments.insert(arguments.begin(), {RADIR_PLAYER_PROGRAM, "--data", m_DataFolder});
-        return RunProgram(std::move(arguments), environment, errorsIntoOutput);
+        return RunProgram(std::move(arguments), environment, errorsIntoOutput, kPlayTimeOut);
     }
 
     // A play of the game as RunPlayerProgram runs it. One that writes no frame (no
@@ -101,7 +108,7 @@ protected:
         arguments.insert(
             arguments.begin(), {std::filesystem::read_symlink("/proc/self/exe").string(), "--data", m_DataFolder});
         environment.push_back(std::string(kPlayerSetUpVariable) + "=" + setUp);
-        return RunProgram(std::move(arguments), environment, errorsIntoOutput);
+        return RunProgram(std::move(arguments), environment, errorsIntoOutput, kPlayTimeOut);
     }
 
     // The first frame of the data built with `options`, decoded; on the portrait screen unless
