@@ -56,9 +56,14 @@ void RenderNodeBatcher::AddRenderer(BaseRenderer& renderer, const RendererDrawDa
     BeginDraw(pass, channels, renderer.GetRendererType(), false, batchable);
     if (batchable)
     {
-        // Built in place from its fields, as a copy from the stack would stall on every renderer
-        // and a default-made instance would first clear its matrix.
-        m_Pending.emplace_back(data.matrix, &renderer, subsetIndex, data.transformType);
+        // Filled in place, as a copy from the stack would stall on every renderer. (Made from its
+        // fields in parentheses it would skip clearing the matrix, but clang does not take
+        // parenthesised aggregate initialisation.)
+        BatchInstance& instance = m_Pending.emplace_back();
+        instance.matrix = data.matrix;
+        instance.renderer = &renderer;
+        instance.subsetIndex = subsetIndex;
+        instance.transformType = data.transformType;
         m_PendingDraws.push_back({subsetIndex, data.transformType, -1});
         return;
     }
