@@ -7,8 +7,7 @@
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/ShaderSystem/BuiltinShaderParamNames.h"
 #include "Runtime/ShaderSystem/ShaderKeywordRegistry.h"
-
-#include <cmath>
+#include "Runtime/ShaderSystem/ShaderKeywordSet.h"
 
 #include <cmath>
 
