@@ -153,14 +153,20 @@ protected:
         PersistentManagerTest::TearDown();
     }
 
-    // Queued; the test keeps its own reference until tear-down.
-    FakeOperation& Queue(const std::string& name, int priority = 0)
+    // Not yet queued: what the loading thread reads is set here first, as once queued a running
+    // thread may take the operation at once. The test keeps its own reference until tear-down.
+    FakeOperation& Unqueued(const std::string& name, int priority = 0)
     {
         FakeOperation* operation = new FakeOperation(name, m_Journal, priority);
         m_Operations.push_back(operation);
-        GetPreloadManager().QueueOperation(operation);
         return *operation;
     }
+    FakeOperation& Queue(FakeOperation& operation)
+    {
+        GetPreloadManager().QueueOperation(&operation);
+        return operation;
+    }
+    FakeOperation& Queue(const std::string& name, int priority = 0) { return Queue(Unqueued(name, priority)); }
     void Frames(int count)
     {
         for (int i = 0; i < count; ++i)
@@ -421,11 +427,13 @@ TEST_F(PreloadManagerTest, WaitingForTheLoadingThreadCompletesOnTheFrameTheGameG
     EXPECT_TRUE(holding.IsDone());
     EXPECT_TRUE(behind.IsDone());
 
-    FakeOperation& held = Queue("C");
+    FakeOperation& held = Unqueued("C");
     held.allowActivation = false;
     held.loadingMilliseconds = 30;
-    FakeOperation& later = Queue("D");
+    FakeOperation& later = Unqueued("D");
     later.loadingMilliseconds = 60;
+    Queue(held);
+    Queue(later);
     Frames(1);
     EXPECT_EQ(held.GetState(), PreloadManagerOperation::kLoaded);
     EXPECT_FALSE(later.IsDone());
