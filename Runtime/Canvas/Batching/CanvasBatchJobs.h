@@ -263,17 +263,6 @@ constexpr uint8_t UnitFloatToByte(float value)
     return uint8_t(int32_t(clamped * 255.0f + 0.5f));
 }
 
-// Whether every lane of a vector comparison holds: one mask read where the hardware has the
-// instruction, rather than four lanes taken out and joined.
-inline bool AllLanesSet(int4 mask)
-{
-#if defined(__SSE__)
-    return __builtin_ia32_movmskps(reinterpret_cast<float4>(mask)) == 0xF;
-#else
-    return (mask[0] & mask[1] & mask[2] & mask[3]) != 0;
-#endif
-}
-
 // The geometry job's record: the device fills the output before the job runs.
 struct CanvasGeometryJobData
 {

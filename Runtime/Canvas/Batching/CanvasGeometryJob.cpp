@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Math/Float4.h"
 #include "Runtime/CoreServices/Math/Vector3f.h"
+#include "Runtime/DeviceKernels/IndexKernels.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
 
 #include <algorithm>
@@ -482,30 +483,7 @@ void WriteItemIndices(const CanvasBatchItem& item, int32_t vertexPosition, uint1
     const int32_t offset = vertexPosition - item.firstVertex - item.baseVertex;
     if (uint64_t(firstIndex) + uint64_t(item.indexCount) <= meshIndices)
     {
-        // Four at a time in 16-bit lanes, which wrap as the sums' low halves do; a quad's last two
-        // in two lanes.
-        typedef uint16_t ushort4 __attribute__((vector_size(8)));
-        typedef uint16_t ushort2 __attribute__((vector_size(4)));
-        const uint16_t add = uint16_t(offset);
-        const uint16_t* from = source + firstIndex;
-        int32_t i = 0;
-        for (; i + 4 <= item.indexCount; i += 4)
-        {
-            ushort4 four;
-            std::memcpy(&four, from + i, sizeof(four));
-            four += add;
-            std::memcpy(out + i, &four, sizeof(four));
-        }
-        if (i + 2 <= item.indexCount)
-        {
-            ushort2 two;
-            std::memcpy(&two, from + i, sizeof(two));
-            two += add;
-            std::memcpy(out + i, &two, sizeof(two));
-            i += 2;
-        }
-        for (; i < item.indexCount; ++i)
-            out[i] = uint16_t(add + from[i]);
+        RebaseIndices(source + firstIndex, out, item.indexCount, uint16_t(offset));
         return;
     }
     for (int32_t i = 0; i < item.indexCount; ++i)

@@ -34,14 +34,25 @@ inline float4 Abs4(float4 v)
     return v;
 }
 
-// True when any lane of a < b. On SSE the lanes' sign bits are gathered in one instruction; the
-// portable lane-by-lane OR takes eleven.
+// The lanes' sign bits, lane i in bit i: the state of a vector comparison (lanes all ones or all
+// zeros) in one integer. On SSE one instruction gathers them; elsewhere each lane is tested.
+inline int LaneMask4(int4 mask)
+{
+#if defined(__SSE__)
+    return __builtin_ia32_movmskps(reinterpret_cast<float4>(mask));
+#else
+    return int(mask[0] < 0) | int(mask[1] < 0) << 1 | int(mask[2] < 0) << 2 | int(mask[3] < 0) << 3;
+#endif
+}
+
+// True when any lane of a < b.
 inline bool AnyLess4(float4 a, float4 b)
 {
-    const int4 less = a < b;
-#if defined(__SSE__)
-    return __builtin_ia32_movmskps(reinterpret_cast<float4>(less)) != 0;
-#else
-    return (less[0] | less[1] | less[2] | less[3]) != 0;
-#endif
+    return LaneMask4(a < b) != 0;
+}
+
+// True when every lane of a vector comparison holds.
+inline bool AllLanesSet(int4 mask)
+{
+    return LaneMask4(mask) == 0xF;
 }

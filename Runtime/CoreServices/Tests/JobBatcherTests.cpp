@@ -6,14 +6,6 @@
 
 #include <atomic>
 
-namespace
-{
-void CountRun(void* counter)
-{
-    static_cast<std::atomic<int>*>(counter)->fetch_add(1);
-}
-} // namespace
-
 TEST(JobBatcher, EnqueuesEveryWorkerCountJobsAndTheRestAtDestruction)
 {
     JobQueue queue(3, -1, 0, "Test Jobs", "Test Worker");

@@ -56,11 +56,6 @@ void RecordCombine(void* userData)
     record->combines.fetch_add(1);
 }
 
-void CountRun(void* counter)
-{
-    static_cast<std::atomic<int>*>(counter)->fetch_add(1);
-}
-
 struct ThreadRecord
 {
     std::atomic<bool> ran {false};

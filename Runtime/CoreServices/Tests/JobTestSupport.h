@@ -2,10 +2,17 @@
 
 #include "Runtime/CoreServices/Threads/Thread.h"
 
+#include <atomic>
 #include <chrono>
 #include <dirent.h>
 #include <fstream>
 #include <string>
+
+// A job function that counts its runs in the std::atomic<int> it is given.
+inline void CountRun(void* counter)
+{
+    static_cast<std::atomic<int>*>(counter)->fetch_add(1);
+}
 
 // Polls `condition` until it holds or `seconds` pass; answers whether it held.
 template<class Condition> bool WaitUntil(Condition condition, double seconds = 10.0)

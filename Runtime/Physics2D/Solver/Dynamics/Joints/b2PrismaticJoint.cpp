@@ -126,7 +126,9 @@ void b2PrismaticJoint::SolveVelocityConstraints(const b2SolverData& data)
     auto [vA, wA, vB, wB] = b2ReadJointVelocities(data, m_indexA, m_indexB);
     const float mA = m_invMassA, mB = m_invMassB, iA = m_invIA, iB = m_invIB;
 
-    auto applyAxial = [&](float impulse) {
+    // The velocities come in as arguments: clang before 16 lets no lambda capture a structured
+    // binding.
+    auto applyAxial = [this, mA, mB, iA, iB](float impulse, b2Vec2& vA, float& wA, b2Vec2& vB, float& wB) {
         const b2Vec2 P = impulse * m_axis;
         vA -= mA * P;
         wA -= iA * impulse * m_a1;
@@ -142,7 +144,7 @@ void b2PrismaticJoint::SolveVelocityConstraints(const b2SolverData& data)
         const float maxImpulse = data.step.dt * m_maxMotorForce;
         m_motorImpulse = b2Clamp(m_motorImpulse + impulse, -maxImpulse, maxImpulse);
         impulse = m_motorImpulse - oldImpulse;
-        applyAxial(impulse);
+        applyAxial(impulse, vA, wA, vB, wB);
     }
 
     if (m_enableLimit && m_limitState != e_inactiveLimit)
@@ -157,7 +159,7 @@ void b2PrismaticJoint::SolveVelocityConstraints(const b2SolverData& data)
         else
             m_limitImpulse += impulse;
         impulse = m_limitImpulse - oldImpulse;
-        applyAxial(impulse);
+        applyAxial(impulse, vA, wA, vB, wB);
     }
 
     {
