@@ -457,31 +457,38 @@ void CanvasSortJob(void* userData)
     int32_t maxDepth = 0;
     int32_t base = 0;
     int32_t lastBarrier = -1;
-    for (int32_t i = 0; i < count; ++i)
+    int32_t i = 0;
+    while (i < count)
     {
         const CanvasSortEntry& entry = entries[i];
-        CanvasSortKey& key = keys[i];
-        key.index = i;
-        if (entry.flat && !entry.nestedCanvas)
+        if (!entry.flat || entry.nestedCanvas)
         {
-            if (lastBarrier >= 0)
-            {
-                grid.Clear();
-                base = maxDepth = lastBarrier + 1;
-                lastBarrier = -1;
-            }
-            key.depth = base + grid.PlaceEntry(entries, i);
-            maxDepth = std::max(maxDepth, key.depth);
-            key.materialID = entry.materialID;
-            key.textureID = uint32_t(entry.textureID);
-        }
-        else
-        {
+            CanvasSortKey& key = keys[i];
+            key.index = i;
             key.depth = ++maxDepth;
             lastBarrier = key.depth;
             key.materialID = 0;
             key.textureID = 0;
+            ++i;
+            continue;
         }
+        if (lastBarrier >= 0)
+        {
+            grid.Clear();
+            base = maxDepth = lastBarrier + 1;
+            lastBarrier = -1;
+        }
+        // The run of flat elements up to the next barrier, placed in the grid in one call.
+        int32_t end = i;
+        for (; end < count && entries[end].flat && !entries[end].nestedCanvas; ++end)
+        {
+            CanvasSortKey& key = keys[end];
+            key.index = end;
+            key.materialID = entries[end].materialID;
+            key.textureID = uint32_t(entries[end].textureID);
+        }
+        maxDepth = std::max(maxDepth, base + grid.PlaceEntries(entries, i, end, base, keys));
+        i = end;
     }
     CanvasSortKey* spare = state.batchData->ScratchForJobs().spareSortKeys.Take<CanvasSortKey>(size_t(count));
     keys = SortKeysInDrawOrder(keys, spare, count);
