@@ -488,6 +488,19 @@ void WriteItemIndices(const CanvasBatchItem& item, int32_t vertexPosition, uint1
         typedef uint16_t ushort2 __attribute__((vector_size(4)));
         const uint16_t add = uint16_t(offset);
         const uint16_t* from = source + firstIndex;
+        // A quad's six, the canvas's usual item, in two stores without a loop.
+        if (item.indexCount == 6)
+        {
+            ushort4 four;
+            ushort2 two;
+            std::memcpy(&four, from, sizeof(four));
+            std::memcpy(&two, from + 4, sizeof(two));
+            four += add;
+            two += add;
+            std::memcpy(out, &four, sizeof(four));
+            std::memcpy(out + 4, &two, sizeof(two));
+            return;
+        }
         int32_t i = 0;
         for (; i + 4 <= item.indexCount; i += 4)
         {
