@@ -383,13 +383,20 @@ CanvasSortKey* SortKeysInDrawOrder(CanvasSortKey* keys, CanvasSortKey* spare, in
     if (count <= 0)
         return keys;
     // The bits in which some key differs from the first: only those bytes are counted and sorted.
-    uint32_t differs[3] = {};
-    const uint32_t first[3] = {SortWord(keys[0], 0), SortWord(keys[0], 1), SortWord(keys[0], 2)};
+    // A key's four words at once (the sign flips of the order's words cancel out in the xor).
+    static_assert(sizeof(CanvasSortKey) == sizeof(int4) && offsetof(CanvasSortKey, depth) == 4
+            && offsetof(CanvasSortKey, materialID) == 8 && offsetof(CanvasSortKey, textureID) == 12,
+        "index, depth, material, texture");
+    int4 firstKey;
+    std::memcpy(&firstKey, &keys[0], sizeof(firstKey));
+    int4 differing = {0, 0, 0, 0};
     for (int32_t i = 1; i < count; ++i)
     {
-        for (int word = 0; word < 3; ++word)
-            differs[word] |= SortWord(keys[i], word) ^ first[word];
+        int4 key;
+        std::memcpy(&key, &keys[i], sizeof(key));
+        differing |= key ^ firstKey;
     }
+    const uint32_t differs[3] = {uint32_t(differing[3]), uint32_t(differing[2]), uint32_t(differing[1])};
     int passes[kPasses];
     int passCount = 0;
     for (int pass = 0; pass < kPasses; ++pass)
