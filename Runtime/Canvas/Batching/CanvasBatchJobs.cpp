@@ -383,13 +383,20 @@ CanvasSortKey* SortKeysInDrawOrder(CanvasSortKey* keys, CanvasSortKey* spare, in
     if (count <= 0)
         return keys;
     // The bits in which some key differs from the first: only those bytes are counted and sorted.
-    uint32_t differs[3] = {};
-    const uint32_t first[3] = {SortWord(keys[0], 0), SortWord(keys[0], 1), SortWord(keys[0], 2)};
+    // A key's four words at once (the sign flips of the order's words cancel out in the xor).
+    static_assert(sizeof(CanvasSortKey) == sizeof(int4) && offsetof(CanvasSortKey, depth) == 4
+            && offsetof(CanvasSortKey, materialID) == 8 && offsetof(CanvasSortKey, textureID) == 12,
+        "index, depth, material, texture");
+    int4 firstKey;
+    std::memcpy(&firstKey, &keys[0], sizeof(firstKey));
+    int4 differing = {0, 0, 0, 0};
     for (int32_t i = 1; i < count; ++i)
     {
-        for (int word = 0; word < 3; ++word)
-            differs[word] |= SortWord(keys[i], word) ^ first[word];
+        int4 key;
+        std::memcpy(&key, &keys[i], sizeof(key));
+        differing |= key ^ firstKey;
     }
+    const uint32_t differs[3] = {uint32_t(differing[3]), uint32_t(differing[2]), uint32_t(differing[1])};
     int passes[kPasses];
     int passCount = 0;
     for (int pass = 0; pass < kPasses; ++pass)
@@ -457,31 +464,38 @@ void CanvasSortJob(void* userData)
     int32_t maxDepth = 0;
     int32_t base = 0;
     int32_t lastBarrier = -1;
-    for (int32_t i = 0; i < count; ++i)
+    int32_t i = 0;
+    while (i < count)
     {
         const CanvasSortEntry& entry = entries[i];
-        CanvasSortKey& key = keys[i];
-        key.index = i;
-        if (entry.flat && !entry.nestedCanvas)
+        if (!entry.flat || entry.nestedCanvas)
         {
-            if (lastBarrier >= 0)
-            {
-                grid.Clear();
-                base = maxDepth = lastBarrier + 1;
-                lastBarrier = -1;
-            }
-            key.depth = base + grid.PlaceEntry(entries, i);
-            maxDepth = std::max(maxDepth, key.depth);
-            key.materialID = entry.materialID;
-            key.textureID = uint32_t(entry.textureID);
-        }
-        else
-        {
+            CanvasSortKey& key = keys[i];
+            key.index = i;
             key.depth = ++maxDepth;
             lastBarrier = key.depth;
             key.materialID = 0;
             key.textureID = 0;
+            ++i;
+            continue;
         }
+        if (lastBarrier >= 0)
+        {
+            grid.Clear();
+            base = maxDepth = lastBarrier + 1;
+            lastBarrier = -1;
+        }
+        // The run of flat elements up to the next barrier, placed in the grid in one call.
+        int32_t end = i;
+        for (; end < count && entries[end].flat && !entries[end].nestedCanvas; ++end)
+        {
+            CanvasSortKey& key = keys[end];
+            key.index = end;
+            key.materialID = entries[end].materialID;
+            key.textureID = uint32_t(entries[end].textureID);
+        }
+        maxDepth = std::max(maxDepth, base + grid.PlaceEntries(entries, i, end, base, keys));
+        i = end;
     }
     CanvasSortKey* spare = state.batchData->ScratchForJobs().spareSortKeys.Take<CanvasSortKey>(size_t(count));
     keys = SortKeysInDrawOrder(keys, spare, count);

@@ -183,19 +183,26 @@ void CanvasDepthGrid::LayOutDense(const CanvasSortEntry* entries)
 // is then appended to it, with depth 0; the depth the search gives is written into its records
 // after, when it is not 0. The entry is not in a cell before that cell's search, so it never meets
 // itself.
-int32_t CanvasDepthGrid::PlaceDense(const CanvasSortEntry* entries, int32_t entryIndex)
+CanvasDepthGrid::DenseView CanvasDepthGrid::LaidOutDense(const CanvasSortEntry* entries)
 {
     if (!m_DenseLaidOut)
         LayOutDense(entries);
-    const DenseRange range = m_DenseRanges[size_t(entryIndex)];
+    return DenseView {m_DenseRanges.data(), m_DenseCells.data(), m_DenseElements.data(), size_t(m_DenseWidth), m_Generation};
+}
+
+// Inline: once per element, in the loops of both placements.
+__attribute__((always_inline)) inline int32_t CanvasDepthGrid::PlaceDense(
+    const DenseView& view, const CanvasSortEntry* entries, int32_t entryIndex)
+{
+    const DenseRange range = view.ranges[size_t(entryIndex)];
     if (range.columns == 0)
         return 0;
     const CanvasSortEntry& entry = entries[entryIndex];
     const float4 entryB = Load4(&entry.rectB.x);
-    const uint32_t generation = m_Generation;
-    DenseElement* const elements = m_DenseElements.data();
-    const size_t stride = size_t(m_DenseWidth);
-    DenseCellList* const firstRow = m_DenseCells.data() + range.firstCell;
+    const uint32_t generation = view.generation;
+    DenseElement* const elements = view.elements;
+    const size_t stride = view.stride;
+    DenseCellList* const firstRow = view.cells + range.firstCell;
     DenseCellList* const rowsEnd = firstRow + size_t(range.rows) * stride;
     const Placed placed {entry.rectA, entryIndex, 0};
     int32_t depth = 0;
@@ -291,7 +298,7 @@ int32_t CanvasDepthGrid::PlaceEntry(const CanvasSortEntry* entries, int32_t entr
 {
     // The dense cells hold what covers no cell as placed nowhere.
     if (m_Dense)
-        return PlaceDense(entries, entryIndex);
+        return PlaceDense(LaidOutDense(entries), entries, entryIndex);
     const CanvasSortEntry& entry = entries[entryIndex];
     const CanvasBounds& bounds = entry.canvasBounds;
     if (!CoversACell(bounds))
@@ -327,5 +334,29 @@ int32_t CanvasDepthGrid::PlaceEntry(const CanvasSortEntry* entries, int32_t entr
             CellSlot(x, y).placed.push_back(Placed {entry.rectA, entryIndex, depth});
     }
     return depth;
+}
+
+int32_t CanvasDepthGrid::PlaceEntries(
+    const CanvasSortEntry* entries, int32_t first, int32_t end, int32_t base, CanvasSortKey* keys)
+{
+    int32_t greatest = 0;
+    if (m_Dense)
+    {
+        const DenseView view = LaidOutDense(entries);
+        for (int32_t i = first; i < end; ++i)
+        {
+            const int32_t depth = PlaceDense(view, entries, i);
+            keys[i].depth = base + depth;
+            greatest = std::max(greatest, depth);
+        }
+        return greatest;
+    }
+    for (int32_t i = first; i < end; ++i)
+    {
+        const int32_t depth = PlaceEntry(entries, i);
+        keys[i].depth = base + depth;
+        greatest = std::max(greatest, depth);
+    }
+    return greatest;
 }
 } // namespace UI

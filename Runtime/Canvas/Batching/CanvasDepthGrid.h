@@ -10,6 +10,7 @@
 namespace UI
 {
 struct CanvasSortEntry;
+struct CanvasSortKey;
 
 // A coarse grid over the canvas in which each placed element is remembered with its depth, so
 // that an element only compares itself with the elements of the cells it covers.
@@ -46,6 +47,10 @@ public:
     // The entry's depth above the elements it overlaps (0 over none); the entry is then placed
     // in every cell it covers with that depth.
     int32_t PlaceEntry(const CanvasSortEntry* entries, int32_t entryIndex);
+    // The entries from `first` to `end` placed one after another as PlaceEntry places them, each
+    // one's depth plus `base` written into its key; returns the greatest depth (0 over none). In
+    // one call: the grid's state is looked up once per run rather than once per element.
+    int32_t PlaceEntries(const CanvasSortEntry* entries, int32_t first, int32_t end, int32_t base, CanvasSortKey* keys);
     void Clear();
 
 private:
@@ -106,7 +111,18 @@ private:
     bool DegenerateCoversACell(const CanvasBounds& bounds) const;
     // The cells of every entry, and each cell's part of the flat array.
     void LayOutDense(const CanvasSortEntry* entries);
-    int32_t PlaceDense(const CanvasSortEntry* entries, int32_t entryIndex);
+    // What a dense placement reads of the grid, taken once for a run of placements: none of them
+    // changes it, and the stores into the cells might otherwise be its members'.
+    struct DenseView
+    {
+        const DenseRange* ranges;
+        DenseCellList* cells;
+        DenseElement* elements;
+        size_t stride;
+        uint32_t generation;
+    };
+    DenseView LaidOutDense(const CanvasSortEntry* entries);
+    static int32_t PlaceDense(const DenseView& view, const CanvasSortEntry* entries, int32_t entryIndex);
 
     // The slot of the cell, made (empty) when it is not there yet.
     Slot& CellSlot(int32_t x, int32_t y);

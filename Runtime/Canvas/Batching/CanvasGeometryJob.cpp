@@ -277,10 +277,12 @@ struct MeshChannels
 // position in one vector store, the item's vertex of defaults after it in three, and then the
 // channels the mesh has over those. The same arithmetic as the channel-by-channel write (each
 // lane summed in the same order), so the same bytes. One loop per set of channels, so that a
-// vertex tests none.
-template<bool Positions, bool Normals, bool Colors, bool Uv0s, bool Uv1s, bool Tangents>
-void WriteDirectVertices(const MeshChannels& mesh, uint32_t first, uint32_t count, const Matrix4x4f& m, const Vector4f& tint,
-    bool linear, CanvasVertex* out)
+// vertex tests none. White items (colour bytes copied) and the others each have a function of
+// their own: the others' loop needs registers that white items' would otherwise save and restore
+// per item.
+template<bool Positions, bool Normals, bool Colors, bool Uv0s, bool Uv1s, bool Tangents, bool White>
+__attribute__((noinline)) void WriteDirectVerticesOf(const MeshChannels& mesh, uint32_t first, uint32_t count,
+    const Matrix4x4f& m, const Vector4f& tint, bool linear, CanvasVertex* out)
 {
     static_assert(offsetof(CanvasVertex, normal) == 12 && sizeof(CanvasVertex) == 12 + 3 * 16, "the defaults follow the position");
     const ItemDefaults& defaults = mesh.defaults;
@@ -372,10 +374,20 @@ void WriteDirectVertices(const MeshChannels& mesh, uint32_t first, uint32_t coun
             }
         }
     };
-    if (Colors && defaults.white)
-        writeAll(std::true_type {});
-    else
-        writeAll(std::false_type {});
+    writeAll(std::bool_constant<White> {});
+}
+
+template<bool Positions, bool Normals, bool Colors, bool Uv0s, bool Uv1s, bool Tangents>
+void WriteDirectVertices(const MeshChannels& mesh, uint32_t first, uint32_t count, const Matrix4x4f& m, const Vector4f& tint,
+    bool linear, CanvasVertex* out)
+{
+    if constexpr (Colors)
+    {
+        if (mesh.defaults.white)
+            return WriteDirectVerticesOf<Positions, Normals, Colors, Uv0s, Uv1s, Tangents, true>(
+                mesh, first, count, m, tint, linear, out);
+    }
+    WriteDirectVerticesOf<Positions, Normals, Colors, Uv0s, Uv1s, Tangents, false>(mesh, first, count, m, tint, linear, out);
 }
 
 // The loop for each set of channels, by a mask of them (bit c for reader c).

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -772,25 +773,48 @@ TEST(CanvasDepthGridTest, DepthsAreThoseOfComparingEveryPair)
         const int32_t clearAt = 600;
         const std::vector<int32_t> expected = DepthsByComparingAll(entries, clearAt, 120.0f);
         const float mean = float(sizeSum / double(entries.size()));
+        const int32_t count = int32_t(entries.size());
         // The table, dense cells of the elements' size, and dense cells far smaller than asked
-        // for would make (held to a few per element).
+        // for would make (held to a few per element); each element placed on its own, and runs
+        // of them placed at once (cut before and at the barrier).
         for (const float meanSize : {-1.0f, mean, 0.01f})
         {
-            UI::CanvasDepthGrid grid(1);
-            if (meanSize < 0.0f)
-                grid.Reset(120);
-            else
-                grid.Reset(120, content, int32_t(entries.size()), meanSize);
-            if (scene.farX == 0.0f)
+            for (const bool inRuns : {false, true})
             {
-                EXPECT_EQ(grid.GetDenseCellSize() > 0.0f, meanSize >= 0.0f) << scene.name << " " << meanSize;
-            }
-            for (int32_t i = 0; i < int32_t(entries.size()); ++i)
-            {
-                if (i == clearAt)
-                    grid.Clear();
-                ASSERT_EQ(grid.PlaceEntry(entries.data(), i), expected[size_t(i)])
-                    << scene.name << ", mean " << meanSize << ", element " << i;
+                UI::CanvasDepthGrid grid(1);
+                if (meanSize < 0.0f)
+                    grid.Reset(120);
+                else
+                    grid.Reset(120, content, count, meanSize);
+                if (scene.farX == 0.0f)
+                {
+                    EXPECT_EQ(grid.GetDenseCellSize() > 0.0f, meanSize >= 0.0f) << scene.name << " " << meanSize;
+                }
+                if (!inRuns)
+                {
+                    for (int32_t i = 0; i < count; ++i)
+                    {
+                        if (i == clearAt)
+                            grid.Clear();
+                        ASSERT_EQ(grid.PlaceEntry(entries.data(), i), expected[size_t(i)])
+                            << scene.name << ", mean " << meanSize << ", element " << i;
+                    }
+                    continue;
+                }
+                constexpr int32_t kBase = 7;
+                std::vector<UI::CanvasSortKey> keys(entries.size(), UI::CanvasSortKey {0, -1, 0, 0});
+                const int32_t cuts[] = {0, 250, clearAt, count};
+                for (size_t run = 0; run + 1 < std::size(cuts); ++run)
+                {
+                    if (cuts[run] == clearAt)
+                        grid.Clear();
+                    const int32_t greatest = grid.PlaceEntries(entries.data(), cuts[run], cuts[run + 1], kBase, keys.data());
+                    EXPECT_EQ(greatest, *std::max_element(expected.begin() + cuts[run], expected.begin() + cuts[run + 1]))
+                        << scene.name << ", mean " << meanSize << ", run " << run;
+                }
+                for (int32_t i = 0; i < count; ++i)
+                    ASSERT_EQ(keys[size_t(i)].depth, kBase + expected[size_t(i)])
+                        << scene.name << ", mean " << meanSize << ", element " << i << " in a run";
             }
         }
     }
