@@ -88,7 +88,7 @@ protected:
     }
 
     // A play of the game as RunPlayerProgram runs it, multisampled only where a check can read
-    // it, since 4x multisampling is two thirds of a frame in the software rasteriser and what
+    // it, since multisampling is two thirds of a frame in the software rasteriser and what
     // the game plays does not depend on it: this program as the player, a play that writes no
     // frame (no "--screenshot-dir") with the "single-sampled" set-up, one that writes frames with
     // the "multisampled captures" set-up, whose written frames are the player's own.
