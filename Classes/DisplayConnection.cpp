@@ -214,6 +214,28 @@ void DisplayConnection::RecreateSurface(const RenderingSurfaceParams& params)
     Rebuild(buildSystem, buildTarget, buildDepth);
 }
 
+void DisplayConnection::RecreateSurfaceWithSampleCount(int32_t sampleCount)
+{
+    if (Surface() == nullptr)
+        return;
+    RenderingSurfaceParams params = BuiltParams();
+    params.sampleCount = sampleCount;
+    RecreateSurface(params);
+}
+
+RenderingSurfaceParams DisplayConnection::BuiltParams() const
+{
+    const RadirDisplaySurfaceBase* surface = Surface();
+    RenderingSurfaceParams params = {};
+    params.sampleCount = surface->sampleCount;
+    params.renderWidth = int32_t(surface->targetWidth);
+    params.renderHeight = int32_t(surface->targetHeight);
+    params.srgb = surface->srgb;
+    params.noDepthAndStencil = surface->noDepthAndStencil;
+    params.useTextureCache = surface->cvTextureCache != nullptr ? 1 : 0;
+    return params;
+}
+
 void DisplayConnection::Rebuild(bool buildSystem, bool buildTarget, bool buildDepth)
 {
     if (RadirDisplaySurfaceMTL* metal = m_SurfaceMTL.get())
@@ -264,13 +286,9 @@ void DisplayConnection::Present()
     }
     if (!m_NeedRecreateSurface)
         return;
-    RenderingSurfaceParams params = {};
-    params.sampleCount = surface->sampleCount;
+    RenderingSurfaceParams params = BuiltParams();
     params.renderWidth = int32_t(m_RequestedWidth);
     params.renderHeight = int32_t(m_RequestedHeight);
-    params.srgb = surface->srgb;
-    params.noDepthAndStencil = surface->noDepthAndStencil;
-    params.useTextureCache = surface->cvTextureCache != nullptr ? 1 : 0;
     RecreateSurface(params);
     m_NeedRecreateSurface = false;
     m_RequestedWidth = surface->targetWidth;

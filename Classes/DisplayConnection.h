@@ -32,6 +32,8 @@ public:
     void InitRendering();
     // Rebuilds the parts of the surface the new values change; compares before it stores.
     void RecreateSurface(const RenderingSurfaceParams& params);
+    // As RecreateSurface with another sample count (0 or 1: none), every other value as built.
+    void RecreateSurfaceWithSampleCount(int32_t sampleCount);
     // Applied after the next present.
     void RequestRenderingResolution(double width, double height);
     // Prepare-present and present, then a requested rendering size.
@@ -57,6 +59,8 @@ public:
 
 private:
     void ReleaseSurface();
+    // The values the surface was last built with, its target's size as the rendering size.
+    RenderingSurfaceParams BuiltParams() const;
     // Runs the builders the changes call for, by the surface's API.
     void Rebuild(bool buildSystem, bool buildTarget, bool buildDepth);
 

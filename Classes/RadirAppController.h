@@ -155,6 +155,10 @@ int GetCaptureAuthorizationStatus(int kind);
 
 // One engine frame: input, the frame's start, the player loop, the end of the frame.
 void RunHostFrame();
+// Called as each host frame starts, its screenshot request queued and nothing drawn yet: a test
+// that rebuilds the surface between frames. Null for none.
+using HostFrameObserver = void (*)();
+void SetHostFrameObserver(HostFrameObserver observer);
 
 // The display link's frame interval at creation: 60 / the target frame rate (30 when not
 // positive, at most 60), truncated; and after a change of the target frame rate.

@@ -22,6 +22,7 @@ namespace
 {
 // Main thread only.
 int gSelectedRenderingApi = kRenderingApiNone;
+HostFrameObserver gHostFrameObserver = nullptr;
 constexpr const char* kMetalFrameworkPath = "/System/Library/Frameworks/Metal.framework";
 constexpr int kMaxRenderingApis = 3;
 
@@ -168,9 +169,16 @@ void RadirAppController::CallbackPresent(const RadirFrameStats& /*stats*/)
 // The memory sampler runs through start-up and the first frames, where the resident set peaks.
 constexpr int kMemorySampleFrames = 60;
 
+void SetHostFrameObserver(HostFrameObserver observer)
+{
+    gHostFrameObserver = observer;
+}
+
 void RunHostFrame()
 {
     QueuePeriodicScreenshot(GetHostRunStats().frames + 1);
+    if (gHostFrameObserver != nullptr)
+        gHostFrameObserver();
     // The recorder is ready while frames run (its subscribers hear of it once); what it answered
     // since the last frame arrives before the scripts run, as the device's answers would.
     RecordingClient::SetReadyForRecording(true);

@@ -329,6 +329,36 @@ TEST_F(LevelPlay, TheFinishScriptCompletesTheLevelWithTheSameFramesEveryRun)
     EXPECT_NE(hashes[0], hashes[2]) << "the first jump two frames later";
 }
 
+// A play that writes frames 40 and 80 draws only those multisampled: its surface switches to the
+// quality level's two samples just before each and back to none just after, and the two frames
+// are the bytes the player program writes, multisampled throughout.
+TEST_F(LevelPlay, APlayDrawsOnlyTheFramesItWritesMultisampledAndWritesThePlayersBytes)
+{
+    const auto arguments = [&](const std::string& shots)
+    {
+        return std::vector<std::string> {"--level", "0:1", "--frames", "90", "--seed", "7", "--touches",
+            Script("level-finish-touches.txt"), "--screenshot-every", "40", "--screenshot-dir", shots};
+    };
+    const std::string switched = m_Bundle + "/frames-switched";
+    const ChildResult run = RunPlay(arguments(switched), {"XDG_DATA_HOME=" + m_Bundle + "/saves-switched"}, true);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::regex line("multisampled captures: frame (\\d+) draws with (\\d+) samples");
+    std::string switches;
+    for (std::sregex_iterator at(run.output.begin(), run.output.end(), line), end; at != end; ++at)
+        switches += (*at)[1].str() + ":" + (*at)[2].str() + " ";
+    EXPECT_EQ(switches, "1:0 40:2 41:0 80:2 81:0 ") << run.output;
+
+    const std::string throughout = m_Bundle + "/frames-throughout";
+    const ChildResult reference
+        = RunPlayerProgram(arguments(throughout), {"XDG_DATA_HOME=" + m_Bundle + "/saves-throughout"}, true);
+    ASSERT_EQ(reference.exitCode, 0) << reference.output;
+    EXPECT_EQ(reference.output.find("multisampled captures"), std::string::npos);
+    const std::string hashes = FrameHashes(throughout);
+    EXPECT_NE(hashes.find("frame-000040.png"), std::string::npos) << hashes;
+    EXPECT_NE(hashes.find("frame-000080.png"), std::string::npos) << hashes;
+    EXPECT_EQ(FrameHashes(switched), hashes);
+}
+
 // The level's sounds mixed for real and read back by programs of their own: Python's wave module
 // finds the jump cue's tone from the jump's frame (within one mixer block) and the music under it
 // at the music volume; sox finds the cue's frequency and sees nothing of it before the jump.

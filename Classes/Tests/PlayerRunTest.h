@@ -87,17 +87,23 @@ protected:
         return RunProgram(std::move(arguments), environment, errorsIntoOutput, kPlayTimeOut);
     }
 
-    // A play of the game as RunPlayerProgram runs it. One that writes no frame (no
-    // "--screenshot-dir") draws what no check can read: it draws without multisampling, this
-    // program as the player with the "single-sampled" set-up, since 4x multisampling is two thirds
-    // of a frame in the software rasteriser; what it plays does not depend on it. A play that
-    // writes frames keeps the player's own drawing, the frames every check reads.
+    // A play of the game as RunPlayerProgram runs it, multisampled only where a check can read
+    // it, since multisampling is two thirds of a frame in the software rasteriser and what
+    // the game plays does not depend on it: this program as the player, a play that writes no
+    // frame (no "--screenshot-dir") with the "single-sampled" set-up, one that writes frames with
+    // the "multisampled captures" set-up, whose written frames are the player's own.
     ChildResult RunPlay(std::vector<std::string> arguments, const std::vector<std::string>& environment = {},
         bool errorsIntoOutput = false)
     {
-        if (std::find(arguments.begin(), arguments.end(), "--screenshot-dir") != arguments.end())
-            return RunPlayerProgram(std::move(arguments), environment, errorsIntoOutput);
-        return RunPlayerWithSetUp(kSingleSampledSetUp, std::move(arguments), environment, errorsIntoOutput);
+        const char* setUp = PlaySetUp(arguments);
+        return RunPlayerWithSetUp(setUp, std::move(arguments), environment, errorsIntoOutput);
+    }
+
+    static const char* PlaySetUp(const std::vector<std::string>& arguments)
+    {
+        return std::find(arguments.begin(), arguments.end(), "--screenshot-dir") != arguments.end()
+            ? kCapturedFramesMultisampledSetUp
+            : kSingleSampledSetUp;
     }
 
     // This test program as the player, a process of its own, with the set-up registered under
@@ -105,10 +111,16 @@ protected:
     ChildResult RunPlayerWithSetUp(const char* setUp, std::vector<std::string> arguments,
         std::vector<std::string> environment = {}, bool errorsIntoOutput = false)
     {
+        AsPlayerWithSetUp(setUp, arguments, environment);
+        return RunProgram(std::move(arguments), environment, errorsIntoOutput, kPlayTimeOut);
+    }
+
+    // The command line and environment of that run, for a test that starts it itself.
+    void AsPlayerWithSetUp(const char* setUp, std::vector<std::string>& arguments, std::vector<std::string>& environment) const
+    {
         arguments.insert(
             arguments.begin(), {std::filesystem::read_symlink("/proc/self/exe").string(), "--data", m_DataFolder});
         environment.push_back(std::string(kPlayerSetUpVariable) + "=" + setUp);
-        return RunProgram(std::move(arguments), environment, errorsIntoOutput, kPlayTimeOut);
     }
 
     // The first frame of the data built with `options`, decoded; on the portrait screen unless

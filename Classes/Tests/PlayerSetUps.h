@@ -11,6 +11,9 @@ constexpr const char* kPlayerSetUpVariable = "RADIR_PLAYER_SETUP";
 constexpr const char* kNoPlayerSetUp = "none";
 // The player drawing without multisampling (SingleSampledPlays.cpp): for plays that write no frame.
 constexpr const char* kSingleSampledSetUp = "single-sampled";
+// The player drawing multisampled only the frames it writes (SingleSampledPlays.cpp): for plays
+// that write frames.
+constexpr const char* kCapturedFramesMultisampledSetUp = "multisampled captures";
 
 // Registers at static initialisation: `[[maybe_unused]] const bool s_Registered =
 // RegisterPlayerSetUp("...", &Function);`. A name is registered once.

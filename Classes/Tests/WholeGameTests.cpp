@@ -95,17 +95,19 @@ protected:
         BuildData(PlayerSampleDataOptions());
     }
 
-    // The player program on script `script` of the play, as its own process; its pid.
+    // The player on script `script` of the play, as its own process, run as RunPlay runs it; its
+    // pid.
     pid_t Start(const Play& play, int script)
     {
         std::filesystem::create_directories(play.Saves());
         const std::string touches = std::string(RADIR_LEVEL_TOUCHES_DIR) + "/Game/" + kScripts[script] + ".txt";
-        std::vector<std::string> arguments {RADIR_PLAYER_PROGRAM, "--data", m_DataFolder, "--touches", touches,
-            "--seed", "7", "--screenshot-every", "30", "--screenshot-dir", play.Shots(script), "--audio-wav",
-            play.Wav(script)};
+        std::vector<std::string> arguments {"--touches", touches, "--seed", "7", "--screenshot-every", "30",
+            "--screenshot-dir", play.Shots(script), "--audio-wav", play.Wav(script)};
+        std::vector<std::string> environment {"XDG_DATA_HOME=" + play.Saves()};
+        AsPlayerWithSetUp(PlaySetUp(arguments), arguments, environment);
         const std::string log = play.folder + "/output-" + std::to_string(script) + ".log";
         const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        const pid_t pid = SpawnProgram(arguments, {"XDG_DATA_HOME=" + play.Saves()}, out, out);
+        const pid_t pid = SpawnProgram(arguments, environment, out, out);
         close(out);
         return pid;
     }
