@@ -297,6 +297,29 @@ void DrawForwardAddLights(ForwardLoopData& data, RenderLoopContext& context, Ren
     }
 }
 
+// Whether an entry draws with the pass applied for `current`, as ForwardPassStateEquals answers.
+// Neighbours mostly share their pass, material, shader, light block, fade and values sheet (equal
+// sprites share one sheet): those compare field by field against the applied key, without a key
+// of their own; any other entry takes the full comparison.
+bool SharesAppliedPass(const ForwardPassState& current, const RenderPassEntry& entry, const RenderObject& object,
+    const BaseRenderer& renderer, const ForwardLightBlock& block)
+{
+    const PassStateKey& key = current.key;
+    const ShaderPropertySheet* sheet = renderer.GetCustomProperties();
+    if (sheet != nullptr && sheet->GetPropertyCount() == 0)
+        sheet = nullptr;
+    if (sheet == key.customProperties && (sheet == nullptr || sheet->GetHash() == key.customPropertiesHash)
+        && &block == current.lights && entry.pass == current.entry->pass && object.material == key.material
+        && object.shader == key.shader && object.subshader == key.subshader
+        && object.lightmapIndices == key.lightmapIndices && object.node->lodFade == key.lodFade)
+        return true;
+    ForwardPassState state;
+    state.entry = &entry;
+    state.key = MakePassStateKey(object);
+    state.lights = &block;
+    return ForwardPassStateEquals(state, current);
+}
+
 void RenderForwardPasses(RenderLoopContext& context, dynamic_array<RenderObject>& objects, ForwardLoopData& data,
     JobWaitHandle& sortFence, bool opaque, bool leftover, bool mainPass, uint32_t cameraSetupFlags)
 {
@@ -375,11 +398,7 @@ void RenderForwardPasses(RenderLoopContext& context, dynamic_array<RenderObject>
                 RenderRenderablesUpTo(nextRenderable, renderables.end(), object.queue, true, output, passContext);
             lastQueue = object.queue;
         }
-        ForwardPassState state;
-        state.entry = &entry;
-        state.key = MakePassStateKey(object);
-        state.lights = &data.Block(entry.objectIndex);
-        const ForwardLightBlock& block = *state.lights;
+        const ForwardLightBlock& block = data.Block(entry.objectIndex);
         const bool receivesShadows = ReceivesShadowsHere(data.shadows, object);
         const int lightMode = int((entry.passWord >> RenderPassEntry::kLightModeShift) & 0xFFu);
         BaseRenderer& renderer = *object.node->renderer;
@@ -387,7 +406,7 @@ void RenderForwardPasses(RenderLoopContext& context, dynamic_array<RenderObject>
         const bool batchingDisabled = object.shader != nullptr && object.shader->IsBatchingDisabled(lodFade);
 
         if (lightMode != ShaderDef::kLightModeForwardAdd && current.entry != nullptr
-            && ForwardPassStateEquals(state, current))
+            && SharesAppliedPass(current, entry, object, renderer, block))
         {
             const bool multiplePasses = (entry.passWord & RenderPassEntry::kMultiplePassesBit) != 0;
             if ((object.staticBatchIndex == 0 && (multiplePasses || leftover)) || batchingDisabled)
@@ -396,7 +415,9 @@ void RenderForwardPasses(RenderLoopContext& context, dynamic_array<RenderObject>
         else
         {
             batcher.Flush();
-            current = state;
+            current.entry = &entry;
+            current.key = MakePassStateKey(object);
+            current.lights = &block;
             SetLODFadeState(device, passContext.keywords, lodFade);
             SetOddNegativeScaleParam(device, (object.subshader & RenderObject::kOddNegativeScaleBit) != 0);
             mustApply = true;

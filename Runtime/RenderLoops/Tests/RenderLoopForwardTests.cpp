@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +86,7 @@ public:
     InstanceID GetMaterialInstanceID(int) const override { return m_Material; }
     void UpdateTransformInfo() override { }
     void SetLightmapScaleOffset(const Vector4f& value) { m_LightmapST = value; }
+    void SetTransformType(int type) { m_TransformType = type; }
 
 private:
     std::string m_Name;
@@ -135,6 +137,11 @@ constexpr const char kBaseOnlyShaderText[]
       "Program \"fp\" { SubProgram { \"base\" } } } } Fallback Off }";
 // A grab pass applies without channel bindings: it cannot draw.
 constexpr const char kBrokenShaderText[] = "Shader \"Test/Broken\" { SubShader { GrabPass { } } Fallback Off }";
+constexpr const char kTwoPassShaderText[]
+    = "Shader \"Test/TwoPass\" { SubShader { "
+      "Pass { Program \"vp\" { SubProgram { \"one\" } } Program \"fp\" { SubProgram { \"one\" } } } "
+      "Pass { Program \"vp\" { SubProgram { \"two\" } } Program \"fp\" { SubProgram { \"two\" } } } } "
+      "Fallback Off }";
 constexpr const char kSoftVegetationShaderText[]
     = "Shader \"Test/SoftVegetation\" { SubShader { "
       "Pass { Tags { \"LightMode\" = \"ForwardBase\" \"RequireOptions\" = \"SoftVegetation\" } "
@@ -224,6 +231,7 @@ protected:
             VisibleNode node;
             node.worldBounds = AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
             node.renderer = m_Renderers[i].get();
+            node.lodFade = i < m_Fades.size() ? m_Fades[i] : 0.0f;
             output.visibleNodes.push_back(node);
             float importance = 100.0f;
             for (int light : m_RendererLights[i])
@@ -243,6 +251,7 @@ protected:
     std::vector<VisibleLight> m_Lights;
     std::vector<std::unique_ptr<ForwardLogRenderer>> m_Renderers;
     std::vector<std::vector<int>> m_RendererLights;
+    std::vector<float> m_Fades; // the nodes' LOD fades in renderer order, 0 past its end
     std::unique_ptr<CullingOutput> m_Output;
     std::vector<std::string> m_Log;
 };
@@ -385,6 +394,117 @@ TEST_F(ForwardLoopTest, RenderersWithEqualOwnValuesShareOneAppliedPassAndOneMult
         Log drawn = m_Log;
         std::sort(drawn.begin(), drawn.end());
         EXPECT_EQ(drawn, (Log {"Mab", "c:0"})) << "queue " << queue;
+    }
+}
+
+namespace
+{
+// A texture ID whose one-texture sheet, as a ForwardSheetRenderer holds it, hashes below 0 (or above).
+int32_t TextureIDWhoseSheetHashes(bool negative)
+{
+    for (int32_t id = 1;; ++id)
+    {
+        ShaderPropertySheet sheet(kMemShader);
+        sheet.SetTextureID(ForwardSheetRenderer::kTextureProperty, id, 2);
+        if ((sheet.ComputeHash() < 0) == negative)
+            return id;
+    }
+}
+} // namespace
+
+// Neighbours of one material usually share the applied pass; each value of the applied state
+// that one of them holds apart must still make it apply its own.
+TEST_F(ForwardLoopTest, ANeighbourDifferingInOneValueOfTheAppliedStateAppliesItsOwnPass)
+{
+    Radir::Material* material = MakeMaterial(kBaseOnlyShaderText);
+    struct Case
+    {
+        const char* name;
+        std::function<void()> add; // adds a, then b apart from it in one value
+        int setPasses;
+        Log drawn;
+    };
+    const Case cases[] = {
+        {"nothing apart",
+            [&]
+            {
+                AddRenderer("a", material);
+                AddRenderer("b", material);
+            },
+            1, {"Mab"}},
+        {"other material of the shader",
+            [&]
+            {
+                Radir::Material* other = Radir::Material::CreateMaterial(*material->GetShader(), 0);
+                m_Objects.push_back(other);
+                AddRenderer("a", material);
+                AddRenderer("b", other);
+            },
+            2, {"a:0", "b:0"}},
+        {"other shader",
+            [&]
+            {
+                AddRenderer("a", material);
+                AddRenderer("b", MakeMaterial(kBaseOnlyShaderText));
+            },
+            2, {"a:0", "b:0"}},
+        // The sorts order by the values' hash, none being 0: one sheet each side of it.
+        {"own values before none",
+            [&]
+            {
+                AddSheetRenderer("a", material, TextureIDWhoseSheetHashes(true));
+                AddRenderer("b", material);
+            },
+            2, {"a:0", "b:0"}},
+        {"own values after none",
+            [&]
+            {
+                AddRenderer("a", material);
+                AddSheetRenderer("b", material, TextureIDWhoseSheetHashes(false));
+            },
+            2, {"a:0", "b:0"}},
+        {"a lightmap",
+            [&]
+            {
+                AddRenderer("a", material);
+                AddRenderer("b", material);
+                m_Renderers.back()->SetLightmapIndex(0);
+            },
+            2, {"a:0", "b:0"}},
+        {"odd negative scale",
+            [&]
+            {
+                AddRenderer("a", material);
+                AddRenderer("b", material);
+                m_Renderers.back()->SetTransformType(4);
+            },
+            2, {"a:0", "b:0"}},
+        {"a LOD fade",
+            [&]
+            {
+                AddRenderer("a", material);
+                AddRenderer("b", material);
+                m_Fades = {0.0f, 0.5f};
+            },
+            2, {"a:0", "b:0"}},
+        {"the second pass of one renderer",
+            [&] { AddRenderer("a", MakeMaterial(kTwoPassShaderText)); }, 2,
+            {"a:0", "a:0"}},
+    };
+    for (const Case& test : cases)
+    {
+        m_Log.clear();
+        m_Renderers.clear();
+        m_RendererLights.clear();
+        m_Fades.clear();
+        test.add();
+        GfxDeviceStats& stats = GetGfxDevice()->GetFrameStats();
+        const int32_t before = stats.setPassCalls;
+        Render();
+        EXPECT_EQ(stats.setPassCalls - before, test.setPasses) << test.name;
+        Log drawn = m_Log;
+        std::sort(drawn.begin(), drawn.end());
+        EXPECT_EQ(drawn, test.drawn) << test.name;
     }
 }
 
