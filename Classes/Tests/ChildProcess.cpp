@@ -252,7 +252,9 @@ void StartEngineThroughTheHost(const std::string& bundle, bool withGraphics)
 ChildResult BuildSampleDataInChild(
     const std::string& dataFolder, const SampleDataOptions& options, std::chrono::seconds timeOut)
 {
+    // A copy from the cache runs no child: a success of its own.
     ChildResult built;
+    built.exitCode = 0;
     std::string error;
     const bool filled = SampleDataCache::FromEnvironment().Fill(dataFolder, options,
         [&](const std::string& folder)
