@@ -256,7 +256,8 @@ ChildResult BuildSampleDataInChild(
     ChildResult built;
     built.exitCode = 0;
     std::string error;
-    const bool filled = SampleDataCache::FromEnvironment().Fill(dataFolder, options,
+    const bool filled = SampleDataCache::FromEnvironment().Fill(
+        dataFolder, options,
         [&](const std::string& folder)
         {
             built = RunInChild([&] { return BuildSampleData(folder.c_str(), options) ? 0 : 1; }, timeOut);

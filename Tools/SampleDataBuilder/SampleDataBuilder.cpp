@@ -616,7 +616,8 @@ bool RemoveEarlierSampleData(const std::string& root, std::string& error)
     {
         if (!std::filesystem::remove(root + "/" + name, code) && code)
         {
-            error = FormatString("could not replace '%s/%s': %s", root.c_str(), name.c_str(), code.message().c_str()).c_str();
+            error = FormatString("could not replace '%s/%s': %s", root.c_str(), name.c_str(), code.message().c_str())
+                        .c_str();
             return false;
         }
     }

@@ -77,8 +77,7 @@ void AppendText(std::string& key, const std::string& text)
     AppendBytes(key, text.data(), text.size());
 }
 
-template <typename Value>
-void AppendValue(std::string& key, const Value& value)
+template<typename Value> void AppendValue(std::string& key, const Value& value)
 {
     AppendBytes(key, &value, sizeof value);
 }
@@ -281,7 +280,8 @@ bool SampleDataCache::Fill(
             std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing, code);
     if (code)
     {
-        error = "could not copy the cached sample data " + entry.string() + " into " + dataFolder + ": " + code.message();
+        error
+            = "could not copy the cached sample data " + entry.string() + " into " + dataFolder + ": " + code.message();
         return false;
     }
     return true;

@@ -69,7 +69,10 @@ protected:
         EXPECT_TRUE(filled) << error;
         return filled;
     }
-    std::map<std::string, std::string> Built(const std::string& name) const { return FolderContents(m_Root + "/" + name); }
+    std::map<std::string, std::string> Built(const std::string& name) const
+    {
+        return FolderContents(m_Root + "/" + name);
+    }
 
     std::string m_Root;
     std::string m_Cache;
@@ -146,10 +149,7 @@ TEST_F(SampleDataCacheTest, EachChangedInputGivesANewBuild)
         {"the manager left out", [](SampleDataOptions& changed) { changed.omitManager = "QualitySettings"; }},
         {"the level folder", [](SampleDataOptions& changed) { changed.levelDescriptions = nullptr; }},
         {"a level description's bytes",
-            [&](SampleDataOptions&)
-            {
-                std::ofstream(levels + "/Intro.json", std::ios::app) << "\n";
-            }},
+            [&](SampleDataOptions&) { std::ofstream(levels + "/Intro.json", std::ios::app) << "\n"; }},
     };
     int builds = 1;
     for (const Change& change : changes)
@@ -172,7 +172,8 @@ TEST_F(SampleDataCacheTest, AnEntryThatDiffersFromItsManifestIsNeverCopied)
     };
     const Damage damages[] = {
         {"a file cut short", [](const fs::path& entry) { fs::resize_file(entry / "Data/level0", 5); }},
-        {"a file missing", [](const fs::path& entry) { fs::remove(entry / "Data/Managed/Metadata/global-metadata.dat"); }},
+        {"a file missing",
+            [](const fs::path& entry) { fs::remove(entry / "Data/Managed/Metadata/global-metadata.dat"); }},
         {"a file more", [](const fs::path& entry) { WriteText(entry / "Data/level1", "stray"); }},
         {"no manifest", [](const fs::path& entry) { fs::remove(entry / "manifest"); }},
         {"an empty manifest", [](const fs::path& entry) { fs::resize_file(entry / "manifest", 0); }},
