@@ -94,14 +94,16 @@ std::vector<std::string> SampleGameSceneNames()
 
 namespace
 {
-// The files of the game's scenes: "level%d" and "sharedassets%d.assets" by build index.
+// The files of the game's scenes: "level%d" and "sharedassets%d.assets" by build index. Plain
+// strings: a test process that takes its data from the cache calls this and must leave the
+// engine's memory manager untouched, or its children inherit it.
 std::vector<std::string> GameSceneFiles()
 {
     std::vector<std::string> files;
     for (size_t i = 1; i <= SampleGameSceneNames().size(); ++i)
     {
-        files.emplace_back(FormatString("level%d", int(i)).c_str());
-        files.emplace_back(FormatString("sharedassets%d.assets", int(i)).c_str());
+        files.push_back("level" + std::to_string(i));
+        files.push_back("sharedassets" + std::to_string(i) + ".assets");
     }
     return files;
 }
@@ -616,8 +618,7 @@ bool RemoveEarlierSampleData(const std::string& root, std::string& error)
     {
         if (!std::filesystem::remove(root + "/" + name, code) && code)
         {
-            error = FormatString("could not replace '%s/%s': %s", root.c_str(), name.c_str(), code.message().c_str())
-                        .c_str();
+            error = "could not replace '" + root + "/" + name + "': " + code.message();
             return false;
         }
     }
