@@ -1,6 +1,7 @@
 #include "Tools/SampleDataBuilder/SampleDataCache.h"
 
 #include "Platform/System/Digest.h"
+#include "Runtime/CoreServices/Hashing/HexText.h"
 #include "Tools/SampleDataBuilder/SampleDefaultResources.h"
 #include "Tools/SampleDataBuilder/SampleLevelGeometry.h"
 
@@ -235,13 +236,9 @@ std::string SampleDataCache::Key(const SampleDataOptions& options)
 
     uint8_t digest[kSHA1DigestLength];
     ComputeSHA1Digest(key.data(), key.size(), digest);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (uint8_t byte : digest)
-    {
-        hex += kHex[byte >> 4];
-        hex += kHex[byte & 15];
-    }
+    // Into a plain string: the test process keeps the engine's memory manager untouched.
+    std::string hex(2 * kSHA1DigestLength, '0');
+    BytesToHexChars(digest, kSHA1DigestLength, hex.data());
     return hex;
 }
 
