@@ -5,6 +5,7 @@
 #include "Runtime/Platform/iOS/HostCallbacks.h"
 #include "Runtime/Platform/iOS/RenderingApi.h"
 #include "Tools/SampleDataBuilder/SampleDataBuilder.h"
+#include "Tools/SampleDataBuilder/SampleDataCache.h"
 
 #include <algorithm>
 #include <chrono>
@@ -248,6 +249,30 @@ void StartEngineThroughTheHost(const std::string& bundle, bool withGraphics)
         HostApiInitEngineGraphics();
 }
 
+ChildResult BuildSampleDataInChild(
+    const std::string& dataFolder, const SampleDataOptions& options, std::chrono::seconds timeOut)
+{
+    // A copy from the cache runs no child: a success of its own.
+    ChildResult built;
+    built.exitCode = 0;
+    std::string error;
+    const bool filled = SampleDataCache::FromEnvironment().Fill(
+        dataFolder, options,
+        [&](const std::string& folder)
+        {
+            built = RunInChild([&] { return BuildSampleData(folder.c_str(), options) ? 0 : 1; }, timeOut);
+            return built.exitCode == 0;
+        },
+        error);
+    if (!filled && built.exitCode == 0)
+    {
+        // The build succeeded, the copy from the cache did not.
+        built.exitCode = 1;
+        built.output += error + "\n";
+    }
+    return built;
+}
+
 ChildResult RunOnSampleBundle(const std::function<int(const std::string& bundle)>& check)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "radir-host-bundle-XXXXXX").string();
@@ -255,7 +280,7 @@ ChildResult RunOnSampleBundle(const std::function<int(const std::string& bundle)
         return ChildResult();
     const std::string bundle = pattern;
     const std::string data = bundle + "/Data";
-    ChildResult result = RunInChild([&] { return BuildSampleData(data.c_str(), SampleDataOptions {}) ? 0 : 1; });
+    ChildResult result = BuildSampleDataInChild(data, SampleDataOptions {});
     if (result.exitCode == 0)
         result = RunInChild([&] { return check(bundle); });
     std::filesystem::remove_all(bundle);

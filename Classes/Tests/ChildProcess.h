@@ -7,6 +7,8 @@
 
 #include <sys/types.h>
 
+struct SampleDataOptions;
+
 // The engine starts and stops once per process, so every engine run (and every sample-data
 // build, which brings parts of the engine up too) happens in a child: a forked one where the test
 // sets hooks up in the child first, else the player program itself; the test process itself
@@ -43,6 +45,10 @@ bool OccurInOrder(const std::string& text, std::initializer_list<const char*> pa
 // The host's engine start without the application, as on this machine (OpenGL ES 3 chosen):
 // runtime, the program's modules, both init phases (the second when `withGraphics`).
 void StartEngineThroughTheHost(const std::string& bundle, bool withGraphics = true);
+// Builds the sample data `options` give into the data folder in a child, or copies it from the
+// test run's cache of sample data (SampleDataCache.h) when another test built it already.
+ChildResult BuildSampleDataInChild(const std::string& dataFolder, const SampleDataOptions& options,
+    std::chrono::seconds timeOut = std::chrono::minutes(5));
 // Builds the sample player data into a new bundle folder in one child, runs `check` on that
 // bundle in another and removes the folder; the result is the build's when it failed.
 ChildResult RunOnSampleBundle(const std::function<int(const std::string& bundle)>& check);

@@ -286,8 +286,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_Bundle = pattern;
         const std::string folder = m_Bundle + "/Data";
-        const ChildResult built
-            = RunInChild([&] { return BuildSampleData(folder.c_str(), SampleDataOptions {}) ? 0 : 1; });
+        const ChildResult built = BuildSampleDataInChild(folder, SampleDataOptions {});
         ASSERT_EQ(built.exitCode, 0) << built.output;
     }
     void TearDown() override { std::filesystem::remove_all(m_Bundle); }

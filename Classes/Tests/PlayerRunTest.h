@@ -47,7 +47,7 @@ protected:
     void BuildData(const SampleDataOptions& options)
     {
         const std::string folder = m_DataFolder;
-        const ChildResult built = RunInChild([&] { return BuildSampleData(folder.c_str(), options) ? 0 : 1; }, kPlayTimeOut);
+        const ChildResult built = BuildSampleDataInChild(folder, options, kPlayTimeOut);
         ASSERT_EQ(built.exitCode, 0) << built.output;
     }
 

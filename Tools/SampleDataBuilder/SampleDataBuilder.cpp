@@ -94,14 +94,16 @@ std::vector<std::string> SampleGameSceneNames()
 
 namespace
 {
-// The files of the game's scenes: "level%d" and "sharedassets%d.assets" by build index.
+// The files of the game's scenes: "level%d" and "sharedassets%d.assets" by build index. Plain
+// strings: a test process that takes its data from the cache calls this and must leave the
+// engine's memory manager untouched, or its children inherit it.
 std::vector<std::string> GameSceneFiles()
 {
     std::vector<std::string> files;
     for (size_t i = 1; i <= SampleGameSceneNames().size(); ++i)
     {
-        files.emplace_back(FormatString("level%d", int(i)).c_str());
-        files.emplace_back(FormatString("sharedassets%d.assets", int(i)).c_str());
+        files.push_back("level" + std::to_string(i));
+        files.push_back("sharedassets" + std::to_string(i) + ".assets");
     }
     return files;
 }
@@ -601,6 +603,28 @@ SampleDataOptions DemoSampleDataOptions()
     return options;
 }
 
+bool RemoveEarlierSampleData(const std::string& root, std::string& error)
+{
+    // Earlier sample data would answer instead of the new files: an archive goes before loose
+    // files, and a file left out this time must really be missing.
+    std::vector<std::string> stale(std::begin(kSerializedFiles), std::end(kSerializedFiles));
+    stale.push_back(kSampleDataArchiveFile);
+    stale.push_back(kSampleDefaultResourcesFile);
+    stale.push_back(kSampleToneBankFile);
+    for (const std::string& name : GameSceneFiles())
+        stale.push_back(name);
+    std::error_code code;
+    for (const std::string& name : stale)
+    {
+        if (!std::filesystem::remove(root + "/" + name, code) && code)
+        {
+            error = "could not replace '" + root + "/" + name + "': " + code.message();
+            return false;
+        }
+    }
+    return true;
+}
+
 bool BuildSampleData(const char* folder, const SampleDataOptions& options)
 {
     if (folder == nullptr || folder[0] == '\0')
@@ -621,26 +645,13 @@ bool BuildSampleData(const char* folder, const SampleDataOptions& options)
     if (root.size() > 1 && root.back() == '/')
         root.pop_back();
 
-    // Earlier sample data would answer instead of the new files: an archive goes before loose
-    // files, and a file left out this time must really be missing.
-    std::vector<std::string> stale(std::begin(kSerializedFiles), std::end(kSerializedFiles));
-    stale.push_back(kSampleDataArchiveFile);
-    stale.push_back(kSampleDefaultResourcesFile);
-    stale.push_back(kSampleToneBankFile);
-    for (const std::string& name : GameSceneFiles())
-        stale.push_back(name);
-    for (const std::string& name : stale)
+    std::string error;
+    if (!RemoveEarlierSampleData(root, error))
     {
-        if (!std::filesystem::remove(root + "/" + name, code) && code)
-        {
-            ReportError(
-                FormatString("could not replace '%s/%s': %s", root.c_str(), name.c_str(), code.message().c_str())
-                    .c_str());
-            return false;
-        }
+        ReportError(error);
+        return false;
     }
 
-    std::string error;
     // The UI library's, the sample's and the game's script images are described beside the
     // engine's; the scene's script fields are written by the runtime that reads this description.
     RegisterWidgets();

@@ -91,6 +91,11 @@ std::vector<std::string> SampleGameSceneNames();
 // False, with the reason in the engine log, when anything could not be written.
 bool BuildSampleData(const char* folder, const SampleDataOptions& options);
 
+// Removes from the folder every file an earlier build may have written that this one may leave
+// out, as BuildSampleData does first, without touching engine state. False, with the reason in
+// `error`, when one stays.
+bool RemoveEarlierSampleData(const std::string& root, std::string& error);
+
 // What the builder program writes for the player: the game, from its boot scene, locked to
 // landscape.
 SampleDataOptions PlayerSampleDataOptions();

@@ -55,6 +55,7 @@
 #include "Tools/SampleDataBuilder/SampleScene.h"
 #include "Tools/SampleDataBuilder/SampleSoundBank.h"
 #include "Tools/SampleDataBuilder/SampleTexture.h"
+#include "Tools/SampleDataBuilder/Tests/SampleDataFolderContents.h"
 
 #include <gtest/gtest.h>
 
@@ -90,24 +91,6 @@ void RecordLog(const char* message, const char*, int, bool)
 {
     if (std::string(message).rfind("Unable to find ", 0) != 0)
         gLog.push_back(message);
-}
-
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
-// Every file below the folder by its relative path, with its bytes.
-std::map<std::string, std::string> FolderContents(const fs::path& folder)
-{
-    std::map<std::string, std::string> contents;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
-    {
-        if (entry.is_regular_file())
-            contents[fs::relative(entry.path(), folder).string()] = ReadBytes(entry.path());
-    }
-    return contents;
 }
 
 // Each test gets fresh folders; the engine log is recorded.
