@@ -25,8 +25,13 @@ struct ScenePixels
     // The colour space the frame was drawn in: 0 gamma, 1 linear (blending in linear light).
     int colorSpace = 0;
 
+    // Outside the image (or when none was decoded) a transparent black pixel, so that a play that
+    // wrote no frame fails the checks that read it instead of crashing the program's later tests.
     const uint8_t* At(int column, int rowFromTop) const
     {
+        static constexpr uint8_t kOutside[4] = {};
+        if (column < 0 || rowFromTop < 0 || column >= width || rowFromTop >= height)
+            return kOutside;
         return &rgba[(size_t(rowFromTop) * size_t(width) + size_t(column)) * 4];
     }
 };
