@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// The platform's message digests: SHA-1 computed here by our own code, MD5 by OpenSSL.
+// The platform's message digests, both computed by OpenSSL's libcrypto.
 inline constexpr size_t kSHA1DigestLength = 20;
 void ComputeSHA1Digest(const void* data, size_t length, uint8_t digest[kSHA1DigestLength]);
 inline constexpr size_t kMD5DigestLength = 16;
