@@ -2,11 +2,13 @@
 
 #include "Runtime/CoreServices/Threads/Thread.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <dirent.h>
 #include <fstream>
 #include <string>
+#include <vector>
 
 // A job function that counts its runs in the std::atomic<int> it is given.
 inline void CountRun(void* counter)
@@ -27,24 +29,31 @@ template<class Condition> bool WaitUntil(Condition condition, double seconds = 1
     return true;
 }
 
-// The number of threads of this process whose system name is `name`.
-inline int CountThreadsNamed(const std::string& name)
+// The system names of this process's threads, as /proc lists them.
+inline std::vector<std::string> ThreadNamesOfProcess()
 {
-    int count = 0;
+    std::vector<std::string> names;
     DIR* tasks = opendir("/proc/self/task");
     if (tasks == nullptr)
-        return -1;
+        return names;
     while (dirent* entry = readdir(tasks))
     {
         if (entry->d_name[0] == '.')
             continue;
         std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
-        std::string threadName;
-        std::getline(comm, threadName);
-        count += threadName == name ? 1 : 0;
+        std::string name;
+        std::getline(comm, name);
+        names.push_back(name);
     }
     closedir(tasks);
-    return count;
+    return names;
+}
+
+// The number of threads of this process whose system name is `name`.
+inline int CountThreadsNamed(const std::string& name)
+{
+    const std::vector<std::string> names = ThreadNamesOfProcess();
+    return static_cast<int>(std::count(names.begin(), names.end(), name));
 }
 
 // Waits until exactly `expected` threads carry `name`: new threads name themselves as they start.

@@ -1,35 +1,15 @@
+#include "Runtime/CoreServices/Tests/JobTestSupport.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
-#include <dirent.h>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace
 {
-std::vector<std::string> ThreadNamesOfProcess()
-{
-    std::vector<std::string> names;
-    DIR* tasks = opendir("/proc/self/task");
-    if (tasks == nullptr)
-        return names;
-    while (dirent* entry = readdir(tasks))
-    {
-        if (entry->d_name[0] == '.')
-            continue;
-        std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
-        std::string name;
-        std::getline(comm, name);
-        names.push_back(name);
-    }
-    closedir(tasks);
-    return names;
-}
-
 void* WaitForRelease(void* flag)
 {
     std::atomic<bool>* release = static_cast<std::atomic<bool>*>(flag);
