@@ -27,9 +27,9 @@ class FuzzDriverRuns(unittest.TestCase):
     def tearDown(self):
         self.folder.cleanup()
 
-    def run_driver(self, *arguments):
+    def run_driver(self, *arguments, timeout=120):
         return subprocess.run([PROGRAM, *arguments], cwd=self.folder.name, capture_output=True, text=True,
-                              errors="replace", timeout=120)
+                              errors="replace", timeout=timeout)
 
     def seed(self, name, data):
         with open(os.path.join(self.seeds, name), "wb") as stream:
@@ -75,6 +75,14 @@ class FuzzDriverRuns(unittest.TestCase):
         self.assertNotEqual(fuzzed.returncode, 0, output)
         self.assertIn("the failing input is " + os.path.join(self.seeds, "bad"), output)
         self.assertEqual(os.listdir(self.findings), [])
+
+    def test_an_input_that_runs_too_long_is_written_and_ends_the_run(self):
+        self.seed("hang", b"HANG")
+        hung = self.run_driver("-timeout=1", "-artifact_prefix=" + self.findings, self.seeds, timeout=30)
+        output = hung.stdout + hung.stderr
+        self.assertEqual(hung.returncode, 70, output)
+        self.assertIn("an input ran longer than 1 s", output)
+        self.assertIn("the failing input is " + os.path.join(self.seeds, "hang"), output)
 
     def test_a_clean_run_mutates_for_its_time_and_exits_zero(self):
         self.seed("hello", b"HELLO")

@@ -1,8 +1,11 @@
 // The target FuzzDriverRuns.py drives: it reads one byte past its input when the input starts
-// with "BUG" (a bit flip away from the seed "BUF") and aborts on "ABRT"; every other input is fine.
+// with "BUG" (a bit flip away from the seed "BUF"), aborts on "ABRT" and never returns from "HANG";
+// every other input is fine.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -13,5 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (size == 4 && std::memcmp(data, "ABRT", 4) == 0)
         std::abort();
+    if (size == 4 && std::memcmp(data, "HANG", 4) == 0)
+        for (;;)
+            sleep(1);
     return 0;
 }
