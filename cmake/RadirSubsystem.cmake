@@ -81,14 +81,26 @@ function(radir_subsystem name)
   endif()
 endfunction()
 
-# radir_fuzz_target(<target> <source> LIBRARIES <libs...>)
+# radir_fuzz_target(<target> <sources...> LIBRARIES <libs...> [DEFINITIONS <defs...>])
 #
-# A libFuzzer program, built only with RADIR_FUZZ; scripts/fuzz lists and runs them.
-function(radir_fuzz_target target source)
-  cmake_parse_arguments(ARG "" "" "LIBRARIES" ${ARGN})
+# A fuzz program over the sources' LLVMFuzzerTestOneInput; scripts/fuzz lists and runs them. With
+# RADIR_FUZZ (clang) it is a libFuzzer program; in the sanitizer build (any compiler) the same
+# entry is linked with the engine's own driver (Tools/TestSupport/FuzzDriver.cpp), which runs the
+# seeds and their random mutations without coverage feedback: a cheap smoke run on a build that
+# exists anyway.
+function(radir_fuzz_target target)
+  cmake_parse_arguments(ARG "" "" "LIBRARIES;DEFINITIONS" ${ARGN})
   if(RADIR_FUZZ)
-    add_executable(${target} ${source})
-    target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES})
+    add_executable(${target} ${ARG_UNPARSED_ARGUMENTS})
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  elseif(RADIR_SANITIZE)
+    if(NOT TARGET FuzzDriver)
+      add_library(FuzzDriver OBJECT "${PROJECT_SOURCE_DIR}/Tools/TestSupport/FuzzDriver.cpp")
+    endif()
+    add_executable(${target} ${ARG_UNPARSED_ARGUMENTS} $<TARGET_OBJECTS:FuzzDriver>)
+  else()
+    return()
   endif()
+  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES})
+  target_compile_definitions(${target} PRIVATE ${ARG_DEFINITIONS})
 endfunction()

@@ -1,5 +1,5 @@
 // libFuzzer entry over the game's save reader (the progress file, its cloud copy, the
-// achievement file and the game-service manager's cache of pending scores and achievements); built only with RADIR_FUZZ and run by scripts/fuzz, seeded with Fuzz/Corpus
+// achievement file and the game-service manager's cache of pending scores and achievements); built by radir_fuzz_target and run by scripts/fuzz, seeded with Fuzz/Corpus
 // (files the game wrote). Truncated, garbage, deep and huge-count streams must give null or a usable
 // graph, never a crash; what decodes must write back into a stream that decodes to the same bytes.
 #include "Game/Flow/Progress/AchievementData.h"

@@ -2,7 +2,7 @@
 // and its games' bytes, the games of each stored name fetched, the newest chosen, conflicts
 // resolved into it and its bytes answered as base64 ("LoadSavedGameHandler"). The input is records
 // of a 16-bit little-endian length and that many bytes: the store ("store.txt"), then the bytes
-// of saved games 1, 2, ... in turn (at most eight). Built only with RADIR_FUZZ and run by
+// of saved games 1, 2, ... in turn (at most eight). Built by radir_fuzz_target and run by
 // scripts/fuzz, seeded with Fuzz/SavedGameCorpus (folders the service wrote).
 #include "NativeKits/NativeKitHost.h"
 #include "NativeKits/QVSaveGameManager.h"

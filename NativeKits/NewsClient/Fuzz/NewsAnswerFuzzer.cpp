@@ -1,7 +1,7 @@
 // libFuzzer entry over what the news client reads from outside: the service's game and session
 // answers (games, campaigns with their creatives, user ids, support responses) taken by one
 // client, the stored user record, and HTTP dates. The whole input is each of them in turn. Built
-// only with RADIR_FUZZ and run by scripts/fuzz, seeded with Fuzz/Corpus; the client's preferences
+// by radir_fuzz_target and run by scripts/fuzz, seeded with Fuzz/Corpus; the client's preferences
 // live in a folder of the temporary folder, removed at exit.
 #include "NativeKits/NewsClient/FNCampaign.h"
 #include "NativeKits/NewsClient/FNCreative.h"

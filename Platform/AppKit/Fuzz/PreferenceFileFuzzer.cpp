@@ -1,5 +1,5 @@
-// libFuzzer entry over the preference store's file ("Preferences.txt"); built only with
-// RADIR_FUZZ and run by scripts/fuzz, seeded with Fuzz/Corpus. What parses must be written back
+// libFuzzer entry over the preference store's file ("Preferences.txt"); built by
+// radir_fuzz_target and run by scripts/fuzz, seeded with Fuzz/Corpus. What parses must be written back
 // into text that parses into the same values.
 #include "Platform/AppKit/PreferenceObjectText.h"
 #include "Platform/AppKit/PreferenceStore.h"

@@ -1,5 +1,5 @@
-// libFuzzer entry over sound banks: parse, then decode every sample the parse accepts. Built only
-// with RADIR_FUZZ:
+// libFuzzer entry over sound banks: parse, then decode every sample the parse accepts. Built by
+// radir_fuzz_target:
 //   cmake --build build/fuzz --target SoundBankFuzzer
 //   mkdir -p /tmp/bank-corpus && build/fuzz/Platform/AudioKit/SoundBankFuzzer /tmp/bank-corpus
 // A cut or hostile bank must end in a result of 19 to 44, never a read outside the input.

@@ -3,8 +3,8 @@
 // whole input. A service opens the folder, the local player signs in and every request that reads
 // the store runs (achievements, each stored board's scores for everyone and for friends, the saved
 // games and their bytes), then a score, an achievement and a saved game are written and resolved.
-// A store that read well must read well again after the service wrote it. Built only with
-// RADIR_FUZZ and run by scripts/fuzz, seeded with Fuzz/Corpus (folders the service wrote).
+// A store that read well must read well again after the service wrote it. Built by
+// radir_fuzz_target and run by scripts/fuzz, seeded with Fuzz/Corpus (folders the service wrote).
 #include "Platform/GameService/GameService.h"
 
 #include <cstdlib>

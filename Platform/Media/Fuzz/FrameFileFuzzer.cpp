@@ -1,6 +1,6 @@
 // libFuzzer entry over the media stand-in's frame files, which come from outside (a downloaded
 // video is kept as one): the input is the file, opened as an asset's frames and read whole by an
-// asset reader, over its duration and over a range at another timescale. Built only with RADIR_FUZZ
+// asset reader, over its duration and over a range at another timescale. Built by radir_fuzz_target
 // and run by scripts/fuzz, seeded with Fuzz/Corpus (files FrameFile::Write wrote). A damaged file
 // must be refused or read within its bytes, never read past them.
 #include "Platform/Media/AssetReader.h"

@@ -5,8 +5,8 @@
 // that socket (so that challenges, acceptances and refusals count); bit 1 has the socket connect
 // to the peer first, through the cookie exchange, and then puts the connection's token into each
 // datagram of a connection (0xC4 and above) after its kind, as a connected system sends them. The
-// rest is a run of datagrams, each a 16-bit little-endian length and its bytes. Built only with
-// RADIR_FUZZ and run by scripts/fuzz, seeded with Fuzz/Corpus.
+// rest is a run of datagrams, each a 16-bit little-endian length and its bytes. Built by
+// radir_fuzz_target and run by scripts/fuzz, seeded with Fuzz/Corpus.
 #include "Platform/NetworkTransport/ReliabilityLayer.h"
 #include "Platform/NetworkTransport/TransportPeer.h"
 

@@ -1,4 +1,4 @@
-// libFuzzer entry over the "global-metadata.dat" parser; built only with RADIR_FUZZ and run by
+// libFuzzer entry over the "global-metadata.dat" parser; built by radir_fuzz_target and run by
 // scripts/fuzz, seeded with Fuzz/Corpus. What parses must describe no more members than the file
 // holds records for, and must write back into bytes that parse the same.
 #include "Platform/ScriptingRuntime/MetadataFile.h"

@@ -1,5 +1,5 @@
-// libFuzzer entry over the AnimationClip reader (native and byte-swapped streams); built only with
-// RADIR_FUZZ and run by scripts/fuzz, seeded with Fuzz/Corpus.
+// libFuzzer entry over the AnimationClip reader (native and byte-swapped streams); built by
+// radir_fuzz_target and run by scripts/fuzz, seeded with Fuzz/Corpus.
 #include "Runtime/AnimationClips/Fuzz/AnimationClipFuzzInput.h"
 #include "Runtime/Animator/AnimationRegistration.h"
 #include "Runtime/CoreServices/Logging/Console.h"

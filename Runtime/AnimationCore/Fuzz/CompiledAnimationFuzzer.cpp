@@ -1,5 +1,5 @@
 // libFuzzer entry over the compiled animation readers (controller constant and muscle clip, native
-// and byte-swapped streams); built only with RADIR_FUZZ and run by scripts/fuzz, seeded with
+// and byte-swapped streams); built by radir_fuzz_target and run by scripts/fuzz, seeded with
 // Fuzz/Corpus. Whatever is read must load without a fault and be written again.
 #include "Runtime/AnimationCore/Fuzz/CompiledAnimationFuzzInput.h"
 

@@ -1,5 +1,5 @@
 // libFuzzer entry over a dynamic font's own file: the memory face FreeType opens from the font's
-// bytes, its metrics and drawn glyphs; built only with RADIR_FUZZ and run by scripts/fuzz, seeded
+// bytes, its metrics and drawn glyphs; built by radir_fuzz_target and run by scripts/fuzz, seeded
 // with Fuzz/Corpus.
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/Fonts/FontsRegistration.h"

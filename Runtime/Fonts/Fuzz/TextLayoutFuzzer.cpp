@@ -1,5 +1,5 @@
-// libFuzzer entry over marked-up text laid out by the text mesh generator; built only with
-// RADIR_FUZZ and run by scripts/fuzz, seeded with Fuzz/TextCorpus.
+// libFuzzer entry over marked-up text laid out by the text mesh generator; built by
+// radir_fuzz_target and run by scripts/fuzz, seeded with Fuzz/TextCorpus.
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/Fonts/FontsRegistration.h"
 #include "Runtime/Fonts/Fuzz/TextLayoutFuzzInput.h"

@@ -1,5 +1,5 @@
 // libFuzzer entry over the eight GI block readers (byte 0 picks the tag, the rest is the file,
-// read from the memory file system); built only with RADIR_FUZZ and run by scripts/fuzz, seeded
+// read from the memory file system); built by radir_fuzz_target and run by scripts/fuzz, seeded
 // with Corpus (whole files in our layouts, written by Tests/GIBlockFiles.py).
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/GlobalIllumination/Tests/GIBlockFuzzInput.h"

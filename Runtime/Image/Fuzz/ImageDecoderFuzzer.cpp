@@ -1,4 +1,4 @@
-// libFuzzer entry over the PNG and JPEG decoders; built only with RADIR_FUZZ:
+// libFuzzer entry over the PNG and JPEG decoders; built by radir_fuzz_target:
 //   cmake --build build/fuzz --target ImageDecoderFuzzer
 //   mkdir -p /tmp/image-corpus && cp Runtime/Image/Tests/Fixtures/*.png Runtime/Image/Tests/Fixtures/*.jpg /tmp/image-corpus
 //   build/fuzz/Runtime/Image/ImageDecoderFuzzer -close_fd_mask=2 /tmp/image-corpus

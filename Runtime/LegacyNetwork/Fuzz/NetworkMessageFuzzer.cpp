@@ -1,6 +1,6 @@
 // libFuzzer entry over received network messages: the transport's RPC decoding and the network
 // manager's dispatch of a packet (as a server, then as a client), the master server's messages
-// and host-list tables, the message readers and the view-id and packer reads. Built only with RADIR_FUZZ and run by
+// and host-list tables, the message readers and the view-id and packer reads. Built by radir_fuzz_target and run by
 // scripts/fuzz, seeded with Fuzz/Corpus. Garbage must be dropped with a log line, never read past its end.
 #include "Platform/NetworkTransport/TransportPeer.h"
 #include "Runtime/LegacyNetwork/Fuzz/NetworkFuzzStart.h"

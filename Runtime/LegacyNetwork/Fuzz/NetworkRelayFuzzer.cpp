@@ -1,6 +1,6 @@
 // libFuzzer entry over what the outside services send: the relay proxy's wrapped client messages
 // (135) and its registration reply (136) to a server behind it, and a facilitator's punch-through
-// answers through the NAT plug-in. Built only with RADIR_FUZZ and run by scripts/fuzz, seeded with
+// answers through the NAT plug-in. Built by radir_fuzz_target and run by scripts/fuzz, seeded with
 // Fuzz/RelayCorpus. A wrapper must be dropped with a log line, never read past its end.
 #include "Platform/NetworkTransport/NatPunchthroughClient.h"
 #include "Runtime/LegacyNetwork/Fuzz/NetworkFuzzStart.h"

@@ -2,7 +2,7 @@
 // transform, a rigidbody or a legacy animation, delta-compressed or not, fed a run of messages
 // (initial states and updates, each against what the view last received). The first byte picks
 // the observed kind (value % 3) and the mode (bit 2: unreliable); then each message is a flags byte
-// (bit 0: an initial state), a length byte and its bytes. Built only with RADIR_FUZZ and run by
+// (bit 0: an initial state), a length byte and its bytes. Built by radir_fuzz_target and run by
 // scripts/fuzz, seeded with Fuzz/StateCorpus. Bad state must be dropped, never read past its end.
 #include "Runtime/AnimationClips/Legacy/Animation.h"
 #include "Runtime/LegacyNetwork/Fuzz/NetworkFuzzStart.h"

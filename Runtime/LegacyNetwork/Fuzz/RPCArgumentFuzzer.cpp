@@ -2,7 +2,7 @@
 // of a script method's parameters (InvokeRPCOnScripts and the readers of RPCInvocation.cpp). The
 // first byte picks the method (value % 4): every value kind, every array kind the network carries,
 // the value-type arrays, and parameters it refuses; the rest is the payload. The methods read
-// every element they were given. Built only with RADIR_FUZZ and run by scripts/fuzz, seeded with
+// every element they were given. Built by radir_fuzz_target and run by scripts/fuzz, seeded with
 // Fuzz/RPCCorpus (payloads written as a sender writes them).
 #include "Platform/ScriptingRuntime/Array.h"
 #include "Platform/ScriptingRuntime/ClassBuilder.h"

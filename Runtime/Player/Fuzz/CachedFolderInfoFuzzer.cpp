@@ -1,5 +1,5 @@
 // libFuzzer entry over the download cache's two info texts: an item's "__info" and the cache's
-// own info; built only with RADIR_FUZZ and run by scripts/fuzz, seeded with
+// own info; built by radir_fuzz_target and run by scripts/fuzz, seeded with
 // Corpus/CachedFolderInfo.
 #include "Runtime/Player/Caching/CachedFolderInfo.h"
 

@@ -1,7 +1,7 @@
 // libFuzzer entry over whole serialized files (header, metadata and the object reads of the engine
 // classes a player's data holds: textures, materials and shaders, meshes and sprites, fonts, lights
-// and cameras, animation, audio and particles, as the player registers them); built only with
-// RADIR_FUZZ and run by scripts/fuzz, seeded with Runtime/Serialization/Fuzz/Corpus/SerializedFile.
+// and cameras, animation, audio and particles, as the player registers them); built by
+// radir_fuzz_target and run by scripts/fuzz, seeded with Runtime/Serialization/Fuzz/Corpus/SerializedFile.
 #include "Runtime/Animator/AnimationRegistration.h"
 #include "Runtime/Audio/AudioRegistration.h"
 #include "Runtime/Cameras/CamerasRegistration.h"

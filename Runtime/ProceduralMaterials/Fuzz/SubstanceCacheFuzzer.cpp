@@ -1,5 +1,5 @@
 // libFuzzer entry over a cached procedural output file held in memory: header checks, size checks
-// and the LZ4 block; built only with RADIR_FUZZ and run by scripts/fuzz, seeded with Corpus.
+// and the LZ4 block; built by radir_fuzz_target and run by scripts/fuzz, seeded with Corpus.
 #include "Runtime/ProceduralMaterials/SubstanceOutputCache.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

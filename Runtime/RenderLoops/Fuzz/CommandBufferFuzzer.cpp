@@ -1,5 +1,5 @@
-// libFuzzer entry over command-buffer execution on the recording device; built only with
-// RADIR_FUZZ and run by scripts/fuzz, seeded with Fuzz/Corpus.
+// libFuzzer entry over command-buffer execution on the recording device; built by
+// radir_fuzz_target and run by scripts/fuzz, seeded with Fuzz/Corpus.
 #include "Runtime/Cameras/CamerasRegistration.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"

@@ -1,5 +1,5 @@
 // libFuzzer entry over the chunk-fed archive converter (header parsing on a growing stream, raw
-// copies and rewrites through the reader and writer); built only with RADIR_FUZZ and run by
+// copies and rewrites through the reader and writer); built by radir_fuzz_target and run by
 // scripts/fuzz, seeded with Corpus/Archive (the first byte of a seed picks the piece sizes).
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/Serialization/Files/FileSystem.h"

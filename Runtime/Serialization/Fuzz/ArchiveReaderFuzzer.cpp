@@ -1,5 +1,5 @@
 // libFuzzer entry over the archive reader (header, block info, directory, block decoding and node
-// reads); built only with RADIR_FUZZ and run by scripts/fuzz, seeded with Corpus/Archive.
+// reads); built by radir_fuzz_target and run by scripts/fuzz, seeded with Corpus/Archive.
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/Serialization/Files/FileSystem.h"
 #include "Runtime/Serialization/Tests/ArchiveFuzzInput.h"

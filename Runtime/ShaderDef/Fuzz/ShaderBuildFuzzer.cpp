@@ -1,7 +1,7 @@
 // libFuzzer entry over the ShaderDef build past the parser: a shader text that parses is built into
 // its runtime shader (sub-shaders, passes and their states, programs and their variants) on a
 // recording device, post-loaded, its fallback and dependencies resolved by a finder that knows no
-// shader, and its states made for the first keywords. Built only with RADIR_FUZZ and run by
+// shader, and its states made for the first keywords. Built by radir_fuzz_target and run by
 // scripts/fuzz, seeded with Fuzz/Corpus/ShaderText.
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"
 #include "Runtime/Device/GfxDeviceSetup.h"

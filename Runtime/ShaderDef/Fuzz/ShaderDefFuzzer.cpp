@@ -1,5 +1,5 @@
-// libFuzzer entries over the ShaderDef text parser and the sub-program record reader; built only
-// with RADIR_FUZZ:
+// libFuzzer entries over the ShaderDef text parser and the sub-program record reader; built by
+// radir_fuzz_target:
 //   cmake --build build/fuzz --target ShaderTextFuzzer SubProgramRecordFuzzer
 //   build/fuzz/Runtime/ShaderDef/ShaderTextFuzzer -max_total_time=60
 // RADIR_FUZZ_RECORD selects the record reader.

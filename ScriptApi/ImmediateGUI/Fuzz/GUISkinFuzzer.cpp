@@ -1,8 +1,8 @@
 // libFuzzer entry over stored GUI skins: the input is a skin asset's script fields (its built-in
 // and custom styles with their states, offsets and text settings, its font and GUI settings), read
 // into a fresh skin as a loaded asset is; the skin is then enabled and made current, every style
-// is enumerated and looked up by name and measured, and the fields are written back. Built only
-// with RADIR_FUZZ and run by scripts/fuzz, seeded with Fuzz/Corpus (skins the field writer wrote).
+// is enumerated and looked up by name and measured, and the fields are written back. Built by
+// radir_fuzz_target and run by scripts/fuzz, seeded with Fuzz/Corpus (skins the field writer wrote).
 #include "Platform/ScriptingRuntime/Heap.h"
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/CoreServices/Utilities/StartupShutdownTable.h"

@@ -1,5 +1,5 @@
-// libFuzzer entry over the worker's stream reader on the recording device; built only with
-// RADIR_FUZZ and run by scripts/fuzz, seeded with Fuzz/Corpus.
+// libFuzzer entry over the worker's stream reader on the recording device; built by
+// radir_fuzz_target and run by scripts/fuzz, seeded with Fuzz/Corpus.
 //
 // Pointers in a stream are trusted addresses of the same process, so the input cannot carry
 // them: its words become the live stream, except that a word naming a command whose payload

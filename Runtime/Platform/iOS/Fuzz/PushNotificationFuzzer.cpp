@@ -1,7 +1,7 @@
 // libFuzzer entry over push notifications as JSON: the payload the host hands the engine
 // (ParseRemoteNotification over the JSON as the platform's value graph, kept and copied as scripts
 // read it) and the text the game hands the news client (FNBridgeLaunchedWithNotification, then
-// whether a pushed campaign waits). Built only with RADIR_FUZZ and run by scripts/fuzz, seeded with
+// whether a pushed campaign waits). Built by radir_fuzz_target and run by scripts/fuzz, seeded with
 // Fuzz/PushCorpus; the news client's preferences live in a folder of the temporary folder, removed
 // at exit.
 #include "NativeKits/FNBridge.h"
