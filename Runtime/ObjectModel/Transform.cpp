@@ -5,6 +5,7 @@
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 #include <cmath>
+#include <cstddef>
 
 RADIR_IMPLEMENT_OBJECT_CLASS(Transform)
 RADIR_IMPLEMENT_RUN_TRANSFER(Transform)
@@ -57,6 +58,12 @@ Transform::Transform(MemoryLabel label, ObjectCreationMode mode)
     , m_Children(label)
     , m_SceneRootNode(this)
 {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof" // single inheritance: offsets are fixed
+    // The children array is {data, label, size, capacity}: its count starts the second line.
+    static_assert(offsetof(Transform, m_Children) + 16 == 64 && offsetof(Transform, m_LocalTransformType) < 128,
+        "the children count, the local pose and the flags share the second line");
+#pragma GCC diagnostic pop
 }
 
 Transform::~Transform() = default;

@@ -74,7 +74,13 @@ const TransformSceneHooks* GetTransformSceneHooks();
 //
 // Threads: main thread only. Matrix queries write the cache, so even read-only use must not run
 // beside other Transform work.
-class Transform : public Radir::Component
+//
+// Aligned to a line so that the fields an animated write and its change flush touch share one:
+//
+//   line 0: object and component header, children storage pointer and label
+//   line 1: children count and capacity, local rotation, position, scale, change flags
+//   line 2+: father, matrix cache, scene links
+class alignas(64) Transform : public Radir::Component
 {
     RADIR_OBJECT_CLASS(Transform, Radir::Component, 4)
 
@@ -219,8 +225,9 @@ private:
     void StoreWorldMatrix(const Matrix4x4f& localToFather, int bits) const;
     void JoinSceneRootList(bool preferLoadingScene);
 
-    // What an animated write and its change notification touch sits together, ahead of the
-    // matrix cache, so that a frame writing many Transforms loads few cache lines per Transform.
+    // The children array straddles lines 0 and 1 so that its count, which a flush of a leaf asks
+    // for, lies beside the local pose and the flags that the write and the flush touch.
+    TransformComponentArray m_Children;
     Quaternionf m_LocalRotation;
     Vector3f m_LocalPosition;
     Vector3f m_LocalScale {1.0f, 1.0f, 1.0f};
@@ -229,7 +236,6 @@ private:
     mutable bool m_CachedMatrixValid = false;
     uint8_t m_PendingChanges = kScaleChangeMask;
     uint8_t m_LocalTransformType = kNoScaleTransform;
-    TransformComponentArray m_Children;
     Transform* m_Father = nullptr;
     // The cache is filled by const matrix queries.
     mutable Matrix4x4f m_CachedLocalToWorld;

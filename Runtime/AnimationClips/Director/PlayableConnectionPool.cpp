@@ -12,8 +12,7 @@ PlayableConnectionPool gPlayableConnectionPool;
 
 PlayableConnections* RecordOfLink(AtomicNode* link)
 {
-    static_assert(offsetof(PlayableConnections, link) == 0);
-    return reinterpret_cast<PlayableConnections*>(link);
+    return reinterpret_cast<PlayableConnections*>(reinterpret_cast<char*>(link) - offsetof(PlayableConnections, link));
 }
 } // namespace
 
@@ -52,14 +51,23 @@ void PlayableConnectionPool::Destroy()
     m_RefillNeeded = 0;
 }
 
+// One block, on a line of its own: the record, then its output ports, then the input ports that
+// do not fit the record's own (class 1 and up). Ports past the class's capacity (a class-4 record
+// doubled) move to an allocation of the array's own.
 PlayableConnections* PlayableConnectionPool::NewRecord(int sizeClass)
 {
-    void* memory = AllocateForNew(sizeof(PlayableConnections), kMemDirector, 16, __FILE__, __LINE__);
-    auto* record = new (memory) PlayableConnections {{}, dynamic_array<PlayablePort>(kMemDynamicArray),
-        dynamic_array<PlayablePort>(kMemDynamicArray), sizeClass};
+    const size_t capacity = size_t(PlayableConnections::CapacityOfSizeClass(sizeClass));
+    const bool inlineInputs = capacity <= size_t(PlayableConnections::kInlineInputs);
+    const size_t portCount = inlineInputs ? capacity : 2 * capacity;
+    void* memory = AllocateForNew(
+        sizeof(PlayableConnections) + portCount * sizeof(PlayablePort), kMemDirector, 64, __FILE__, __LINE__);
+    auto* record = new (memory) PlayableConnections {
+        dynamic_array<PlayablePort>(kMemDynamicArray), {}, dynamic_array<PlayablePort>(kMemDynamicArray), sizeClass};
     record->link.next = nullptr;
-    record->inputs.reserve(PlayableConnections::CapacityOfSizeClass(sizeClass));
-    record->outputs.reserve(PlayableConnections::CapacityOfSizeClass(sizeClass));
+    auto* ports = reinterpret_cast<PlayablePort*>(record + 1);
+    record->outputs.assign_external(ports, ports + capacity);
+    PlayablePort* inputs = inlineInputs ? record->inlineInputs : ports + capacity;
+    record->inputs.assign_external(inputs, inputs + capacity);
     return record;
 }
 

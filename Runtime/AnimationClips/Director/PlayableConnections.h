@@ -25,15 +25,30 @@ inline bool IsPlayableNode(const Playable* node)
 }
 
 // A node's ports, taken from the connection pool by size class: a record of class c reserves
-// 4 << c ports per direction. `link` is the free-list link while the record waits in the pool.
+// 4 << c ports per direction. `link` is the free-list link while the record waits in the pool,
+// when it holds no ports.
+//
+// A class-0 record (most nodes) keeps its input ports right behind their count, so that a graph
+// walk finds the count and the first inputs on one line:
+//
+//   line 0: inputs {data, label, size, capacity}, input ports 0-1 (or the link)
+//   line 1: input ports 2-3, outputs {data, label, size, capacity}
+//   then:   size class, output ports; input ports of a larger class
 struct PlayableConnections
 {
     static constexpr int kSizeClassCount = 5;
+    static constexpr int kInlineInputs = 4;
 
-    AtomicNode link;
     dynamic_array<PlayablePort> inputs;
+    union
+    {
+        AtomicNode link;
+        PlayablePort inlineInputs[kInlineInputs];
+    };
     dynamic_array<PlayablePort> outputs;
     int32_t sizeClass;
 
     static int CapacityOfSizeClass(int sizeClass) { return 4 << sizeClass; }
 };
+static_assert(sizeof(dynamic_array<PlayablePort>) + sizeof(PlayablePort) * 2 == 64,
+    "a class-0 record's input count and first two inputs fill its first line");
