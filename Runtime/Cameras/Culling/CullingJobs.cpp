@@ -28,8 +28,9 @@ struct CullNodeListJobData
     int32_t firstInvalid[kMaxJobRanges];
 };
 
-int CullNodeRange(const CullingNodeList& list, const SceneCullingParameters& parameters, uint64_t start, uint64_t count,
-    int32_t* output, int32_t& firstInvalid)
+// The per-node tests are inlined here: called node by node they cost more than they compute.
+__attribute__((flatten)) int CullNodeRange(const CullingNodeList& list, const SceneCullingParameters& parameters,
+    uint64_t start, uint64_t count, int32_t* output, int32_t& firstInvalid)
 {
     int kept = 0;
     firstInvalid = -1;
