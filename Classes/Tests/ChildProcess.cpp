@@ -115,8 +115,10 @@ bool OnlyTheLeakTracerFailed(const ChildResult& result, const std::string& error
 }
 
 // A child whose only failure was the leak tracer's crash runs again, up to twice more (on a loaded
-// machine the tracer crashed in two runs in a row); a leak found is kept.
-ChildResult RunChild(const ChildStart& start, std::chrono::seconds timeOut)
+// machine the tracer crashed in two runs in a row); a leak found is kept. `beforeRetry` puts back
+// what the failed run changed that the next one reads.
+ChildResult RunChild(
+    const ChildStart& start, std::chrono::seconds timeOut, const std::function<void()>& beforeRetry = {})
 {
     constexpr int kTracerRetries = 2;
     std::string errors;
@@ -124,10 +126,75 @@ ChildResult RunChild(const ChildStart& start, std::chrono::seconds timeOut)
     for (int retry = 0; retry < kTracerRetries && OnlyTheLeakTracerFailed(result, errors); ++retry)
     {
         std::fputs("RunInChild: the leak checker's tracer failed in the child; running it again\n", stderr);
+        if (beforeRetry)
+            beforeRetry();
         result = RunChildOnce(start, timeOut, errors);
     }
     return result;
 }
+
+// What a program run keeps between runs: its saves (XDG_DATA_HOME) and its error log
+// (RADIR_ERROR_LOG). A run that is repeated must start from them as the first did, or a play
+// repeated after the tracer's crash meets the progress its first attempt saved and plays another
+// game.
+class ProgramStateCopy
+{
+public:
+    explicit ProgramStateCopy(const std::vector<std::string>& environment)
+    {
+        for (const std::string& entry : environment)
+        {
+            for (const char* name : {"XDG_DATA_HOME=", "RADIR_ERROR_LOG="})
+                if (entry.rfind(name, 0) == 0 && entry.size() > std::strlen(name))
+                    m_Paths.push_back({entry.substr(std::strlen(name)), false});
+        }
+        if (m_Paths.empty())
+            return;
+        std::string folder = std::filesystem::temp_directory_path().string() + "/radir-program-state-XXXXXX";
+        if (mkdtemp(folder.data()) == nullptr)
+            return;
+        m_Folder = folder;
+        std::error_code error;
+        for (size_t i = 0; i < m_Paths.size(); ++i)
+        {
+            m_Paths[i].existed = std::filesystem::exists(m_Paths[i].path, error);
+            if (m_Paths[i].existed)
+                std::filesystem::copy(m_Paths[i].path, CopyOf(i), std::filesystem::copy_options::recursive, error);
+        }
+    }
+    ~ProgramStateCopy()
+    {
+        std::error_code error;
+        if (!m_Folder.empty())
+            std::filesystem::remove_all(m_Folder, error);
+    }
+    ProgramStateCopy(const ProgramStateCopy&) = delete;
+    ProgramStateCopy& operator=(const ProgramStateCopy&) = delete;
+
+    void PutBack() const
+    {
+        if (m_Folder.empty())
+            return;
+        std::error_code error;
+        for (size_t i = 0; i < m_Paths.size(); ++i)
+        {
+            std::filesystem::remove_all(m_Paths[i].path, error);
+            if (m_Paths[i].existed)
+                std::filesystem::copy(CopyOf(i), m_Paths[i].path, std::filesystem::copy_options::recursive, error);
+        }
+    }
+
+private:
+    struct Kept
+    {
+        std::string path;
+        bool existed;
+    };
+    std::string CopyOf(size_t index) const { return m_Folder + "/" + std::to_string(index); }
+
+    std::vector<Kept> m_Paths;
+    std::string m_Folder;
+};
 
 // The program's environment with each "NAME=value" of `changes` set, replacing a NAME it had.
 std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes)
@@ -209,9 +276,10 @@ pid_t SpawnProgram(
 ChildResult RunProgram(std::vector<std::string> arguments, const std::vector<std::string>& environment,
     bool errorsIntoOutput, std::chrono::seconds timeOut)
 {
+    const ProgramStateCopy state(environment);
     return RunChild([&](int outputFile, int errorFile)
         { return SpawnProgram(arguments, environment, outputFile, errorsIntoOutput ? outputFile : errorFile); },
-        timeOut);
+        timeOut, [&] { state.PutBack(); });
 }
 
 size_t CountOccurrences(const std::string& text, const std::string& part)

@@ -69,6 +69,32 @@ TEST(ChildProcess, OnlyAChildWhoseLeakTracerAloneFailedRunsAgain)
     EXPECT_EQ(FailOnceWith("some other failure\n", runs).exitCode, 1);
 }
 
+// A program run repeated after the tracer's crash starts from the saves and the error log its first
+// run started from: the script counts its runs in both and fails the first time it sees no marker.
+TEST(ChildProcess, AProgramRunAgainStartsFromTheSavesAndTheErrorLogOfItsFirstRun)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "radir-child-state-test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "saves");
+    const std::string saves = (folder / "saves").string();
+    const std::string log = (folder / "errors.log").string();
+    {
+        std::FILE* file = std::fopen((saves + "/runs").c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs("before\n", file);
+        std::fclose(file);
+    }
+    const std::string script = "echo run >> \"$XDG_DATA_HOME/runs\"; echo run >> \"$RADIR_ERROR_LOG\"; "
+                               "if [ ! -e \"$MARKER\" ]; then : > \"$MARKER\"; "
+                               "echo '==1==LeakSanitizer has encountered a fatal error.' >&2; exit 1; fi; "
+                               "cat \"$XDG_DATA_HOME/runs\" \"$RADIR_ERROR_LOG\"";
+    const ChildResult result = RunProgram({"/bin/sh", "-c", script},
+        {"XDG_DATA_HOME=" + saves, "RADIR_ERROR_LOG=" + log, "MARKER=" + (folder / "marker").string()});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, "before\nrun\nrun\n") << "the second run's saves hold one run, its log one line";
+    std::filesystem::remove_all(folder);
+}
+
 // A child that ends through exit(), as the player's termination does, keeps its status and runs
 // the exit-time work it registered itself, but none that this process registered before the fork
 // (the leak checker's is such: it would take what this process holds for the child's leaks).
