@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace UI
 {
@@ -115,6 +116,7 @@ void CanvasDepthGrid::Reset(int32_t cellSize, const CanvasBounds& content, int32
 void CanvasDepthGrid::Clear()
 {
     m_UsedSlots = 0;
+    m_DenseFresh = false;
     // A wrapped generation could match cells of long ago: those are wiped instead.
     if (++m_Generation == 0)
     {
@@ -131,6 +133,7 @@ void CanvasDepthGrid::Clear()
 void CanvasDepthGrid::LayOutDense(const CanvasSortEntry* entries)
 {
     m_DenseLaidOut = true;
+    m_DenseFresh = true;
     const size_t cellCount = size_t(m_DenseWidth) * size_t(m_DenseHeight);
     m_DenseCells.assign(cellCount, DenseCellList {0, 0, 0, 0});
     m_DenseRanges.resize(size_t(m_DenseEntryCount));
@@ -182,15 +185,19 @@ void CanvasDepthGrid::LayOutDense(const CanvasSortEntry* entries)
 // Cell by cell, the elements placed in it since the grid was emptied are searched and the entry
 // is then appended to it, with depth 0; the depth the search gives is written into its records
 // after, when it is not 0. The entry is not in a cell before that cell's search, so it never meets
-// itself.
+// itself. Until the grid is first emptied after the lay-out, all of a cell's elements are current:
+// its generation is neither asked nor kept, and stays the lay-out's 0, never the grid's, so that
+// the first search after the grid is emptied takes what the cell holds as past.
 CanvasDepthGrid::DenseView CanvasDepthGrid::LaidOutDense(const CanvasSortEntry* entries)
 {
     if (!m_DenseLaidOut)
         LayOutDense(entries);
-    return DenseView {m_DenseRanges.data(), m_DenseCells.data(), m_DenseElements.data(), size_t(m_DenseWidth), m_Generation};
+    return DenseView {
+        m_DenseRanges.data(), m_DenseCells.data(), m_DenseElements.data(), size_t(m_DenseWidth), m_Generation, m_DenseFresh};
 }
 
 // Inline: once per element, in the loops of both placements.
+template<bool Fresh>
 __attribute__((always_inline)) inline int32_t CanvasDepthGrid::PlaceDense(
     const DenseView& view, const CanvasSortEntry* entries, int32_t entryIndex)
 {
@@ -211,7 +218,12 @@ __attribute__((always_inline)) inline int32_t CanvasDepthGrid::PlaceDense(
         for (DenseCellList *cell = row, *end = row + range.columns; cell != end; ++cell)
         {
             DenseElement* list = elements + cell->first;
-            if (cell->generation != generation)
+            if (Fresh)
+            {
+                for (const DenseElement *at = list, *last = list + cell->filled; at != last; ++at)
+                    Raise(depth, entries, entry, entryB, at->placed);
+            }
+            else if (cell->generation != generation)
             {
                 cell->generation = generation;
                 cell->segmentFirst = cell->filled;
@@ -298,7 +310,10 @@ int32_t CanvasDepthGrid::PlaceEntry(const CanvasSortEntry* entries, int32_t entr
 {
     // The dense cells hold what covers no cell as placed nowhere.
     if (m_Dense)
-        return PlaceDense(LaidOutDense(entries), entries, entryIndex);
+    {
+        const DenseView view = LaidOutDense(entries);
+        return view.fresh ? PlaceDense<true>(view, entries, entryIndex) : PlaceDense<false>(view, entries, entryIndex);
+    }
     const CanvasSortEntry& entry = entries[entryIndex];
     const CanvasBounds& bounds = entry.canvasBounds;
     if (!CoversACell(bounds))
@@ -343,12 +358,19 @@ int32_t CanvasDepthGrid::PlaceEntries(
     if (m_Dense)
     {
         const DenseView view = LaidOutDense(entries);
-        for (int32_t i = first; i < end; ++i)
+        auto placeAll = [&](auto fresh)
         {
-            const int32_t depth = PlaceDense(view, entries, i);
-            keys[i].depth = base + depth;
-            greatest = std::max(greatest, depth);
-        }
+            for (int32_t i = first; i < end; ++i)
+            {
+                const int32_t depth = PlaceDense<decltype(fresh)::value>(view, entries, i);
+                keys[i].depth = base + depth;
+                greatest = std::max(greatest, depth);
+            }
+        };
+        if (view.fresh)
+            placeAll(std::true_type());
+        else
+            placeAll(std::false_type());
         return greatest;
     }
     for (int32_t i = first; i < end; ++i)

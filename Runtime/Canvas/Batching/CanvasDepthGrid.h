@@ -120,8 +120,10 @@ private:
         DenseElement* elements;
         size_t stride;
         uint32_t generation;
+        bool fresh; // not emptied since the lay-out
     };
     DenseView LaidOutDense(const CanvasSortEntry* entries);
+    template<bool Fresh>
     static int32_t PlaceDense(const DenseView& view, const CanvasSortEntry* entries, int32_t entryIndex);
 
     // The slot of the cell, made (empty) when it is not there yet.
@@ -144,6 +146,7 @@ private:
     int32_t m_DenseHeight = 0;
     int32_t m_DenseEntryCount = 0;
     bool m_DenseLaidOut = false;
+    bool m_DenseFresh = false;
     std::vector<DenseRange> m_DenseRanges;
     std::vector<DenseCellList> m_DenseCells;
     std::vector<DenseElement> m_DenseElements;
