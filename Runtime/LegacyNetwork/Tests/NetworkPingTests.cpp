@@ -23,10 +23,12 @@ namespace
 // UDP socket to it instead of opening an ICMP one.
 std::atomic<uint16_t> gEchoPort {0};
 
-int OpenUDPToEchoHost(const std::string& ip, int)
+// The ping's own receive time-out: a loaded machine can keep the answering thread from running for
+// longer than a shorter one.
+int OpenUDPToEchoHost(const std::string& ip, int timeoutMs)
 {
     const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    timeval timeout {0, 100 * 1000};
+    timeval timeout {timeoutMs / 1000, (timeoutMs % 1000) * 1000};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
     sockaddr_in target {};
     target.sin_family = AF_INET;
@@ -52,11 +54,11 @@ public:
         close(m_Socket);
     }
 
-    // Waits up to a second for a request; answers it with `answerLength` bytes (-1: not at all).
-    std::vector<uint8_t> Serve(int answerLength)
+    // Waits up to `waitMs` for a request; answers it with `answerLength` bytes (-1: not at all).
+    std::vector<uint8_t> Serve(int answerLength, int waitMs = 1000)
     {
         pollfd entry {m_Socket, POLLIN, 0};
-        if (poll(&entry, 1, 1000) != 1)
+        if (poll(&entry, 1, waitMs) != 1)
             return {};
         std::vector<uint8_t> request(256);
         sockaddr_in from {};
@@ -181,6 +183,20 @@ TEST(NetworkPing, AnICMPEchoToLoopbackIsAnswered)
 
 class NetworkPingQueueTest : public NetworkTest
 {
+protected:
+    // Serves the next request, updating the manager while it waits: a queued ping starts on an
+    // update after the one before it has ended, which may come after the update that saw it done.
+    std::vector<uint8_t> ServeWhileUpdating(EchoHost& host, NetworkManager& manager, int answerLength)
+    {
+        for (int i = 0; i < 500; ++i)
+        {
+            Update(manager);
+            std::vector<uint8_t> request = host.Serve(answerLength, 10);
+            if (!request.empty())
+                return request;
+        }
+        return {};
+    }
 };
 
 TEST_F(NetworkPingQueueTest, QueuedPingsRunOneAtATimeInOrder)
@@ -192,14 +208,14 @@ TEST_F(NetworkPingQueueTest, QueuedPingsRunOneAtATimeInOrder)
         manager.QueuePing(*ping);
     Update(manager);
     EXPECT_TRUE(manager.IsPingRunning() || pings[0]->IsDone());
-    host.Serve(64);
+    EXPECT_FALSE(ServeWhileUpdating(host, manager, 64).empty());
     ASSERT_TRUE(UpdateUntil({&manager}, [&] { return pings[0]->IsDone(); }));
     EXPECT_FALSE(pings[2]->IsDone());
-    host.Serve(64);
+    EXPECT_FALSE(ServeWhileUpdating(host, manager, 64).empty());
     ASSERT_TRUE(UpdateUntil({&manager}, [&] { return pings[1]->IsDone(); }));
     EXPECT_GE(pings[0]->GetTime(), 0);
     EXPECT_GE(pings[1]->GetTime(), 0);
-    host.Serve(-1);
+    EXPECT_FALSE(ServeWhileUpdating(host, manager, -1).empty());
     ASSERT_TRUE(UpdateUntil({&manager}, [&] { return pings[2]->IsDone(); }));
     EXPECT_EQ(pings[2]->GetTime(), -1);
     for (PingTime* ping : pings)
