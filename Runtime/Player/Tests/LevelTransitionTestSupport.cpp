@@ -130,8 +130,9 @@ void LevelTransitionTest::TearDown()
     DestroyFileSystem();
     CleanupMessageDispatchTable();
     Radir::GameObject::CleanupClass();
-    const std::string command = "rm -rf '" + m_Folder + "'";
-    EXPECT_EQ(system(command.c_str()), 0);
+    std::error_code error;
+    std::filesystem::remove_all(m_Folder, error);
+    EXPECT_FALSE(error) << m_Folder << ": " << error.message();
 }
 
 Radir::GameObject& LevelTransitionTest::MakeGameObject(const char* name, Radir::GameObject* father)

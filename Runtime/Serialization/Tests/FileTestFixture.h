@@ -26,8 +26,9 @@ protected:
 
     void TearDown() override
     {
-        std::string command = "rm -rf '" + m_Folder + "'";
-        EXPECT_EQ(system(command.c_str()), 0);
+        std::error_code error;
+        std::filesystem::remove_all(m_Folder, error);
+        EXPECT_FALSE(error) << m_Folder << ": " << error.message();
         DestroyFileSystem();
     }
 

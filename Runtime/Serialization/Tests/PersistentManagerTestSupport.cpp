@@ -38,8 +38,11 @@ void PersistentManagerTest::TearDown()
     Object::StaticDestroy();
     GetGameManagerTable().Clear();
     DestroyFileSystem();
-    const std::string command = "rm -rf '" + m_Folder + "'";
-    EXPECT_EQ(system(command.c_str()), 0);
+    // In process, not by a forked shell: nothing forks beside the reader thread, and a failure
+    // says why.
+    std::error_code error;
+    std::filesystem::remove_all(m_Folder, error);
+    EXPECT_FALSE(error) << m_Folder << ": " << error.message();
 }
 
 void PersistentManagerTest::RebuildRegistry(const std::vector<ClassRegistration>& classes)
