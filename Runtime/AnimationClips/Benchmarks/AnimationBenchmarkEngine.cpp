@@ -20,6 +20,8 @@
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 #include "ScriptApi/ScriptApiRegistration.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -67,7 +69,13 @@ void StartAnimationBenchmarkScripting()
     RegisterScriptApi();
     RegisterEngineScriptImage();
     managed::Registry::RegisterImage(AnimationEventBench::kEventBenchImage);
-    const std::string folder = (std::filesystem::temp_directory_path() / "radir-animation-bench").string();
+    // A folder of its own: two benchmark programs at once would remove each other's metadata.
+    std::string folder = (std::filesystem::temp_directory_path() / "radir-animation-bench-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr)
+    {
+        fprintf(stderr, "cannot make a temporary folder from %s\n", folder.c_str());
+        abort();
+    }
     std::filesystem::create_directories(folder + "/Metadata");
     std::string error;
     managed::MetadataFile::Write(folder + "/Metadata/global-metadata.dat", &error);
