@@ -97,7 +97,7 @@ void PrefetchTransformTargets(const ControllerBindings& bindings)
 {
     for (size_t i = 0; i < bindings.transformCount; ++i)
     {
-        if (const auto* transform = static_cast<const Transform*>(bindings.transforms[i].targetObject))
+        if (const Transform* transform = bindings.transforms[i].targetObject)
             transform->PrefetchLocalPoseForWrite();
     }
 }
@@ -112,12 +112,12 @@ void WriteTransformRecords(const ControllerBindings& bindings, const ValueArray&
     const AnimFloat4* positions = values.m_PositionValues.begin();
     const AnimFloat4* rotations = values.m_QuaternionValues.begin();
     const AnimFloat4* scales = values.m_ScaleValues.begin();
-    const GenericBoundCurve* records = bindings.transforms;
+    const TransformBoundRecord* records = bindings.transforms;
     const size_t count = bindings.transformCount;
     for (size_t i = 0; i < count; ++i)
     {
-        const GenericBoundCurve& record = records[i];
-        auto* transform = static_cast<Transform*>(record.targetObject);
+        const TransformBoundRecord& record = records[i];
+        Transform* transform = record.targetObject;
         const bool write = transform != nullptr && transform != skipped;
         switch (record.bindType)
         {

@@ -113,21 +113,30 @@ void OnAvatarTransformDestroyed(void* userData, Object* object, int eventType)
     }
 }
 
+// Every record of the three groups: the transform records are of their own, smaller kind.
+template<class Visit> void ForEachBoundRecord(ControllerBindings& bindings, Visit visit)
+{
+    for (size_t i = 0; i < bindings.transformCount; ++i)
+        visit(bindings.transforms[i]);
+    const std::pair<GenericBoundCurve*, size_t> groups[]
+        = {{bindings.floats, bindings.floatCount}, {bindings.pptrs, bindings.pptrCount}};
+    for (const auto& [records, count] : groups)
+    {
+        for (size_t i = 0; i < count; ++i)
+            visit(records[i]);
+    }
+}
+
 void OnControllerTargetDestroyed(void* userData, Object* object, int eventType)
 {
     if (eventType != kObjectEventWillDestroy)
         return;
-    auto& bindings = *static_cast<ControllerBindings*>(userData);
-    const std::pair<GenericBoundCurve*, size_t> groups[] = {{bindings.transforms, bindings.transformCount},
-        {bindings.floats, bindings.floatCount}, {bindings.pptrs, bindings.pptrCount}};
-    for (const auto& [records, count] : groups)
-    {
-        for (size_t i = 0; i < count; ++i)
+    ForEachBoundRecord(*static_cast<ControllerBindings*>(userData),
+        [object](auto& record)
         {
-            if (records[i].targetObject == object)
-                records[i] = GenericBoundCurve();
-        }
-    }
+            if (record.targetObject == object)
+                record = {};
+        });
 }
 
 void Listen(Object* target, ObjectEventCallback callback, void* userData)
@@ -375,8 +384,8 @@ void ReadTransformDefaults(ControllerBindings& bindings)
     int32_t position = -1, rotation = -1, scale = -1;
     for (size_t i = 0; i < bindings.transformCount; ++i)
     {
-        const GenericBoundCurve& record = bindings.transforms[i];
-        const auto* transform = static_cast<const Transform*>(record.targetObject);
+        const TransformBoundRecord& record = bindings.transforms[i];
+        const Transform* transform = record.targetObject;
         switch (record.bindType)
         {
         case GenericBinding::kBindTransformPosition:
@@ -442,7 +451,7 @@ ControllerBindings* NewControllerBindings(const AnimationSetBindings& set, size_
 {
     auto* bindings = AllocateRecord<ControllerBindings>(allocator);
     bindings->transformCount = transformCount;
-    bindings->transforms = AllocateElements<GenericBoundCurve>(allocator, uint32_t(transformCount));
+    bindings->transforms = AllocateElements<TransformBoundRecord>(allocator, uint32_t(transformCount));
     bindings->floatCount = set.floatCount;
     bindings->floats = AllocateElements<GenericBoundCurve>(allocator, uint32_t(set.floatCount));
     bindings->pptrCount = set.pptrCount;
@@ -453,13 +462,8 @@ ControllerBindings* NewControllerBindings(const AnimationSetBindings& set, size_
 
 void ListenToTargets(ControllerBindings& bindings)
 {
-    const std::pair<GenericBoundCurve*, size_t> groups[] = {{bindings.transforms, bindings.transformCount},
-        {bindings.floats, bindings.floatCount}, {bindings.pptrs, bindings.pptrCount}};
-    for (const auto& [records, count] : groups)
-    {
-        for (size_t i = 0; i < count; ++i)
-            Listen(records[i].targetObject, &OnControllerTargetDestroyed, &bindings);
-    }
+    ForEachBoundRecord(
+        bindings, [&bindings](auto& record) { Listen(record.targetObject, &OnControllerTargetDestroyed, &bindings); });
 }
 
 uint32_t KeptValueCount(const AnimationSetBindings& set, size_t keep)
@@ -701,13 +705,8 @@ void DestroyControllerBindings(ControllerBindings* bindings, Allocator& allocato
 {
     if (bindings == nullptr)
         return;
-    const std::pair<GenericBoundCurve*, size_t> groups[] = {{bindings->transforms, bindings->transformCount},
-        {bindings->floats, bindings->floatCount}, {bindings->pptrs, bindings->pptrCount}};
-    for (const auto& [records, count] : groups)
-    {
-        for (size_t i = 0; i < count; ++i)
-            StopListening(records[i].targetObject, &OnControllerTargetDestroyed, bindings);
-    }
+    ForEachBoundRecord(*bindings,
+        [bindings](auto& record) { StopListening(record.targetObject, &OnControllerTargetDestroyed, bindings); });
     DestroyAnimatorValueBindings(bindings->valueBindings, allocator);
     allocator.Deallocate(bindings->exposedScaleFlags);
     allocator.Deallocate(bindings->pptrs);

@@ -66,10 +66,19 @@ struct AnimatorValueBindings
     const AnimationSet* animationSet;
 };
 
+// A transform channel's binding: the pose writer reads one per channel every frame, so it keeps
+// only what that writer needs, four to a line instead of two.
+struct TransformBoundRecord
+{
+    Transform* targetObject; // null: no target, or a destroyed one
+    int32_t bindType; // the channel; GenericBoundCurve::kUnbound once the target is destroyed
+};
+static_assert(sizeof(TransformBoundRecord) == 16);
+
 struct ControllerBindings
 {
     size_t transformCount;
-    GenericBoundCurve* transforms; // bindType = the channel, targetObject = the Transform or null
+    TransformBoundRecord* transforms;
     size_t floatCount;
     GenericBoundCurve* floats;
     size_t pptrCount;

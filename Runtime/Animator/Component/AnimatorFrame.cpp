@@ -322,7 +322,10 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
         {
             PrefetchEntryAhead(entries, i);
             auto* animator = static_cast<Animator*>(entries[i].player);
-            if (!(animator->GetEnabled() || manual) || !animator->EnsureBindings() || !animator->m_Visible)
+            // A bound Animator's controller got its speed in the prepare pass: nothing changes it
+            // before the next, so only an unbound one needs the whole call.
+            if (!(animator->GetEnabled() || manual) || !(animator->IsReady() || animator->EnsureBindings())
+                || !animator->m_Visible)
                 continue;
             selected.push_back(animator);
             AvatarScratch& scratch = *animator->m_AvatarScratch;

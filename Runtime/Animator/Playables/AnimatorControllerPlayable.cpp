@@ -411,10 +411,12 @@ void AnimatorControllerPlayable::PrepareFrame(const PlayableFrameInfo& frame)
 
 void AnimatorControllerPlayable::PrepareFrameUpdate(const PlayableFrameInfo& frame)
 {
-    if (m_Controller == nullptr || GetLayerMixer() == nullptr || m_Memory.controllerState == nullptr)
-        return;
+    // Asked for before the layer mixer is looked up: that lookup walks the port array to the
+    // mixer node, lines the recorded graph holds, and would otherwise meet each miss alone.
     m_GraphLines.Prefetch();
     PrefetchControllerRecords();
+    if (m_Controller == nullptr || GetLayerMixer() == nullptr || m_Memory.controllerState == nullptr)
+        return;
     CheckControllerConstant();
     if (m_Memory.controllerState == nullptr || m_Memory.controllerState->m_InPlayback)
         return;
