@@ -21,6 +21,7 @@
 #include "Runtime/ObjectModel/Transform.h"
 
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 using AnimFloat4 = animrt::math::float4;
@@ -134,7 +135,13 @@ void OnControllerTargetDestroyed(void* userData, Object* object, int eventType)
     ForEachBoundRecord(*static_cast<ControllerBindings*>(userData),
         [object](auto& record)
         {
-            if (record.targetObject == object)
+            if (record.targetObject != object)
+                return;
+            // A transform record keeps its channel: the pose writer's value cursors step by it,
+            // and the channels after it would otherwise read their neighbours' values.
+            if constexpr (std::is_same_v<std::decay_t<decltype(record)>, TransformBoundRecord>)
+                record.targetObject = nullptr;
+            else
                 record = {};
         });
 }

@@ -71,7 +71,7 @@ struct AnimatorValueBindings
 struct TransformBoundRecord
 {
     Transform* targetObject; // null: no target, or a destroyed one
-    int32_t bindType; // the channel; GenericBoundCurve::kUnbound once the target is destroyed
+    int32_t bindType; // the channel, kept when the target is destroyed
 };
 static_assert(sizeof(TransformBoundRecord) == 16);
 

@@ -137,21 +137,31 @@ TEST_F(AnimatorBindingsTest, ChangedFieldsOfOneComponentNotifyItOnceAfterTheirWr
     WriteBoundFloatValues(bindings, *m_Values);
 }
 
+// The destroyed target's channels keep their places, so the channels after them still read
+// their own values.
 TEST_F(AnimatorBindingsTest, ADestroyedTransformsRecordsAreClearedAndSkipped)
 {
     Transform& arm = Child(*m_Root, "arm");
+    Transform& leg = Child(*m_Root, "leg");
     SetBuilder builder;
-    builder.transforms = {Channel("arm", 1), Channel("arm", 2)};
+    builder.transforms = {Channel("arm", 1), Channel("arm", 2), Channel("leg", 1), Channel("leg", 2)};
     Build(builder);
     ControllerBindings& bindings = Bind();
     ASSERT_EQ(bindings.transforms[0].targetObject, &arm);
     DestroyGameObjectHierarchy(arm.GetGameObject());
-    for (size_t i = 0; i < bindings.transformCount; ++i)
+    for (size_t i = 0; i < 2; ++i)
     {
         EXPECT_EQ(bindings.transforms[i].targetObject, nullptr);
-        EXPECT_EQ(bindings.transforms[i].bindType, GenericBoundCurve::kUnbound);
+        EXPECT_EQ(bindings.transforms[i].bindType, int32_t(i + 1));
     }
+    EXPECT_EQ(bindings.transforms[2].targetObject, &leg);
+    m_Values->m_PositionValues[0] = animrt::math::float4(1, 1, 1, 0);
+    m_Values->m_PositionValues[1] = animrt::math::float4(7, 8, 9, 0);
+    m_Values->m_QuaternionValues[0] = animrt::math::float4(0, 0, 0, 1);
+    m_Values->m_QuaternionValues[1] = animrt::math::float4(0, 0.6f, 0, 0.8f);
     WriteTransformValues(bindings, *m_Values, nullptr);
+    EXPECT_EQ(leg.GetLocalPosition(), (Vector3f {7, 8, 9}));
+    EXPECT_FLOAT_EQ(leg.GetLocalRotation().y, 0.6f);
 }
 
 TEST_F(AnimatorBindingsTest, AZeroLengthRotationWritesTheIdentity)

@@ -3,6 +3,7 @@
 #include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/Physics2D/Physics2DMath.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Physics2D/Solver/Dynamics/Joints/b2RevoluteJoint.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 

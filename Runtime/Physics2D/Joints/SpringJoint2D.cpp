@@ -1,7 +1,9 @@
 #include "Runtime/Physics2D/Joints/SpringJoint2D.h"
 
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/Physics2D/Physics2DMath.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Physics2D/Solver/Dynamics/Joints/b2DistanceJoint.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
