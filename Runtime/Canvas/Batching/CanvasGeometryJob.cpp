@@ -246,10 +246,54 @@ struct ItemDefaults
     }
 };
 
+// Indices rebased so each sub-batch counts from 0 at its base vertex; an index the mesh does
+// not hold reads as 0. Inline: once per item.
+__attribute__((always_inline)) inline void WriteItemIndices(const CanvasBatchItem& item, int32_t vertexPosition, uint16_t* out)
+{
+    const SharedMeshData& mesh = *item.meshData;
+    const uint32_t firstIndex = uint32_t(item.firstIndexByte) / 2;
+    const uint32_t meshIndices = mesh.GetIndexCount();
+    const uint16_t* source = mesh.GetIndices();
+    const int32_t offset = vertexPosition - item.firstVertex - item.baseVertex;
+    if (uint64_t(firstIndex) + uint64_t(item.indexCount) <= meshIndices)
+    {
+        RebaseIndices(source + firstIndex, out, item.indexCount, uint16_t(offset));
+        return;
+    }
+    for (int32_t i = 0; i < item.indexCount; ++i)
+    {
+        const uint32_t at = firstIndex + uint32_t(i);
+        const int32_t index = at < meshIndices ? int32_t(source[at]) : 0;
+        out[i] = uint16_t(offset + index);
+    }
+}
+
+constexpr uint64_t kMatrixLookAhead = 8;
+
+// Whether an item's vertices are all the mesh's own, so that every channel of theirs is read.
+bool WithinMesh(const CanvasBatchItem& item, uint32_t meshVertices)
+{
+    const uint32_t first = uint32_t(item.firstVertex);
+    return first < meshVertices && uint32_t(item.vertexCount) <= meshVertices - first;
+}
+
+// The items' matrices are read in draw order, from all over the draw entries: the matrix of one a
+// few items on is asked for now.
+void PrefetchMatrixAhead(const CanvasBatchItem* items, uint64_t n, uint64_t end)
+{
+    if (n + kMatrixLookAhead < end)
+    {
+        const char* matrix = reinterpret_cast<const char*>(items[n + kMatrixLookAhead].matrix);
+        __builtin_prefetch(matrix);
+        __builtin_prefetch(matrix + sizeof(Matrix4x4f) - 1);
+    }
+}
+
 struct MeshChannels;
-// Writes `count` vertices of an item from the mesh's vertex `first` on.
-using DirectVertexWrite = void (*)(const MeshChannels& mesh, uint32_t first, uint32_t count, const Matrix4x4f& m,
-    const Vector4f& tint, bool linear, CanvasVertex* out);
+// Writes the vertices and indices of items[n] and of the items after it, up to `end`, that read
+// the same mesh in the same form; returns the item after the last one written.
+using DirectRunWrite = uint64_t (*)(MeshChannels& mesh, const CanvasBatchItem* items, uint64_t n, uint64_t end,
+    bool linear, CanvasVertex* vertexOut, uint16_t* indexOut);
 
 // A mesh's channels from its first vertex, looked up once for the items of one mesh in a row.
 struct MeshChannels
@@ -262,7 +306,7 @@ struct MeshChannels
     // Set when every channel is absent or in the form the canvas buffers hold it (the default
     // formats), as a canvas renderer's mesh has them: its vertices are then written whole, one at
     // a time, by the loop for the channels it has.
-    DirectVertexWrite direct = nullptr;
+    DirectRunWrite direct = nullptr;
     ItemDefaults defaults;
 
     void Use(const VertexData& vertexData)
@@ -273,48 +317,77 @@ struct MeshChannels
     void Look(const VertexData& vertexData);
 };
 
-// The vertices of a mesh of the direct form, from its vertex `first` on, one at a time: the
+// The items of a run of one mesh of the direct form, and their vertices one at a time: the
 // position in one vector store, the item's vertex of defaults after it in three, and then the
 // channels the mesh has over those. The same arithmetic as the channel-by-channel write (each
 // lane summed in the same order), so the same bytes. One loop per set of channels, so that a
 // vertex tests none. White items (colour bytes copied) and the others each have a function of
 // their own: the others' loop needs registers that white items' would otherwise save and restore
-// per item.
+// per item. The run is written in one call rather than one per item: a quad's own vertices cost
+// less than a call that sets the mesh's channels up again.
 template<bool Positions, bool Normals, bool Colors, bool Uv0s, bool Uv1s, bool Tangents, bool White>
-__attribute__((noinline)) void WriteDirectVerticesOf(const MeshChannels& mesh, uint32_t first, uint32_t count,
-    const Matrix4x4f& m, const Vector4f& tint, bool linear, CanvasVertex* out)
+__attribute__((noinline)) uint64_t WriteDirectRunOf(MeshChannels& mesh, const CanvasBatchItem* items, uint64_t n,
+    uint64_t end, bool linear, CanvasVertex* vertexOut, uint16_t* indexOut)
 {
     static_assert(offsetof(CanvasVertex, normal) == 12 && sizeof(CanvasVertex) == 12 + 3 * 16, "the defaults follow the position");
-    const ItemDefaults& defaults = mesh.defaults;
-    const float normalScale = defaults.normalScale;
-    // Held in registers, as are the strides: the stores into the buffer might otherwise be theirs,
-    // and each would be loaded again per vertex.
-    const uint8_t* restBytes = reinterpret_cast<const uint8_t*>(&defaults.vertex) + 12;
-    float4 rest0, rest1, rest2;
-    std::memcpy(&rest0, restBytes, 16);
-    std::memcpy(&rest1, restBytes + 16, 16);
-    std::memcpy(&rest2, restBytes + 32, 16);
-    const float* columns = m.GetPtr();
-    const float4 x = Load4(columns);
-    const float4 y = Load4(columns + 4);
-    const float4 z = Load4(columns + 8);
-    const float4 w = Load4(columns + 12);
+    ItemDefaults& defaults = mesh.defaults;
+    const VertexData* const data = mesh.data;
+    const uint32_t meshVertices = data->GetVertexCount();
     const ChannelReader* readers = mesh.readers;
-    // Only the present channels': the others are never read.
+    // Held in registers, as are the defaults' bytes: the stores into the buffer might otherwise be
+    // theirs, and each would be loaded again per vertex.
     const size_t strides[6] = {Positions ? readers[0].stride : 0, Normals ? readers[1].stride : 0,
         Colors ? readers[2].stride : 0, Uv0s ? readers[3].stride : 0, Uv1s ? readers[4].stride : 0,
         Tangents ? readers[5].stride : 0};
-    auto start = [&](int c) { return readers[c].pointer + strides[c] * first; };
-    const uint8_t* position = Positions ? start(0) : nullptr;
-    const uint8_t* normal = Normals ? start(1) : nullptr;
-    const uint8_t* color = Colors ? start(2) : nullptr;
-    const uint8_t* uv0 = Uv0s ? start(3) : nullptr;
-    const uint8_t* uv1 = Uv1s ? start(4) : nullptr;
-    const uint8_t* tangent = Tangents ? start(5) : nullptr;
-    // One loop for white items and one for the others: the test is not made per vertex.
-    auto writeAll = [&](auto whiteTag)
+    // Only the present channels': the others are never read.
+    const uint8_t* const channels[6] = {Positions ? readers[0].pointer : nullptr, Normals ? readers[1].pointer : nullptr,
+        Colors ? readers[2].pointer : nullptr, Uv0s ? readers[3].pointer : nullptr, Uv1s ? readers[4].pointer : nullptr,
+        Tangents ? readers[5].pointer : nullptr};
+    float normalScale;
+    float4 rest0, rest1, rest2;
+    auto takeDefaults = [&]
     {
-        constexpr bool kWhite = decltype(whiteTag)::value;
+        normalScale = defaults.normalScale;
+        const uint8_t* restBytes = reinterpret_cast<const uint8_t*>(&defaults.vertex) + 12;
+        std::memcpy(&rest0, restBytes, 16);
+        std::memcpy(&rest1, restBytes + 16, 16);
+        std::memcpy(&rest2, restBytes + 32, 16);
+    };
+    takeDefaults();
+    for (const uint64_t head = n; n < end; ++n)
+    {
+        const CanvasBatchItem& item = items[n];
+        const Matrix4x4f& m = *item.matrix;
+        const Vector4f& tint = item.color;
+        if (n != head)
+        {
+            if (item.meshData == nullptr || &item.meshData->m_VertexData != data || !WithinMesh(item, meshVertices))
+                break;
+            PrefetchMatrixAhead(items, n, end);
+            if (!defaults.Matches(m, tint))
+            {
+                defaults.Fill(m, tint, linear);
+                // The other colour loop's items: the caller hands them to it.
+                if (Colors && defaults.white != White)
+                    break;
+                takeDefaults();
+            }
+        }
+        const uint32_t first = uint32_t(item.firstVertex);
+        const uint32_t count = uint32_t(item.vertexCount);
+        CanvasVertex* const out = vertexOut + item.outputVertex;
+        const float* columns = m.GetPtr();
+        const float4 x = Load4(columns);
+        const float4 y = Load4(columns + 4);
+        const float4 z = Load4(columns + 8);
+        const float4 w = Load4(columns + 12);
+        auto start = [&](int c) { return channels[c] + strides[c] * first; };
+        const uint8_t* position = Positions ? start(0) : nullptr;
+        const uint8_t* normal = Normals ? start(1) : nullptr;
+        const uint8_t* color = Colors ? start(2) : nullptr;
+        const uint8_t* uv0 = Uv0s ? start(3) : nullptr;
+        const uint8_t* uv1 = Uv1s ? start(4) : nullptr;
+        const uint8_t* tangent = Tangents ? start(5) : nullptr;
         for (uint32_t i = 0; i < count; ++i)
         {
             CanvasVertex& v = out[i];
@@ -337,14 +410,14 @@ __attribute__((noinline)) void WriteDirectVerticesOf(const MeshChannels& mesh, u
             std::memcpy(bytes + 44, &rest2, 16);
             if constexpr (Normals)
             {
-                float n[3];
-                std::memcpy(n, normal, sizeof(n));
+                float nv[3];
+                std::memcpy(nv, normal, sizeof(nv));
                 normal += strides[1];
-                Store3(v.normal, Rotate(m, normalScale, n));
+                Store3(v.normal, Rotate(m, normalScale, nv));
             }
             if constexpr (Colors)
             {
-                if constexpr (kWhite)
+                if constexpr (White)
                     std::memcpy(v.color, color, 4);
                 else
                 {
@@ -373,33 +446,35 @@ __attribute__((noinline)) void WriteDirectVerticesOf(const MeshChannels& mesh, u
                 v.tangent[3] = t[3];
             }
         }
-    };
-    writeAll(std::bool_constant<White> {});
+        WriteItemIndices(item, item.outputVertex, indexOut + item.outputIndex);
+    }
+    return n;
 }
 
 template<bool Positions, bool Normals, bool Colors, bool Uv0s, bool Uv1s, bool Tangents>
-void WriteDirectVertices(const MeshChannels& mesh, uint32_t first, uint32_t count, const Matrix4x4f& m, const Vector4f& tint,
-    bool linear, CanvasVertex* out)
+uint64_t WriteDirectRun(MeshChannels& mesh, const CanvasBatchItem* items, uint64_t n, uint64_t end, bool linear,
+    CanvasVertex* vertexOut, uint16_t* indexOut)
 {
     if constexpr (Colors)
     {
         if (mesh.defaults.white)
-            return WriteDirectVerticesOf<Positions, Normals, Colors, Uv0s, Uv1s, Tangents, true>(
-                mesh, first, count, m, tint, linear, out);
+            return WriteDirectRunOf<Positions, Normals, Colors, Uv0s, Uv1s, Tangents, true>(
+                mesh, items, n, end, linear, vertexOut, indexOut);
     }
-    WriteDirectVerticesOf<Positions, Normals, Colors, Uv0s, Uv1s, Tangents, false>(mesh, first, count, m, tint, linear, out);
+    return WriteDirectRunOf<Positions, Normals, Colors, Uv0s, Uv1s, Tangents, false>(
+        mesh, items, n, end, linear, vertexOut, indexOut);
 }
 
 // The loop for each set of channels, by a mask of them (bit c for reader c).
 template<uint32_t Mask>
-constexpr DirectVertexWrite kDirectWriteOf = &WriteDirectVertices<(Mask & 1) != 0, (Mask & 2) != 0, (Mask & 4) != 0,
+constexpr DirectRunWrite kDirectWriteOf = &WriteDirectRun<(Mask & 1) != 0, (Mask & 2) != 0, (Mask & 4) != 0,
     (Mask & 8) != 0, (Mask & 16) != 0, (Mask & 32) != 0>;
 template<uint32_t... Masks>
-constexpr std::array<DirectVertexWrite, sizeof...(Masks)> DirectWrites(std::integer_sequence<uint32_t, Masks...>)
+constexpr std::array<DirectRunWrite, sizeof...(Masks)> DirectWrites(std::integer_sequence<uint32_t, Masks...>)
 {
     return {kDirectWriteOf<Masks>...};
 }
-constexpr std::array<DirectVertexWrite, 64> kDirectWrites = DirectWrites(std::make_integer_sequence<uint32_t, 64>());
+constexpr std::array<DirectRunWrite, 64> kDirectWrites = DirectWrites(std::make_integer_sequence<uint32_t, 64>());
 
 void MeshChannels::Look(const VertexData& vertexData)
 {
@@ -425,23 +500,15 @@ void MeshChannels::Look(const VertexData& vertexData)
     direct = kDirectWrites[present];
 }
 
-// Inline: once per item.
-__attribute__((always_inline)) inline void WriteItemVertices(const CanvasBatchItem& item, CanvasVertex* out, bool linear, MeshChannels& mesh)
+// The channel-by-channel write of an item's vertices, for a mesh not of the direct form or an
+// item reaching past its vertices; the mesh and the item's defaults are set.
+void WriteItemVertices(const CanvasBatchItem& item, CanvasVertex* out, bool linear, const MeshChannels& mesh)
 {
-    const VertexData& data = item.meshData->m_VertexData;
+    const VertexData& data = *mesh.data;
     const uint32_t first = uint32_t(item.firstVertex);
     const uint32_t count = uint32_t(item.vertexCount);
-    mesh.Use(data);
     const Matrix4x4f& m = *item.matrix;
-    // A vertex of defaults only: what a channel the mesh lacks reads as, and every vertex past
-    // the mesh's own count, so that a vertex rotates and converts only the channels its mesh has.
-    mesh.defaults.Use(m, item.color, linear);
     const uint32_t vertexCount = data.GetVertexCount();
-    if (mesh.direct != nullptr && first < vertexCount && count <= vertexCount - first)
-    {
-        mesh.direct(mesh, first, count, m, item.color, linear, out);
-        return;
-    }
     // Past the mesh's own vertices a channel reads as absent.
     const bool inMesh = first < vertexCount;
     const ChannelReader none;
@@ -484,26 +551,22 @@ __attribute__((always_inline)) inline void WriteItemVertices(const CanvasBatchIt
         defaults.WriteTo(out[i], origin);
 }
 
-// Indices rebased so each sub-batch counts from 0 at its base vertex; an index the mesh does
-// not hold reads as 0.
-void WriteItemIndices(const CanvasBatchItem& item, int32_t vertexPosition, uint16_t* out)
+// Writes items[n] and, when its mesh is of the direct form, the items after it up to `end` that
+// read the mesh likewise; returns the item after the last one written. Inline: once per run.
+__attribute__((always_inline)) inline uint64_t WriteItems(
+    const CanvasBatchItem* items, uint64_t n, uint64_t end, bool linear, MeshChannels& mesh, CanvasVertex* vertexOut, uint16_t* indexOut)
 {
-    const SharedMeshData& mesh = *item.meshData;
-    const uint32_t firstIndex = uint32_t(item.firstIndexByte) / 2;
-    const uint32_t meshIndices = mesh.GetIndexCount();
-    const uint16_t* source = mesh.GetIndices();
-    const int32_t offset = vertexPosition - item.firstVertex - item.baseVertex;
-    if (uint64_t(firstIndex) + uint64_t(item.indexCount) <= meshIndices)
-    {
-        RebaseIndices(source + firstIndex, out, item.indexCount, uint16_t(offset));
-        return;
-    }
-    for (int32_t i = 0; i < item.indexCount; ++i)
-    {
-        const uint32_t at = firstIndex + uint32_t(i);
-        const int32_t index = at < meshIndices ? int32_t(source[at]) : 0;
-        out[i] = uint16_t(offset + index);
-    }
+    const CanvasBatchItem& item = items[n];
+    const VertexData& data = item.meshData->m_VertexData;
+    mesh.Use(data);
+    // A vertex of defaults only: what a channel the mesh lacks reads as, and every vertex past
+    // the mesh's own count, so that a vertex rotates and converts only the channels its mesh has.
+    mesh.defaults.Use(*item.matrix, item.color, linear);
+    if (mesh.direct != nullptr && WithinMesh(item, data.GetVertexCount()))
+        return mesh.direct(mesh, items, n, end, linear, vertexOut, indexOut);
+    WriteItemVertices(item, vertexOut + item.outputVertex, linear, mesh);
+    WriteItemIndices(item, item.outputVertex, indexOut + item.outputIndex);
+    return n + 1;
 }
 
 constexpr int kMinItemsPerWriteJob = 512;
@@ -511,8 +574,6 @@ constexpr int kMinItemsPerWriteJob = 512;
 // them starts about when the batching thread would have finished it (1k quads built with workers
 // took longer than without).
 constexpr int kMinItemsForWriteJobs = 2048;
-constexpr uint64_t kMatrixLookAhead = 8;
-
 // The write of one build cut into ranges of items; each range writes its own part of the buffers.
 // The ranges but the last are scheduled one by one as the batch step makes their items; the
 // last is written by the thread that batched, which then waits for the others.
@@ -566,19 +627,16 @@ void WriteItemRange(void* userData, unsigned jobIndex)
         allFit = size_t(last.outputVertex + last.vertexCount) <= vertexCapacity
             && size_t(last.outputIndex + last.indexCount) <= indexCapacity;
     }
-    for (uint64_t n = range.start; n < end; ++n)
+    const bool linear = state.params.linearColorSpace;
+    for (uint64_t n = range.start; n < end;)
     {
-        // The items come in draw order, their matrices from all over the draw entries: the
-        // matrix of one a few items on is asked for now.
-        if (n + kMatrixLookAhead < end)
-        {
-            const char* matrix = reinterpret_cast<const char*>(state.items[n + kMatrixLookAhead].matrix);
-            __builtin_prefetch(matrix);
-            __builtin_prefetch(matrix + sizeof(Matrix4x4f) - 1);
-        }
+        PrefetchMatrixAhead(state.items, n, end);
         const CanvasBatchItem& item = state.items[n];
         if (item.meshData == nullptr)
+        {
+            ++n;
             continue;
+        }
         if (item.meshData != run)
         {
             if (run != nullptr)
@@ -586,17 +644,22 @@ void WriteItemRange(void* userData, unsigned jobIndex)
             run = item.meshData;
             holds = 0;
         }
+        // A run of items reads one mesh: its holds are the run's length.
+        if (allFit)
+        {
+            const uint64_t next = WriteItems(state.items, n, end, linear, mesh, vertexOut, indexOut);
+            holds += int32_t(next - n);
+            n = next;
+            continue;
+        }
         ++holds;
         const int32_t v = item.outputVertex;
         const int32_t i = item.outputIndex;
-        if (allFit
-            || (mapped && size_t(v + item.vertexCount) <= vertexCapacity && size_t(i + item.indexCount) <= indexCapacity))
-        {
-            WriteItemVertices(item, vertexOut + v, state.params.linearColorSpace, mesh);
-            WriteItemIndices(item, v, indexOut + i);
-        }
+        if (mapped && size_t(v + item.vertexCount) <= vertexCapacity && size_t(i + item.indexCount) <= indexCapacity)
+            WriteItems(state.items, n, n + 1, linear, mesh, vertexOut, indexOut);
         else
             wroteAll = false;
+        ++n;
     }
     if (run != nullptr)
         run->Releases(holds, kMemVertexData);

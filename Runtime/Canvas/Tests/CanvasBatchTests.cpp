@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace
@@ -518,6 +519,7 @@ TEST_F(CanvasBatchTest, ATurnedItemAfterAnUnturnedOneGetsItsOwnDefaultTangent)
 // A mesh whose channels are all in the buffers' own forms is written vertex by vertex in one
 // loop; any other goes channel by channel. Both must give the same bytes: the same mesh content
 // with its first uvs stored in three components (a third the buffers drop) takes the other path.
+// At full canvas alpha the first item is white, its colour bytes copied, and the next tinted.
 TEST_F(CanvasBatchTest, AMeshInTheBuffersFormsGivesTheBytesOfTheChannelByChannelWrite)
 {
     const Vector3f positions[4] = {Vector3f(0, 0, 0.25f), Vector3f(0, 1, 0), Vector3f(1, 1, -0.5f), Vector3f(1, 0, 0)};
@@ -555,7 +557,7 @@ TEST_F(CanvasBatchTest, AMeshInTheBuffersFormsGivesTheBytesOfTheChannelByChannel
     const Vector4f tints[2] = {Vector4f(1, 1, 1, 1), Vector4f(0.9f, 0.3f, 1, 0.6f)};
     for (uint32_t channels : {0u, kColors, kNormals | kColors | kUv1 | kTangents, kNormals | kTangents})
     {
-        for (bool linear : {false, true})
+        for (const auto& [linear, canvasAlpha] : {std::pair(false, 0.8f), std::pair(true, 0.8f), std::pair(false, 1.0f)})
         {
             std::vector<uint8_t> written[2];
             for (int form = 0; form < 2; ++form)
@@ -571,15 +573,38 @@ TEST_F(CanvasBatchTest, AMeshInTheBuffersFormsGivesTheBytesOfTheChannelByChannel
                 UI::CanvasBatchParams params;
                 params.linearColorSpace = linear;
                 CanvasBatchData data;
-                Build(data, 0.8f, params);
+                Build(data, canvasAlpha, params);
                 written[form] = VertexBytes(data);
                 for (UI::CanvasDrawEntry& entry : m_Entries)
                     entry.ReleaseMeshData();
                 m_Entries.clear();
             }
             ASSERT_EQ(written[0].size(), size_t(16 * 60));
-            EXPECT_TRUE(written[0] == written[1]) << "channels " << channels << (linear ? ", linear" : ", gamma");
+            EXPECT_TRUE(written[0] == written[1])
+                << "channels " << channels << (linear ? ", linear" : ", gamma") << ", canvas alpha " << canvasAlpha;
         }
+    }
+}
+
+// Items of one sub-batch whose meshes take turns, all of the buffers' own forms: each item's
+// vertices are its own mesh's.
+TEST_F(CanvasBatchTest, ItemsOfMeshesTakingTurnsInOneSubBatchEachReadTheirOwnMesh)
+{
+    const ColorRGBA32 red(255, 0, 0, 255);
+    const ColorRGBA32 blue(0, 0, 255, 255);
+    Mesh* meshes[2] = {&MakeQuads(1, false, &red), &MakeQuads(1, false, &blue)};
+    const int32_t material = MakeMaterial().GetInstanceID();
+    for (int e = 0; e < 4; ++e)
+        AddEntry(*meshes[e % 2], material, Placed(float(e) * 2, 0));
+    CanvasBatchData data;
+    Build(data);
+    ASSERT_EQ(data.GetSubBatchesUsed(), 1);
+    for (int e = 0; e < 4; ++e)
+    {
+        const ColorRGBA32 expected = e % 2 == 0 ? red : blue;
+        const ColorRGBA32 written = VertexColor(data, size_t(4 * e));
+        EXPECT_EQ(std::make_tuple(written.r, written.g, written.b), std::make_tuple(expected.r, expected.g, expected.b))
+            << "item " << e;
     }
 }
 
