@@ -619,7 +619,7 @@ void Animator::FireAnimationEvents()
 
 bool Animator::SendStateMachineMessages(uint32_t mask)
 {
-    if (m_RootPlayable == nullptr)
+    if (m_RootPlayable == nullptr || !AnimatorControllerPlayable::AnyHasStateMachineBehaviours())
         return false;
     // Most graphs have no behaviours: they need no copy of the list (which a message may change).
     if (std::none_of(m_ControllerPlayables.begin(), m_ControllerPlayables.end(),
