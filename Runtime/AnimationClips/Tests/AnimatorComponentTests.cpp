@@ -61,7 +61,8 @@ protected:
         ControllerPlayableTest::TearDown();
     }
 
-    AnimationClip& MoveClip()
+    // `path` names the moved object: the child by default, the root itself for "".
+    AnimationClip& MoveClip(const char* path = "child")
     {
         AnimationClip& clip = NewClip("Move");
         animrt::memory::ChainedAllocator& allocator = clip.GetMuscleClipAllocator();
@@ -80,7 +81,7 @@ protected:
         muscle->m_LoopTime = false;
         clip.SetMuscleClip(muscle, 1);
         GenericBinding position;
-        position.path = AnimationNameHash("child");
+        position.path = AnimationNameHash(path);
         position.attribute = 1;
         position.classID = 4;
         clip.m_ClipBindingConstant.genericBindings.push_back(position);
@@ -831,4 +832,19 @@ TEST_F(AnimatorComponentTest, BehavioursStillHearTheirStateAfterAnotherAnimators
     RunStages(kept, 0.1f);
     EXPECT_EQ(ControllerTests::BehaviourLog(), (std::vector<std::string> {"EnterNoter.OnStateEnter:7/1001/0"}));
     ControllerTests::BehaviourLog().clear();
+}
+
+// The root's own curves are written by the root-motion pass, which asks the bindings made at the
+// last rebind whether they have any: a controller change brings its own answer.
+TEST_F(AnimatorComponentTest, TheRootsOwnCurvesMoveItWithoutRootMotionAfterEachRebind)
+{
+    Animator& animator = AddAnimator(&MoveController(MoveClip("child")));
+    RunStages(animator, 0.5f);
+    EXPECT_NEAR(ChildX(), 0.5f, 1e-5f);
+    EXPECT_EQ(m_Root->GetTransform()->GetLocalPosition().x, 0.0f);
+
+    animator.SetRuntimeAnimatorController(&MoveController(MoveClip("")));
+    animator.Rebind();
+    RunStages(animator, 0.5f);
+    EXPECT_NEAR(m_Root->GetTransform()->GetLocalPosition().x, 0.5f, 1e-5f);
 }

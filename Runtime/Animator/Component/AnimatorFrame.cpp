@@ -678,7 +678,7 @@ void Animator::ApplyRootMotion()
             const animrt::math::float4 q = animrt::math::quatNormalize(avatarX.q);
             root.SetPositionAndRotation(ToVector3(avatarX.t), Quaternionf {q.x, q.y, q.z, q.w});
         }
-        if (RootHasCurveValues(*m_ControllerBindings, m_ApplyRootMotion))
+        if (RootHasCurves())
             WriteRootTransformValues(*m_ControllerBindings, *m_AvatarFrameOutput->m_Values, root, m_ApplyRootMotion);
         return;
     }
@@ -700,7 +700,7 @@ void Animator::ApplyRootMotion()
     {
         if (m_ApplyRootMotion)
             ApplyBuiltinRootMotion();
-        if (IsReady() && RootHasCurveValues(*m_ControllerBindings, m_ApplyRootMotion))
+        if (IsReady() && RootHasCurves())
             WriteRootTransformValues(*m_ControllerBindings, *m_AvatarFrameOutput->m_Values, root, m_ApplyRootMotion);
     }
     if (!m_Bound)
