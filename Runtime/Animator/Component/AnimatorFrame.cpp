@@ -456,7 +456,9 @@ void Animator::EvaluateGraph()
         graph->Evaluate(m_EvaluationContext, input, &target);
         EndRootEvaluation(m_EvaluationContext, input, output);
     }
-    ComputeFeetPivot(*m_AvatarConstant, *m_AvatarFrameInput, *m_AvatarState, *m_AvatarScratch, frame);
+    // Only a human has feet; a generic Animator's avatar constant is not read for that.
+    if (IsHumanoid())
+        ComputeFeetPivot(*m_AvatarConstant, *m_AvatarFrameInput, *m_AvatarState, *m_AvatarScratch, frame);
     if (frame.m_Motion == nullptr || !HasRootMotionSource())
         return;
 
