@@ -3,6 +3,7 @@
 #include "Runtime/AnimationClips/Director/DirectorManager.h"
 #include "Runtime/AnimationClips/Tests/AnimatedFieldProbe.h"
 #include "Runtime/AnimationClips/Tests/ControllerPlayableTestSupport.h"
+#include "Runtime/AnimationClips/Tests/StateMachineBehaviourTestScripts.h"
 #include "Runtime/AnimationCore/Constants/ValueArray.h"
 #include "Runtime/AnimationCore/Human/Skeleton.h"
 #include "Runtime/AnimationCore/Human/SkeletonPoseOperations.h"
@@ -13,9 +14,14 @@
 #include "Runtime/Animator/Component/Animator.h"
 #include "Runtime/Animator/Module/AnimRuntimeAnimation.h"
 #include "Runtime/Animator/Playables/AnimationClipPlayable.h"
+#include "Runtime/Animator/Controller/StateMachineBehaviourVectorDescription.h"
 #include "Runtime/Animator/Tests/HumanoidAvatar.h"
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
 #include "Runtime/ObjectModel/ObjectEventList.h"
@@ -55,7 +61,8 @@ protected:
         ControllerPlayableTest::TearDown();
     }
 
-    AnimationClip& MoveClip()
+    // `path` names the moved object: the child by default, the root itself for "".
+    AnimationClip& MoveClip(const char* path = "child")
     {
         AnimationClip& clip = NewClip("Move");
         animrt::memory::ChainedAllocator& allocator = clip.GetMuscleClipAllocator();
@@ -74,7 +81,7 @@ protected:
         muscle->m_LoopTime = false;
         clip.SetMuscleClip(muscle, 1);
         GenericBinding position;
-        position.path = AnimationNameHash("child");
+        position.path = AnimationNameHash(path);
         position.attribute = 1;
         position.classID = 4;
         clip.m_ClipBindingConstant.genericBindings.push_back(position);
@@ -118,6 +125,23 @@ protected:
         animator->SetCullingMode(cullingMode);
         animator->Rebind();
         return *animator;
+    }
+
+    // A behaviour noting each OnStateEnter of the controller's only state; each Animator plays a
+    // clone of its own.
+    void AttachEnterNoter(AnimatorController& controller, int32_t tag)
+    {
+        auto* behaviour = static_cast<MonoBehaviour*>(
+            Object::CreateByClassID(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Objects.push_back(behaviour->GetInstanceID());
+        behaviour->SetScript(
+            PPtr<MonoScript>(CreateMonoScriptForClass(ScriptingClassFromName("", "ControllerTests", "EnterNoter"))));
+        static_cast<ControllerTests::EnterNoter*>(behaviour->GetInstance())->tag = tag;
+        StateMachineBehaviourVectorDescription& description = controller.m_StateMachineBehaviourVectorDescription;
+        description.m_StateMachineBehaviourRanges[StateKey {MachineBuilder::StateID(0), 0}]
+            = StateRange {uint32_t(description.m_StateMachineBehaviourIndices.size()), 1};
+        description.m_StateMachineBehaviourIndices.push_back(uint32_t(controller.m_StateMachineBehaviours.size()));
+        controller.m_StateMachineBehaviours.push_back(PPtr<MonoBehaviour>(behaviour));
     }
 
     float ChildX() const { return m_Child->GetTransform()->GetLocalPosition().x; }
@@ -784,4 +808,43 @@ TEST_F(AnimatorComponentTest, SkinningMatricesTakeTheRootFrameOutWithoutItsScale
         EXPECT_EQ(Floats(outputs[1]), Floats(ScaleAndMove(2.0f, root + 2.0f))) << copyGlobal;
     }
     DestroyObjectWithChecks(&animator, true);
+}
+
+// The frame skips its message walk while no controller playable holds behaviours: one Animator's
+// behaviours going must not silence another's.
+TEST_F(AnimatorComponentTest, BehavioursStillHearTheirStateAfterAnotherAnimatorsBehavioursGo)
+{
+    AnimationClip& clip = MoveClip();
+    AnimatorController& controller = MoveController(clip);
+    AttachEnterNoter(controller, 7);
+    Animator& kept = AddAnimator(&controller);
+    Radir::GameObject& other = NewGameObject("other");
+    CoreString error;
+    auto* gone = static_cast<Animator*>(AddComponent(other, Animator::kClassID, nullptr, &error));
+    ASSERT_NE(gone, nullptr) << error.c_str();
+    gone->SetRuntimeAnimatorController(&controller);
+    gone->Rebind();
+    ASSERT_FALSE(gone->GetControllerPlayables().empty());
+    ASSERT_TRUE(gone->GetControllerPlayables()[0]->HasStateMachineBehaviours());
+    DestroyObjectWithChecks(gone, true);
+
+    ControllerTests::BehaviourLog().clear();
+    RunStages(kept, 0.1f);
+    EXPECT_EQ(ControllerTests::BehaviourLog(), (std::vector<std::string> {"EnterNoter.OnStateEnter:7/1001/0"}));
+    ControllerTests::BehaviourLog().clear();
+}
+
+// The root's own curves are written by the root-motion pass, which asks the bindings made at the
+// last rebind whether they have any: a controller change brings its own answer.
+TEST_F(AnimatorComponentTest, TheRootsOwnCurvesMoveItWithoutRootMotionAfterEachRebind)
+{
+    Animator& animator = AddAnimator(&MoveController(MoveClip("child")));
+    RunStages(animator, 0.5f);
+    EXPECT_NEAR(ChildX(), 0.5f, 1e-5f);
+    EXPECT_EQ(m_Root->GetTransform()->GetLocalPosition().x, 0.0f);
+
+    animator.SetRuntimeAnimatorController(&MoveController(MoveClip("")));
+    animator.Rebind();
+    RunStages(animator, 0.5f);
+    EXPECT_NEAR(m_Root->GetTransform()->GetLocalPosition().x, 0.5f, 1e-5f);
 }

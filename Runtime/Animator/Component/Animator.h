@@ -232,6 +232,18 @@ private:
     bool m_ApplyRootMotion = false;
     bool m_LinearVelocityBlending = false;
     bool m_HasTransformHierarchy = true;
+    // Whether the bindings write the root's own curves, with root motion applied and without
+    // (kRootCurves...): the root-motion pass asks every frame, the bindings once.
+    enum : uint8_t
+    {
+        kRootCurvesWithMotion = 1,
+        kRootCurvesWithoutMotion = 2,
+    };
+    uint8_t m_RootCurves = 0;
+    bool RootHasCurves() const
+    {
+        return (m_RootCurves & (m_ApplyRootMotion ? kRootCurvesWithMotion : kRootCurvesWithoutMotion)) != 0;
+    }
     int32_t m_CullingMode = kCullAlwaysAnimate;
     int32_t m_UpdateMode = kUpdateNormal;
     int32_t m_RecorderMode = 0;

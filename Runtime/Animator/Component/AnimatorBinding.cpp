@@ -190,6 +190,8 @@ void Animator::BindController()
             *m_AvatarTransformBindings, m_AllowConstantClipSamplingOptimization, allocator);
     m_AnimationSetClipMemory = CreateAnimationSetClipMemory(
         *setBindings->animationSet, m_ControllerBindings->constantsTrimmed != 0, allocator);
+    m_RootCurves = uint8_t((RootHasCurveValues(*m_ControllerBindings, true) ? kRootCurvesWithMotion : 0)
+        | (RootHasCurveValues(*m_ControllerBindings, false) ? kRootCurvesWithoutMotion : 0));
 
     AvatarFrameOutput& output = *m_AvatarFrameOutput;
     if (HasRootMotionSource() && output.m_Motion == nullptr)
@@ -218,6 +220,7 @@ void Animator::ReleaseControllerBindings()
     DestroyControllerBindings(m_ControllerBindings, m_BindingAllocator);
     m_AnimationSetClipMemory = nullptr;
     m_ControllerBindings = nullptr;
+    m_RootCurves = 0;
     // A set built here from the graph's clips has no other owner: without this one leaks per rebind.
     if (m_OwnsAnimationSetBindings)
         DestroyAnimationSetBindings(m_AnimationSetBindings, m_Allocator);

@@ -456,7 +456,9 @@ void Animator::EvaluateGraph()
         graph->Evaluate(m_EvaluationContext, input, &target);
         EndRootEvaluation(m_EvaluationContext, input, output);
     }
-    ComputeFeetPivot(*m_AvatarConstant, *m_AvatarFrameInput, *m_AvatarState, *m_AvatarScratch, frame);
+    // Only a human has feet; a generic Animator's avatar constant is not read for that.
+    if (IsHumanoid())
+        ComputeFeetPivot(*m_AvatarConstant, *m_AvatarFrameInput, *m_AvatarState, *m_AvatarScratch, frame);
     if (frame.m_Motion == nullptr || !HasRootMotionSource())
         return;
 
@@ -619,7 +621,7 @@ void Animator::FireAnimationEvents()
 
 bool Animator::SendStateMachineMessages(uint32_t mask)
 {
-    if (m_RootPlayable == nullptr)
+    if (m_RootPlayable == nullptr || !AnimatorControllerPlayable::AnyHasStateMachineBehaviours())
         return false;
     // Most graphs have no behaviours: they need no copy of the list (which a message may change).
     if (std::none_of(m_ControllerPlayables.begin(), m_ControllerPlayables.end(),
@@ -678,7 +680,7 @@ void Animator::ApplyRootMotion()
             const animrt::math::float4 q = animrt::math::quatNormalize(avatarX.q);
             root.SetPositionAndRotation(ToVector3(avatarX.t), Quaternionf {q.x, q.y, q.z, q.w});
         }
-        if (RootHasCurveValues(*m_ControllerBindings, m_ApplyRootMotion))
+        if (RootHasCurves())
             WriteRootTransformValues(*m_ControllerBindings, *m_AvatarFrameOutput->m_Values, root, m_ApplyRootMotion);
         return;
     }
@@ -700,7 +702,7 @@ void Animator::ApplyRootMotion()
     {
         if (m_ApplyRootMotion)
             ApplyBuiltinRootMotion();
-        if (IsReady() && RootHasCurveValues(*m_ControllerBindings, m_ApplyRootMotion))
+        if (IsReady() && RootHasCurves())
             WriteRootTransformValues(*m_ControllerBindings, *m_AvatarFrameOutput->m_Values, root, m_ApplyRootMotion);
     }
     if (!m_Bound)

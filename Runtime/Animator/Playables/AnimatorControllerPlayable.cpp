@@ -110,6 +110,8 @@ AnimatorControllerPlayable::~AnimatorControllerPlayable()
 {
     // Owners release first; this only keeps a forgotten release from leaking.
     ReleaseControllerMemory();
+    if (!m_StateMachineBehaviours.empty())
+        s_PlayablesWithBehaviours.fetch_sub(1, std::memory_order_relaxed);
 }
 
 const StateMachineBehaviourVectorDescription*
@@ -546,6 +548,8 @@ void AnimatorControllerPlayable::CreateStateMachineBehavioursFor(Object* owner)
         if (clone != nullptr)
             clone->SetHideFlags(61);
     }
+    if (!m_StateMachineBehaviours.empty())
+        s_PlayablesWithBehaviours.fetch_add(1, std::memory_order_relaxed);
 }
 
 void AnimatorControllerPlayable::DestroyStateMachineBehaviours()
@@ -555,6 +559,8 @@ void AnimatorControllerPlayable::DestroyStateMachineBehaviours()
         if (MonoBehaviour* behaviour = ClonableBehaviour(reference))
             DestroyObjectWithChecks(behaviour, false);
     }
+    if (!m_StateMachineBehaviours.empty())
+        s_PlayablesWithBehaviours.fetch_sub(1, std::memory_order_relaxed);
     m_StateMachineBehaviours.clear();
     m_StateMachineBehaviours.shrink_to_fit();
 }

@@ -6,6 +6,7 @@
 #include "Runtime/Animator/Playables/PlayableGraphLines.h"
 #include "Runtime/Animator/Playables/StateMachineBehaviourDispatcher.h"
 
+#include <atomic>
 #include <initializer_list>
 
 class AnimationLayerMixerPlayable;
@@ -91,6 +92,9 @@ public:
 
     bool HasControllerMemory() const override { return m_Memory.controllerState != nullptr; }
     bool HasStateMachineBehaviours() const override { return !m_StateMachineBehaviours.empty(); }
+    // Whether any controller playable holds behaviours: most games have none, and then a frame's
+    // message passes need not read each Animator's playables to find that out.
+    static bool AnyHasStateMachineBehaviours() { return s_PlayablesWithBehaviours.load(std::memory_order_relaxed) != 0; }
     const dynamic_array<PPtr<MonoBehaviour>>* GetStateMachineBehaviours() override { return &m_StateMachineBehaviours; }
     const StateMachineBehaviourVectorDescription* GetStateMachineBehaviourVectorDescription() const override;
 
@@ -155,6 +159,8 @@ private:
     RuntimeAnimatorController* m_Controller = nullptr;
     Memory m_Memory;
     dynamic_array<PPtr<MonoBehaviour>> m_StateMachineBehaviours {kMemDynamicArray};
+    // The playables whose list above is not empty.
+    static inline std::atomic<int> s_PlayablesWithBehaviours {0};
     StateMachineBehaviourDispatcher m_Dispatcher {*this};
     StateMixerEntry* m_StateMixerTable = nullptr;
     uint32_t m_StateMachineCount = 0;
