@@ -11,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -87,10 +86,17 @@ template<typename Value> void AppendValue(std::string& key, const Value& value)
 void AppendFile(std::string& key, const std::filesystem::path& path)
 {
     AppendText(key, path.string());
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     AppendValue(key, bool(file));
-    if (file)
-        AppendText(key, std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+    if (!file)
+        return;
+    // One read of the whole file: through the stream's iterators, a character at a time in code
+    // the sanitizers instrument, the default font alone was a tenth of a short player test.
+    std::string bytes(static_cast<size_t>(std::max<std::streamoff>(file.tellg(), 0)), '\0');
+    file.seekg(0);
+    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(file.gcount()));
+    AppendText(key, bytes);
 }
 
 void AppendOptions(std::string& key, const SampleDataOptions& options)

@@ -14,7 +14,7 @@ namespace
 {
 using Place = SampleUiPlace;
 
-constexpr RadirEngine::Color kInk {1.0f, 1.0f, 1.0f, 1.0f};
+constexpr RadirEngine::Color kIntroInk {1.0f, 1.0f, 1.0f, 1.0f};
 constexpr RadirEngine::Color kContinue {
     kSampleGoalIntroContinueColour[0], kSampleGoalIntroContinueColour[1], kSampleGoalIntroContinueColour[2], 1.0f};
 constexpr RadirEngine::Color kGoal {kSampleResultsEarned[0], kSampleResultsEarned[1], kSampleResultsEarned[2], 1.0f};
@@ -26,7 +26,7 @@ Radir::GameObject* Panel(
 {
     Radir::GameObject* panel = ui.Group(name, parent, Place::At({0.5f, 0.5f}, {0.0f, 80.0f}, {1000.0f, 200.0f}), false);
     RadirEngine::UI::Text* label
-        = ui.Label("Message", SampleUiBuilder::TransformOf(panel), Place::Fill(), "", 48, kInk);
+        = ui.Label("Message", SampleUiBuilder::TransformOf(panel), Place::Fill(), "", 48, kIntroInk);
     return LocaliseSampleLabel(writer, label, key) ? panel : nullptr;
 }
 
@@ -56,7 +56,7 @@ bool BuildScreen(LevelSceneWriter& writer)
     RadirEngine::UI::Button* button = ui.Button("Continue button", screenTransform,
         Place::At({0.5f, 0.5f}, {x, y}, {280.0f, 90.0f}), kContinue, screen, "OnContinuePressed");
     RadirEngine::UI::Text* label = ui.Label(
-        "Label", SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(button)), Place::Fill(), "", 40, kInk);
+        "Label", SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(button)), Place::Fill(), "", 40, kIntroInk);
     return LocaliseSampleLabel(writer, label, "intro.continue") && writer.ok();
 }
 } // namespace

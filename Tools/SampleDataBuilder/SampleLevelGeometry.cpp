@@ -72,7 +72,7 @@ constexpr ColorRGBAf kCheckpointColour(0.2f, 0.6f, 1.0f, 1.0f);
 constexpr ColorRGBAf kSwitchColour(1.0f, 1.0f, 1.0f, 0.55f);
 constexpr ColorRGBAf kForceColour(0.75f, 0.95f, 1.0f, 0.3f);
 constexpr ColorRGBAf kZoneColour(1.0f, 1.0f, 1.0f, 0.15f);
-constexpr ColorRGBAf kSceneryColour(0.95f, 0.55f, 0.15f, 1.0f);
+constexpr ColorRGBAf kMovingSceneryColour(0.95f, 0.55f, 0.15f, 1.0f);
 constexpr ColorRGBAf kSceneryPostColour(0.45f, 0.3f, 0.2f, 1.0f);
 constexpr ColorRGBAf kFinishColour(1.0f, 1.0f, 1.0f, 1.0f);
 constexpr ColorRGBAf kFinishFlagColour(0.1f, 0.1f, 0.1f, 1.0f);
@@ -570,7 +570,7 @@ private:
         if (arm == nullptr)
             return;
         arm->GetTransform()->SetLocalScale(Vector3f(length, 0.2f, 1.0f));
-        Draw(*arm, kSceneryColour, -1);
+        Draw(*arm, kMovingSceneryColour, -1);
         m_Writer.Activate(arm);
         if (auto* rotation = m_Writer.Script<Game::ApproachRotation>(hinge))
         {
@@ -590,7 +590,7 @@ private:
         if (wheel == nullptr)
             return;
         wheel->GetTransform()->SetLocalScale(Vector3f(size, size, 1.0f));
-        Draw(*wheel, kSceneryColour, -1);
+        Draw(*wheel, kMovingSceneryColour, -1);
         m_Writer.Activate(wheel);
         if (auto* rotator = m_Writer.Script<Game::VisibleRotator>(wheel))
         {

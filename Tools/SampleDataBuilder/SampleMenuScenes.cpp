@@ -130,11 +130,6 @@ bool BuildSampleBootScene(SampleDataSession& session, Sprite& sprite, RuntimeAni
 
 namespace
 {
-RadirEngine::Color ColourOf(const float (&colour)[4])
-{
-    return {colour[0], colour[1], colour[2], colour[3]};
-}
-
 constexpr RadirEngine::Color kWhite {1.0f, 1.0f, 1.0f, 1.0f};
 
 // A label whose text is the string table's for `key` once it starts (the key until then).
@@ -151,7 +146,7 @@ RadirEngine::UI::Text* KeyLabel(SampleUiBuilder& ui, LevelSceneWriter& writer, c
 RadirEngine::UI::Image* KeyImage(SampleUiBuilder& ui, LevelSceneWriter& writer, const char* name, Transform* parent,
     const SampleUiPlace& place, const char* key)
 {
-    RadirEngine::UI::Image* image = ui.Image(name, parent, place, ColourOf(kSampleButtonColour));
+    RadirEngine::UI::Image* image = ui.Image(name, parent, place, SampleUiBuilder::ColourOf(kSampleButtonColour));
     Radir::GameObject* object = image != nullptr ? SampleUiBuilder::ObjectOf(image) : nullptr;
     if (object != nullptr)
         KeyLabel(ui, writer, "Label", object->GetTransform(), SampleUiPlace::Fill(), key, 44);
@@ -285,7 +280,7 @@ bool BuildSampleWorldSelectScene(SampleDataSession& session, RuntimeAnimatorCont
     // holder, itself active so that its copies show.
     Radir::GameObject* templates = ui.Group("Templates", canvas, SampleUiPlace::Fill(), false);
     RadirEngine::UI::Image* lockImage
-        = ui.Image("Lock", SampleUiBuilder::TransformOf(templates), SampleUiPlace::Fill(), ColourOf(kSampleLockColour));
+        = ui.Image("Lock", SampleUiBuilder::TransformOf(templates), SampleUiPlace::Fill(), SampleUiBuilder::ColourOf(kSampleLockColour));
     Radir::GameObject* lockObject = SampleUiBuilder::ObjectOf(lockImage);
     if (lockObject == nullptr)
         return false;
@@ -361,9 +356,9 @@ Game::PopupDialog* Popup(
     Radir::GameObject* popup = ui.Group(name, canvas, SampleUiPlace::Fill(), false);
     Radir::GameObject* content = ui.Group(kPopupContent, SampleUiBuilder::TransformOf(popup), SampleUiPlace::Fill());
     Transform* inside = SampleUiBuilder::TransformOf(content);
-    ui.Image("Shade", inside, SampleUiPlace::Fill(), ColourOf(kSamplePopupShade));
+    ui.Image("Shade", inside, SampleUiPlace::Fill(), SampleUiBuilder::ColourOf(kSamplePopupShade));
     RadirEngine::UI::Image* box = ui.Image(
-        "Box", inside, Centred(0.0f, 0.0f, kSamplePopupWidth, kSamplePopupHeight), ColourOf(kSamplePopupColour));
+        "Box", inside, Centred(0.0f, 0.0f, kSamplePopupWidth, kSamplePopupHeight), SampleUiBuilder::ColourOf(kSamplePopupColour));
     Transform* boxTransform = SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(box));
     KeyLabel(ui, writer, "Text", boxTransform, Centred(0.0f, 50.0f, kSamplePopupWidth - 40.0f, 100.0f), key, 44);
     RadirEngine::UI::Button* close = ClickOn(ui,
@@ -395,7 +390,7 @@ struct TileOverlays
 // A locked level: a shade, and below the name either a shackle or the goals the level needs.
 RadirEngine::GameObject* LockOverlayTemplate(SampleUiBuilder& ui, LevelSceneWriter& writer, Transform* holder)
 {
-    RadirEngine::UI::Image* shade = ui.Image(kLockOverlay, holder, SampleUiPlace::Fill(), ColourOf(kSampleLockColour));
+    RadirEngine::UI::Image* shade = ui.Image(kLockOverlay, holder, SampleUiPlace::Fill(), SampleUiBuilder::ColourOf(kSampleLockColour));
     Radir::GameObject* lockObject = SampleUiBuilder::ObjectOf(shade);
     if (lockObject == nullptr)
         return nullptr;
@@ -403,7 +398,7 @@ RadirEngine::GameObject* LockOverlayTemplate(SampleUiBuilder& ui, LevelSceneWrit
     Radir::GameObject* plain
         = SampleUiBuilder::ObjectOf(ui.Image("Shackle", inside, Centred(0.0f, -90.0f, 70.0f, 60.0f), kWhite));
     Radir::GameObject* goals = SampleUiBuilder::ObjectOf(
-        ui.Image("Goal mark", inside, Centred(-40.0f, -90.0f, 50.0f, 50.0f), ColourOf(kSampleButtonColour)));
+        ui.Image("Goal mark", inside, Centred(-40.0f, -90.0f, 50.0f, 50.0f), SampleUiBuilder::ColourOf(kSampleButtonColour)));
     RadirEngine::UI::Text* count
         = ui.Label("Goals needed", inside, Centred(30.0f, -90.0f, 80.0f, 70.0f), "0", 52, kWhite);
     auto* lock = writer.Script<Game::LevelTileLock>(lockObject);
@@ -443,7 +438,7 @@ RadirEngine::GameObject* ResultOverlayTemplate(
 {
     const SampleUiPlace strip = SampleUiPlace::At(Vector2f(0.5f, 0.0f), Vector2f(0.0f, kSampleTileResultBottom),
         Vector2f(kSampleTileResultWidth, kSampleTileResultHeight));
-    RadirEngine::UI::Image* plate = ui.Image("Result", holder, strip, ColourOf(kSampleTileResultPlate));
+    RadirEngine::UI::Image* plate = ui.Image("Result", holder, strip, SampleUiBuilder::ColourOf(kSampleTileResultPlate));
     Radir::GameObject* resultObject = SampleUiBuilder::ObjectOf(plate);
     if (resultObject == nullptr)
         return nullptr;
@@ -459,9 +454,9 @@ RadirEngine::GameObject* ResultOverlayTemplate(
     {
         const SampleUiPlace place
             = Centred(kSampleTileGoalMarkX[goal], 0.0f, kSampleTileGoalMarkSize, kSampleTileGoalMarkSize);
-        RadirEngine::UI::Image* slot = ui.Image("Goal slot", inside, place, ColourOf(kSampleTileGoalSlot), &circle);
+        RadirEngine::UI::Image* slot = ui.Image("Goal slot", inside, place, SampleUiBuilder::ColourOf(kSampleTileGoalSlot), &circle);
         RadirEngine::UI::Image* mark
-            = ui.Image(kTileGoalMarks[goal], inside, place, ColourOf(kSampleTileGoalHeld), &circle, false);
+            = ui.Image(kTileGoalMarks[goal], inside, place, SampleUiBuilder::ColourOf(kSampleTileGoalHeld), &circle, false);
         if (slot == nullptr || mark == nullptr)
             return nullptr;
         slot->m_RaycastTarget = mark->m_RaycastTarget = false;
@@ -500,7 +495,7 @@ RadirEngine::GameObject* LeaderboardPanelTemplate(SampleUiBuilder& ui, LevelScen
         = ui.Group(kSampleLeaderboardContent, SampleUiBuilder::TransformOf(panelObject), SampleUiPlace::Fill());
     Transform* inside = SampleUiBuilder::TransformOf(content);
     RadirEngine::UI::Image* board
-        = ui.Image("Board", inside, Centred(55.0f, 0.0f, 270.0f, 96.0f), ColourOf(kSampleLeaderboardBoardColour));
+        = ui.Image("Board", inside, Centred(55.0f, 0.0f, 270.0f, 96.0f), SampleUiBuilder::ColourOf(kSampleLeaderboardBoardColour));
     // The rows lie on the board, so that a tap on them opens the view too.
     Transform* onBoard = SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(board));
     RadirEngine::UI::Text* names = ui.Label("Names", onBoard, Centred(-35.0f, 0.0f, 190.0f, 90.0f), "", 20, kWhite, 3);
@@ -525,7 +520,7 @@ RadirEngine::GameObject* LeaderboardPanelTemplate(SampleUiBuilder& ui, LevelScen
     {
         RadirEngine::UI::Button* button
             = ui.Button("Tab", inside, Centred(-138.0f, tab == 0 ? 24.0f : -24.0f, 104.0f, 44.0f),
-                ColourOf(kSampleLeaderboardBoardColour), panel, methods[tab]);
+                SampleUiBuilder::ColourOf(kSampleLeaderboardBoardColour), panel, methods[tab]);
         KeyLabel(ui, writer, "Label", SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(button)),
             SampleUiPlace::Fill(), keys[tab], 20);
         *tabs[tab] = button;
@@ -545,7 +540,7 @@ RadirEngine::GameObject* TileTemplate(SampleUiBuilder& ui, LevelSceneWriter& wri
     place.anchorMin = Vector2f(0.0f, 0.0f);
     place.anchorMax = Vector2f(0.0f, 1.0f);
     place.size = Vector2f(kSampleLevelTileWidth, 0.0f);
-    RadirEngine::UI::Image* image = ui.Image("Tile", holder, place, ColourOf(kSampleButtonColour));
+    RadirEngine::UI::Image* image = ui.Image("Tile", holder, place, SampleUiBuilder::ColourOf(kSampleButtonColour));
     Radir::GameObject* tileObject = SampleUiBuilder::ObjectOf(image);
     if (tileObject == nullptr)
         return nullptr;
@@ -555,7 +550,7 @@ RadirEngine::GameObject* TileTemplate(SampleUiBuilder& ui, LevelSceneWriter& wri
     // The special level's badge in the upper left corner; the other tiles drop it.
     RadirEngine::UI::Image* badge = ui.Image("Special badge", inside,
         Centred(kSampleTileBadgeX, kSampleTileBadgeY, kSampleTileBadgeSize, kSampleTileBadgeSize),
-        ColourOf(kSampleTileBadgeColour), &circle);
+        SampleUiBuilder::ColourOf(kSampleTileBadgeColour), &circle);
     UI::CanvasGroup* group = writer.Native<UI::CanvasGroup>(*tileObject);
     // The reveals of an unlock (the lock goes) and of a result or a special level's completion
     // (the progress bar goes), each ended by its clip's closing event. The overlays are children
@@ -675,9 +670,9 @@ bool BuildSampleLevelSelectScene(SampleDataSession& session, Sprite& sprite, Spr
     RadirEngine::UI::Image* back = KeyImage(ui, writer, "Back", controlsTransform,
         SampleUiPlace::At(Vector2f(0.0f, 0.0f), Vector2f(40.0f, 40.0f), Vector2f(260.0f, 100.0f)), "menu.back");
     RadirEngine::UI::Image* previous = ui.Image("Previous", controlsTransform,
-        Centred(-600.0f, kSampleLevelStripY, 80.0f, 120.0f), ColourOf(kSampleButtonColour));
+        Centred(-600.0f, kSampleLevelStripY, 80.0f, 120.0f), SampleUiBuilder::ColourOf(kSampleButtonColour));
     RadirEngine::UI::Image* next = ui.Image(
-        "Next", controlsTransform, Centred(600.0f, kSampleLevelStripY, 80.0f, 120.0f), ColourOf(kSampleButtonColour));
+        "Next", controlsTransform, Centred(600.0f, kSampleLevelStripY, 80.0f, 120.0f), SampleUiBuilder::ColourOf(kSampleButtonColour));
     // The popups on a canvas of their own over the camera's image, which blurs behind them.
     Transform* popupCanvas = SampleUiBuilder::TransformOf(ui.Canvas("Popup canvas", 1));
     Game::PopupDialog* goals = Popup(ui, writer, "Goals popup", popupCanvas, "levels.goals");
@@ -798,7 +793,7 @@ bool BuildSampleTutorialScene(SampleDataSession& session, RuntimeAnimatorControl
     for (const auto& half : halves)
     {
         RadirEngine::UI::Image* panel
-            = ui.Image(half.name, canvas, Centred(half.x, 40.0f, 600.0f, 340.0f), ColourOf(half.colour));
+            = ui.Image(half.name, canvas, Centred(half.x, 40.0f, 600.0f, 340.0f), SampleUiBuilder::ColourOf(half.colour));
         Transform* inside = SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(panel));
         if (inside == nullptr)
             return false;

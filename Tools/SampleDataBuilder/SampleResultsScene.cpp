@@ -35,11 +35,6 @@ constexpr Color kDim {0.7f, 0.75f, 0.85f, 1.0f};
 constexpr Color kPanel {0.14f, 0.17f, 0.3f, 0.9f};
 constexpr float kGoalsX = 330.0f;
 
-Color ColourOf(const float* rgba)
-{
-    return {rgba[0], rgba[1], rgba[2], rgba[3]};
-}
-
 Place Centre(float x, float y, float width, float height)
 {
     return Place::At({0.5f, 0.5f}, {x, y}, {width, height});
@@ -113,11 +108,11 @@ Game::ResultsGoalRow* BuildGoalRow(ResultsBuild& build, const char* name, const 
     for (const auto& [mark, colour] : {std::pair {"Held", kSampleResultsHeld}, {"Earned", kSampleResultsEarned}})
     {
         RadirEngine::UI::Image* image
-            = build.ui.Image(mark, rowTransform, Centre(-110.0f, 0.0f, 44.0f, 44.0f), ColourOf(colour), &build.circle);
+            = build.ui.Image(mark, rowTransform, Centre(-110.0f, 0.0f, 44.0f, 44.0f), SampleUiBuilder::ColourOf(colour), &build.circle);
         image->m_RaycastTarget = false;
     }
     if (challenge)
-        build.ui.Image("Lock", rowTransform, Centre(-110.0f, 0.0f, 30.0f, 36.0f), ColourOf(kSampleResultsLock))
+        build.ui.Image("Lock", rowTransform, Centre(-110.0f, 0.0f, 30.0f, 36.0f), SampleUiBuilder::ColourOf(kSampleResultsLock))
             ->m_RaycastTarget
             = false;
     // Wide and small enough for the longest name on one line ("Ohne Schalter"); a second line is cut.
@@ -200,7 +195,7 @@ Radir::GameObject* BuildBanner(ResultsBuild& build)
 {
     Radir::GameObject* banner = build.ui.Group("New best", build.screen, Centre(0.0f, -185.0f, 560.0f, 80.0f), false);
     Transform* bannerTransform = SampleUiBuilder::TransformOf(banner);
-    build.ui.Image("Band", bannerTransform, Place::Fill(), ColourOf(kSampleResultsBanner))->m_RaycastTarget = false;
+    build.ui.Image("Band", bannerTransform, Place::Fill(), SampleUiBuilder::ColourOf(kSampleResultsBanner))->m_RaycastTarget = false;
     Localised(build, "Label", bannerTransform, Place::Fill(), "results.newbest", 48, kInk);
     return banner;
 }
@@ -224,7 +219,7 @@ void BuildButtons(ResultsBuild& build, Game::ResultsScreen* screen)
     for (const Entry& entry : buttons)
     {
         RadirEngine::UI::Button* button = build.ui.Button(entry.name, build.screen,
-            Centre(entry.x, -305.0f, 240.0f, 80.0f), ColourOf(entry.colour), screen, entry.method);
+            Centre(entry.x, -305.0f, 240.0f, 80.0f), SampleUiBuilder::ColourOf(entry.colour), screen, entry.method);
         Localised(build, "Label", SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(button)), Place::Fill(),
             entry.key, 40, kInk);
     }
@@ -269,9 +264,9 @@ Radir::GameObject* BuildRecordingControls(ResultsBuild& build)
     build.writer.Add(square);
     Transform* panelTransform = SampleUiBuilder::TransformOf(panel);
     RadirEngine::UI::Image* record = build.ui.Image(
-        "Record", panelTransform, Centre(-50.0f, 0.0f, 70.0f, 70.0f), ColourOf(kSampleResultsRecord), &build.circle);
+        "Record", panelTransform, Centre(-50.0f, 0.0f, 70.0f, 70.0f), SampleUiBuilder::ColourOf(kSampleResultsRecord), &build.circle);
     RadirEngine::UI::Image* faceCam = build.ui.Image("Face camera", panelTransform, Centre(50.0f, 0.0f, 70.0f, 70.0f),
-        ColourOf(kSampleResultsFaceCam), &build.circle);
+        SampleUiBuilder::ColourOf(kSampleResultsFaceCam), &build.circle);
     auto* controls = build.writer.Script<Game::RecordingControls>(panel);
     if (record == nullptr || faceCam == nullptr || controls == nullptr)
         return nullptr;
@@ -380,7 +375,7 @@ Radir::GameObject* AddSampleScreenRoot(SampleUiBuilder& ui, const char* canvas, 
 Game::SpriteByIndex* AddSampleMedals(
     LevelSceneWriter& writer, SampleUiBuilder& ui, const char* name, Transform* parent, const SampleUiPlace& place)
 {
-    RadirEngine::UI::Image* image = ui.Image(name, parent, place, ColourOf(kSampleResultsMedal));
+    RadirEngine::UI::Image* image = ui.Image(name, parent, place, SampleUiBuilder::ColourOf(kSampleResultsMedal));
     auto* display = writer.Script<Game::SpriteByIndex>(SampleUiBuilder::ObjectOf(image));
     if (display == nullptr)
         return nullptr;

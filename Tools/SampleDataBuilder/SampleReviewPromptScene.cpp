@@ -14,8 +14,8 @@ namespace
 {
 using Place = SampleUiPlace;
 
-constexpr RadirEngine::Color kInk {1.0f, 1.0f, 1.0f, 1.0f};
-constexpr RadirEngine::Color kPanel {0.14f, 0.17f, 0.3f, 0.95f};
+constexpr RadirEngine::Color kPromptInk {1.0f, 1.0f, 1.0f, 1.0f};
+constexpr RadirEngine::Color kPromptPanel {0.14f, 0.17f, 0.3f, 0.95f};
 constexpr RadirEngine::Color kAnswer {
     kSampleReviewAnswerColour[0], kSampleReviewAnswerColour[1], kSampleReviewAnswerColour[2], 1.0f};
 
@@ -33,10 +33,10 @@ bool BuildPrompt(LevelSceneWriter& writer)
     if (!writer.ok() || promptObject == nullptr)
         return false;
     RadirEngine::UI::Image* panel = ui.Image(
-        "Panel", promptObject->GetTransform(), Place::At({0.5f, 0.5f}, {0.0f, 0.0f}, {1000.0f, 460.0f}), kPanel);
+        "Panel", promptObject->GetTransform(), Place::At({0.5f, 0.5f}, {0.0f, 0.0f}, {1000.0f, 460.0f}), kPromptPanel);
     Transform* panelTransform = SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(panel));
     RadirEngine::UI::Text* question
-        = ui.Label("Question", panelTransform, Place::At({0.5f, 0.5f}, {0.0f, 110.0f}, {900.0f, 120.0f}), "", 44, kInk);
+        = ui.Label("Question", panelTransform, Place::At({0.5f, 0.5f}, {0.0f, 110.0f}, {900.0f, 120.0f}), "", 44, kPromptInk);
     // Hidden until the show trigger, hidden again by the hide trigger.
     Animator* animator = BuildSampleTriggerAnimator(writer, *promptObject, {"Panel"},
         {{nullptr, {false}}, {Game::ReviewPrompt::kShowTrigger, {true}}, {Game::ReviewPrompt::kHideTrigger, {false}}});
@@ -54,7 +54,7 @@ bool BuildPrompt(LevelSceneWriter& writer)
             AtPoint(kSampleReviewAnswerPoints[answer], 280.0f, 90.0f), kAnswer, prompt, methods[answer]);
         // Small enough for the longest answer ("Jetzt bewerten") on one line.
         RadirEngine::UI::Text* label = ui.Label(
-            "Label", SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(button)), Place::Fill(), "", 32, kInk);
+            "Label", SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(button)), Place::Fill(), "", 32, kPromptInk);
         if (!LocaliseSampleLabel(writer, label, keys[answer]))
             return false;
     }

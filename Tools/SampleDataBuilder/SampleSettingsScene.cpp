@@ -33,14 +33,9 @@ namespace
 using Place = SampleUiPlace;
 using RadirEngine::UI::kWidgetsImageName;
 
-constexpr RadirEngine::Color kInk {1.0f, 1.0f, 1.0f, 1.0f};
+constexpr RadirEngine::Color kSettingsInk {1.0f, 1.0f, 1.0f, 1.0f};
 constexpr RadirEngine::Color kTrack {0.12f, 0.08f, 0.14f, 1.0f};
 constexpr RadirEngine::Color kShade {0.0f, 0.0f, 0.0f, 0.6f};
-
-RadirEngine::Color ColourOf(const float (&colour)[4])
-{
-    return {colour[0], colour[1], colour[2], colour[3]};
-}
 
 Place Centred(float x, float y, float width, float height)
 {
@@ -56,7 +51,7 @@ RadirEngine::RectTransform* RectOf(Radir::GameObject* gameObject)
 RadirEngine::UI::Text* KeyLabel(SampleUiBuilder& ui, LevelSceneWriter& writer, const char* name, Transform* parent,
     const Place& place, const char* key, int32_t fontSize, int32_t alignment = 4)
 {
-    RadirEngine::UI::Text* label = ui.Label(name, parent, place, key, fontSize, kInk, alignment);
+    RadirEngine::UI::Text* label = ui.Label(name, parent, place, key, fontSize, kSettingsInk, alignment);
     return LocaliseSampleLabel(writer, label, key) ? label : nullptr;
 }
 
@@ -66,7 +61,7 @@ RadirEngine::Events::PersistentEventCall* AddCall(RadirEngine::Events::Persisten
 {
     RadirEngine::Events::PersistentEventCall* call = RadirEngine::Events::PersistentEventCall::New();
     call->m_Target = target;
-    call->m_MethodName = Text(method);
+    call->m_MethodName = ::Text(method);
     call->m_Mode = mode;
     call->m_CallState = RadirEngine::Events::EventCallState::RuntimeOnly;
     calls->m_Calls->Add(call);
@@ -77,7 +72,7 @@ RadirEngine::Events::PersistentEventCall* AddCall(RadirEngine::Events::Persisten
 RadirEngine::UI::Image* KeyImage(SampleUiBuilder& ui, LevelSceneWriter& writer, const char* name, Transform* parent,
     const Place& place, const char* key, int32_t fontSize = 40)
 {
-    RadirEngine::UI::Image* image = ui.Image(name, parent, place, ColourOf(kSampleSettingsOn));
+    RadirEngine::UI::Image* image = ui.Image(name, parent, place, SampleUiBuilder::ColourOf(kSampleSettingsOn));
     Radir::GameObject* object = image != nullptr ? SampleUiBuilder::ObjectOf(image) : nullptr;
     if (object == nullptr || KeyLabel(ui, writer, "Label", object->GetTransform(), Place::Fill(), key, fontSize) == nullptr)
         return nullptr;
@@ -102,7 +97,7 @@ RadirEngine::UI::Toggle* Switch(
     if (boxObject == nullptr)
         return nullptr;
     RadirEngine::UI::Image* check = ui.Image("Check", boxObject->GetTransform(),
-        Centred(0.0f, 0.0f, size - 24.0f, size - 24.0f), ColourOf(kSampleSettingsOn));
+        Centred(0.0f, 0.0f, size - 24.0f, size - 24.0f), SampleUiBuilder::ColourOf(kSampleSettingsOn));
     auto* toggle = writer.Script<RadirEngine::UI::Toggle>(boxObject, kWidgetsImageName);
     if (check == nullptr || toggle == nullptr)
         return nullptr;
@@ -124,13 +119,13 @@ RadirEngine::UI::Slider* Bar(
     if (trackObject == nullptr)
         return nullptr;
     Transform* inside = trackObject->GetTransform();
-    RadirEngine::UI::Image* fill = ui.Image("Fill", inside, Place::Fill(), ColourOf(kSampleSettingsOn));
+    RadirEngine::UI::Image* fill = ui.Image("Fill", inside, Place::Fill(), SampleUiBuilder::ColourOf(kSampleSettingsOn));
     // The handle's area is the track less half a handle at each end, so the handle stays on it.
     Radir::GameObject* area = ui.Group("Handle Slide Area", inside, Place::Fill());
     if (area != nullptr)
         static_cast<UI::RectTransform*>(area->GetTransform())->SetSizeDelta(Vector2f(-40.0f, 0.0f));
     RadirEngine::UI::Image* handle = ui.Image(
-        "Handle", SampleUiBuilder::TransformOf(area), Place::At({0.5f, 0.5f}, {0.0f, 0.0f}, {40.0f, 60.0f}), kInk);
+        "Handle", SampleUiBuilder::TransformOf(area), Place::At({0.5f, 0.5f}, {0.0f, 0.0f}, {40.0f, 60.0f}), kSettingsInk);
     auto* slider = writer.Script<RadirEngine::UI::Slider>(trackObject, kWidgetsImageName);
     if (fill == nullptr || handle == nullptr || slider == nullptr)
         return nullptr;
@@ -205,7 +200,7 @@ Radir::GameObject* BuildConfirmation(SampleUiBuilder& ui, LevelSceneWriter& writ
     ui.Image("Shade", inside, Place::Fill(), kShade);
     RadirEngine::UI::Image* box
         = ui.Image("Box", inside, Centred(0.0f, 0.0f, kSampleSettingsConfirmWidth, kSampleSettingsConfirmHeight),
-            ColourOf(kSampleSettingsConfirmColour));
+            SampleUiBuilder::ColourOf(kSampleSettingsConfirmColour));
     Transform* boxTransform = box != nullptr ? SampleUiBuilder::TransformOf(SampleUiBuilder::ObjectOf(box)) : nullptr;
     if (boxTransform == nullptr)
         return nullptr;

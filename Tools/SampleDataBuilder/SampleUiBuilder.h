@@ -92,6 +92,11 @@ public:
         return gameObject != nullptr ? gameObject->GetTransform() : nullptr;
     }
     static Radir::GameObject* ObjectOf(RadirEngine::MonoBehaviour* behaviour);
+    // The colour of an RGBA table entry (the shared colour tables are float[4]).
+    static RadirEngine::Color ColourOf(const float* rgba)
+    {
+        return {rgba[0], rgba[1], rgba[2], rgba[3]};
+    }
 
 private:
     Radir::GameObject* Element(const char* name, Transform* parent, const SampleUiPlace& place, bool active);
