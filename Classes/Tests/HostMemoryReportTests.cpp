@@ -140,11 +140,10 @@ TEST(HostMemoryReport, TheSoakTellsWhichPartGrewFromTheSampleLines)
     // The run fails on the anonymous resident growth, the parts' sum, against the limit.
     const auto soak = [&](const char* limit, int& status) { return RunSoakParts(lines, 20000, limit, status); };
     int status = 0;
-    const std::string parts
-        = "engine 1.0 kB, C library heap (other libraries' blocks in it) 2.0 kB, managed heap (the "
-          "scripts' collector) reachable 40.0 kB (its size 40.0 kB), thread stacks 2.0 kB, other anonymous (the GL "
-          "driver's "
-          "maps) 5.0 kB, code pages -100.0 kB; most grew: managed heap (the scripts' collector) reachable\n";
+    const std::string parts = "engine 1.0 kB, C library heap (other libraries' blocks in it) 2.0 kB, managed heap (the "
+                              "scripts' collector) reachable 40.0 kB (its size 40.0 kB), thread stacks 2.0 kB, other "
+                              "anonymous (the GL driver's maps) 5.0 kB, code pages -100.0 kB; most grew: managed heap "
+                              "(the scripts' collector) reachable\n";
     EXPECT_EQ(soak("50.0", status),
         "scripts/soak: growth per 1,000 frames (frames 2000 to 12000): anonymous resident 50.0 kB (limit 50.0 kB): "
             + parts);
