@@ -382,6 +382,7 @@ MemorySample TakeMemorySample()
     sample.heapMappedBytes = heap.hblkhd;
     sample.managedHeapBytes = managed::Heap::GetHeapSize();
     sample.managedFreeBytes = managed::Heap::GetFreeBytes();
+    sample.managedReachableBytes = managed::Heap::GetReachableBytes();
     sample.resident = ReadResidentMemorySplit();
     return sample;
 }
@@ -392,12 +393,13 @@ std::string FormatMemorySample(int frame, const MemorySample& sample)
     char text[512];
     std::snprintf(text, sizeof(text),
         "RadirPlayer: memory at frame %d: engine %zu kB, C library heap in use %zu kB, free %zu kB, mapped blocks %zu "
-        "kB, managed heap %zu kB, free %zu kB; resident %zu kB: main heap %zu, arenas %zu, thread stacks %zu, other "
-        "anonymous %zu, code %zu\n",
+        "kB, managed heap %zu kB, free %zu kB, reachable %zu kB; resident %zu kB: main heap %zu, arenas %zu, thread "
+        "stacks %zu, other anonymous %zu, code %zu\n",
         frame, sample.engineBytes / 1024, sample.heapInUseBytes / 1024, sample.heapFreeBytes / 1024,
         sample.heapMappedBytes / 1024, sample.managedHeapBytes / 1024, sample.managedFreeBytes / 1024,
-        split.totalBytes / 1024, split.mainHeapBytes / 1024, split.arenaBytes / 1024, split.threadStackBytes / 1024,
-        split.otherAnonymousBytes / 1024, (split.glDriverCodeBytes + split.otherCodeBytes) / 1024);
+        sample.managedReachableBytes / 1024, split.totalBytes / 1024, split.mainHeapBytes / 1024,
+        split.arenaBytes / 1024, split.threadStackBytes / 1024, split.otherAnonymousBytes / 1024,
+        (split.glDriverCodeBytes + split.otherCodeBytes) / 1024);
     return text;
 }
 

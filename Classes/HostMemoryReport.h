@@ -68,6 +68,7 @@ struct MemorySample
     size_t heapMappedBytes = 0; // blocks mapped on their own (the large ones)
     size_t managedHeapBytes = 0; // the scripts' collected heap, which maps its own memory
     size_t managedFreeBytes = 0; // of which free
+    size_t managedReachableBytes = 0; // what the last collection kept (Heap::GetReachableBytes)
     ResidentMemorySplit resident;
 };
 MemorySample TakeMemorySample();

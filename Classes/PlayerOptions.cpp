@@ -13,7 +13,7 @@ namespace
 bool TakesValue(const char* argument)
 {
     for (const char* option : {"--frames", "--screenshot-every", "--seed", "--level", "--screenshot-dir", "--data",
-             "--touches", "--sensors", "--audio-wav"})
+             "--touches", "--sensors", "--audio-wav", "--screen-scale"})
     {
         if (std::strcmp(argument, option) == 0)
             return true;
@@ -80,6 +80,19 @@ bool ParsePlayerOptions(int argc, const char* const* argv, PlayerOptions& option
             }
             options.level = std::pair<int32_t, int32_t>(world, level);
         }
+        else if (std::strcmp(argument, "--screen-scale") == 0 && hasValue)
+        {
+            const char* value = argv[++i];
+            const char* end = value + std::strlen(value);
+            int scale = 0;
+            const std::from_chars_result result = std::from_chars(value, end, scale);
+            if (result.ec != std::errc() || result.ptr != end || scale < 1 || scale > 3)
+            {
+                error = std::string("--screen-scale wants 1, 2 or 3 pixels per point, not '") + value + "'";
+                return false;
+            }
+            options.screenScale = scale;
+        }
         else if (std::strcmp(argument, "--screenshot-dir") == 0 && hasValue)
             options.screenshotDir = argv[++i];
         else if (std::strcmp(argument, "--data") == 0 && hasValue)
@@ -127,6 +140,8 @@ const char* PlayerUsage()
            "  --seed N               start the engine's random numbers from N instead of the clock\n"
            "  --level W:L            start in level L of world W (its scene, the level request set);\n"
            "                         a summary of the play is printed at exit\n"
+           "  --screen-scale S       the device's screen at S pixels per point (1 to 3; 2), the\n"
+           "                         same 375 x 667 points\n"
            "  --verbose              also the stack blocks of plain log lines, the graphics\n"
            "                         extensions and addresses\n"
            "  -h, --help             this text\n";

@@ -10,7 +10,7 @@
 
 // How the player program runs on this machine: RadirPlayer [--frames N] [--data FOLDER]
 // [--real-time] [--touches FILE] [--sensors FILE] [--audio-wav FILE] [--screenshot-every N --screenshot-dir FOLDER]
-// [--seed N] [--level W:L].
+// [--seed N] [--level W:L] [--screen-scale S].
 struct PlayerOptions
 {
     // Display-link frames before the system terminates the application (the host also runs its
@@ -40,6 +40,9 @@ struct PlayerOptions
     // The level to start in directly (world, level), instead of the first scene; a summary of the
     // play is printed at exit.
     std::optional<std::pair<int32_t, int32_t>> level;
+    // Pixels per point of the device's main screen instead of its own (2): the same points, layout
+    // and touches on fewer or more pixels to draw.
+    std::optional<int> screenScale;
     // Developer diagnostics on the console (stack blocks of plain log lines, extension list).
     bool verbose = false;
     // Print the usage and stop.

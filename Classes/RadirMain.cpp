@@ -99,6 +99,12 @@ int RunRadirPlayer(const PlayerOptions& options, int argc, char** argv)
         return 2;
     }
     SetMainBundlePath(bundlePath);
+    if (options.screenScale.has_value())
+    {
+        PlatformScreen screen = PlatformMainScreen();
+        screen.scale = float(*options.screenScale);
+        SetPlatformMainScreen(screen);
+    }
     if (options.seed.has_value())
         GetGlobalRandom() = SeedGlobalRandom(*options.seed);
     const RequestedLevel requested {

@@ -276,6 +276,32 @@ TEST(PlayerOptions, ASeedIsAnUnsignedThirtyTwoBitNumber)
     EXPECT_FALSE(unseeded.seed.has_value()) << "without the option the clock seeds the run";
 }
 
+TEST(PlayerOptions, AScreenScaleIsOneToThreePixelsPerPoint)
+{
+    const struct
+    {
+        const char* value;
+        int scale; // -1: refused
+    } cases[] = {{"1", 1}, {"2", 2}, {"3", 3}, {"0", -1}, {"4", -1}, {"1.5", -1}, {"", -1}, {"-1", -1}};
+    for (const auto& entry : cases)
+    {
+        const char* argv[] = {"RadirPlayer", "--screen-scale", entry.value};
+        PlayerOptions options;
+        std::string error;
+        const bool accepted = ParsePlayerOptions(3, argv, options, error);
+        ASSERT_EQ(accepted, entry.scale > 0) << entry.value;
+        if (accepted)
+            EXPECT_EQ(options.screenScale, std::optional<int>(entry.scale));
+        else
+            EXPECT_NE(error.find("--screen-scale"), std::string::npos) << error;
+    }
+    PlayerOptions device;
+    std::string error;
+    const char* bare[] = {"RadirPlayer"};
+    ASSERT_TRUE(ParsePlayerOptions(1, bare, device, error));
+    EXPECT_FALSE(device.screenScale.has_value()) << "the device's own screen, or one a test stood in";
+}
+
 // The host driving a running engine, in a child per test.
 class HostFrameLoopTests : public testing::Test
 {

@@ -17,6 +17,32 @@ std::string Map(const char* range, const char* permissions, const char* path, si
     return std::string(range) + " " + permissions + " 00000000 00:00 0          " + path
         + "\nSize:  8 kB\nRss:   " + std::to_string(residentKiB) + " kB\nAnonymous:  0 kB\n";
 }
+
+// The soak's reader over these log lines, as scripts/soak runs it; its output, and its exit
+// status in `status`.
+std::string RunSoakParts(const std::string& lines, int frames, const char* limit, int& status)
+{
+    char path[] = "/tmp/radir-soak-parts-XXXXXX";
+    const int file = mkstemp(path);
+    status = -1;
+    if (file < 0)
+        return "no temporary file";
+    const bool written = write(file, lines.data(), lines.size()) == ssize_t(lines.size());
+    close(file);
+    std::string output;
+    if (written)
+    {
+        const std::string command = "awk -v frames=" + std::to_string(frames) + " -v limit=" + limit
+            + " -f " RADIR_SOAK_PARTS_SCRIPT " " + path;
+        FILE* awk = popen(command.c_str(), "r");
+        char buffer[512];
+        while (awk != nullptr && std::fgets(buffer, sizeof(buffer), awk) != nullptr)
+            output += buffer;
+        status = awk != nullptr ? pclose(awk) : -1;
+    }
+    unlink(path);
+    return output;
+}
 } // namespace
 
 // Each kind of map lands in its own share, and the shares add up to the whole: a stack by the
@@ -104,34 +130,20 @@ TEST(HostMemoryReport, TheSoakTellsWhichPartGrewFromTheSampleLines)
     last.engineBytes += 10 * kKiB; // drawn from the main heap
     last.resident.mainHeapBytes += 30 * kKiB;
     last.managedHeapBytes += 400 * kKiB; // the collector's own maps
+    last.managedReachableBytes += 400 * kKiB;
     last.resident.otherAnonymousBytes += 400 * kKiB + 50 * kKiB;
     last.resident.threadStackBytes += 20 * kKiB;
     last.resident.otherCodeBytes -= 1000 * kKiB;
 
-    char path[] = "/tmp/radir-soak-parts-XXXXXX";
-    const int file = mkstemp(path);
-    ASSERT_GE(file, 0);
     const std::string lines = "RadirPlayer: start-up\n" + FormatMemorySample(1000, first)
         + FormatMemorySample(2000, first) + "SampleBehaviour: a log line\n" + FormatMemorySample(12000, last);
-    ASSERT_EQ(write(file, lines.data(), lines.size()), ssize_t(lines.size()));
-    close(file);
     // The run fails on the anonymous resident growth, the parts' sum, against the limit.
-    const auto soak = [&](const char* limit, int& status)
-    {
-        const std::string command
-            = std::string("awk -v frames=20000 -v limit=") + limit + " -f " RADIR_SOAK_PARTS_SCRIPT " " + path;
-        FILE* awk = popen(command.c_str(), "r");
-        std::string output;
-        char buffer[512];
-        while (awk != nullptr && std::fgets(buffer, sizeof(buffer), awk) != nullptr)
-            output += buffer;
-        status = awk != nullptr ? pclose(awk) : -1;
-        return output;
-    };
+    const auto soak = [&](const char* limit, int& status) { return RunSoakParts(lines, 20000, limit, status); };
     int status = 0;
     const std::string parts = "engine 1.0 kB, C library heap (other libraries' blocks in it) 2.0 kB, managed heap (the "
-                              "scripts' collector) 40.0 kB, thread stacks 2.0 kB, other anonymous (the GL driver's "
-                              "maps) 5.0 kB, code pages -100.0 kB; most grew: managed heap (the scripts' collector)\n";
+                              "scripts' collector) reachable 40.0 kB (its size 40.0 kB), thread stacks 2.0 kB, other "
+                              "anonymous (the GL driver's maps) 5.0 kB, code pages -100.0 kB; most grew: managed heap "
+                              "(the scripts' collector) reachable\n";
     EXPECT_EQ(soak("50.0", status),
         "scripts/soak: growth per 1,000 frames (frames 2000 to 12000): anonymous resident 50.0 kB (limit 50.0 kB): "
             + parts);
@@ -140,5 +152,41 @@ TEST(HostMemoryReport, TheSoakTellsWhichPartGrewFromTheSampleLines)
         "scripts/soak: growth per 1,000 frames (frames 2000 to 12000): anonymous resident 50.0 kB (limit 49.9 kB): "
             + parts + "scripts/soak: the anonymous resident memory grew by more than 49.9 kB per 1,000 frames\n");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
-    unlink(path);
+}
+
+// The collector's heap grows by a third at once when the garbage it lets gather between
+// collections no longer fits beside what it keeps, which a long run reaches at a frame of its
+// own: that step, its pages resident, keeps nothing. What the collector keeps, or the memory
+// around it, growing every frame is a leak.
+TEST(HostMemoryReport, TheSoakJudgesTheCollectorsHeapByWhatItKeeps)
+{
+    const struct
+    {
+        const char* name;
+        size_t stepAtFrame12000; // the heap's size and the resident pages with it, kB
+        size_t keptPer1000Frames; // reachable, and the heap's size grown to hold it, kB
+        size_t mainHeapPer1000Frames; // kB
+        int status;
+    } cases[] = {
+        {"the heap's step", 160, 0, 0, 0},
+        {"kept by the collector", 0, 2, 0, 2},
+        {"kept in the C library's heap", 160, 0, 2, 2},
+    };
+    for (const auto& entry : cases)
+    {
+        std::string lines;
+        for (int frame = 1000; frame <= 20000; frame += 1000)
+        {
+            MemorySample sample;
+            sample.managedReachableBytes = (30 + entry.keptPer1000Frames * size_t(frame / 1000)) * kKiB;
+            sample.managedHeapBytes
+                = 468 * kKiB + sample.managedReachableBytes + (frame > 12000 ? entry.stepAtFrame12000 * kKiB : 0);
+            sample.resident.mainHeapBytes = (20000 + entry.mainHeapPer1000Frames * size_t(frame / 1000)) * kKiB;
+            sample.resident.otherAnonymousBytes = 40000 * kKiB + sample.managedHeapBytes;
+            lines += FormatMemorySample(frame, sample);
+        }
+        int status = -1;
+        const std::string output = RunSoakParts(lines, 20000, "1.0", status);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == entry.status) << entry.name << ": " << output;
+    }
 }

@@ -300,4 +300,21 @@ size_t Heap::GetFreeBytes()
     return GC_get_free_bytes();
 }
 
+size_t Heap::GetReachableBytes()
+{
+    Initialize();
+    size_t bytes = 0;
+    // Mark bits stay as the last collection left them until the next one: an object allocated
+    // since has none, an uncollectable one has its bit from the start.
+    GC_call_with_alloc_lock(
+        [](void* total) -> void*
+        {
+            GC_enumerate_reachable_objects_inner(
+                [](void*, size_t size, void* sum) { *static_cast<size_t*>(sum) += size; }, total);
+            return nullptr;
+        },
+        &bytes);
+    return bytes;
+}
+
 } // namespace managed

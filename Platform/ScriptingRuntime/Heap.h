@@ -51,6 +51,11 @@ bool IsScannedForRoots(const char* libraryPath);
 
 size_t GetHeapSize();
 size_t GetFreeBytes();
+// Bytes of the objects the last collection found reachable and of the roots allocated since:
+// what the heap holds for good. Its size is not that: the collector lets a set amount of garbage
+// gather between collections (about a third of the roots it scans), and when that does not fit
+// beside the live objects it grows by a third at once, with the live set unchanged.
+size_t GetReachableBytes();
 // Bytes of managed objects and roots the calling thread has allocated; unlike the heap's free
 // bytes, neither a collection nor another thread moves it.
 size_t GetThreadAllocatedBytes();

@@ -61,6 +61,21 @@ Tracked* NewTracked(int32_t payload)
     tracked->payload = payload;
     return tracked;
 }
+
+// A list of the strings "0" to "count - 1", made on an attached thread and held by a pinned handle.
+uint32_t PinNumberList(int count)
+{
+    uint32_t handle = 0;
+    OnAttachedThread(
+        [&]
+        {
+            auto* list = managed::List<managed::String*>::New();
+            for (int i = 0; i < count; ++i)
+                list->Add(managed::String::NewFromUTF8(std::to_string(i)));
+            handle = managed::GCHandle::NewPinned(list);
+        });
+    return handle;
+}
 } // namespace
 
 TEST_F(ManagedHeapTest, APinnedHandleKeepsItsObjectUntilFreed)
@@ -220,15 +235,7 @@ TEST_F(ManagedHeapTest, ListsGrowAndCheckTheirIndex)
 
 TEST_F(ManagedHeapTest, ObjectsReachableFromAHandleSurviveRepeatedCollections)
 {
-    uint32_t handle = 0;
-    OnAttachedThread(
-        [&]
-        {
-            auto* list = managed::List<managed::String*>::New();
-            for (int i = 0; i < 2000; ++i)
-                list->Add(managed::String::NewFromUTF8(std::to_string(i)));
-            handle = managed::GCHandle::NewPinned(list);
-        });
+    const uint32_t handle = PinNumberList(2000);
     for (int round = 0; round < 3; ++round)
     {
         // Garbage in between, so that freed memory is reused if anything was wrongly collected.
@@ -297,4 +304,32 @@ TEST(ManagedHeapRoots, TheGLStacksAndTheThreadSanitizersLibrariesAreNotScannedAn
     };
     for (const auto& c : kCases)
         EXPECT_EQ(managed::Heap::IsScannedForRoots(c.path), c.scanned) << (c.path != nullptr ? c.path : "(null)");
+}
+
+TEST_F(ManagedHeapTest, ReachableBytesAreWhatTheLastCollectionKeptWhateverTheHeapsSize)
+{
+    managed::Heap::Collect();
+    const size_t before = managed::Heap::GetReachableBytes();
+    const uint32_t handle = PinNumberList(2000);
+    managed::Heap::Collect();
+    const size_t kept = managed::Heap::GetReachableBytes();
+    EXPECT_GE(kept, before + 2000 * sizeof(managed::String));
+
+    // Neither garbage made since nor the heap growing by a step is kept.
+    managed::Heap::Disable();
+    OnAttachedThread(
+        []
+        {
+            for (int i = 0; i < 5000; ++i)
+                managed::String::NewFromUTF8("garbage garbage garbage");
+        });
+    const size_t heapSize = managed::Heap::GetHeapSize();
+    ASSERT_NE(GC_expand_hp(size_t(1) << 20), 0);
+    EXPECT_GT(managed::Heap::GetHeapSize(), heapSize);
+    EXPECT_EQ(managed::Heap::GetReachableBytes(), kept);
+    managed::Heap::Enable();
+
+    managed::GCHandle::Free(handle);
+    managed::Heap::Collect();
+    EXPECT_LE(managed::Heap::GetReachableBytes() + 2000 * sizeof(managed::String), kept);
 }
