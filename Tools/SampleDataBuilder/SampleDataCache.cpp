@@ -11,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -89,8 +88,13 @@ void AppendFile(std::string& key, const std::filesystem::path& path)
     AppendText(key, path.string());
     std::ifstream file(path, std::ios::binary);
     AppendValue(key, bool(file));
-    if (file)
-        AppendText(key, std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+    if (!file)
+        return;
+    // Through the stream buffer in blocks, not a character at a time: a call per byte of the
+    // default font was a tenth of a player test's CPU under the address sanitizer.
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    AppendText(key, bytes.str());
 }
 
 void AppendOptions(std::string& key, const SampleDataOptions& options)
