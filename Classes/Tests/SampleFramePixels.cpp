@@ -79,8 +79,11 @@ float BlendedChannel(int colorSpace, float texel, float tint, float alpha, float
 
 bool DecodeScreenshot(const std::string& path, ScenePixels& out)
 {
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<uint8_t> png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // One read, not a character iterator: test code is unoptimised, where that costs several
+    // calls per byte of every frame a play's checks decode.
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    std::vector<uint8_t> png(file ? size_t(file.tellg()) : 0);
+    file.seekg(0).read(reinterpret_cast<char*>(png.data()), std::streamsize(png.size()));
     if (png.empty())
         return false;
     PngDecoder decoder;

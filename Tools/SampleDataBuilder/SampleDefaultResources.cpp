@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -447,8 +447,11 @@ struct SampleDefaultFont
 
 bool CreateDefaultFont(SampleDataSession& session, SampleDefaultFont& out)
 {
+    // Read through the stream buffer in blocks, not a character at a time (a call per byte).
     std::ifstream file(kSampleDefaultFontFile, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::ostringstream read;
+    read << file.rdbuf();
+    const std::string bytes = read.str();
     if (bytes.empty())
     {
         RADIR_LOG_ERROR((std::string("Sample data: the default font's face '") + kSampleDefaultFontFile

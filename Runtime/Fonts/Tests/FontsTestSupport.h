@@ -23,10 +23,13 @@ using TextRenderingPrivate::GlyphBitmap;
 inline constexpr const char* kDejaVuSansPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 inline constexpr const char* kDejaVuSansBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
+// One read: a character iterator costs several calls per byte in unoptimised test code.
 inline std::vector<char> ReadFontFile(const char* path)
 {
-    std::ifstream file(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    std::vector<char> bytes(file ? size_t(file.tellg()) : 0);
+    file.seekg(0).read(bytes.data(), std::streamsize(bytes.size()));
+    return bytes;
 }
 
 // Swaps in other host font services for one test; the installed ones come back at scope end.

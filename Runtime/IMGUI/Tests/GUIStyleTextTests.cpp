@@ -3,6 +3,7 @@
 #include "Runtime/Fonts/Font.h"
 #include "Runtime/Fonts/Layout/TextMeshCache.h"
 #include "Runtime/Fonts/TextRenderingModule.h"
+#include "Runtime/Fonts/Tests/FontsTestSupport.h"
 #include "Runtime/IMGUI/GUIStyleDrawing.h"
 #include "Runtime/IMGUI/Tests/IMGUITestSupport.h"
 #include "Runtime/Player/ModuleInterfaces.h"
@@ -11,15 +12,11 @@
 #include "Runtime/Texturing/Texture2D.h"
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 
 using TextRenderingPrivate::Font;
 
 namespace
 {
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
 GUIContentData TextContent(const char* text)
 {
     GUIContentData content;
@@ -52,9 +49,8 @@ protected:
 
     Font& MakeFont()
     {
-        std::ifstream file(kFontFile, std::ios::binary);
-        const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        EXPECT_FALSE(bytes.empty()) << kFontFile;
+        const std::vector<char> bytes = ReadFontFile(kDejaVuSansPath);
+        EXPECT_FALSE(bytes.empty()) << kDejaVuSansPath;
         font->m_ConvertCase = Font::kDynamicFont;
         font->m_FontSize = 16;
         font->m_FontData.assign(bytes.begin(), bytes.end());

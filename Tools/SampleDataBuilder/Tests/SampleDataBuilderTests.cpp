@@ -634,8 +634,8 @@ TEST_F(SampleDataBuilderTest, ProgramWritesWhatTheLibraryWrites)
 
 std::vector<uint8_t> FileBytes(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string bytes = ReadBytes(path);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 // Parses the bank at `range` of the file's bytes, which must lie within them and hold one sample.

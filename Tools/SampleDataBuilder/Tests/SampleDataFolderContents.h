@@ -2,14 +2,18 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 
+// Through the stream buffer in blocks: a character iterator costs several calls per byte in
+// unoptimised test code, and these are whole data folders.
 inline std::string ReadBytes(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
 }
 
 // Every file below the folder by its relative path, with its bytes.
