@@ -7,6 +7,7 @@
 #include "Game/Tests/LevelBuilder.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/ObjectModel/Transform.h"
 #include "ScriptApi/Benchmarks/ScriptApiBenchmarkEngine.h"
 #include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Widgets/WidgetsNames.h"

@@ -6,6 +6,7 @@
 #include "Game/GameNames.h"
 #include "Game/GameRegistration.h"
 #include "Platform/ScriptingRuntime/ClassLibrary/Serialization/BinaryFormatter.h"
+#include "Platform/ScriptingRuntime/Objects.h"
 #include "ScriptApi/Benchmarks/ScriptApiBenchmarkEngine.h"
 #include "ScriptApi/Widgets/WidgetsNames.h"
 

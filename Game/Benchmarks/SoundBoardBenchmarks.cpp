@@ -12,6 +12,7 @@
 #include "Platform/ScriptingRuntime/Objects.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
+#include "Runtime/ObjectModel/Transform.h"
 #include "ScriptApi/Benchmarks/ScriptApiBenchmarkEngine.h"
 #include "ScriptApi/Widgets/WidgetsNames.h"
 

@@ -3,6 +3,7 @@
 #include "NativeKits/NewsClient/FNBrandedCustomTransitioner.h"
 #include "NativeKits/NewsClient/FNBrandedPresentationController.h"
 #include "Platform/AppKit/PlatformDevice.h"
+#include "Platform/AppKit/UI/View.h"
 #include "Platform/AppKit/UI/ViewPresentation.h"
 
 #include <cstdlib>

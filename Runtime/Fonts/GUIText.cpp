@@ -12,6 +12,7 @@
 #include "Runtime/Materials/Material.h"
 #include "Runtime/MeshRendering/DrawMeshSubMesh.h"
 #include "Runtime/MeshRendering/Mesh.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"

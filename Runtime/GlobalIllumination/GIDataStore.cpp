@@ -1,5 +1,6 @@
 #include "Runtime/GlobalIllumination/GIDataStore.h"
 
+#include "Platform/GIKit/GIKitBlockReaders.h"
 #include "Runtime/GlobalIllumination/GIBlockReaders.h"
 
 template<class Block, class Reader>

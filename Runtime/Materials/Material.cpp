@@ -10,6 +10,7 @@
 #include "Runtime/ShaderDef/RuntimeShader.h"
 #include "Runtime/ShaderDef/SubShader.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"
+#include "Runtime/Texturing/Texture.h"
 
 RADIR_IMPLEMENT_OBJECT_CLASS(Radir::Material)
 RADIR_IMPLEMENT_RUN_TRANSFER(Radir::Material)

@@ -1,3 +1,4 @@
+#include "Platform/ScriptingRuntime/Array.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 
 #include <cstring>

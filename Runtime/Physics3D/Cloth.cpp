@@ -9,6 +9,7 @@
 #include "Runtime/CoreServices/Math/Quaternionf.h"
 #include "Runtime/MeshRendering/Mesh.h"
 #include "Runtime/MeshRendering/Skinning/SkinnedMeshRenderer.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/Transform.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 RADIR_IMPLEMENT_OBJECT_CLASS(Cloth)
 

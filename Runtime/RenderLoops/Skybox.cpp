@@ -2,6 +2,7 @@
 
 #include "Runtime/Materials/Material.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 RADIR_IMPLEMENT_OBJECT_CLASS(Skybox)

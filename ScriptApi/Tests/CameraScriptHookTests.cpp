@@ -27,6 +27,7 @@
 #include "ScriptApi/Rendering/RenderTexture.h"
 #include "ScriptApi/Tests/BehaviourTestScripts.h"
 #include "ScriptApi/Tests/BindingTestSupport.h"
+#include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 #include "ScriptApi/Tests/TestGUIBox.h"
 
 #include <gtest/gtest.h>

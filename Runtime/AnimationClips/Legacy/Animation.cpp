@@ -4,6 +4,7 @@
 #include "Runtime/AnimationClips/Legacy/AnimationUpdateLists.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/MeshRendering/Renderer.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/ObjectEventList.h"

@@ -1,6 +1,7 @@
 #include "Runtime/Audio/components/AudioBehaviour.h"
 
 #include "Runtime/ObjectModel/ClassRegistry.h"
+#include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
 
 RADIR_IMPLEMENT_ABSTRACT_OBJECT_CLASS(AudioBehaviour)

@@ -11,6 +11,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/filters/AudioCustomFilter.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
+#include "Runtime/CoreServices/Strings/StringFormat.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/MessageDispatchTable.h"

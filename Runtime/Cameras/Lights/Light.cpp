@@ -13,6 +13,7 @@
 #include "Runtime/ObjectModel/NativeMessages.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Serialization/Transfer/TransferInstantiation.h"
+#include "Runtime/Texturing/Texture.h"
 
 #include <algorithm>
 #include <new>

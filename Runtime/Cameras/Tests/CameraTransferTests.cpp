@@ -1,5 +1,6 @@
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/Serialization/Tests/LayoutTestSupport.h"
+#include "Runtime/Texturing/RenderTexture.h"
 
 namespace
 {

@@ -6,6 +6,7 @@
 #include "Runtime/CoreServices/Callbacks/GlobalCallbacks.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/Device/GfxDevice.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Device/VertexDeclaration.h"
 #include "Runtime/Particles/EvaluateRenderModules.h"
 #include "Runtime/Particles/Modules/InitialModule.h"

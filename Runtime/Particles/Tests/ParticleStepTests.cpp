@@ -9,7 +9,9 @@
 #include "Runtime/Particles/Modules/ParticleRandom.h"
 #include "Runtime/Particles/ParticleSystemRunState.h"
 #include "Runtime/Particles/Tests/ParticleSimulationTest.h"
+#include "Runtime/Particles/Tests/ParticlesTestSupport.h"
 #include "Runtime/Player/Tests/GravityOnlyPhysics.h"
+#include "Runtime/Player/TimeManager.h"
 
 #include <gtest/gtest.h>
 

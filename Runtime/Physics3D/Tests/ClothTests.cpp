@@ -11,6 +11,7 @@
 #include "Runtime/Physics3D/Tests/Physics3DTestSupport.h"
 #include "Runtime/Physics3D/Tests/TestCollider.h"
 #include "Runtime/Player/ModuleInterfaces.h"
+#include "Runtime/Player/Modules/IPhysics.h"
 #include "Runtime/Player/PlayerLoopHooks.h"
 #include "Runtime/Player/TimeManager.h"
 

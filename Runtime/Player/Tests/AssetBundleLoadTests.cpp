@@ -1,6 +1,7 @@
 #include "Platform/AppKit/PlayerDataFolder.h"
 #include "Runtime/CoreServices/Hashing/CRC32.h"
 #include "Runtime/CoreServices/Strings/StringFormat.h"
+#include "Runtime/ObjectModel/GameManagerTable.h"
 #include "Runtime/Player/Caching/AssetBundleCacheServices.h"
 #include "Runtime/Player/Caching/CacheFolders.h"
 #include "Runtime/Player/Caching/CachingManager.h"

@@ -1,5 +1,7 @@
 #include "Platform/ScriptingRuntime/ThrownException.h"
 #include "Runtime/ProceduralMaterials/ProceduralMaterial.h"
+#include "Runtime/ProceduralMaterials/ProceduralTexture.h"
+#include "Runtime/ProceduralMaterials/SubstanceArchive.h"
 #include "Runtime/Serialization/Tests/TransferTestSupport.h"
 
 #include <gtest/gtest.h>

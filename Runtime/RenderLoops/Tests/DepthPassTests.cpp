@@ -7,6 +7,7 @@
 #include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Materials/Material.h"
 #include "Runtime/Materials/Shader.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/RenderLoops/DepthPass.h"
 #include "Runtime/RenderLoops/ReplacementPass.h"
 #include "Runtime/RenderLoops/Tests/NullGlslProgram.h"

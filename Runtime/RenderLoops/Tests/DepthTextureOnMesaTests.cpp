@@ -8,6 +8,7 @@
 #include "Runtime/Device/GLES/Tests/GLESTestDeviceSwap.h"
 #include "Runtime/Materials/Material.h"
 #include "Runtime/Materials/Shader.h"
+#include "Runtime/ObjectModel/ClassRegistry.h"
 #include "Runtime/RenderLoops/Tests/MesaFrameReadBack.h"
 #include "Runtime/RenderLoops/Tests/ShadowBoxRenderer.h"
 #include "Runtime/ShaderSystem/ShaderPassContext.h"

@@ -8,6 +8,7 @@
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/Cameras/Tests/TestShaders.h"
 #include "Runtime/CoreServices/CommandLine/CommandLine.h"
+#include "Runtime/Device/GfxDeviceSetup.h"
 #include "Runtime/Materials/Material.h"
 #include "Runtime/Materials/Shader.h"
 #include "Runtime/ObjectModel/ClassRegistry.h"

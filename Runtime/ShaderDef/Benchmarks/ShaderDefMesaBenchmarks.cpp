@@ -4,6 +4,7 @@
 #include "Runtime/Device/GLES/GLInterfaceGLES.h"
 #include "Runtime/Device/GLES/Programs/GlslGpuProgramGLES.h"
 #include "Runtime/ShaderDef/ShaderErrorList.h"
+#include "Runtime/ShaderDef/ShaderParser.h"
 #include "Runtime/ShaderDef/ShaderSupport.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 #include "Platform/GLContext/GLContext.h"

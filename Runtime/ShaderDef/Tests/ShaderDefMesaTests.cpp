@@ -6,6 +6,7 @@
 #include "Runtime/ShaderDef/PassState.h"
 #include "Runtime/ShaderDef/Program.h"
 #include "Runtime/ShaderDef/ShaderErrorList.h"
+#include "Runtime/ShaderDef/ShaderParser.h"
 #include "Runtime/ShaderDef/ShaderSupport.h"
 #include "Runtime/ShaderDef/SubProgram.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"

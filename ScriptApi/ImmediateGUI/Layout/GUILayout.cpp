@@ -4,6 +4,7 @@
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "Platform/ScriptingRuntime/Objects.h"
 #include "ScriptApi/ImmediateGUI/Controls/GUI.h"
+#include "ScriptApi/ImmediateGUI/Controls/GUIWindowFunction.h"
 #include "ScriptApi/ImmediateGUI/Event.h"
 #include "ScriptApi/ImmediateGUI/GUIContent.h"
 #include "ScriptApi/ImmediateGUI/GUISkin.h"

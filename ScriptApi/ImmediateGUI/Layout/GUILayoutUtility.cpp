@@ -4,6 +4,7 @@
 #include "Platform/ScriptingRuntime/InternalCalls.h"
 #include "Platform/ScriptingRuntime/Objects.h"
 #include "ScriptApi/ImmediateGUI/Event.h"
+#include "ScriptApi/ImmediateGUI/GUIContent.h"
 #include "ScriptApi/ImmediateGUI/GUIStyle.h"
 #include "ScriptApi/ImmediateGUI/GUIUtility.h"
 #include "ScriptApi/ImmediateGUI/Layout/LayoutCache.h"

@@ -5,6 +5,7 @@
 #include "Platform/ScriptingRuntime/VirtualCall.h"
 #include "ScriptApi/ImmediateGUI/GUIStyle.h"
 #include "ScriptApi/ImmediateGUI/Layout/GUILayoutUtility.h"
+#include "ScriptApi/Math/RectOffset.h"
 
 #include <cstdio>
 

@@ -4,6 +4,8 @@
 #include "Platform/ScriptingRuntime/Objects.h"
 #include "ScriptApi/ImmediateGUI/Controls/GUIWindowFunction.h"
 #include "ScriptApi/ImmediateGUI/Event.h"
+#include "ScriptApi/ImmediateGUI/GUIContent.h"
+#include "ScriptApi/ImmediateGUI/GUIStyle.h"
 #include "ScriptApi/ImmediateGUI/Layout/GUILayoutUtility.h"
 #include "ScriptApi/ImmediateGUI/Layout/LayoutCache.h"
 #include "ScriptApi/ImmediateGUI/Layout/LayoutGroup.h"

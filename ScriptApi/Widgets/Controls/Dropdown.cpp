@@ -25,6 +25,7 @@
 #include "ScriptApi/Widgets/Controls/Toggle.h"
 #include "ScriptApi/Widgets/EventSystem/EventHandlers.h"
 #include "ScriptApi/Widgets/EventSystem/EventSystem.h"
+#include "ScriptApi/Widgets/EventSystem/PointerEventRecord.h"
 #include "ScriptApi/Widgets/Graphics/GraphicRaycaster.h"
 #include "ScriptApi/Widgets/Graphics/Image.h"
 #include "ScriptApi/Widgets/Text/Text.h"

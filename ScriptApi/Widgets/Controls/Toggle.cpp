@@ -2,6 +2,7 @@
 
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "ScriptApi/Attributes/ComponentClassAttributes.h"
+#include "ScriptApi/Core/Transform.h"
 #include "ScriptApi/Math/Mathf.h"
 #include "ScriptApi/Rendering/CanvasRenderer.h"
 #include "ScriptApi/Serialization/SerializationAttributes.h"

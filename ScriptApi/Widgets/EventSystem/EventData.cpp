@@ -3,6 +3,7 @@
 #include "Platform/ScriptingRuntime/ClassBuilder.h"
 #include "ScriptApi/Events/EventCallBase.h"
 #include "ScriptApi/Widgets/EventSystem/EventSystem.h"
+#include "ScriptApi/Widgets/EventSystem/InputModuleBase.h"
 #include "ScriptApi/Widgets/WidgetsNames.h"
 
 namespace RadirEngine::UI

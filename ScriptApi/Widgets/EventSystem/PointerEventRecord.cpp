@@ -4,6 +4,7 @@
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Events/EventCallBase.h"
 #include "ScriptApi/Rendering/Camera.h"
+#include "ScriptApi/Widgets/EventSystem/EventSystem.h"
 #include "ScriptApi/Widgets/EventSystem/RaycasterBase.h"
 #include "ScriptApi/Widgets/WidgetsNames.h"
 

@@ -15,6 +15,7 @@
 #include "ScriptApi/Serialization/ISerializationCallbackReceiver.h"
 #include "ScriptApi/Serialization/SerializationAttributes.h"
 #include "ScriptApi/Widgets/Graphics/HitFilter.h"
+#include "ScriptApi/Widgets/Graphics/VertexHelper.h"
 #include "ScriptApi/Widgets/Layout/LayoutInterfaces.h"
 #include "ScriptApi/Widgets/Utility/PropertyChangeHelper.h"
 #include "ScriptApi/Widgets/WidgetsNames.h"

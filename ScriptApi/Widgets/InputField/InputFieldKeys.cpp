@@ -5,6 +5,8 @@
 #include "ScriptApi/Rendering/Canvas.h"
 #include "ScriptApi/Rendering/CanvasRenderer.h"
 #include "ScriptApi/Rendering/Font.h"
+#include "ScriptApi/Rendering/Mesh.h"
+#include "ScriptApi/Rendering/Texture.h"
 #include "ScriptApi/Widgets/EventSystem/EventData.h"
 #include "ScriptApi/Widgets/EventSystem/EventSystem.h"
 #include "ScriptApi/Widgets/EventSystem/PointerEventRecord.h"

@@ -15,6 +15,7 @@
 #include "ScriptApi/Rendering/CanvasRenderer.h"
 #include "ScriptApi/Rendering/Mesh.h"
 #include "ScriptApi/Rendering/Screen.h"
+#include "ScriptApi/Rendering/Texture.h"
 #include "ScriptApi/Text/TextGenerator.h"
 #include "ScriptApi/Widgets/Graphics/VertexHelper.h"
 #include "ScriptApi/Widgets/InputField/InputField.h"

@@ -11,6 +11,7 @@
 #include "ScriptApi/Animation/Animator.h"
 #include "ScriptApi/Core/GameObject.h"
 #include "ScriptApi/Core/RectTransform.h"
+#include "ScriptApi/Rendering/Canvas.h"
 #include "ScriptApi/Rendering/CanvasRenderer.h"
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 #include "ScriptApi/Widgets/Controls/Selectable.h"

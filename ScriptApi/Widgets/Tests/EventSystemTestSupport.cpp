@@ -8,6 +8,7 @@
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "ScriptApi/Physics/Physics.h"
+#include "ScriptApi/Rendering/Camera.h"
 #include "ScriptApi/Widgets/EventSystem/InputModuleBase.h"
 #include "ScriptApi/Widgets/EventSystem/NavigationEventData.h"
 #include "ScriptApi/Widgets/EventSystem/PointerEventRecord.h"

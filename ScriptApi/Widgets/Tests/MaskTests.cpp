@@ -6,6 +6,7 @@
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "ScriptApi/Rendering/Canvas.h"
 #include "ScriptApi/Rendering/CanvasRenderer.h"
+#include "ScriptApi/Rendering/Material.h"
 #include "ScriptApi/Widgets/Graphics/Image.h"
 #include "ScriptApi/Widgets/Masking/Mask.h"
 #include "ScriptApi/Widgets/Masking/RectClipMask.h"

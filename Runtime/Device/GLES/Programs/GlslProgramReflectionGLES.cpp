@@ -11,6 +11,7 @@
 #include "Runtime/Device/GLES/GLInterfaceGLES.h"
 #include "Runtime/Device/GLES/Programs/GlslGpuProgramGLES.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
+#include "Runtime/ShaderSystem/GraphicsCaps.h"
 
 #include <cstring>
 #include <string_view>

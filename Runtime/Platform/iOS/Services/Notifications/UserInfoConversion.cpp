@@ -1,5 +1,6 @@
 #include "Runtime/Platform/iOS/Services/Notifications/UserInfoConversion.h"
 
+#include "Platform/ScriptingRuntime/String.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ManagedCallArgs.h"
 #include "Runtime/Mono/ScriptingAPI.h"
