@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <signal.h>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <thread>
@@ -163,6 +164,14 @@ void Heap::Initialize()
             GC_set_finalize_on_demand(1);
             GC_set_finalizer_notifier(&NotifyFinalizersDue);
             GC_set_on_heap_resize(&MakeHeapResident);
+#if defined(__SANITIZE_THREAD__)
+            // The thread sanitizer runs a signal that finds its thread outside a blocking call later,
+            // with every signal blocked, and keeps one saved mask per thread. The restart signal,
+            // deferred in turn while the suspend handler waits for it, saves over that mask, so the
+            // thread came out of the collection blocking every signal and the next collection, unable
+            // to stop it, aborted the process. A signal it takes as synchronous it runs at once.
+            GC_set_thr_restart_signal(SIGSYS);
+#endif
             GC_INIT();
             GC_allow_register_threads();
             // In case GC_INIT mapped its first section without reporting it.

@@ -8,12 +8,15 @@
 #include "Platform/ScriptingRuntime/ThreadRecord.h"
 #include "Platform/ScriptingRuntime/ThrownException.h"
 
+#define GC_THREADS
 #include <gc/gc.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
+#include <signal.h>
 #include <string>
 #include <thread>
 
@@ -173,6 +176,39 @@ TEST_F(ManagedHeapTest, ThreadsThatNeverAttachedHaveNoRecord)
     std::thread([] { EXPECT_EQ(managed::ThreadRecord::Current(), nullptr); }).join();
 }
 
+
+// A thread stopped while it was running, not waiting, must come out of the collection with the signal
+// mask it went in with: one left blocking the collector's signals cannot be stopped again, and the next
+// collection gives up on it and aborts the process.
+TEST_F(ManagedHeapTest, AThreadStoppedWhileRunningKeepsItsSignalMask)
+{
+    std::atomic<int> stage{0};
+    sigset_t before;
+    sigset_t after;
+    std::thread busy(
+        [&]
+        {
+            managed::ThreadRecord* thread = managed::ThreadRecord::Attach(managed::Runtime::GetDomain());
+            pthread_sigmask(SIG_BLOCK, nullptr, &before);
+            stage = 1;
+            // Busy but passing through a library call each turn, where a deferred signal is handled.
+            while (stage.load() == 1)
+                pthread_sigmask(SIG_BLOCK, nullptr, &after);
+            pthread_sigmask(SIG_BLOCK, nullptr, &after);
+            managed::ThreadRecord::Detach(thread);
+        });
+    while (stage.load() == 0)
+        std::this_thread::yield();
+    managed::Heap::Collect();
+    stage = 2;
+    busy.join();
+
+    for (int signal : {GC_get_suspend_signal(), GC_get_thr_restart_signal()})
+    {
+        EXPECT_EQ(sigismember(&before, signal), 0) << "signal " << signal;
+        EXPECT_EQ(sigismember(&after, signal), 0) << "signal " << signal << " left blocked by the collection";
+    }
+}
 TEST_F(ManagedHeapTest, ArraysHaveTheThirtyTwoByteHeaderAndCheckedAccess)
 {
     managed::Array* bytes = managed::Array::New(ClassOf<uint8_t>(), 5);
