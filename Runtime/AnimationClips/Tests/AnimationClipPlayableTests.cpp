@@ -217,3 +217,28 @@ TEST_F(AnimationClipPlayableTest, AdditiveInputsSubtractTheReferenceAndLoopBlend
         EXPECT_NEAR(Sample(playable), c.expected, 1e-5f) << c.additive << " " << c.loopBlend;
     }
 }
+
+// Below and above the count of curves sampled on the stack (past it, into the playable's buffer),
+// the bound value reads the clip's last curve.
+TEST_F(AnimationClipPlayableTest, AClipOfManyCurvesSamplesEachOfThemWhereverItsCurvesGo)
+{
+    for (const uint32_t curves : {1u, 512u, 513u, 2000u})
+    {
+        AnimationClip& clip = TimeClip(true);
+        DenseClip& dense = clip.GetMuscleClipConstant()->m_Clip->m_DenseClip;
+        // Curve c holds its clip time plus 10 c.
+        float* samples = static_cast<float*>(clip.GetMuscleClipAllocator().Allocate(3 * curves * sizeof(float), 4));
+        for (uint32_t frame = 0; frame < 3; ++frame)
+        {
+            for (uint32_t c = 0; c < curves; ++c)
+                samples[frame * curves + c] = float(frame) + 10.0f * float(c);
+        }
+        dense.m_SampleArray.Set(samples, 3 * curves);
+        dense.m_CurveCount = curves;
+        m_Record.usedCurveCount = int32_t(curves);
+        m_FloatCurve = int16_t(curves - 1);
+        AnimationClipPlayable& playable = Playable(&clip);
+        playable.m_Time = 1.5f;
+        EXPECT_NEAR(Sample(playable), 1.5f + 10.0f * float(curves - 1), 1e-2f) << curves;
+    }
+}

@@ -120,6 +120,9 @@ void AnimationClipPlayable::EvaluateWithoutClip(const PlayableEvaluationContext&
 
 namespace
 {
+// Up to this many curves a clip is sampled into a buffer on the stack.
+constexpr uint32_t kStackCurveCount = 512;
+
 // The values of a clip at its start, stop and in its reference pose, for one evaluation.
 struct ClipDeltaStores
 {
@@ -213,8 +216,20 @@ void AnimationClipPlayable::Evaluate(const PlayableEvaluationContext& context, c
             constant->m_StartTime, constant->m_StopTime, constant->m_CycleOffset + m_CycleOffset, m_TimeScale);
 
     animrt::memory::AnimRuntimeAllocator temporary(kMemTempAlloc);
-    ClipOutput* curves = m_Memory.clipOutput;
+    // The sampled curves live only until their values are written below. On the stack they
+    // share lines every clip of every Animator has just used; the playable's own buffer is one
+    // more set of cold lines per clip and frame when many Animators play.
     const uint32_t curveCount = GetClipCurveCount(clip);
+    float stackCurves[kStackCurveCount];
+    ClipOutput stackOutput {stackCurves};
+    ClipOutput* curves = m_Memory.clipOutput;
+    if (curves != nullptr && curveCount <= kStackCurveCount)
+    {
+        // Zeroed as the playable's buffer was made: curves the sampling skips (trimmed
+        // constants) read as they would there.
+        std::fill_n(stackCurves, curveCount, 0.0f);
+        curves = &stackOutput;
+    }
     if (curves != nullptr)
         EvaluateClip(clip, clipTime, memory, *curves);
     const std::span<const float> sampled(
