@@ -165,12 +165,14 @@ void Heap::Initialize()
             GC_set_finalizer_notifier(&NotifyFinalizersDue);
             GC_set_on_heap_resize(&MakeHeapResident);
 #if defined(__SANITIZE_THREAD__)
-            // The thread sanitizer runs a signal that finds its thread outside a blocking call later,
-            // with every signal blocked, and keeps one saved mask per thread. The restart signal,
-            // deferred in turn while the suspend handler waits for it, saves over that mask, so the
-            // thread came out of the collection blocking every signal and the next collection, unable
-            // to stop it, aborted the process. A signal it takes as synchronous it runs at once.
-            GC_set_thr_restart_signal(SIGSYS);
+            // The thread sanitizer holds a signal back until its thread next calls into the library,
+            // unless the thread waits in a call it knows to block; a wait for a mutex is not one. A
+            // thread waiting for a lock the collecting thread held was never stopped, and the
+            // collection gave up after its resends and aborted the process. A deferred stop also came
+            // out blocking every signal: the sanitizer keeps one saved mask per thread, and the
+            // restart signal, deferred in turn inside the stop, saved over it. SIGSYS it takes as
+            // synchronous and runs at once, wherever the thread is.
+            GC_set_suspend_signal(SIGSYS);
 #endif
             GC_INIT();
             GC_allow_register_threads();

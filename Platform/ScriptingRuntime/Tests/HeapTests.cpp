@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
@@ -208,6 +209,32 @@ TEST_F(ManagedHeapTest, AThreadStoppedWhileRunningKeepsItsSignalMask)
         EXPECT_EQ(sigismember(&before, signal), 0) << "signal " << signal;
         EXPECT_EQ(sigismember(&after, signal), 0) << "signal " << signal << " left blocked by the collection";
     }
+}
+
+// A thread waiting for a lock that the collecting thread holds is stopped all the same; had its stop
+// waited for the lock, the collection would give up after its resends and abort the process.
+TEST_F(ManagedHeapTest, AThreadWaitingForALockTheCollectingThreadHoldsIsStopped)
+{
+    std::mutex held;
+    std::unique_lock lock(held);
+    std::atomic<bool> attached{false};
+    std::thread waiter(
+        [&]
+        {
+            managed::ThreadRecord* thread = managed::ThreadRecord::Attach(managed::Runtime::GetDomain());
+            attached = true;
+            {
+                std::lock_guard wait(held);
+            }
+            managed::ThreadRecord::Detach(thread);
+        });
+    while (!attached.load())
+        std::this_thread::yield();
+    // Time to reach the lock; the collection stops the thread wherever it is.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    managed::Heap::Collect();
+    lock.unlock();
+    waiter.join();
 }
 TEST_F(ManagedHeapTest, ArraysHaveTheThirtyTwoByteHeaderAndCheckedAccess)
 {
