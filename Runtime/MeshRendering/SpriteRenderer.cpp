@@ -71,13 +71,17 @@ bool IsLinearColorSpace()
     return GetActiveColorSpace() == 1;
 }
 
-// One sprite of a batch record: its triangles, tint, channel mask and world matrix (flips applied).
+// One sprite of a batch record: its triangles, tint, channel mask, flips and world matrix. The
+// matrix is the batch instance's, which outlives the record (the walk waits for its jobs): copied
+// here, each sprite's matrix was written and read once more.
 struct SpriteBatchSlot
 {
     SharedSpriteRenderData* data;
     ColorRGBAf color;
+    const Matrix4x4f* matrix;
     uint32_t mask;
-    Matrix4x4f matrix;
+    bool flipX;
+    bool flipY;
 };
 
 // One geometry job of a batch: up to 64 sprites written one after another from `firstVertex`.
@@ -123,7 +127,15 @@ void SpriteRenderer::BatchGeometryJob(void* argument)
         }
         if (vertexWrite != nullptr && indexWrite != nullptr)
         {
-            WriteSpriteGeometry(vertexWrite, indexWrite, slot.mask, slot.matrix, data.vertices.data(),
+            Matrix4x4f flipped;
+            const Matrix4x4f* matrix = slot.matrix;
+            if (slot.flipX || slot.flipY)
+            {
+                flipped = *matrix;
+                flipped.Scale(Vector3f(slot.flipX ? -1.0f : 1.0f, slot.flipY ? -1.0f : 1.0f, 1.0f));
+                matrix = &flipped;
+            }
+            WriteSpriteGeometry(vertexWrite, indexWrite, slot.mask, *matrix, data.vertices.data(),
                 int(data.vertices.size()), data.indices.data(), int(data.indices.size()), runPacked, int(vertexBase));
         }
         vertexBase += uint32_t(data.vertices.size());
@@ -562,10 +574,8 @@ void SpriteRenderer::RenderMultiple(const BatchInstance* instances, int count, c
                 data->AddRef();
                 open->references |= uint64_t(1) << index;
             }
-            SpriteBatchSlot& slot
-                = *new (&open->Slot(index)) SpriteBatchSlot {data, renderer->m_Color, layout.mask, instance.matrix};
-            if (renderer->m_FlipX || renderer->m_FlipY)
-                slot.matrix.Scale(Vector3f(renderer->m_FlipX ? -1.0f : 1.0f, renderer->m_FlipY ? -1.0f : 1.0f, 1.0f));
+            new (&open->Slot(index))
+                SpriteBatchSlot {data, renderer->m_Color, &instance.matrix, layout.mask, renderer->m_FlipX, renderer->m_FlipY};
             open->vertexCount += vertices;
             open->indexCount += uint32_t(data->indices.size());
             vertexTotal += vertices;

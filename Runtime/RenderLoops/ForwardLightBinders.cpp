@@ -156,10 +156,10 @@ void LightmapScaleOffsetBinder::Reset()
     m_Identity = true;
 }
 
-void LightmapScaleOffsetBinder::Apply(const BaseRenderer& renderer, int staticBatchIndex)
+void LightmapScaleOffsetBinder::Apply(const BaseRenderer& renderer, int staticBatchIndex, uint32_t lightmapIndices)
 {
-    const bool lightmapped = renderer.GetLightmapIndex() < kFirstReservedLightmapIndex
-        || renderer.GetDynamicLightmapIndex() < kFirstReservedLightmapIndex;
+    const bool lightmapped = (lightmapIndices & 0xFFFFu) < kFirstReservedLightmapIndex
+        || (lightmapIndices >> 16) < kFirstReservedLightmapIndex;
     if (staticBatchIndex == 0 && lightmapped)
     {
         Set(renderer.GetLightmapST(), renderer.GetDynamicLightmapST());
@@ -167,6 +167,12 @@ void LightmapScaleOffsetBinder::Apply(const BaseRenderer& renderer, int staticBa
     }
     else if (!m_Identity)
         Reset();
+}
+
+void LightmapScaleOffsetBinder::Apply(const BaseRenderer& renderer, int staticBatchIndex)
+{
+    Apply(renderer, staticBatchIndex,
+        uint32_t(renderer.GetLightmapIndex()) | (uint32_t(renderer.GetDynamicLightmapIndex()) << 16));
 }
 
 void BindReflectionProbes(RenderNodeBatcher& batcher, const ReflectionData& data)
@@ -205,8 +211,11 @@ void ReflectionProbeBinder::BindRenderer(BaseRenderer& renderer, const Reflectio
 {
     if (!RendererTakesDefaultReflection(renderer))
         return Bind(GetRendererReflectionData(renderer, defaultData));
-    if (m_BoundSource == &defaultData)
-        return;
+    BindDefault(defaultData);
+}
+
+void ReflectionProbeBinder::BindDefaultNow(const ReflectionData& defaultData)
+{
     Bind(defaultData);
     m_BoundSource = &defaultData;
 }

@@ -43,6 +43,10 @@ public:
     explicit LightmapScaleOffsetBinder(RenderNodeBatcher& batcher) : m_Batcher(batcher) { }
     void Reset();
     void Apply(const BaseRenderer& renderer, int staticBatchIndex);
+    // As Apply, with the lightmap indices its render object holds (static in the low half, dynamic
+    // in the high half): an unlit renderer's fields are not read again, and an identity already
+    // bound costs nothing.
+    void Apply(const BaseRenderer& renderer, int staticBatchIndex, uint32_t lightmapIndices);
 
 private:
     void Set(const Vector4f& lightmapST, const Vector4f& dynamicST);
@@ -67,8 +71,16 @@ public:
     // unchanged while this binder lives, so renderers that take it rebind nothing and compare
     // nothing once it is bound.
     void BindRenderer(BaseRenderer& renderer, const ReflectionData& defaultData);
+    // As BindRenderer for a renderer known to take `defaultData` (no probe exists).
+    void BindDefault(const ReflectionData& defaultData)
+    {
+        if (m_BoundSource != &defaultData)
+            BindDefaultNow(defaultData);
+    }
 
 private:
+    void BindDefaultNow(const ReflectionData& defaultData);
+
     RenderNodeBatcher& m_Batcher;
     ReflectionData m_Bound;
     const ReflectionData* m_BoundSource = nullptr;

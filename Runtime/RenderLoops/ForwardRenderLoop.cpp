@@ -379,6 +379,19 @@ void RenderForwardPasses(RenderLoopContext& context, dynamic_array<RenderObject>
     const LightmapSettings* lightmaps = GetLightmapSettingsIfPresent();
     const float cameraFar = camera.GetFar();
 
+    // With no probe at all every renderer takes the default reflection, known without reading it;
+    // asked again after the renderables, whose callbacks run anything.
+    const auto probesExist = []
+    {
+        const ReflectionProbes* present = GetReflectionProbes();
+        return present != nullptr && present->GetProbeCount() > 0;
+    };
+    bool anyProbes = probesExist();
+    // Whether batching is off changes only with the shader or with the fade being zero or not.
+    const Shader* batchingShader = nullptr;
+    bool batchingFaded = false;
+    bool batchingDisabled = false;
+
     int lastQueue = -0x8000;
     ForwardPassState current;
     bool mustApply = false;
@@ -395,7 +408,10 @@ void RenderForwardPasses(RenderLoopContext& context, dynamic_array<RenderObject>
         {
             batcher.Flush();
             if (!context.renderSubset)
+            {
                 RenderRenderablesUpTo(nextRenderable, renderables.end(), object.queue, true, output, passContext);
+                anyProbes = probesExist();
+            }
             lastQueue = object.queue;
         }
         const ForwardLightBlock& block = data.Block(entry.objectIndex);
@@ -403,7 +419,12 @@ void RenderForwardPasses(RenderLoopContext& context, dynamic_array<RenderObject>
         const int lightMode = int((entry.passWord >> RenderPassEntry::kLightModeShift) & 0xFFu);
         BaseRenderer& renderer = *object.node->renderer;
         const float lodFade = object.node->lodFade;
-        const bool batchingDisabled = object.shader != nullptr && object.shader->IsBatchingDisabled(lodFade);
+        if (object.shader != batchingShader || (lodFade != 0.0f) != batchingFaded)
+        {
+            batchingShader = object.shader;
+            batchingFaded = lodFade != 0.0f;
+            batchingDisabled = object.shader != nullptr && object.shader->IsBatchingDisabled(lodFade);
+        }
 
         if (lightMode != ShaderDef::kLightModeForwardAdd && current.entry != nullptr
             && SharesAppliedPass(current, entry, object, renderer, block))
@@ -424,9 +445,12 @@ void RenderForwardPasses(RenderLoopContext& context, dynamic_array<RenderObject>
             channels = nullptr;
         }
 
-        lightmapBinder.Apply(renderer, object.staticBatchIndex);
+        lightmapBinder.Apply(renderer, object.staticBatchIndex, object.lightmapIndices);
         shBinder.BindUnchanging(lightMode == ShaderDef::kLightModeForwardBase ? block.sh : ambientProbe);
-        reflectionBinder.BindRenderer(renderer, defaultReflection);
+        if (anyProbes)
+            reflectionBinder.BindRenderer(renderer, defaultReflection);
+        else
+            reflectionBinder.BindDefault(defaultReflection);
 
         if (lightMode == ShaderDef::kLightModeForwardAdd)
         {
@@ -547,12 +571,40 @@ void BuildForwardPassEntries(
     size_t previousRunCount = 0;
     int32_t previousBlock = -1;
     uint32_t previousLightless = 0; // 0: the previous block had lights; else its vertex-lit bit + 1
+    // Objects of one shader come in runs: the choice depends on the shader, the lightmap and the
+    // subshader given, so it is made once per run of them.
+    struct SubShaderChoice
+    {
+        const Shader* shader = nullptr;
+        bool lightmapped = false;
+        int given = -1;
+        uint16_t chosen = 0;
+        int index = -1;
+        bool vertexLit = false;
+    } choice;
     for (size_t n = 0; n < objects.size(); ++n)
     {
         RenderObject& object = objects[n];
         const bool lightmapped = (object.lightmapIndices & 0xFFFFu) < kFirstReservedLightmapIndex;
         bool vertexLit = false;
-        const int subShaderIndex = ChooseForwardSubShader(object, vertexLitPath, vertexLit);
+        int subShaderIndex;
+        if (object.shader != nullptr && object.shader == choice.shader && lightmapped == choice.lightmapped
+            && object.GetSubShaderIndex() == choice.given)
+        {
+            object.subshader = uint16_t((object.subshader & RenderObject::kOddNegativeScaleBit) | choice.chosen);
+            subShaderIndex = choice.index;
+            vertexLit = choice.vertexLit;
+        }
+        else
+        {
+            choice.shader = object.shader;
+            choice.lightmapped = lightmapped;
+            choice.given = object.GetSubShaderIndex();
+            subShaderIndex = ChooseForwardSubShader(object, vertexLitPath, vertexLit);
+            choice.chosen = uint16_t(object.GetSubShaderIndex());
+            choice.index = subShaderIndex;
+            choice.vertexLit = vertexLit;
+        }
         if (subShaderIndex < 0)
         {
             data.lightBlockOffsets.push_back(0);

@@ -2,6 +2,7 @@
 
 #include "Runtime/Cameras/Camera/CameraRenderLoop.h"
 #include "Runtime/Cameras/Camera/RenderManager.h"
+#include "Runtime/Cameras/Culling/CullingJobs.h"
 #include "Runtime/Cameras/Culling/LODGroupManager.h"
 #include "Runtime/Cameras/Shadows/ShadowMapCache.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
@@ -44,11 +45,13 @@ Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
     , m_RenderLoopContext(
           GetRenderLoopHooks().createContext != nullptr ? GetRenderLoopHooks().createContext(*this) : nullptr)
     , m_ShadowMapCache(new ShadowMapCache())
+    , m_RetainedSceneCull(new RetainedSceneCull())
 {
 }
 
 Camera::~Camera()
 {
+    delete m_RetainedSceneCull;
     delete m_ShadowMapCache;
     if (m_RenderLoopContext != nullptr && GetRenderLoopHooks().deleteContext != nullptr)
         GetRenderLoopHooks().deleteContext(m_RenderLoopContext);

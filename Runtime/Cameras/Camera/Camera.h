@@ -23,6 +23,7 @@ class RenderTexture;
 class Texture;
 class Shader;
 class ShadowMapCache;
+struct RetainedSceneCull;
 class Transform;
 class IVRModule;
 struct RenderSurfaceBase;
@@ -212,6 +213,8 @@ public:
     RenderLoopContext& GetRenderLoopContext() { return *m_RenderLoopContext; }
     // The lights' shadow data of the current render; emptied when the render ends.
     ShadowMapCache& GetShadowMapCache() { return *m_ShadowMapCache; }
+    // The inputs and result of this camera's last scene cull, reused while they stay the same.
+    RetainedSceneCull& GetRetainedSceneCull() { return *m_RetainedSceneCull; }
     bool IsCulling() const { return m_IsCulling; }
     int GetRenderingPath() const;
     bool IsStereoEnabled() const { return false; }
@@ -355,6 +358,7 @@ private:
     bool m_LayerCullSpherical = false;
     RenderLoopContext* m_RenderLoopContext = nullptr;
     ShadowMapCache* m_ShadowMapCache = nullptr;
+    RetainedSceneCull* m_RetainedSceneCull = nullptr;
     int m_TargetCubeFace = -1;
     Vector3f m_Velocity {0.0f, 0.0f, 0.0f};
     Vector3f m_LastPosition {0.0f, 0.0f, 0.0f};

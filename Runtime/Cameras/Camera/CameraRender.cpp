@@ -295,6 +295,7 @@ void Camera::CustomCull(Camera& camera, const CullRequest& request, CullingOutpu
     FillSceneNodeLists(camera, parameters);
     FillLODDataSets(camera, parameters);
     AllocateCullingIndexArrays(output.results, parameters);
+    output.retainedCull = &camera.GetRetainedSceneCull();
 
     if (request.replacementShader != nullptr)
     {

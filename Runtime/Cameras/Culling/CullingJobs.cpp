@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace
@@ -185,8 +186,80 @@ void SetCullingPlanes(SceneCullingParameters& parameters, const Plane* planes, i
     }
 }
 
+namespace
+{
+// Whether the parameters read by the node tests equal the retained ones; stores them when not.
+bool TakeRetainedParameters(RetainedSceneCull& retained, const SceneCullingParameters& parameters)
+{
+    const size_t groupBytes = size_t((parameters.planeCount + 3) / 4) * sizeof(CullingPlaneGroup);
+    const bool same = retained.cullingMask == parameters.cullingMask && retained.planeCount == parameters.planeCount
+        && std::memcmp(retained.planeGroups, parameters.planeGroups, groupBytes) == 0
+        && std::memcmp(retained.layerCullDistances, parameters.layerCullDistances, sizeof(retained.layerCullDistances))
+            == 0
+        && retained.layerCullMode == parameters.layerCullMode
+        && std::memcmp(&retained.layerCullPlaneNormal, &parameters.layerCullPlaneNormal, sizeof(Vector3f)) == 0
+        && std::memcmp(&retained.position, &parameters.position, sizeof(Vector3f)) == 0;
+    if (same)
+        return true;
+    retained.cullingMask = parameters.cullingMask;
+    retained.planeCount = parameters.planeCount;
+    std::memcpy(retained.planeGroups, parameters.planeGroups, sizeof(retained.planeGroups));
+    std::memcpy(retained.layerCullDistances, parameters.layerCullDistances, sizeof(retained.layerCullDistances));
+    retained.layerCullMode = parameters.layerCullMode;
+    retained.layerCullPlaneNormal = parameters.layerCullPlaneNormal;
+    retained.position = parameters.position;
+    return false;
+}
+
+bool SameRetainedNodes(const CullingNodeList& list, const RetainedNodeCull& retained)
+{
+    if (!retained.valid || retained.nodes.size() != list.count
+        || std::memcmp(retained.bounds.data(), list.bounds, list.count * sizeof(AABB)) != 0)
+        return false;
+    for (size_t i = 0; i < list.count; ++i)
+    {
+        const SceneNode& node = list.nodes[i];
+        const RetainedNodeCull::NodeInputs& kept = retained.nodes[i];
+        if (node.renderer != kept.renderer || node.layer != kept.layer || node.lodMask != kept.lodMask
+            || node.pendingRemoval != kept.pendingRemoval)
+            return false;
+    }
+    return true;
+}
+
+int CullNodeListRetained(const CullingNodeList& list, const SceneCullingParameters& parameters,
+    bool sameParameters, RetainedNodeCull& retained, int32_t* output, int32_t& firstInvalid)
+{
+    if (list.count == 0)
+    {
+        firstInvalid = -1;
+        return 0;
+    }
+    if (sameParameters && SameRetainedNodes(list, retained))
+    {
+        std::copy(retained.kept.begin(), retained.kept.end(), output);
+        firstInvalid = retained.firstInvalid;
+        return int(retained.kept.size());
+    }
+    const int kept = CullNodeListImmediate(list, parameters, output, firstInvalid);
+    retained.nodes.resize_uninitialized(list.count);
+    bool anyLOD = false;
+    for (size_t i = 0; i < list.count; ++i)
+    {
+        const SceneNode& node = list.nodes[i];
+        retained.nodes[i] = {node.renderer, node.layer, node.lodMask, node.pendingRemoval};
+        anyLOD |= node.lodMask != 0;
+    }
+    retained.bounds.assign(list.bounds, list.bounds + list.count);
+    retained.kept.assign(output, output + kept);
+    retained.firstInvalid = firstInvalid;
+    retained.valid = !anyLOD;
+    return kept;
+}
+} // namespace
+
 void ScheduleSceneCullingJobs(JobWaitHandle& cullFence, const JobWaitHandle& dependency,
-    const SceneCullingParameters& parameters, CullResults& results)
+    const SceneCullingParameters& parameters, CullResults& results, RetainedSceneCull* retained)
 {
     int nonEmpty = 0;
     for (const CullingNodeList& list : parameters.nodeLists)
@@ -205,6 +278,14 @@ void ScheduleSceneCullingJobs(JobWaitHandle& cullFence, const JobWaitHandle& dep
     // the workers costs more than its tests: the same tests on this thread.
     if (GetJobQueue() == nullptr || (total < uint64_t(kMaximumNodesCulledInline) && dependency.IsEmpty()))
     {
+        if (retained != nullptr && parameters.casterTest == nullptr && parameters.rangeFilter == nullptr)
+        {
+            const bool sameParameters = TakeRetainedParameters(*retained, parameters);
+            for (int i = 0; i < kCullingNodeListCount; ++i)
+                results.lists[i].size = CullNodeListRetained(parameters.nodeLists[i], parameters, sameParameters,
+                    retained->lists[i], results.lists[i].indices, results.firstInvalidNode[i]);
+            return;
+        }
         for (int i = 0; i < kCullingNodeListCount; ++i)
             results.lists[i].size = CullNodeListImmediate(
                 parameters.nodeLists[i], parameters, results.lists[i].indices, results.firstInvalidNode[i]);

@@ -239,7 +239,8 @@ void SetRendererGameObjectFunction(RendererGameObjectFunction function)
 void FinishCameraCulling(Camera& camera, CullingOutput& output)
 {
     // cullingFences[0] is the occlusion query's; no occlusion module exists, so it stays empty.
-    ScheduleSceneCullingJobs(output.cullingFences[1], output.cullingFences[0], output.sceneCullParameters, output.results);
+    ScheduleSceneCullingJobs(output.cullingFences[1], output.cullingFences[0], output.sceneCullParameters,
+        output.results, output.retainedCull);
     if (GetJobQueue() != nullptr && !output.cullingFences[1].IsEmpty())
         ScheduleJobAfter(output.preparationFence, &PrepareVisibleNodesJob, &output, output.cullingFences[1]);
     if (output.cullLights)

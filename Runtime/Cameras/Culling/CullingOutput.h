@@ -12,6 +12,7 @@
 class BaseRenderer;
 class Camera;
 class Shader;
+struct RetainedSceneCull;
 struct ShadowCullData;
 namespace Radir
 {
@@ -50,6 +51,8 @@ struct CullingOutput
     JobWaitHandle renderLoopFences[2];
     SceneCullingParameters sceneCullParameters;
     CullResults results;
+    // The culling camera's last cull, when the scene cull may reuse it.
+    RetainedSceneCull* retainedCull = nullptr;
     int32_t sceneNodeCounts[kCullingNodeListCount] = {};
 
     dynamic_array<VisibleNode> visibleNodes;

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -220,4 +222,115 @@ TEST_F(CullingJobsTest, ASmallSetIsCulledBeforeTheReturnAndALargerOneOrAfterADep
         EXPECT_EQ(storage, expected) << c.nodes << (c.afterDependency ? " after a dependency" : "");
     }
     WaitForJobHandle(dependency);
+}
+
+namespace
+{
+// The dynamic list culled on the calling thread, through `retained` when given.
+struct CullOutcome
+{
+    std::vector<int32_t> kept;
+    int32_t firstInvalid = -1;
+    bool operator==(const CullOutcome&) const = default;
+};
+
+CullOutcome CullDynamicNodesInline(const Scene& scene, SceneCullingParameters& parameters, RetainedSceneCull* retained)
+{
+    parameters.nodeLists[kCullingDynamicNodes] = scene.List();
+    CullResults results;
+    std::vector<int32_t> storage(std::max<size_t>(scene.nodes.size(), 1));
+    results.lists[kCullingDynamicNodes].indices = storage.data();
+    JobWaitHandle fence;
+    ScheduleSceneCullingJobs(fence, JobWaitHandle(), parameters, results, retained);
+    EXPECT_TRUE(fence.IsEmpty());
+    storage.resize(size_t(results.lists[kCullingDynamicNodes].size));
+    return {storage, results.firstInvalidNode[kCullingDynamicNodes]};
+}
+} // namespace
+
+TEST_F(CullingJobsTest, ARetainedCullKeepsWhatAFreshCullOfTheChangedInputsKeeps)
+{
+    uint8_t activeMasks[1] = {0x1};
+    const struct
+    {
+        const char* change;
+        void (*apply)(Scene& scene, SceneCullingParameters& parameters, uint8_t* masks);
+    } cases[] = {
+        {"nothing", [](Scene&, SceneCullingParameters&, uint8_t*) { }},
+        {"a box moves out of view", [](Scene& scene, SceneCullingParameters&, uint8_t*)
+            { scene.bounds[1].m_Center = Vector3f(0, 0, -20); }},
+        {"a box moves into view", [](Scene& scene, SceneCullingParameters&, uint8_t*)
+            { scene.bounds[2].m_Center = Vector3f(1, 1, 20); }},
+        {"a box grows into view", [](Scene& scene, SceneCullingParameters&, uint8_t*)
+            { scene.bounds[2].m_Extent = Vector3f(40, 40, 40); }},
+        {"bounds turn NaN", [](Scene& scene, SceneCullingParameters&, uint8_t*)
+            { scene.bounds[3].m_Center.x = std::numeric_limits<float>::quiet_NaN(); }},
+        {"a node changes layer", [](Scene& scene, SceneCullingParameters&, uint8_t*) { scene.nodes[0].layer = 5; }},
+        {"a renderer is disabled", [](Scene& scene, SceneCullingParameters&, uint8_t*)
+            { scene.nodes[0].renderer = nullptr; }},
+        {"a node awaits removal", [](Scene& scene, SceneCullingParameters&, uint8_t*)
+            { scene.nodes[4].pendingRemoval = 1; }},
+        {"a node is added", [](Scene& scene, SceneCullingParameters&, uint8_t*) { scene.Add(Vector3f(0, 0, 40)); }},
+        {"a node is removed", [](Scene& scene, SceneCullingParameters&, uint8_t*)
+            {
+                scene.nodes.pop_back();
+                scene.bounds.pop_back();
+            }},
+        {"the culling mask drops a layer", [](Scene&, SceneCullingParameters& parameters, uint8_t*)
+            { parameters.cullingMask = ~(1u << 3); }},
+        {"the camera moves", [](Scene&, SceneCullingParameters& parameters, uint8_t*)
+            {
+                Plane planes[kPlaneFrustumCount];
+                for (int i = 0; i < kPlaneFrustumCount; ++i)
+                    planes[i] = parameters.planes[i];
+                planes[kPlaneFrustumNear].d -= 15.0f;
+                SetCullingPlanes(parameters, planes, kPlaneFrustumCount);
+            }},
+        {"a layer cull distance changes", [](Scene&, SceneCullingParameters& parameters, uint8_t*)
+            { parameters.layerCullDistances[3] = 12.0f; }},
+        {"the spherical layer cull's centre moves", [](Scene&, SceneCullingParameters& parameters, uint8_t*)
+            { parameters.position = Vector3f(0, 0, -60); }},
+        {"the active LOD level changes", [](Scene&, SceneCullingParameters&, uint8_t* masks) { masks[0] = 0x2; }},
+    };
+    for (const auto& c : cases)
+    {
+        SceneCullingParameters parameters;
+        CameraParameters(parameters);
+        parameters.layerCullMode = kLayerCullSpherical;
+        parameters.layerCullDistances[3] = 50.0f;
+        parameters.layerCullDistances[5] = 5.0f;
+        activeMasks[0] = 0x1;
+        parameters.lodDataSets[0] = {activeMasks, 1};
+        parameters.lodDataSetCount = 1;
+        Scene scene;
+        scene.Add(Vector3f(0, 0, 10));
+        scene.Add(Vector3f(2, 0, 30));
+        scene.Add(Vector3f(0, 0, -30));
+        scene.Add(Vector3f(0, 0, 20), 0.5f, 3);
+        scene.Add(Vector3f(-3, 2, 60));
+        scene.Add(Vector3f(0, 0, 15));
+        const bool lod = std::string(c.change) == "the active LOD level changes";
+        if (lod)
+            scene.nodes[5].lodMask = 0x1;
+
+        RetainedSceneCull retained;
+        CullDynamicNodesInline(scene, parameters, &retained);
+        c.apply(scene, parameters, activeMasks);
+        const CullOutcome again = CullDynamicNodesInline(scene, parameters, &retained);
+        EXPECT_EQ(again, CullDynamicNodesInline(scene, parameters, nullptr)) << c.change;
+    }
+}
+
+TEST_F(CullingJobsTest, ARepeatedCullOfUnchangedInputsTakesTheRetainedIndices)
+{
+    SceneCullingParameters parameters;
+    CameraParameters(parameters);
+    Scene scene;
+    for (int i = 0; i < 8; ++i)
+        scene.Add(Vector3f(0, 0, i % 2 == 0 ? 10.0f : -10.0f));
+    RetainedSceneCull retained;
+    EXPECT_EQ(CullDynamicNodesInline(scene, parameters, &retained).kept, (std::vector<int32_t> {0, 2, 4, 6}));
+    // A mark only the retained copy carries shows that the next cull reads it.
+    retained.lists[kCullingDynamicNodes].kept.back() = 7;
+    EXPECT_EQ(CullDynamicNodesInline(scene, parameters, &retained).kept, (std::vector<int32_t> {0, 2, 4, 7}));
 }

@@ -7,8 +7,10 @@
 #include "Runtime/CoreServices/Tests/LogTestSupport.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -28,6 +30,14 @@ public:
     int GetMaterialCount() const override { return 0; }
     InstanceID GetMaterialInstanceID(int) const override { return 0; }
     void UpdateTransformInfo() override { m_WorldAABB = m_LocalAABB = m_Box; }
+    // As a moved transform does: the bounds are marked and the scene settles them.
+    void MoveTo(const Vector3f& centre)
+    {
+        m_Box.m_Center = centre;
+        m_BoundsDirty = true;
+        GetRendererScene().MarkNodeBoundsDirty(m_Handle);
+        GetRendererScene().UpdateDirtyBounds();
+    }
     // The scene moves nodes on removal and writes the new handle back.
     void SetSceneHandle(int handle) override { m_Handle = handle; }
     int GetSceneHandle() const override { return m_Handle; }
@@ -246,4 +256,56 @@ TEST_F(SceneCullingTest, OnlyAnInstalledFunctionFindsTheGameObjectOfARendererTha
     Camera::Cull(camera, hooked);
     SetRendererGameObjectFunction(nullptr);
     EXPECT_EQ(gWillRenderAsks, std::vector<BaseRenderer*> {&box});
+}
+
+TEST_F(SceneCullingTest, ACameraCullingAgainSeesWhatAFreshCameraSeesAfterEachChange)
+{
+    Camera& camera = MakeCamera("again", Vector3f(0, 0, -10));
+    camera.SetCullingMask(~(1u << 5));
+    BoxRenderer& centre = AddBox(Vector3f(0, 0, 0));
+    BoxRenderer& side = AddBox(Vector3f(3, 0, 0));
+    AddBox(Vector3f(0, 0, -20)); // behind the camera
+    BoxRenderer& layered = AddBox(Vector3f(1, 1, 5), 4);
+    const auto visible = [](Camera& culling)
+    {
+        CullingOutput output;
+        Camera::Cull(culling, output);
+        std::vector<const BaseRenderer*> renderers;
+        for (const VisibleNode& node : output.visibleNodes)
+            renderers.push_back(node.renderer);
+        return renderers;
+    };
+    ASSERT_EQ(visible(camera).size(), 3u);
+    const struct
+    {
+        const char* change;
+        std::function<void()> apply;
+    } steps[] = {
+        {"nothing", [] { }},
+        {"a renderer moves behind the camera", [&] { side.MoveTo(Vector3f(3, 0, -30)); }},
+        {"a renderer moves back into view", [&] { side.MoveTo(Vector3f(-2, 0, 2)); }},
+        {"a node moves to a layer the camera skips",
+            [&] { GetRendererScene().GetNode(layered.GetSceneHandle()).layer = 5; }},
+        {"the camera stops skipping it", [&] { camera.SetCullingMask(~0u); }},
+        {"a renderer stays out of culling", [&] { GetRendererScene().GetNode(centre.GetSceneHandle()).pendingRemoval = 1; }},
+        {"the camera turns away", [&]
+            {
+                camera.GetGameObject().GetTransform()->SetLocalRotation(AxisAngleToQuaternion(Vector3f(0, 1, 0), 3.0f));
+            }},
+        {"the camera moves", [&]
+            {
+                camera.GetGameObject().GetTransform()->SetLocalRotation(Quaternionf::identity);
+                camera.GetGameObject().GetTransform()->SetLocalPosition(Vector3f(0, 0, 3));
+            }},
+    };
+    for (const auto& step : steps)
+    {
+        step.apply();
+        const std::vector<const BaseRenderer*> again = visible(camera);
+        Camera& fresh = MakeCamera("fresh", camera.GetGameObject().GetTransform()->GetLocalPosition());
+        fresh.GetGameObject().GetTransform()->SetLocalRotation(camera.GetGameObject().GetTransform()->GetLocalRotation());
+        fresh.SetCullingMask(camera.GetCullingMask());
+        EXPECT_EQ(again, visible(fresh)) << step.change;
+    }
+    GetRendererScene().GetNode(centre.GetSceneHandle()).pendingRemoval = 0;
 }
