@@ -147,7 +147,8 @@ void CanvasBatchData::Build(int32_t entryCount, const CanvasDrawEntry* entries, 
     context->entries = entries;
     // A build whose depths the workers share spreads its gather too: the ranges that gathered
     // the entries then place them.
-    const bool shareDepths = entryCount >= kMinEntriesForSharedDepths && GetJobQueueWorkerThreadCount() > 0;
+    const bool shareDepths
+        = entryCount >= kMinEntriesForSharedDepths && GetJobQueueWorkerThreadCount() >= kMinWorkersForSharedDepths;
     context->jobCount = SplitIndicesIntoJobRanges(
         context->ranges, uint64_t(entryCount), shareDepths ? kMinEntriesPerSharedGatherJob : kMinEntriesPerGatherJob);
     // One pass over the entries, which a large canvas reads from far out in the caches: each

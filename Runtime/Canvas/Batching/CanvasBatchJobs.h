@@ -219,6 +219,9 @@ struct CanvasItemsReady
 // Below this many draw entries a build with workers places its depths on one thread: the
 // phases' wake-ups cost more than the share of the placement the workers would take.
 constexpr int32_t kMinEntriesForSharedDepths = 4096;
+// With one worker the phases' hand-offs and the steps between them cost about what its share
+// saves (10k quads took a tenth longer).
+constexpr int kMinWorkersForSharedDepths = 2;
 
 void CanvasGatherJob(void* context, unsigned jobIndex);
 void CanvasCombineJob(void* context);
