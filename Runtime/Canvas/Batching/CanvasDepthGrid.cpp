@@ -394,7 +394,6 @@ bool CanvasSharedDepths::Prepare(int32_t cellSize, const CanvasBounds& content, 
     if (count <= 0 || rangeCount <= 0 || !m_Cells.Choose(cellSize, content, count, meanElementSize))
         return false;
     m_Entries = entries;
-    m_Count = count;
     m_RangeCount = rangeCount;
     std::copy(ranges, ranges + rangeCount, m_Ranges);
     m_ElementCells.resize_uninitialized(size_t(count));

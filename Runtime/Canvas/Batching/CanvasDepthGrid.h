@@ -248,7 +248,6 @@ private:
     static constexpr size_t kPairsPerElement = 8;
 
     const CanvasSortEntry* m_Entries = nullptr;
-    int32_t m_Count = 0;
     CanvasDenseCells m_Cells;
     JobRange m_Ranges[kMaxJobRanges];
     int m_RangeCount = 0;
