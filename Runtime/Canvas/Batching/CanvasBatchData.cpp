@@ -145,7 +145,12 @@ void CanvasBatchData::Build(int32_t entryCount, const CanvasDrawEntry* entries, 
             __LINE__)) CanvasBatchScratch();
     auto* context = new (AllocateTempJob<CanvasGatherContext>(1)) CanvasGatherContext();
     context->entries = entries;
-    context->jobCount = SplitIndicesIntoJobRanges(context->ranges, uint64_t(entryCount), kMinEntriesPerGatherJob);
+    // A build whose depths the workers share spreads its gather too: the ranges that gathered
+    // the entries then place them.
+    const bool shareDepths
+        = entryCount >= kMinEntriesForSharedDepths && GetJobQueueWorkerThreadCount() >= kMinWorkersForSharedDepths;
+    context->jobCount = SplitIndicesIntoJobRanges(
+        context->ranges, uint64_t(entryCount), shareDepths ? kMinEntriesPerSharedGatherJob : kMinEntriesPerGatherJob);
     // One pass over the entries, which a large canvas reads from far out in the caches: each
     // job's first sort slot and the materials the workers may draw with.
     MaterialIDCollector materials(m_Scratch->materialIDs);
@@ -168,9 +173,18 @@ void CanvasBatchData::Build(int32_t entryCount, const CanvasDrawEntry* entries, 
     state->batchData = this;
     state->params = params;
     state->alphaByte = uint8_t(int32_t(std::clamp(canvasAlpha, 0.0f, 1.0f) * 255.0f + 0.5f));
+    state->shareDepths = shareDepths;
     context->state = state;
 
-    ScheduleParallelJob(m_BatchFence, &CanvasGatherJob, context, uint32_t(context->jobCount), &CanvasOrderJob);
+    if (shareDepths)
+    {
+        // The sort waits for the phases it hands out, which a gather's last step cannot.
+        JobWaitHandle gathered;
+        ScheduleParallelJob(gathered, &CanvasGatherJob, context, uint32_t(context->jobCount), &CanvasCombineJob);
+        ScheduleJobAfter(m_BatchFence, &CanvasSortJob, state, gathered);
+    }
+    else
+        ScheduleParallelJob(m_BatchFence, &CanvasGatherJob, context, uint32_t(context->jobCount), &CanvasOrderJob);
     ScheduleGeometryWrite(state, vertexTotal, indexTotal);
 }
 

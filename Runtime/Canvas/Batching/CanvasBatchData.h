@@ -61,8 +61,9 @@ struct CanvasBatchScratch;
 
 // A canvas's merged draw commands and the device buffers holding their geometry. A build runs
 // as a chain of jobs: gather (split over workers only for a large canvas), then combine and sort
-// in one, then the batch step in the geometry job, which hands each range of items it has made
-// to a worker to write while it makes the next.
+// in one (with workers and many entries, the sort in a job of its own that hands the depths'
+// phases to them), then the batch step in the geometry job, which hands each range of items it
+// has made to a worker to write while it makes the next.
 //
 // Threads: Build, Sync and Release on the main thread. Between Build and Sync the jobs own the
 // commands, sub-batches and bounds; nothing reads them then.
@@ -75,6 +76,9 @@ public:
     // cores, they cost that thread more to fetch than the gather they spread (10k and 20k quads
     // built with 7 workers took a third longer than with none).
     static constexpr int kMinEntriesPerGatherJob = 1 << 15;
+    // Unless the workers also share the depths: those ranges read the entries where they were
+    // gathered.
+    static constexpr int kMinEntriesPerSharedGatherJob = 2048;
 
     CanvasBatchData();
     ~CanvasBatchData();

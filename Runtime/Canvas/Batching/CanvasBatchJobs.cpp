@@ -1,6 +1,7 @@
 #include "Runtime/Canvas/Batching/CanvasBatchJobs.h"
 
 #include "Runtime/Canvas/Batching/CanvasDepthGrid.h"
+#include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
@@ -444,20 +445,63 @@ CanvasSortKey* SortKeysInDrawOrder(CanvasSortKey* keys, CanvasSortKey* spare, in
     return keys;
 }
 
-void CanvasSortJob(void* userData)
+namespace
 {
-    CanvasBatchBuildState& state = *static_cast<CanvasBatchBuildState*>(userData);
+constexpr uint64_t kMinEntriesPerDepthJob = 2048;
+
+struct SharedDepthPhase
+{
+    CanvasSharedDepths* depths;
+    CanvasSortKey* keys;
+};
+
+void CountDepthRange(void* userData, unsigned range)
+{
+    auto& phase = *static_cast<SharedDepthPhase*>(userData);
+    phase.depths->Count(int(range), phase.keys);
+}
+void EnterDepthRange(void* userData, unsigned range)
+{
+    static_cast<SharedDepthPhase*>(userData)->depths->Enter(int(range));
+}
+void FindDepthRange(void* userData, unsigned range)
+{
+    static_cast<SharedDepthPhase*>(userData)->depths->Find(int(range));
+}
+
+// The phase's ranges over the workers, this thread helping; returns when all are done.
+void RunDepthPhase(JobForEachFunc phaseRange, SharedDepthPhase& phase, int rangeCount)
+{
+    JobWaitHandle fence;
+    ScheduleParallelJob(fence, phaseRange, &phase, uint32_t(rangeCount), nullptr);
+    WaitForJobHandle(fence);
+}
+
+// The keys of a large build, depths included, worked out over the workers; false when the build
+// is small, without workers, of unknown extent or of too many overlaps, and the grid on this
+// thread is to place it.
+bool PlaceOverWorkers(CanvasBatchBuildState& state, int32_t cellSize, float meanSize, CanvasSortKey* keys)
+{
+    const int32_t count = state.entryCount;
+    if (!state.shareDepths || count < kMinEntriesForSharedDepths)
+        return false;
+    JobRange ranges[kMaxJobRanges];
+    const int rangeCount = SplitIndicesIntoJobRanges(ranges, uint64_t(count), kMinEntriesPerDepthJob);
+    CanvasSharedDepths& depths = state.batchData->ScratchForJobs().sharedDepths;
+    if (rangeCount < 2 || !depths.Prepare(cellSize, state.bounds, meanSize, state.sortEntries, count, ranges, rangeCount))
+        return false;
+    SharedDepthPhase phase {&depths, keys};
+    RunDepthPhase(&CountDepthRange, phase, rangeCount);
+    depths.Share();
+    RunDepthPhase(&EnterDepthRange, phase, rangeCount);
+    RunDepthPhase(&FindDepthRange, phase, rangeCount);
+    return depths.TakeDepths(keys);
+}
+
+void PlaceOnThisThread(const CanvasBatchBuildState& state, int32_t cellSize, float meanSize, CanvasSortKey* keys)
+{
     const int32_t count = state.entryCount;
     const CanvasSortEntry* entries = state.sortEntries;
-    const float extent = std::max(state.bounds.max.x - state.bounds.min.x, state.bounds.max.y - state.bounds.min.y);
-    float gridCell = state.params.normalizedGridSize * extent;
-    if (!(gridCell < 2.0e9f))
-        gridCell = 0.0f;
-    // At least 1: a canvas and content both tiny would otherwise divide by 0.
-    const int32_t cellSize = std::max({state.params.rectCellSize, int32_t(gridCell), 1});
-    const float meanSize = count > 0 ? float(state.elementSizeSum / double(count)) : 0.0f;
-
-    CanvasSortKey* keys = state.batchData->ScratchForJobs().sortKeys.Take<CanvasSortKey>(size_t(count));
     // One grid per thread, kept from build to build with its storage.
     thread_local CanvasDepthGrid grid(1);
     grid.Reset(cellSize, state.bounds, count, meanSize);
@@ -497,6 +541,24 @@ void CanvasSortJob(void* userData)
         maxDepth = std::max(maxDepth, base + grid.PlaceEntries(entries, i, end, base, keys));
         i = end;
     }
+}
+} // namespace
+
+void CanvasSortJob(void* userData)
+{
+    CanvasBatchBuildState& state = *static_cast<CanvasBatchBuildState*>(userData);
+    const int32_t count = state.entryCount;
+    const float extent = std::max(state.bounds.max.x - state.bounds.min.x, state.bounds.max.y - state.bounds.min.y);
+    float gridCell = state.params.normalizedGridSize * extent;
+    if (!(gridCell < 2.0e9f))
+        gridCell = 0.0f;
+    // At least 1: a canvas and content both tiny would otherwise divide by 0.
+    const int32_t cellSize = std::max({state.params.rectCellSize, int32_t(gridCell), 1});
+    const float meanSize = count > 0 ? float(state.elementSizeSum / double(count)) : 0.0f;
+
+    CanvasSortKey* keys = state.batchData->ScratchForJobs().sortKeys.Take<CanvasSortKey>(size_t(count));
+    if (!PlaceOverWorkers(state, cellSize, meanSize, keys))
+        PlaceOnThisThread(state, cellSize, meanSize, keys);
     CanvasSortKey* spare = state.batchData->ScratchForJobs().spareSortKeys.Take<CanvasSortKey>(size_t(count));
     keys = SortKeysInDrawOrder(keys, spare, count);
     // The entries stay where they are: the batch job reads them in key order.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Runtime/Canvas/Batching/CanvasBatchData.h"
+#include "Runtime/Canvas/Batching/CanvasDepthGrid.h"
 #include "Runtime/CoreServices/Jobs/JobRanges.h"
 #include "Runtime/CoreServices/Math/Float4.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
@@ -108,6 +109,8 @@ struct CanvasBatchScratch
     Room sortKeys; // the draw order, by sort entry
     Room spareSortKeys; // the sort's other buffer
     Room items;
+    // A large build's depths, worked out over the workers.
+    CanvasSharedDepths sharedDepths;
     // The material ids met while the main thread counts the sort slots.
     dynamic_array<int32_t> materialIDs = dynamic_array<int32_t>(kMemRenderer);
 };
@@ -130,6 +133,9 @@ struct CanvasBatchBuildState
     CanvasBatchData* batchData = nullptr;
     CanvasBatchParams params;
     uint8_t alphaByte = 255;
+    // Set for a large build with workers: its sort runs in a job of its own, which hands the
+    // depths' phases to the workers and waits for them.
+    bool shareDepths = false;
 };
 
 // The gather jobs' input and per-job results; the combine step frees it.
@@ -209,6 +215,13 @@ struct CanvasItemsReady
     void* userData = nullptr;
     int32_t next = INT32_MAX;
 };
+
+// Below this many draw entries a build with workers places its depths on one thread: the
+// phases' wake-ups cost more than the share of the placement the workers would take.
+constexpr int32_t kMinEntriesForSharedDepths = 4096;
+// With one worker the phases' hand-offs and the steps between them cost about what its share
+// saves (10k quads took a tenth longer).
+constexpr int kMinWorkersForSharedDepths = 2;
 
 void CanvasGatherJob(void* context, unsigned jobIndex);
 void CanvasCombineJob(void* context);

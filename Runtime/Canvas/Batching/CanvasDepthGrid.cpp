@@ -3,7 +3,9 @@
 #include "Runtime/Canvas/Batching/CanvasBatchJobs.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 namespace UI
@@ -12,9 +14,9 @@ namespace
 {
 // Positive-area overlap: every lane of B(entry) exceeds A(other); shared edges do not count. One
 // vector compare, its lanes read at once where the hardware has the instruction.
-bool RectsOverlap(const float4& entryB, const Vector4f& otherA)
+bool RectsOverlap(const float4& entryB, const float* otherA)
 {
-    return AllLanesSet(entryB > Load4(&otherA.x));
+    return AllLanesSet(entryB > Load4(otherA));
 }
 
 // floor and ceil of a value within the int64 range, without a library call per element.
@@ -52,6 +54,17 @@ void CellRange(float min, float max, float cellSize, int32_t& first, int32_t& la
         last = first - 1;
 }
 
+// Whether an element of no width or height covers a cell of the size: then it lies on one.
+bool DegenerateCoversACellOfSize(const CanvasBounds& bounds, int32_t cellSize)
+{
+    int32_t firstX, lastX, firstY, lastY;
+    CellRange(bounds.min.x, bounds.max.x, float(cellSize), firstX, lastX);
+    CellRange(bounds.min.y, bounds.max.y, float(cellSize), firstY, lastY);
+    return firstX <= lastX && firstY <= lastY;
+}
+
+constexpr int32_t kFineCellsPerCell = 4;
+
 uint32_t CellHash(int32_t x, int32_t y)
 {
     return (uint32_t(x) * 0x9E3779B1u) ^ (uint32_t(y) * 0x85EBCA77u);
@@ -61,7 +74,7 @@ uint32_t CellHash(int32_t x, int32_t y)
 inline void CanvasDepthGrid::Raise(
     int32_t& depth, const CanvasSortEntry* entries, const CanvasSortEntry& entry, const float4& entryB, const Placed& placed)
 {
-    if (RectsOverlap(entryB, placed.rectA))
+    if (RectsOverlap(entryB, &placed.rectA.x))
         depth = std::max(depth, CanShareBatch(entry, entries[placed.entryIndex]) ? placed.depth : placed.depth + 1);
 }
 
@@ -77,16 +90,16 @@ void CanvasDepthGrid::Reset(int32_t cellSize)
     Clear();
 }
 
-void CanvasDepthGrid::Reset(int32_t cellSize, const CanvasBounds& content, int32_t elementCount, float meanElementSize)
+bool CanvasDenseCells::Choose(int32_t cellSize, const CanvasBounds& content, int32_t elementCount, float meanElementSize)
 {
-    Reset(cellSize);
+    coarseCellSize = std::max(cellSize, 1);
     const float width = content.max.x - content.min.x;
     const float height = content.max.y - content.min.y;
     constexpr float kLargest = 1.0e9f;
     if (!(width >= 0.0f && width < kLargest && height >= 0.0f && height < kLargest && std::fabs(content.min.x) < kLargest
             && std::fabs(content.min.y) < kLargest))
-        return;
-    const float largest = float(m_CellSize) / float(kFineCellsPerCell);
+        return false;
+    const float largest = float(coarseCellSize) / float(kFineCellsPerCell);
     // A few cells per element at most, so that emptying and walking them stays in proportion.
     const double maxCells = 4.0 * double(std::max(elementCount, 0)) + 1024.0;
     double cell = meanElementSize > 0.0f ? std::min(2.0 * double(meanElementSize), double(largest)) : double(largest);
@@ -94,23 +107,36 @@ void CanvasDepthGrid::Reset(int32_t cellSize, const CanvasBounds& content, int32
     for (int attempt = 0; attempt < 4; ++attempt)
     {
         if (!(cell <= double(largest)))
-            return;
+            return false;
         const double columns = std::floor(double(width) / cell) + 2.0;
         const double rows = std::floor(double(height) / cell) + 2.0;
         if (columns * rows <= maxCells)
         {
-            m_Dense = true;
-            m_DenseOriginX = content.min.x;
-            m_DenseOriginY = content.min.y;
-            m_DenseInverse = float(1.0 / cell);
-            m_DenseWidth = int32_t(columns);
-            m_DenseHeight = int32_t(rows);
-            m_DenseEntryCount = std::max(elementCount, 0);
-            m_DenseLaidOut = false;
-            return;
+            originX = content.min.x;
+            originY = content.min.y;
+            inverse = float(1.0 / cell);
+            this->width = int32_t(columns);
+            this->height = int32_t(rows);
+            return true;
         }
         cell *= std::sqrt(columns * rows / maxCells) * 1.01;
     }
+    return false;
+}
+
+bool CanvasDenseCells::DegenerateCoversACell(const CanvasBounds& bounds) const
+{
+    return DegenerateCoversACellOfSize(bounds, coarseCellSize);
+}
+
+void CanvasDepthGrid::Reset(int32_t cellSize, const CanvasBounds& content, int32_t elementCount, float meanElementSize)
+{
+    Reset(cellSize);
+    if (!m_Cells.Choose(m_CellSize, content, elementCount, meanElementSize))
+        return;
+    m_Dense = true;
+    m_DenseEntryCount = std::max(elementCount, 0);
+    m_DenseLaidOut = false;
 }
 
 void CanvasDepthGrid::Clear()
@@ -128,44 +154,19 @@ void CanvasDepthGrid::Clear()
     }
 }
 
-// The cells from that of the minimum to that of the maximum: a rectangle of no width or height
-// lies in one, and the cell of the larger minimum of two overlapping elements is in both ranges.
 void CanvasDepthGrid::LayOutDense(const CanvasSortEntry* entries)
 {
     m_DenseLaidOut = true;
     m_DenseFresh = true;
-    const size_t cellCount = size_t(m_DenseWidth) * size_t(m_DenseHeight);
-    m_DenseCells.assign(cellCount, DenseCellList {0, 0, 0, 0});
+    m_DenseCells.assign(m_Cells.CellCount(), DenseCellList {0, 0, 0, 0});
     m_DenseRanges.resize(size_t(m_DenseEntryCount));
-    const float4 origin {m_DenseOriginX, m_DenseOriginY, m_DenseOriginX, m_DenseOriginY};
-    const float4 inverse {m_DenseInverse, m_DenseInverse, m_DenseInverse, m_DenseInverse};
-    const float4 limit {float(m_DenseWidth), float(m_DenseHeight), float(m_DenseWidth), float(m_DenseHeight)};
-    const int4 last {m_DenseWidth - 1, m_DenseHeight - 1, m_DenseWidth - 1, m_DenseHeight - 1};
+    const CanvasDenseCells cells = m_Cells;
     for (int32_t e = 0; e < m_DenseEntryCount; ++e)
     {
-        const CanvasBounds& bounds = entries[e].canvasBounds;
-        DenseRange& range = m_DenseRanges[size_t(e)];
-        if (!CoversACell(bounds))
-        {
-            range = DenseRange {0, 0, 0};
-            continue;
-        }
-        // Each bound's cell, monotonic in it so that two overlapping elements share a cell, held
-        // to the array (NaN to the first).
-        // Min x, y and max x, y from two loads of the box: (min x, y, z, max x) and (min z, max x, y, z).
-        const float4 corners = __builtin_shufflevector(Load4(&bounds.min.x), Load4(&bounds.min.z), 0, 1, 5, 6);
-        const float4 at = (corners - origin) * inverse;
-        const int4 nonNegative = at >= float4 {0.0f, 0.0f, 0.0f, 0.0f};
-        const int4 below = at < limit;
-        const float4 inside = (nonNegative & below) ? at : float4 {0.0f, 0.0f, 0.0f, 0.0f};
-        int4 cell = __builtin_convertvector(inside, int4);
-        cell = below ? cell : last;
-        cell = nonNegative ? cell : int4 {0, 0, 0, 0};
-        range.firstCell = cell[1] * m_DenseWidth + cell[0];
-        range.columns = std::max(cell[0], cell[2]) - cell[0] + 1;
-        range.rows = std::max(cell[1], cell[3]) - cell[1] + 1;
+        const DenseRange range = cells.RangeOf(entries[e].canvasBounds);
+        m_DenseRanges[size_t(e)] = range;
         DenseCellList* row = m_DenseCells.data() + range.firstCell;
-        for (int32_t y = 0; y < range.rows; ++y, row += m_DenseWidth)
+        for (int32_t y = 0; y < range.rows; ++y, row += cells.width)
         {
             for (int32_t x = 0; x < range.columns; ++x)
                 ++row[x].filled;
@@ -193,7 +194,7 @@ CanvasDepthGrid::DenseView CanvasDepthGrid::LaidOutDense(const CanvasSortEntry* 
     if (!m_DenseLaidOut)
         LayOutDense(entries);
     return DenseView {
-        m_DenseRanges.data(), m_DenseCells.data(), m_DenseElements.data(), size_t(m_DenseWidth), m_Generation, m_DenseFresh};
+        m_DenseRanges.data(), m_DenseCells.data(), m_DenseElements.data(), size_t(m_Cells.width), m_Generation, m_DenseFresh};
 }
 
 // Inline: once per element, in the loops of both placements.
@@ -298,14 +299,6 @@ CanvasDepthGrid::Slot& CanvasDepthGrid::CellSlot(int32_t x, int32_t y)
     }
 }
 
-bool CanvasDepthGrid::DegenerateCoversACell(const CanvasBounds& bounds) const
-{
-    int32_t firstX, lastX, firstY, lastY;
-    CellRange(bounds.min.x, bounds.max.x, float(m_CellSize), firstX, lastX);
-    CellRange(bounds.min.y, bounds.max.y, float(m_CellSize), firstY, lastY);
-    return firstX <= lastX && firstY <= lastY;
-}
-
 int32_t CanvasDepthGrid::PlaceEntry(const CanvasSortEntry* entries, int32_t entryIndex)
 {
     // The dense cells hold what covers no cell as placed nowhere.
@@ -316,7 +309,7 @@ int32_t CanvasDepthGrid::PlaceEntry(const CanvasSortEntry* entries, int32_t entr
     }
     const CanvasSortEntry& entry = entries[entryIndex];
     const CanvasBounds& bounds = entry.canvasBounds;
-    if (!CoversACell(bounds))
+    if (!((bounds.min.x < bounds.max.x && bounds.min.y < bounds.max.y) || DegenerateCoversACellOfSize(bounds, m_CellSize)))
         return 0;
     int32_t firstX, lastX, firstY, lastY;
     // The search runs on cells a quarter of the size: a cell of many small elements would
@@ -380,5 +373,214 @@ int32_t CanvasDepthGrid::PlaceEntries(
         greatest = std::max(greatest, depth);
     }
     return greatest;
+}
+} // namespace UI
+
+namespace UI
+{
+CanvasSharedDepths::CanvasSharedDepths()
+    : m_ElementCells(kMemRenderer)
+    , m_RunStart(kMemRenderer)
+    , m_Depth(kMemRenderer)
+    , m_CellLists(kMemRenderer)
+    , m_Entered(kMemRenderer)
+    , m_Pairs(kMemRenderer)
+{
+}
+
+bool CanvasSharedDepths::Prepare(int32_t cellSize, const CanvasBounds& content, float meanElementSize,
+    const CanvasSortEntry* entries, int32_t count, const JobRange* ranges, int rangeCount)
+{
+    if (count <= 0 || rangeCount <= 0 || !m_Cells.Choose(cellSize, content, count, meanElementSize))
+        return false;
+    m_Entries = entries;
+    m_RangeCount = rangeCount;
+    std::copy(ranges, ranges + rangeCount, m_Ranges);
+    m_ElementCells.resize_uninitialized(size_t(count));
+    m_RunStart.resize_uninitialized(size_t(count));
+    m_Depth.resize_uninitialized(size_t(count));
+    // The counts start at 0: the ranges add to them.
+    m_CellLists.resize_uninitialized(m_Cells.CellCount());
+    std::memset(static_cast<void*>(m_CellLists.data()), 0, m_CellLists.size() * sizeof(Cell));
+    // A few overlaps per element: UI elements mostly lie side by side, or on one panel.
+    m_PairRoom = kPairsPerElement * size_t(ranges[0].count) + 256;
+    m_Pairs.resize_uninitialized(m_PairRoom * size_t(rangeCount));
+    return true;
+}
+
+void CanvasSharedDepths::Count(int range, CanvasSortKey* keys)
+{
+    const CanvasDenseCells cells = m_Cells;
+    const CanvasSortEntry* const entries = m_Entries;
+    Cell* const lists = m_CellLists.data();
+    const int32_t first = int32_t(m_Ranges[range].start);
+    const int32_t end = first + int32_t(m_Ranges[range].count);
+    int32_t runStart = kInherited;
+    int32_t lastBarrier = -1;
+    for (int32_t i = first; i < end; ++i)
+    {
+        const CanvasSortEntry& entry = entries[i];
+        CanvasSortKey& key = keys[i];
+        key.index = i;
+        if (!entry.flat || entry.nestedCanvas)
+        {
+            key.materialID = 0;
+            key.textureID = 0;
+            m_RunStart[size_t(i)] = kBarrier;
+            m_ElementCells[size_t(i)] = CanvasDenseRange {0, 0, 0};
+            lastBarrier = i;
+            runStart = i + 1;
+            continue;
+        }
+        key.materialID = entry.materialID;
+        key.textureID = uint32_t(entry.textureID);
+        m_RunStart[size_t(i)] = runStart;
+        const CanvasDenseRange covered = cells.RangeOf(entry.canvasBounds);
+        m_ElementCells[size_t(i)] = covered;
+        Cell* row = lists + covered.firstCell;
+        for (int32_t y = 0; y < covered.rows; ++y, row += cells.width)
+        {
+            for (int32_t x = 0; x < covered.columns; ++x)
+                std::atomic_ref<int32_t>(row[x].filled).fetch_add(1, std::memory_order_relaxed);
+        }
+    }
+    m_LastBarrier[range] = lastBarrier;
+    m_PairCount[range] = 0;
+    m_PairsOverflowed[range] = false;
+}
+
+void CanvasSharedDepths::Share()
+{
+    int32_t total = 0;
+    for (Cell& cell : m_CellLists)
+    {
+        cell.first = total;
+        total += cell.filled;
+        cell.filled = 0;
+    }
+    m_Entered.resize_uninitialized(size_t(total));
+    int32_t start = 0;
+    for (int r = 0; r < m_RangeCount; ++r)
+    {
+        m_InheritedStart[r] = start;
+        if (m_LastBarrier[r] >= 0)
+            start = m_LastBarrier[r] + 1;
+    }
+}
+
+void CanvasSharedDepths::Enter(int range)
+{
+    const size_t width = size_t(m_Cells.width);
+    Cell* const lists = m_CellLists.data();
+    Entered* const entered = m_Entered.data();
+    const int32_t first = int32_t(m_Ranges[range].start);
+    const int32_t end = first + int32_t(m_Ranges[range].count);
+    for (int32_t i = first; i < end; ++i)
+    {
+        const CanvasDenseRange covered = m_ElementCells[size_t(i)];
+        const Vector4f& rectA = m_Entries[i].rectA;
+        const Entered record {{rectA.x, rectA.y, rectA.z, rectA.w}, i};
+        Cell* row = lists + covered.firstCell;
+        for (int32_t y = 0; y < covered.rows; ++y, row += width)
+        {
+            for (int32_t x = 0; x < covered.columns; ++x)
+            {
+                const int32_t slot = std::atomic_ref<int32_t>(row[x].filled).fetch_add(1, std::memory_order_relaxed);
+                entered[row[x].first + slot] = record;
+            }
+        }
+    }
+}
+
+void CanvasSharedDepths::Find(int range)
+{
+    const size_t width = size_t(m_Cells.width);
+    const Cell* const lists = m_CellLists.data();
+    const Entered* const entered = m_Entered.data();
+    const CanvasSortEntry* const entries = m_Entries;
+    Pair* const pairs = m_Pairs.data() + size_t(range) * m_PairRoom;
+    const int32_t room = int32_t(m_PairRoom);
+    int32_t found = 0;
+    const int32_t inherited = m_InheritedStart[range];
+    const int32_t first = int32_t(m_Ranges[range].start);
+    const int32_t end = first + int32_t(m_Ranges[range].count);
+    for (int32_t i = first; i < end; ++i)
+    {
+        const CanvasDenseRange covered = m_ElementCells[size_t(i)];
+        if (covered.columns == 0)
+            continue;
+        const int32_t runStart = m_RunStart[size_t(i)] == kInherited ? inherited : m_RunStart[size_t(i)];
+        const CanvasSortEntry& entry = entries[i];
+        const float4 entryB = Load4(&entry.rectB.x);
+        const int32_t column = covered.firstCell % int32_t(width);
+        const int32_t row = covered.firstCell / int32_t(width);
+        for (int32_t y = 0; y < covered.rows; ++y)
+        {
+            const Cell* cells = lists + covered.firstCell + size_t(y) * width;
+            for (int32_t x = 0; x < covered.columns; ++x)
+            {
+                for (const Entered *at = entered + cells[x].first, *last = at + cells[x].filled; at != last; ++at)
+                {
+                    const int32_t earlier = at->entryIndex;
+                    if (earlier >= i || earlier < runStart || !RectsOverlap(entryB, at->rectA))
+                        continue;
+                    // Once per pair, in the cell of the larger minimum, which both cover: a pair
+                    // sharing many cells would otherwise fill the room many times over.
+                    const int32_t other = m_ElementCells[size_t(earlier)].firstCell;
+                    if (x != std::max(column, other % int32_t(width)) - column
+                        || y != std::max(row, other / int32_t(width)) - row)
+                        continue;
+                    if (found == room)
+                    {
+                        m_PairsOverflowed[range] = true;
+                        return;
+                    }
+                    pairs[found++] = Pair {i, earlier, CanShareBatch(entry, entries[earlier]) ? 0 : 1};
+                }
+            }
+        }
+    }
+    m_PairCount[range] = found;
+}
+
+bool CanvasSharedDepths::TakeDepths(CanvasSortKey* keys)
+{
+    for (int r = 0; r < m_RangeCount; ++r)
+    {
+        if (m_PairsOverflowed[r])
+            return false;
+    }
+    int32_t maxDepth = 0;
+    int32_t base = 0;
+    int32_t lastBarrier = -1;
+    int32_t* const depths = m_Depth.data();
+    for (int r = 0; r < m_RangeCount; ++r)
+    {
+        const Pair* pair = m_Pairs.data() + size_t(r) * m_PairRoom;
+        const Pair* const pairsEnd = pair + m_PairCount[r];
+        const int32_t first = int32_t(m_Ranges[r].start);
+        const int32_t end = first + int32_t(m_Ranges[r].count);
+        for (int32_t i = first; i < end; ++i)
+        {
+            if (m_RunStart[size_t(i)] == kBarrier)
+            {
+                keys[i].depth = ++maxDepth;
+                lastBarrier = keys[i].depth;
+                continue;
+            }
+            if (lastBarrier >= 0)
+            {
+                base = maxDepth = lastBarrier + 1;
+                lastBarrier = -1;
+            }
+            int32_t depth = 0;
+            for (; pair != pairsEnd && pair->entry == i; ++pair)
+                depth = std::max(depth, depths[pair->earlier] + pair->raise);
+            depths[i] = depth;
+            keys[i].depth = base + depth;
+            maxDepth = std::max(maxDepth, base + depth);
+        }
+    }
+    return true;
 }
 } // namespace UI

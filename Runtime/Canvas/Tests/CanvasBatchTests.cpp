@@ -749,6 +749,45 @@ std::vector<int32_t> DepthsByComparingAll(
     return depths;
 }
 
+// Mostly small elements, some a fifth of the canvas, a few over all of it, some lines; on a
+// 4-unit lattice so that edges meet and fall on cell borders. Element 450 is moved `farX` away
+// (0: not moved).
+std::vector<UI::CanvasSortEntry> MixedElements(float farX, UI::CanvasBounds& content, double& sizeSum)
+{
+    std::vector<UI::CanvasSortEntry> entries(900);
+    uint32_t state = 99;
+    auto next = [&state](uint32_t range)
+    {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % range;
+    };
+    sizeSum = 0.0;
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        UI::CanvasSortEntry& e = entries[i];
+        const uint32_t kind = next(10);
+        const float w = kind == 0 ? 0.0f : kind == 1 ? 600.0f : kind < 4 ? 120.0f : float(4 + 4 * next(4));
+        const float h = kind == 9 ? 0.0f : kind == 1 ? 400.0f : kind < 4 ? 80.0f : float(4 + 4 * next(4));
+        const float x = kind == 1 ? 0.0f : float(4 * next(150));
+        const float y = kind == 1 ? 0.0f : float(4 * next(100));
+        e.canvasBounds.min = Vector3f(x, y, 0);
+        e.canvasBounds.max = Vector3f(x + w, y + h, 0);
+        if (farX != 0.0f && i == 450)
+        {
+            e.canvasBounds.min.x += farX;
+            e.canvasBounds.max.x += farX;
+        }
+        const UI::CanvasBounds& b = e.canvasBounds;
+        e.rectA = Vector4f(b.min.x, b.min.y, -b.max.x, -b.max.y);
+        e.rectB = Vector4f(b.max.x, b.max.y, -b.min.x, -b.min.y);
+        e.materialID = 1 + int32_t(next(2));
+        e.textureID = 1 + int32_t(next(2));
+        content.Encapsulate(e.canvasBounds);
+        sizeSum += std::max(w, h);
+    }
+    return entries;
+}
+
 // However the grid cuts the canvas (dense cells of any size, or its table), an element's depth is
 // the one a comparison with every earlier element gives: tiny, large and line elements mixed,
 // edges on and off cell borders, the grid emptied halfway as a barrier does.
@@ -761,40 +800,9 @@ TEST(CanvasDepthGridTest, DepthsAreThoseOfComparingEveryPair)
     };
     for (const Scene scene : {Scene {"near", 0.0f}, Scene {"one far element", 3.0e8f}})
     {
-        std::vector<UI::CanvasSortEntry> entries(900);
         UI::CanvasBounds content;
-        uint32_t state = 99;
-        auto next = [&state](uint32_t range)
-        {
-            state = state * 1664525u + 1013904223u;
-            return (state >> 8) % range;
-        };
         double sizeSum = 0.0;
-        for (size_t i = 0; i < entries.size(); ++i)
-        {
-            UI::CanvasSortEntry& e = entries[i];
-            const uint32_t kind = next(10);
-            // Mostly small, some a fifth of the canvas, a few over all of it, some lines; on a
-            // 4-unit lattice so that edges meet and fall on cell borders.
-            const float w = kind == 0 ? 0.0f : kind == 1 ? 600.0f : kind < 4 ? 120.0f : float(4 + 4 * next(4));
-            const float h = kind == 9 ? 0.0f : kind == 1 ? 400.0f : kind < 4 ? 80.0f : float(4 + 4 * next(4));
-            const float x = kind == 1 ? 0.0f : float(4 * next(150));
-            const float y = kind == 1 ? 0.0f : float(4 * next(100));
-            e.canvasBounds.min = Vector3f(x, y, 0);
-            e.canvasBounds.max = Vector3f(x + w, y + h, 0);
-            if (scene.farX != 0.0f && i == 450)
-            {
-                e.canvasBounds.min.x += scene.farX;
-                e.canvasBounds.max.x += scene.farX;
-            }
-            const UI::CanvasBounds& b = e.canvasBounds;
-            e.rectA = Vector4f(b.min.x, b.min.y, -b.max.x, -b.max.y);
-            e.rectB = Vector4f(b.max.x, b.max.y, -b.min.x, -b.min.y);
-            e.materialID = 1 + int32_t(next(2));
-            e.textureID = 1 + int32_t(next(2));
-            content.Encapsulate(e.canvasBounds);
-            sizeSum += std::max(w, h);
-        }
+        const std::vector<UI::CanvasSortEntry> entries = MixedElements(scene.farX, content, sizeSum);
         const int32_t clearAt = 600;
         const std::vector<int32_t> expected = DepthsByComparingAll(entries, clearAt, 120.0f);
         const float mean = float(sizeSum / double(entries.size()));
@@ -843,6 +851,97 @@ TEST(CanvasDepthGridTest, DepthsAreThoseOfComparingEveryPair)
             }
         }
     }
+}
+
+// Cut into ranges that enter their cells in any order, the shared phases give each key the depth
+// the one-thread sort gives it: a barrier takes the depth above its run, the run after it starts
+// above that, and a range after the barrier's compares its elements with that run alone.
+TEST(CanvasSharedDepthsTest, KeysAreThoseOfTheRunsAroundABarrierHoweverCut)
+{
+    UI::CanvasBounds content;
+    double sizeSum = 0.0;
+    std::vector<UI::CanvasSortEntry> entries = MixedElements(0.0f, content, sizeSum);
+    // Two elements over all of the canvas rather than some ninety, and the panels of a fifth of
+    // it halved: each element then overlaps a few earlier ones, as the phases keep room for.
+    int bigOnes = 0;
+    for (UI::CanvasSortEntry& e : entries)
+    {
+        UI::CanvasBounds& b = e.canvasBounds;
+        const float width = b.max.x - b.min.x;
+        if ((width == 600.0f && ++bigOnes > 2) || width == 120.0f)
+        {
+            b.max = Vector3f(b.min.x + 60.0f, b.min.y + 40.0f, 0);
+            e.rectA = Vector4f(b.min.x, b.min.y, -b.max.x, -b.max.y);
+            e.rectB = Vector4f(b.max.x, b.max.y, -b.min.x, -b.min.y);
+            sizeSum -= double(width) - 60.0;
+        }
+    }
+    const int32_t count = int32_t(entries.size());
+    constexpr int32_t kBarrier = 600;
+    entries[size_t(kBarrier)].flat = false;
+    const std::vector<int32_t> before = DepthsByComparingAll(entries, count, 120.0f);
+    const std::vector<int32_t> after = DepthsByComparingAll(entries, kBarrier + 1, 120.0f);
+    std::vector<int32_t> expected(entries.size());
+    const int32_t top = *std::max_element(before.begin(), before.begin() + kBarrier);
+    for (int32_t i = 0; i < count; ++i)
+        expected[size_t(i)] = i < kBarrier ? before[size_t(i)] : i == kBarrier ? top + 1 : top + 2 + after[size_t(i)];
+    const float mean = float(sizeSum / double(count));
+    for (const int rangeCount : {4, 7})
+    {
+        JobRange ranges[kMaxJobRanges];
+        const int made = SplitIndicesIntoJobRangesWithCount(ranges, uint64_t(count), rangeCount);
+        UI::CanvasSharedDepths depths;
+        ASSERT_TRUE(depths.Prepare(120, content, mean, entries.data(), count, ranges, made));
+        std::vector<UI::CanvasSortKey> keys(entries.size(), UI::CanvasSortKey {-1, -1, -1, 0});
+        for (int r = 0; r < made; ++r)
+            depths.Count(r, keys.data());
+        depths.Share();
+        // The last range's elements first in every cell.
+        for (int r = made - 1; r >= 0; --r)
+            depths.Enter(r);
+        for (int r = 0; r < made; ++r)
+            depths.Find(r);
+        ASSERT_TRUE(depths.TakeDepths(keys.data()));
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const UI::CanvasSortEntry& e = entries[size_t(i)];
+            ASSERT_EQ(keys[size_t(i)].index, i);
+            ASSERT_EQ(keys[size_t(i)].materialID, i == kBarrier ? 0 : e.materialID) << i;
+            ASSERT_EQ(keys[size_t(i)].depth, expected[size_t(i)]) << rangeCount << " ranges, element " << i;
+        }
+    }
+}
+
+// Elements that all overlap one another make more pairs than the phases keep room for: the
+// depths are not taken, and the sort places the build on one thread.
+TEST(CanvasSharedDepthsTest, TooManyOverlapsAreNotTaken)
+{
+    std::vector<UI::CanvasSortEntry> entries(600);
+    UI::CanvasBounds content;
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        UI::CanvasSortEntry& e = entries[i];
+        e.canvasBounds.min = Vector3f(0, 0, 0);
+        e.canvasBounds.max = Vector3f(50, 50, 0);
+        e.rectA = Vector4f(0, 0, -50, -50);
+        e.rectB = Vector4f(50, 50, 0, 0);
+        e.materialID = 1 + int32_t(i % 2);
+        content.Encapsulate(e.canvasBounds);
+    }
+    JobRange ranges[kMaxJobRanges];
+    const int made = SplitIndicesIntoJobRangesWithCount(ranges, entries.size(), 2);
+    UI::CanvasSharedDepths depths;
+    const int32_t count = int32_t(entries.size());
+    ASSERT_TRUE(depths.Prepare(120, content, 50.0f, entries.data(), count, ranges, made));
+    std::vector<UI::CanvasSortKey> keys(entries.size());
+    for (int r = 0; r < made; ++r)
+        depths.Count(r, keys.data());
+    depths.Share();
+    for (int r = 0; r < made; ++r)
+        depths.Enter(r);
+    for (int r = 0; r < made; ++r)
+        depths.Find(r);
+    EXPECT_FALSE(depths.TakeDepths(keys.data()));
 }
 
 // The workers take their holds on a shared mesh per run of it, and the write gives them back on
