@@ -22,6 +22,7 @@
 #include <mutex>
 #include <signal.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <thread>
 #include <unistd.h>
@@ -164,6 +165,11 @@ void Heap::Initialize()
             GC_set_finalize_on_demand(1);
             GC_set_finalizer_notifier(&NotifyFinalizersDue);
             GC_set_on_heap_resize(&MakeHeapResident);
+            // The collector starts a marking thread for each processor of the machine; a process
+            // allowed fewer (pinned, or in a container) only pays for threads it cannot run at once.
+            cpu_set_t allowed;
+            if (std::getenv("GC_MARKERS") == nullptr && sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
+                GC_set_markers_count(unsigned(std::max(CPU_COUNT(&allowed), 1)));
 #if defined(__SANITIZE_THREAD__)
             // The thread sanitizer holds a signal back until its thread next calls into the library,
             // unless the thread waits in a call it knows to block; a wait for a mutex is not one. A
