@@ -1,33 +1,22 @@
 #include "Platform/System/FileBytes.h"
+#include "Platform/System/Tests/TemporaryFolderTest.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 namespace
 {
-class FileBytes : public testing::Test
+class FileBytes : public TemporaryFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "radir-file-bytes-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Root = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_Root); }
-
     std::string Write(const char* name, const std::string& bytes) const
     {
         const std::string path = m_Root + "/" + name;
         std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
         return path;
     }
-
-    std::string m_Root;
 };
 } // namespace
 
