@@ -24,9 +24,8 @@ ssize_t ReadFully(int descriptor, char* buffer, size_t length)
     }
     return ssize_t(done);
 }
-} // namespace
 
-bool ReadFileBytes(const std::string& path, std::string& bytes)
+template<typename Bytes> bool ReadInto(const std::string& path, Bytes& bytes)
 {
     bytes.clear();
     const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -52,11 +51,22 @@ bool ReadFileBytes(const std::string& path, std::string& bytes)
         const ssize_t got = ReadFully(descriptor, block, sizeof(block));
         ok = got >= 0;
         if (got > 0)
-            bytes.append(block, size_t(got));
+            bytes.insert(bytes.end(), block, block + got);
         atEnd = got < ssize_t(sizeof(block));
     }
     close(descriptor);
     if (!ok)
         bytes.clear();
     return ok;
+}
+} // namespace
+
+bool ReadFileBytes(const std::string& path, std::string& bytes)
+{
+    return ReadInto(path, bytes);
+}
+
+bool ReadFileBytes(const std::string& path, std::vector<char>& bytes)
+{
+    return ReadInto(path, bytes);
 }

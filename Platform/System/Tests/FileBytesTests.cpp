@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -43,6 +44,9 @@ TEST_F(FileBytes, ReadsTheWholeFileAndRefusesWhatCannotBeRead)
         std::string bytes = "left from an earlier read";
         EXPECT_EQ(ReadFileBytes(entry.path, bytes), entry.read) << entry.path;
         EXPECT_EQ(bytes, entry.bytes) << entry.path;
+        std::vector<char> vector(bytes.size() + 25, 'x');
+        EXPECT_EQ(ReadFileBytes(entry.path, vector), entry.read) << entry.path;
+        EXPECT_EQ(std::string(vector.begin(), vector.end()), entry.bytes) << entry.path;
     }
 }
 

@@ -25,9 +25,9 @@ inline constexpr const char* kDejaVuSansBoldPath = "/usr/share/fonts/truetype/de
 // Empty when the file cannot be read.
 inline std::vector<char> ReadFontFile(const char* path)
 {
-    std::string bytes;
+    std::vector<char> bytes;
     ReadFileBytes(path, bytes);
-    return std::vector<char>(bytes.begin(), bytes.end());
+    return bytes;
 }
 
 // Swaps in other host font services for one test; the installed ones come back at scope end.
