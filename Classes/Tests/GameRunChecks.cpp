@@ -1,5 +1,6 @@
 #include "Classes/Tests/GameRunChecks.h"
 
+#include "Platform/System/FileBytes.h"
 #include "Tools/SampleDataBuilder/SampleLevelCatalog.h"
 #include "Tools/SampleDataBuilder/SampleMenuScenes.h"
 
@@ -7,17 +8,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <utility>
 
 std::string ReadWholeFile(const std::string& path)
 {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
+    std::string bytes;
+    ReadFileBytes(path, bytes);
+    return bytes;
 }
 
 std::string CommandOutput(const std::string& command)

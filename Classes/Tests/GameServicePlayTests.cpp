@@ -1,3 +1,4 @@
+#include "Classes/Tests/GameRunChecks.h"
 #include "Classes/Tests/PlayerRunTest.h"
 #include "Game/Flow/Results/ResultsServices.h"
 #include "Game/Flow/Screens/MenuServices.h"
@@ -10,23 +11,14 @@
 #include "Runtime/Platform/iOS/Services/GameCenter/GameCenterState.h"
 #include "Runtime/Player/PlayerStartup.h"
 
-#include <fstream>
+#include <filesystem>
 #include <regex>
-#include <sstream>
 
 // The game's service slots as the player fills them: what a screen asks of the game service, the
 // news client, the analytics and the recorder reaches the device's clients, and the cloud copy of
 // another device's progress reaches the save.
 namespace
 {
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 int EndServicePlayer(int status)
 {
     ShutdownPlayer(true);
@@ -55,7 +47,7 @@ int CheckTheInstalledClients(const std::string& bundle)
         return EndServicePlayer(4);
 
     Game::GetUsageAnalytics().LogEvent("level_complete", {{"level", "1"}});
-    if (ReadFile(GetUsageAnalyticsPath()).find("\"level_complete\"") == std::string::npos)
+    if (ReadWholeFile(GetUsageAnalyticsPath()).find("\"level_complete\"") == std::string::npos)
         return EndServicePlayer(5);
 
     RecordingClient::Reset({});
@@ -127,7 +119,7 @@ TEST_F(GameServicePlay, AnotherDevicesProgressFromTheCloudReachesTheSave)
     const ChildResult faster = PlayOn(deviceA,
         {"--level", "0:1", "--frames", "700", "--seed", "7", "--touches", Touches("Levels/Level1_1-challenge.txt")});
     ASSERT_NE(SummaryRecord(faster.output).find("completed best 7.500"), std::string::npos) << faster.output;
-    const std::string progress = ReadFile(deviceA + "/Radir/Documents/progress.dat");
+    const std::string progress = ReadWholeFile(deviceA + "/Radir/Documents/progress.dat");
     ASSERT_FALSE(progress.empty());
     {
         std::filesystem::create_directories(deviceB + "/Radir/Library");
@@ -145,5 +137,5 @@ TEST_F(GameServicePlay, AnotherDevicesProgressFromTheCloudReachesTheSave)
     EXPECT_NE(SummaryRecord(challenge.output).find("completed best 7.500 s goals ABC"), std::string::npos)
         << "the cloud's record is B's\n"
         << start.output << challenge.output;
-    EXPECT_NE(ReadFile(deviceB + "/Radir/Library/analytics.jsonl").find("\"level_complete\""), std::string::npos);
+    EXPECT_NE(ReadWholeFile(deviceB + "/Radir/Library/analytics.jsonl").find("\"level_complete\""), std::string::npos);
 }

@@ -47,11 +47,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -249,57 +253,47 @@ TEST(PlayerOptions, ScreenshotOptionsGoTogether)
     }
 }
 
-TEST(PlayerOptions, ASeedIsAnUnsignedThirtyTwoBitNumber)
+namespace
 {
-    const struct
+// Each value of an option of one number: taken into its field, or refused (a case below 0) with
+// an error naming the option; without the option the field stays empty.
+template<typename Number>
+void ExpectNumberOption(const char* option, std::optional<Number> PlayerOptions::*field,
+    std::initializer_list<std::pair<const char*, int64_t>> cases, const char* whenAbsent)
+{
+    for (const auto& [value, number] : cases)
     {
-        const char* value;
-        int64_t seed; // -1: refused
-    } cases[] = {{"0", 0}, {"4294967295", 4294967295}, {"12", 12}, {"-1", -1}, {"4294967296", -1}, {"7x", -1}, {"", -1},
-        {"seven", -1}};
-    for (const auto& entry : cases)
-    {
-        const char* argv[] = {"RadirPlayer", "--seed", entry.value};
+        const char* argv[] = {"RadirPlayer", option, value};
         PlayerOptions options;
         std::string error;
         const bool accepted = ParsePlayerOptions(3, argv, options, error);
-        ASSERT_EQ(accepted, entry.seed >= 0) << entry.value;
+        ASSERT_EQ(accepted, number >= 0) << option << " " << value;
         if (accepted)
-            EXPECT_EQ(options.seed, std::optional<uint32_t>(uint32_t(entry.seed)));
+            EXPECT_EQ(options.*field, std::optional<Number>(Number(number))) << value;
         else
-            EXPECT_NE(error.find("--seed"), std::string::npos) << error;
+            EXPECT_NE(error.find(option), std::string::npos) << error;
     }
-    PlayerOptions unseeded;
+    PlayerOptions absent;
     std::string error;
     const char* bare[] = {"RadirPlayer"};
-    ASSERT_TRUE(ParsePlayerOptions(1, bare, unseeded, error));
-    EXPECT_FALSE(unseeded.seed.has_value()) << "without the option the clock seeds the run";
+    ASSERT_TRUE(ParsePlayerOptions(1, bare, absent, error));
+    EXPECT_FALSE((absent.*field).has_value()) << whenAbsent;
+}
+} // namespace
+
+TEST(PlayerOptions, ASeedIsAnUnsignedThirtyTwoBitNumber)
+{
+    ExpectNumberOption("--seed", &PlayerOptions::seed,
+        {{"0", 0}, {"4294967295", 4294967295}, {"12", 12}, {"-1", -1}, {"4294967296", -1}, {"7x", -1}, {"", -1},
+            {"seven", -1}},
+        "without the option the clock seeds the run");
 }
 
 TEST(PlayerOptions, AScreenScaleIsOneToThreePixelsPerPoint)
 {
-    const struct
-    {
-        const char* value;
-        int scale; // -1: refused
-    } cases[] = {{"1", 1}, {"2", 2}, {"3", 3}, {"0", -1}, {"4", -1}, {"1.5", -1}, {"", -1}, {"-1", -1}};
-    for (const auto& entry : cases)
-    {
-        const char* argv[] = {"RadirPlayer", "--screen-scale", entry.value};
-        PlayerOptions options;
-        std::string error;
-        const bool accepted = ParsePlayerOptions(3, argv, options, error);
-        ASSERT_EQ(accepted, entry.scale > 0) << entry.value;
-        if (accepted)
-            EXPECT_EQ(options.screenScale, std::optional<int>(entry.scale));
-        else
-            EXPECT_NE(error.find("--screen-scale"), std::string::npos) << error;
-    }
-    PlayerOptions device;
-    std::string error;
-    const char* bare[] = {"RadirPlayer"};
-    ASSERT_TRUE(ParsePlayerOptions(1, bare, device, error));
-    EXPECT_FALSE(device.screenScale.has_value()) << "the device's own screen, or one a test stood in";
+    ExpectNumberOption("--screen-scale", &PlayerOptions::screenScale,
+        {{"1", 1}, {"2", 2}, {"3", 3}, {"0", -1}, {"4", -1}, {"1.5", -1}, {"", -1}, {"-1", -1}},
+        "the device's own screen, or one a test stood in");
 }
 
 // The host driving a running engine, in a child per test.

@@ -19,14 +19,6 @@
 // level with --level, its summary line read back, its frames written and compared.
 namespace
 {
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 // "<sha256>  <name>" of every frame in the folder, by name: two runs compare whole lists.
 std::string FrameHashes(const std::string& folder)
 {
@@ -212,7 +204,7 @@ protected:
     // The script with one line's time moved by `seconds`.
     std::string Shifted(const std::string& script, int line, double seconds)
     {
-        std::istringstream lines(ReadFile(script));
+        std::istringstream lines(ReadWholeFile(script));
         std::ostringstream shifted;
         std::string text;
         for (int index = 0; std::getline(lines, text); ++index)
@@ -267,7 +259,7 @@ protected:
     // The script's first `lines` lines, then `rest`.
     std::string Prefix(const std::string& script, int lines, const std::string& rest)
     {
-        std::istringstream text(ReadFile(script));
+        std::istringstream text(ReadWholeFile(script));
         std::string kept;
         std::string line;
         for (int index = 0; index < lines && std::getline(text, line); ++index)
@@ -307,7 +299,7 @@ TEST_F(LevelPlay, TheFinishScriptCompletesTheLevelWithTheSameFramesEveryRun)
         {
             ++frames;
             // The portrait stand-in screen turned for the landscape game: 1334 x 750 pixels.
-            const std::string png = ReadFile(entry.path().string());
+            const std::string png = ReadWholeFile(entry.path().string());
             ASSERT_GE(png.size(), 24u);
             EXPECT_EQ(BigEndian(png, 16), 1334u) << entry.path();
             EXPECT_EQ(BigEndian(png, 20), 750u) << entry.path();
@@ -522,7 +514,7 @@ TEST_F(LevelPlay, TheScriptsTouchesFallOnTheirHalvesOfTheLandscapeView)
     EXPECT_GT(names.size(), 8u);
     for (const std::string& name : names)
     {
-        std::istringstream lines(ReadFile(Script(name.c_str())));
+        std::istringstream lines(ReadWholeFile(Script(name.c_str())));
         std::string line;
         int began = 0;
         while (std::getline(lines, line))

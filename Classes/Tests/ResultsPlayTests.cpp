@@ -20,14 +20,6 @@
 // the second run meets the first one's record, achievement file and game-service store.
 namespace
 {
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 // One field of the player's closing summary line, "-" when it is missing.
 std::string SummaryField(const std::string& output, const std::string& name, const std::string& level = "0:1")
 {
@@ -155,7 +147,7 @@ protected:
     std::string With(const std::string& script, const std::string& more)
     {
         std::vector<std::pair<double, std::string>> lines;
-        std::istringstream text(ReadText(script) + more);
+        std::istringstream text(ReadWholeFile(script) + more);
         for (std::string line; std::getline(text, line);)
             if (!line.empty())
                 lines.emplace_back(std::stod(line), line);
@@ -269,7 +261,7 @@ protected:
         return image;
     }
 
-    std::string Store() const { return ReadText(m_Saves + "/Radir/Library/GameService/store.txt"); }
+    std::string Store() const { return ReadWholeFile(m_Saves + "/Radir/Library/GameService/store.txt"); }
 
     // The player's recording setting on, in the shared save folder's preferences.
     void EnableRecording() const
@@ -571,7 +563,7 @@ TEST_F(ResultsPlay, ARetriedRunIsRecordedNamedByItsResultsAndPlayedBackByReplay)
     // The second attempt's level draws its first frame at frame 956, the first attempt's at frame 1:
     // its challenge script comes 955 frames later.
     std::ostringstream second;
-    std::istringstream challenge(ReadText(Challenge()));
+    std::istringstream challenge(ReadWholeFile(Challenge()));
     for (std::string line; std::getline(challenge, line);)
         if (!line.empty())
         {

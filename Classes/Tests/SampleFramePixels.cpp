@@ -1,12 +1,12 @@
 #include "Classes/Tests/SampleFramePixels.h"
 
+#include "Platform/System/FileBytes.h"
 #include "Runtime/Image/Decoders/PngDecoder.h"
 #include "Tools/SampleDataBuilder/SampleTexture.h"
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <string>
 #include <utility>
 
 namespace
@@ -79,15 +79,11 @@ float BlendedChannel(int colorSpace, float texel, float tint, float alpha, float
 
 bool DecodeScreenshot(const std::string& path, ScenePixels& out)
 {
-    // One read, not a character iterator: test code is unoptimised, where that costs several
-    // calls per byte of every frame a play's checks decode.
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    std::vector<uint8_t> png(file ? size_t(file.tellg()) : 0);
-    file.seekg(0).read(reinterpret_cast<char*>(png.data()), std::streamsize(png.size()));
-    if (png.empty())
+    std::string png;
+    if (!ReadFileBytes(path, png) || png.empty())
         return false;
     PngDecoder decoder;
-    decoder.SetMemorySource(png.data(), png.size());
+    decoder.SetMemorySource(reinterpret_cast<const uint8_t*>(png.data()), png.size());
     if (decoder.HasFailed())
         return false;
     out.width = decoder.GetWidth();

@@ -1,6 +1,7 @@
 #include "Tools/SampleDataBuilder/SampleDataCache.h"
 
 #include "Platform/System/Digest.h"
+#include "Platform/System/FileBytes.h"
 #include "Runtime/CoreServices/Hashing/HexText.h"
 #include "Tools/SampleDataBuilder/SampleDefaultResources.h"
 #include "Tools/SampleDataBuilder/SampleLevelGeometry.h"
@@ -11,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include <elf.h>
@@ -86,17 +86,11 @@ template<typename Value> void AppendValue(std::string& key, const Value& value)
 void AppendFile(std::string& key, const std::filesystem::path& path)
 {
     AppendText(key, path.string());
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    AppendValue(key, bool(file));
-    if (!file)
-        return;
-    // One read of the whole file: through the stream's iterators, a character at a time in code
-    // the sanitizers instrument, the default font alone was a tenth of a short player test.
-    std::string bytes(static_cast<size_t>(std::max<std::streamoff>(file.tellg(), 0)), '\0');
-    file.seekg(0);
-    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(file.gcount()));
-    AppendText(key, bytes);
+    std::string bytes;
+    const bool read = ReadFileBytes(path.string(), bytes);
+    AppendValue(key, read);
+    if (read)
+        AppendText(key, bytes);
 }
 
 void AppendOptions(std::string& key, const SampleDataOptions& options)
@@ -165,13 +159,11 @@ std::string ListDataFiles(const std::filesystem::path& data)
 // Whether the entry holds exactly the files its manifest lists, at their sizes.
 bool EntryComplete(const std::filesystem::path& entry)
 {
-    std::ifstream file(entry / "manifest", std::ios::binary);
-    if (!file)
+    std::string manifest;
+    if (!ReadFileBytes((entry / "manifest").string(), manifest))
         return false;
-    std::ostringstream manifest;
-    manifest << file.rdbuf();
     const std::string files = ListDataFiles(entry / "Data");
-    return !files.empty() && manifest.str() == files;
+    return !files.empty() && manifest == files;
 }
 
 bool WriteFile(const std::filesystem::path& path, const std::string& bytes)

@@ -1,5 +1,6 @@
 #include "Tools/SampleDataBuilder/SampleDefaultResources.h"
 
+#include "Platform/System/FileBytes.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/Fonts/Font.h"
 #include "Runtime/Materials/Material.h"
@@ -16,8 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -447,12 +446,8 @@ struct SampleDefaultFont
 
 bool CreateDefaultFont(SampleDataSession& session, SampleDefaultFont& out)
 {
-    // Read through the stream buffer in blocks, not a character at a time (a call per byte).
-    std::ifstream file(kSampleDefaultFontFile, std::ios::binary);
-    std::ostringstream read;
-    read << file.rdbuf();
-    const std::string bytes = read.str();
-    if (bytes.empty())
+    std::string bytes;
+    if (!ReadFileBytes(kSampleDefaultFontFile, bytes) || bytes.empty())
     {
         RADIR_LOG_ERROR((std::string("Sample data: the default font's face '") + kSampleDefaultFontFile
             + "' cannot be read (fonts-dejavu-core).")

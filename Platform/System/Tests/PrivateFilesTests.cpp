@@ -1,4 +1,5 @@
 #include "Platform/System/PrivateFiles.h"
+#include "Platform/System/Tests/TemporaryFolderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +16,19 @@
 
 namespace
 {
-class PrivateFiles : public testing::Test
+class PrivateFiles : public TemporaryFolderTest
 {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "radir-private-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Root = pattern;
+        TemporaryFolderTest::SetUp();
         // The widest umask there is: the modes must not come from it.
         m_SavedMask = umask(0);
     }
     void TearDown() override
     {
         umask(m_SavedMask);
-        std::filesystem::remove_all(m_Root);
+        TemporaryFolderTest::TearDown();
     }
 
     static unsigned ModeOf(const std::string& path)
@@ -39,7 +38,6 @@ protected:
         return info.st_mode & 07777;
     }
 
-    std::string m_Root;
     mode_t m_SavedMask = 0;
 };
 } // namespace

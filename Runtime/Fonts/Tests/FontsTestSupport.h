@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/System/FileBytes.h"
 #include "Runtime/Cameras/Tests/CamerasTestSupport.h"
 #include "Runtime/Fonts/Font.h"
 #include "Runtime/Fonts/SystemFontHooks.h"
@@ -10,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,12 +22,11 @@ using TextRenderingPrivate::GlyphBitmap;
 inline constexpr const char* kDejaVuSansPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 inline constexpr const char* kDejaVuSansBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-// One read: a character iterator costs several calls per byte in unoptimised test code.
+// Empty when the file cannot be read.
 inline std::vector<char> ReadFontFile(const char* path)
 {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    std::vector<char> bytes(file ? size_t(file.tellg()) : 0);
-    file.seekg(0).read(bytes.data(), std::streamsize(bytes.size()));
+    std::vector<char> bytes;
+    ReadFileBytes(path, bytes);
     return bytes;
 }
 

@@ -1,19 +1,17 @@
 #pragma once
 
+#include "Platform/System/FileBytes.h"
+
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
-// Through the stream buffer in blocks: a character iterator costs several calls per byte in
-// unoptimised test code, and these are whole data folders.
+// Empty when the file cannot be read.
 inline std::string ReadBytes(const std::filesystem::path& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
+    std::string bytes;
+    ReadFileBytes(path.string(), bytes);
+    return bytes;
 }
 
 // Every file below the folder by its relative path, with its bytes.
