@@ -120,7 +120,9 @@ void SpriteRenderer::BatchGeometryJob(void* argument)
     {
         const SpriteBatchSlot& slot = job->Slot(i);
         SharedSpriteRenderData& data = *slot.data;
-        if (!(slot.color == runColor))
+        // Bit for bit: one wide compare, and equal bits convert alike (a -0 or NaN tint only
+        // converts once more).
+        if (std::memcmp(&slot.color, &runColor, sizeof(runColor)) != 0)
         {
             runColor = slot.color;
             runPacked = SpriteVertexColor(runColor, job->linear);

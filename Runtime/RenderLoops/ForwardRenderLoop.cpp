@@ -581,6 +581,7 @@ void BuildForwardPassEntries(
         uint16_t chosen = 0;
         int index = -1;
         bool vertexLit = false;
+        const ShaderDef::SubShader* subShader = nullptr;
     } choice;
     for (size_t n = 0; n < objects.size(); ++n)
     {
@@ -604,13 +605,16 @@ void BuildForwardPassEntries(
             choice.chosen = uint16_t(object.GetSubShaderIndex());
             choice.index = subShaderIndex;
             choice.vertexLit = vertexLit;
+            choice.subShader = subShaderIndex >= 0
+                ? object.shader->GetRuntimeShader()->subShaders[size_t(subShaderIndex)].get()
+                : nullptr;
         }
         if (subShaderIndex < 0)
         {
             data.lightBlockOffsets.push_back(0);
             continue;
         }
-        const ShaderDef::SubShader& subShader = *object.shader->GetRuntimeShader()->subShaders[size_t(subShaderIndex)];
+        const ShaderDef::SubShader& subShader = *choice.subShader;
 
         const size_t nodeIndex = size_t(object.node - output.visibleNodes.data());
         int lightCount = 0;

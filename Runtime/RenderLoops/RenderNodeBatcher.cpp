@@ -30,7 +30,6 @@ RenderNodeBatcher::~RenderNodeBatcher()
 void RenderNodeBatcher::Reserve(size_t draws)
 {
     m_Pending.reserve(draws);
-    m_PendingDraws.reserve(draws);
 }
 
 void RenderNodeBatcher::BeginDraw(
@@ -57,13 +56,13 @@ void RenderNodeBatcher::AddRenderer(BaseRenderer& renderer, const RendererDrawDa
     {
         // Filled in place, as a copy from the stack would stall on every renderer. (Made from its
         // fields in parentheses it would skip clearing the matrix, but clang does not take
-        // parenthesised aggregate initialisation.)
+        // parenthesised aggregate initialisation.) A renderer batch's instances carry its draws'
+        // values alone: the pending draw list is kept for node batches.
         BatchInstance& instance = m_Pending.emplace_back();
         instance.matrix = data.matrix;
         instance.renderer = &renderer;
         instance.subsetIndex = subsetIndex;
         instance.transformType = data.transformType;
-        m_PendingDraws.push_back({subsetIndex, data.transformType, -1});
         return;
     }
     SetObjectMatrixOnDevice(data.matrix, data.transformType);
@@ -123,15 +122,15 @@ void RenderNodeBatcher::Flush()
 {
     if (m_Pending.empty())
         return;
-    const int first = m_PendingDraws[0].nodeIndex;
+    const int first = m_PendingDraws.empty() ? -1 : m_PendingDraws[0].nodeIndex;
     if (m_Pending.size() == 1)
     {
         if (first >= 0 && m_Nodes != nullptr)
             DrawNode(first, m_PendingDraws[0].subsetIndex, *m_CurrentChannels);
         else
         {
-            SetObjectMatrixOnDevice(m_Pending[0].matrix, m_PendingDraws[0].transformType);
-            m_Pending[0].renderer->Render(m_PendingDraws[0].subsetIndex, *m_CurrentChannels);
+            SetObjectMatrixOnDevice(m_Pending[0].matrix, m_Pending[0].transformType);
+            m_Pending[0].renderer->Render(m_Pending[0].subsetIndex, *m_CurrentChannels);
         }
     }
     else if (first >= 0 && m_Nodes != nullptr && m_Nodes->GetNode(first).drawMultipleCallback != nullptr)

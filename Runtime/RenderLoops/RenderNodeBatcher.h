@@ -63,11 +63,12 @@ public:
     ShaderPropertySheet& GetProperties() { return m_Properties; }
 
 private:
+    // One draw of a node batch; a renderer batch has none (its instances carry its values).
     struct PendingDraw
     {
         int subsetIndex = 0;
         int transformType = 0;
-        int nodeIndex = -1; // -1: added as a renderer
+        int nodeIndex = -1;
     };
 
     // Flushes and makes the pass, channels and group current when any of them changes.

@@ -25,7 +25,11 @@ public:
         , m_Log(log)
     {
     }
-    void Render(int, const VertexChannelBinding&) override { m_Log += std::string("R") + m_Name + " "; }
+    void Render(int subsetIndex, const VertexChannelBinding&) override
+    {
+        m_Log += std::string("R") + m_Name + " ";
+        renderedSubset = subsetIndex;
+    }
     bool SupportsBatching() const override { return m_Batches; }
     void RenderMultiple(const BatchInstance* instances, int count, const VertexChannelBinding&) override
     {
@@ -38,6 +42,8 @@ public:
     int GetMaterialCount() const override { return 1; }
     InstanceID GetMaterialInstanceID(int) const override { return 0; }
     void UpdateTransformInfo() override { }
+
+    int renderedSubset = -1;
 
 private:
     char m_Name;
@@ -111,6 +117,19 @@ TEST(RenderNodeBatcher, DrawingNowLeavesThePendingDrawsInPlace)
     batcher.AddRenderer(b, RendererDrawData(), 0, nullptr, channels);
     batcher.Flush();
     EXPECT_EQ(log, "Rx Mab ");
+}
+
+// A batch that ends with one draw draws it alone, with the subset it was added with.
+TEST(RenderNodeBatcher, ALoneDrawKeepsTheSubsetItWasAddedWith)
+{
+    std::string log;
+    LoggingRenderer a('a', kRendererTypeSprite, true, log);
+    const VertexChannelBinding channels = {};
+    RenderNodeBatcher batcher;
+    batcher.AddRenderer(a, RendererDrawData(), 3, nullptr, channels);
+    batcher.Flush();
+    EXPECT_EQ(log, "Ra ");
+    EXPECT_EQ(a.renderedSubset, 3);
 }
 
 // Light modes: 0 always, 1 vertex, 2 vertex lightmapped, 3 vertex RGBM lightmapped, 4 forward
