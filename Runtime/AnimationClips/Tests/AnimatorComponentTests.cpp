@@ -14,6 +14,7 @@
 #include "Runtime/Animator/Component/Animator.h"
 #include "Runtime/Animator/Module/AnimRuntimeAnimation.h"
 #include "Runtime/Animator/Playables/AnimationClipPlayable.h"
+#include "Runtime/Animator/Playables/AnimationMixerPlayable.h"
 #include "Runtime/Animator/Controller/StateMachineBehaviourVectorDescription.h"
 #include "Runtime/Animator/Tests/HumanoidAvatar.h"
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
@@ -367,6 +368,41 @@ TEST_F(AnimatorComponentTest, ClipSetsBuiltForAScriptGraphAreFreedAtEachRebind)
     DestroyObjectWithChecks(&animator, true);
     ReleaseTree(*graph);
     graph->DestroyTree(m_Allocator);
+}
+
+// Each binding set's records lie in a block of their own, made again there at each rebind. A graph
+// change rebinds only the controller's set, which holds the frame's values: the avatar's block
+// stays as it was however often the graph changes, and the values still reach the child.
+TEST_F(AnimatorComponentTest, GraphChangesRebindTheValuesInTheControllersBlockNotTheAvatars)
+{
+    AnimationClip& clip = MoveClip();
+    Animator& animator = AddAnimator(nullptr);
+    AnimationMixerPlayable* mixer = AnimationMixerPlayable::Construct(m_Allocator);
+    AnimationClipPlayable* graph = AnimationClipPlayable::Construct(m_Allocator);
+    graph->SetClip(&clip);
+    ASSERT_TRUE(Playable::Connect(graph, mixer, -1, -1));
+    mixer->SetInputWeight(0, 1.0f);
+    animator.SyncRootPlayable(mixer);
+    animator.CreateBindings();
+    ASSERT_TRUE(animator.IsReady());
+    const size_t avatarBytes = animator.GetAvatarAllocator().GetUsedBytes();
+    for (int round = 0; round < 3; ++round)
+    {
+        ASSERT_TRUE(mixer->SetInputConnection(graph, 0));
+        ASSERT_TRUE(mixer->NeedsRebind());
+        PlayableFrameInfo frame {};
+        animator.OnGraphChanged(frame, mixer, 0);
+        ASSERT_TRUE(animator.IsReady());
+        EXPECT_EQ(animator.GetAvatarAllocator().GetUsedBytes(), avatarBytes) << "round " << round;
+        EXPECT_EQ(animator.GetAvatarAllocator().CountBlocks(), 1u) << "round " << round;
+        EXPECT_EQ(animator.GetBindingAllocator().CountBlocks(), 1u) << "round " << round;
+    }
+    graph->m_Time = 0.5;
+    animator.Update(0.0f);
+    EXPECT_NEAR(ChildX(), 0.5f, 1e-5f);
+    DestroyObjectWithChecks(&animator, true);
+    ReleaseTree(*mixer);
+    mixer->DestroyTree(m_Allocator);
 }
 
 namespace
