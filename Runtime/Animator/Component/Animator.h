@@ -195,6 +195,8 @@ private:
     // Whether the process stage's last pass writes the pose, rather than a pose job.
     bool WritesPoseWithValues() const;
     void PrefetchPoseTargets() const;
+    // The game object's Transform, as the controller bindings hold it while they are bound.
+    Transform& GetRootTransform() const;
     void WriteValues();
     void FireAnimationEvents();
     bool SendStateMachineMessages(uint32_t mask);
