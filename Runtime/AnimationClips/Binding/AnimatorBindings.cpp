@@ -132,7 +132,10 @@ void OnControllerTargetDestroyed(void* userData, Object* object, int eventType)
 {
     if (eventType != kObjectEventWillDestroy)
         return;
-    ForEachBoundRecord(*static_cast<ControllerBindings*>(userData),
+    auto& bindings = *static_cast<ControllerBindings*>(userData);
+    if (bindings.root == object)
+        bindings.root = nullptr;
+    ForEachBoundRecord(bindings,
         [object](auto& record)
         {
             if (record.targetObject != object)
@@ -454,9 +457,11 @@ template<class Find> void BindValueRecords(const AnimationSetBindings& set, Cont
     }
 }
 
-ControllerBindings* NewControllerBindings(const AnimationSetBindings& set, size_t transformCount, Allocator& allocator)
+ControllerBindings* NewControllerBindings(
+    const AnimationSetBindings& set, Transform& root, size_t transformCount, Allocator& allocator)
 {
     auto* bindings = AllocateRecord<ControllerBindings>(allocator);
+    bindings->root = &root;
     bindings->transformCount = transformCount;
     bindings->transforms = AllocateElements<TransformBoundRecord>(allocator, uint32_t(transformCount));
     bindings->floatCount = set.floatCount;
@@ -469,6 +474,7 @@ ControllerBindings* NewControllerBindings(const AnimationSetBindings& set, size_
 
 void ListenToTargets(ControllerBindings& bindings)
 {
+    Listen(bindings.root, &OnControllerTargetDestroyed, &bindings);
     ForEachBoundRecord(
         bindings, [&bindings](auto& record) { Listen(record.targetObject, &OnControllerTargetDestroyed, &bindings); });
 }
@@ -604,7 +610,7 @@ ControllerBindings* CreateControllerBindings(const AnimationSetBindings& set, Tr
             { return entries[i] != nullptr && TransformDefault(*entries[i]->transform, binding.attribute, out); });
     }
 
-    ControllerBindings* bindings = NewControllerBindings(set, keep, allocator);
+    ControllerBindings* bindings = NewControllerBindings(set, root, keep, allocator);
     bindings->constantsTrimmed = allowConstantTrim && keep == set.firstConstantTransform ? 1 : 0;
     bindings->hasRectTransform = IsExactlyRectTransform(&root) ? 1 : 0;
     int32_t position = -1, rotation = -1, scale = -1;
@@ -661,7 +667,7 @@ ControllerBindings* CreateOptimizedControllerBindings(const AnimationSetBindings
             [&avatar](size_t, const TransformBinding& binding, float* out)
             { return PoseDefault(avatar, binding.path, binding.attribute, out); });
     }
-    ControllerBindings* bindings = NewControllerBindings(set, 0, allocator);
+    ControllerBindings* bindings = NewControllerBindings(set, root, 0, allocator);
     bindings->constantsTrimmed = allowConstantTrim && keep == set.firstConstantTransform ? 1 : 0;
 
     // A node scaled by a curve, or below one, scales its exposed children; human bones stop it.
@@ -712,6 +718,7 @@ void DestroyControllerBindings(ControllerBindings* bindings, Allocator& allocato
 {
     if (bindings == nullptr)
         return;
+    StopListening(bindings->root, &OnControllerTargetDestroyed, bindings);
     ForEachBoundRecord(*bindings,
         [bindings](auto& record) { StopListening(record.targetObject, &OnControllerTargetDestroyed, bindings); });
     DestroyAnimatorValueBindings(bindings->valueBindings, allocator);

@@ -77,6 +77,9 @@ static_assert(sizeof(TransformBoundRecord) == 16);
 
 struct ControllerBindings
 {
+    // The Animator's own Transform, held for the frame passes (null once it is destroyed): looking
+    // it up goes through the game object's component list, a miss of its own per pass.
+    Transform* root;
     size_t transformCount;
     TransformBoundRecord* transforms;
     size_t floatCount;

@@ -14,6 +14,7 @@
 #include "Runtime/Animator/Component/Animator.h"
 #include "Runtime/Animator/Module/AnimRuntimeAnimation.h"
 #include "Runtime/Animator/Playables/AnimationClipPlayable.h"
+#include "Runtime/Animator/Playables/AnimationMixerPlayable.h"
 #include "Runtime/Animator/Controller/StateMachineBehaviourVectorDescription.h"
 #include "Runtime/Animator/Tests/HumanoidAvatar.h"
 #include "Runtime/CoreServices/Memory/BaseAllocator.h"
@@ -24,6 +25,7 @@
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/ObjectModel/GameObjectUtility.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
+#include "Runtime/ObjectModel/RectTransform.h"
 #include "Runtime/ObjectModel/ObjectEventList.h"
 #include "Runtime/ObjectModel/Transform.h"
 #include "Runtime/Player/Tests/PlayerFrameDriver.h"
@@ -145,6 +147,18 @@ protected:
     }
 
     float ChildX() const { return m_Child->GetTransform()->GetLocalPosition().x; }
+
+    // The script graph `root` plays its clip `clip` at 0.5 s through the Animator onto the child;
+    // then both go.
+    void ExpectTheGraphHalfwayThenDestroy(Animator& animator, AnimationClipPlayable& clip, AnimationPlayable& root)
+    {
+        clip.m_Time = 0.5;
+        animator.Update(0.0f);
+        EXPECT_NEAR(ChildX(), 0.5f, 1e-5f);
+        DestroyObjectWithChecks(&animator, true);
+        ReleaseTree(root);
+        root.DestroyTree(m_Allocator);
+    }
 
     // A stage run over one Animator as the director makes it, its binding advanced by `delta` and
     // the controller stepped by the director's walk first.
@@ -361,12 +375,53 @@ TEST_F(AnimatorComponentTest, ClipSetsBuiltForAScriptGraphAreFreedAtEachRebind)
         animator.CreateBindings();
     EXPECT_TRUE(animator.IsReady());
     EXPECT_EQ(NumberOfAnimationAllocations(), bound) << "a set leaked per rebind";
-    graph->m_Time = 0.5;
-    animator.Update(0.0f);
+    ExpectTheGraphHalfwayThenDestroy(animator, *graph, *graph);
+}
+
+// Each binding set's records lie in a block of their own, made again there at each rebind. A graph
+// change rebinds only the controller's set, which holds the frame's values: the avatar's block
+// stays as it was however often the graph changes, and the values still reach the child.
+TEST_F(AnimatorComponentTest, GraphChangesRebindTheValuesInTheControllersBlockNotTheAvatars)
+{
+    AnimationClip& clip = MoveClip();
+    Animator& animator = AddAnimator(nullptr);
+    AnimationMixerPlayable* mixer = AnimationMixerPlayable::Construct(m_Allocator);
+    AnimationClipPlayable* graph = AnimationClipPlayable::Construct(m_Allocator);
+    graph->SetClip(&clip);
+    ASSERT_TRUE(Playable::Connect(graph, mixer, -1, -1));
+    mixer->SetInputWeight(0, 1.0f);
+    animator.SyncRootPlayable(mixer);
+    animator.CreateBindings();
+    ASSERT_TRUE(animator.IsReady());
+    const size_t avatarBytes = animator.GetAvatarAllocator().GetUsedBytes();
+    for (int round = 0; round < 3; ++round)
+    {
+        ASSERT_TRUE(mixer->SetInputConnection(graph, 0));
+        ASSERT_TRUE(mixer->NeedsRebind());
+        PlayableFrameInfo frame {};
+        animator.OnGraphChanged(frame, mixer, 0);
+        ASSERT_TRUE(animator.IsReady());
+        EXPECT_EQ(animator.GetAvatarAllocator().GetUsedBytes(), avatarBytes) << "round " << round;
+        EXPECT_EQ(animator.GetAvatarAllocator().CountBlocks(), 1u) << "round " << round;
+        EXPECT_EQ(animator.GetBindingAllocator().CountBlocks(), 1u) << "round " << round;
+    }
+    ExpectTheGraphHalfwayThenDestroy(animator, *graph, *mixer);
+}
+
+// The Animator's own Transform replaced by a RectTransform after it bound: its frames write and
+// flush below the new one, never through the one that went.
+TEST_F(AnimatorComponentTest, AReplacedRootTransformIsNotWrittenAfterItGoes)
+{
+    AnimationClip& clip = MoveClip();
+    Animator& animator = AddAnimator(&MoveController(clip));
+    RunStages(animator, 0.25f);
+    ASSERT_NEAR(ChildX(), 0.25f, 1e-5f);
+    CoreString error;
+    ASSERT_NE(AddComponent(*m_Root, UI::RectTransform::kClassID, nullptr, &error), nullptr) << error.c_str();
+    ASSERT_EQ(m_Root->GetTransform()->GetClassID(), UI::RectTransform::kClassID);
+    RunStages(animator, 0.25f);
     EXPECT_NEAR(ChildX(), 0.5f, 1e-5f);
-    DestroyObjectWithChecks(&animator, true);
-    ReleaseTree(*graph);
-    graph->DestroyTree(m_Allocator);
+    EXPECT_NEAR(m_Child->GetTransform()->GetPosition().x, 0.5f, 1e-5f);
 }
 
 namespace

@@ -33,7 +33,7 @@ ChainedAllocator::Block* ChainedAllocator::AppendBlock(size_t payload)
 
 void* ChainedAllocator::Allocate(size_t size, size_t alignment)
 {
-    if (m_Head == nullptr && AppendBlock(m_BlockSize) == nullptr)
+    if (m_Head == nullptr && AppendBlock(m_FirstBlockSize != 0 ? m_FirstBlockSize : m_BlockSize) == nullptr)
         return nullptr;
     const size_t need = size + alignment - 1;
     const size_t left = size_t(m_Tail->dataStart + m_Tail->usableSize - m_Cursor);
@@ -62,6 +62,24 @@ void ChainedAllocator::Reset()
     m_Head = nullptr;
     m_Tail = nullptr;
     m_Cursor = nullptr;
+}
+
+void ChainedAllocator::ResetKeepingSize()
+{
+    const size_t used = GetUsedBytes();
+    Reset();
+    // An empty chain keeps the size it was given. Allocate asks room for the worst padding of an
+    // alignment up to 16 beside each record.
+    if (used != 0)
+        m_FirstBlockSize = used + 15;
+}
+
+size_t ChainedAllocator::GetUsedBytes() const
+{
+    size_t bytes = 0;
+    for (const Block* block = m_Head; block != nullptr; block = block->next)
+        bytes += block == m_Tail ? size_t(m_Cursor - block->dataStart) : block->usableSize;
+    return bytes;
 }
 
 size_t ChainedAllocator::CountBlocks() const

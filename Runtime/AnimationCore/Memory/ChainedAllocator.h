@@ -37,12 +37,17 @@ public:
     // blob of known size lands in one block. Null, chain unchanged, when no memory can be had.
     Block* Reserve(size_t size);
     void Reset();
+    // Reset, and the next chain starts with one block of what this one held: records made again
+    // in the same order and sizes then lie together in it.
+    void ResetKeepingSize();
 
     Block* GetHead() const { return m_Head; }
     Block* GetTail() const { return m_Tail; }
     uint8_t* GetCursor() const { return m_Cursor; }
     size_t GetBlockSize() const { return m_BlockSize; }
     size_t CountBlocks() const;
+    // What the chain holds up to the cursor, alignment padding included.
+    size_t GetUsedBytes() const;
 
 private:
     Block* AppendBlock(size_t payload);
@@ -51,5 +56,6 @@ private:
     Block* m_Tail = nullptr;
     uint8_t* m_Cursor = nullptr;
     size_t m_BlockSize = kDefaultBlockSize;
+    size_t m_FirstBlockSize = 0; // 0: m_BlockSize
 };
 } // namespace animrt::memory

@@ -2,6 +2,7 @@
 
 #include "Runtime/AnimationClips/Director/DirectorPlayer.h"
 #include "Runtime/AnimationCore/Memory/AnimRuntimeAllocator.h"
+#include "Runtime/AnimationCore/Memory/ChainedAllocator.h"
 #include "Runtime/Animator/Component/AvatarPlayback.h"
 #include "Runtime/Animator/Playables/AnimationClipPlayable.h"
 #include "Runtime/Animator/Playables/PlayableEvaluationContext.h"
@@ -157,7 +158,8 @@ public:
     const dynamic_array<AnimatorControllerPlayable*>& GetControllerPlayables() const { return m_ControllerPlayables; }
     const PlayableEvaluationContext& GetEvaluationContext() const { return m_EvaluationContext; }
     animrt::memory::AnimRuntimeAllocator& GetAllocator() { return m_Allocator; }
-    animrt::memory::AnimRuntimeAllocator& GetBindingAllocator() { return m_BindingAllocator; }
+    const animrt::memory::ChainedAllocator& GetAvatarAllocator() const { return m_AvatarAllocator; }
+    const animrt::memory::ChainedAllocator& GetBindingAllocator() const { return m_BindingAllocator; }
     // Recording: 0 off, 1 playback, 2 record (nothing in the engine switches it on by itself).
     AvatarPlayback& GetRecorder() { return m_Recorder; }
     void SetRecorderMode(int32_t mode) { m_RecorderMode = mode; }
@@ -193,6 +195,8 @@ private:
     // Whether the process stage's last pass writes the pose, rather than a pose job.
     bool WritesPoseWithValues() const;
     void PrefetchPoseTargets() const;
+    // The game object's Transform, as the controller bindings hold it while they are bound.
+    Transform& GetRootTransform() const;
     void WriteValues();
     void FireAnimationEvents();
     bool SendStateMachineMessages(uint32_t mask);
@@ -269,12 +273,14 @@ private:
     PPtr<Avatar> m_Avatar;
     animrt::memory::AnimRuntimeAllocator m_Allocator {kMemAnimation};
 
-    // Avatar binding set (its frame records above).
-    animrt::memory::AnimRuntimeAllocator m_AvatarAllocator {kMemAnimation};
+    // Avatar binding set (its frame records above). Each set's records are made together and freed
+    // together, and every frame walks most of them: apart on the heap (a heap that other objects
+    // freed into) they cost a miss each with many Animators, in one block they share lines.
+    animrt::memory::ChainedAllocator m_AvatarAllocator;
     const AvatarConstant* m_AvatarSource = nullptr;
 
-    // Controller binding set (its bindings above).
-    animrt::memory::AnimRuntimeAllocator m_BindingAllocator {kMemAnimation};
+    // Controller binding set (its bindings above, and the frame output's values and mask).
+    animrt::memory::ChainedAllocator m_BindingAllocator;
     AnimationSetBindings* m_AnimationSetBindings = nullptr;
     uint8_t m_OwnsAnimationSetBindings = 0; // built here from the graph's clips
     AnimationSetClipMemory* m_AnimationSetClipMemory = nullptr;

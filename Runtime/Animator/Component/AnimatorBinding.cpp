@@ -137,6 +137,7 @@ void Animator::ReleaseAvatarBindings()
     m_AvatarConstant = nullptr;
     m_OwnsAvatarConstant = 0;
     m_Bound = 0;
+    m_AvatarAllocator.ResetKeepingSize();
 }
 
 bool Animator::HasRootMotionSource() const
@@ -200,8 +201,8 @@ void Animator::BindController()
         RootMotionReset(*output.m_Motion);
     }
     const AnimatorValueBindings& values = *m_ControllerBindings->valueBindings;
-    output.m_Values = CreateValueArray(*values.valueConstant, m_AvatarAllocator);
-    output.m_ValuesMask = CreateValueArrayMask(*values.valueConstant, m_AvatarAllocator);
+    output.m_Values = CreateValueArray(*values.valueConstant, allocator);
+    output.m_ValuesMask = CreateValueArrayMask(*values.valueConstant, allocator);
     ValueArrayCopy(*values.defaultValues, *output.m_Values);
     UpdateEvaluationContext();
 }
@@ -211,13 +212,14 @@ void Animator::ReleaseControllerBindings()
     m_ControllerClips.clear();
     if (m_AvatarFrameOutput != nullptr)
     {
-        DestroyValueArray(m_AvatarFrameOutput->m_Values, m_AvatarAllocator);
-        DestroyValueArrayMask(m_AvatarFrameOutput->m_ValuesMask, m_AvatarAllocator);
+        DestroyValueArray(m_AvatarFrameOutput->m_Values, m_BindingAllocator);
+        DestroyValueArrayMask(m_AvatarFrameOutput->m_ValuesMask, m_BindingAllocator);
         m_AvatarFrameOutput->m_Values = nullptr;
         m_AvatarFrameOutput->m_ValuesMask = nullptr;
     }
     DestroyAnimationSetClipMemory(m_AnimationSetClipMemory, m_BindingAllocator);
     DestroyControllerBindings(m_ControllerBindings, m_BindingAllocator);
+    m_BindingAllocator.ResetKeepingSize();
     m_AnimationSetClipMemory = nullptr;
     m_ControllerBindings = nullptr;
     m_RootCurves = 0;

@@ -522,6 +522,13 @@ void Animator::WritePoseJob(void* userData)
     animator->WritePose();
 }
 
+Transform& Animator::GetRootTransform() const
+{
+    if (m_ControllerBindings != nullptr && m_ControllerBindings->root != nullptr)
+        return *m_ControllerBindings->root;
+    return *GetGameObject().GetTransform();
+}
+
 void Animator::PrefetchPoseTargets() const
 {
     if (m_HasTransformHierarchy && m_ControllerBindings != nullptr)
@@ -543,7 +550,7 @@ void Animator::WritePose()
         WriteOptimizedPose();
         return;
     }
-    Transform* root = GetGameObject().GetTransform();
+    Transform* root = &GetRootTransform();
     // Node 0 is the root: root motion places it.
     if (IsHumanoid() && m_AvatarFrameOutput->m_LocalPose != nullptr && m_AvatarTransformBindings != nullptr)
         WriteSkeletonPoseToTransforms(*m_AvatarTransformBindings, *m_AvatarFrameOutput->m_LocalPose, 1);
@@ -600,7 +607,7 @@ void Animator::WriteValues()
     if (!IsReady())
         return;
     WriteBoundObjectValues(*m_ControllerBindings, values);
-    FlushAnimatedTransformChanges(*GetGameObject().GetTransform());
+    FlushAnimatedTransformChanges(GetRootTransform());
 }
 
 void Animator::FireAnimationEvents()
@@ -671,7 +678,7 @@ bool Animator::SendStateMachineMessages(uint32_t mask)
 void Animator::ApplyRootMotion()
 {
     PhaseScope phase(m_PhaseFlags, kPhaseRootMotion);
-    Transform& root = *GetGameObject().GetTransform();
+    Transform& root = GetRootTransform();
     const animrt::math::xform& avatarX = m_AvatarState->m_AvatarX;
     if (m_RecorderMode == 1 || (m_RecorderMode == 2 && m_Speed < 0))
     {
@@ -734,7 +741,7 @@ void Animator::ApplyBuiltinRootMotion()
         && m_AngularVelocity.z == 0.0f)
         return;
     const Vector3f position = m_Bound ? ToVector3(m_AvatarState->m_AvatarX.t) : Vector3f {0, 0, 0};
-    GetGameObject().GetTransform()->SetPositionAndRotation(position, record.rootRotation);
+    GetRootTransform().SetPositionAndRotation(position, record.rootRotation);
 }
 
 void Animator::SendOnAnimatorIK(int layer)

@@ -76,17 +76,6 @@ void CopyEvaluatedParameter(
         break;
     }
 }
-// The bytes a chained allocator has handed out, alignment included; a block left for the next
-// counts whole.
-size_t UsedBytes(const animrt::memory::ChainedAllocator& allocator)
-{
-    size_t bytes = 0;
-    for (const auto* block = allocator.GetHead(); block != nullptr; block = block->next)
-    {
-        bytes += block == allocator.GetTail() ? size_t(allocator.GetCursor() - block->dataStart) : block->usableSize;
-    }
-    return bytes;
-}
 } // namespace
 
 void EvaluateInputsInOrder(AnimationPlayable& playable, const PlayableEvaluationContext& context,
@@ -147,7 +136,7 @@ void AnimatorControllerPlayable::RebuildControllerMemory()
             {
                 animrt::memory::ChainedAllocator measure;
                 CreateControllerRecords(*constant, measure);
-                m_RecordBytes = UsedBytes(measure);
+                m_RecordBytes = measure.GetUsedBytes();
             }
             m_RecordAllocator.Reserve(m_RecordBytes);
             CreateControllerRecords(*constant, m_RecordAllocator);

@@ -105,6 +105,37 @@ TEST(ChainedAllocator, ResetFreesTheChainAndTheNextAllocationStartsAgain)
     EXPECT_EQ(allocator.GetHead()->usableSize, 4096u);
 }
 
+// A set of records made again in the same order and sizes lands in one block, whatever the
+// alignments; a reset of an empty chain leaves that size alone.
+TEST(ChainedAllocator, ResetKeepingSizeHoldsTheSameRecordsInOneBlockNextTime)
+{
+    struct Record
+    {
+        size_t size;
+        size_t alignment;
+    };
+    const Record records[] = {{40, 8}, {3000, 16}, {1, 1}, {2500, 4}, {24, 16}, {7, 2}, {900, 16}};
+    ChainedAllocator allocator;
+    const auto makeRecords = [&]
+    {
+        for (const Record& record : records)
+            ASSERT_NE(allocator.Allocate(record.size, record.alignment), nullptr);
+    };
+    makeRecords();
+    ASSERT_GT(allocator.CountBlocks(), 1u);
+    const size_t used = allocator.GetUsedBytes();
+    for (int round = 0; round < 3; ++round)
+    {
+        allocator.ResetKeepingSize();
+        EXPECT_EQ(allocator.GetHead(), nullptr);
+        allocator.ResetKeepingSize();
+        makeRecords();
+        EXPECT_EQ(allocator.CountBlocks(), 1u) << "round " << round;
+        EXPECT_LE(allocator.GetUsedBytes(), allocator.GetHead()->usableSize);
+        EXPECT_LE(allocator.GetUsedBytes(), used);
+    }
+}
+
 TEST(InPlaceAllocator, HandsOutOnlyItsRangeAndKeepsTheCursorOnRefusal)
 {
     alignas(16) uint8_t range[80];
