@@ -32,6 +32,7 @@
 #include "ScriptApi/Animation/AnimatorStateInfo.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace
 {
@@ -45,6 +46,11 @@ constexpr uint32_t kInterestAnimatorMove = 0x40;
 // How many Animators ahead a stage pass asks for an Animator's own lines; its frame records are
 // asked for one Animator ahead, once the Animator's pointers to them have arrived.
 constexpr size_t kPrefetchDistance = 4;
+
+// Set by an evaluation job that leaves its Animator with events to fire. Without any, and without
+// behaviours, the events pass has nothing to do: with many Animators it would only meet each one's
+// lines cold again.
+std::atomic<bool> s_AnimationEventsPending {false};
 
 using AnimatorList = dynamic_array<Animator*>;
 
@@ -281,7 +287,10 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
             if (manual || animator->m_RecorderMode == 1 || (animator->m_RecorderMode == 2 && animator->m_Speed < 0))
                 animator->UpdateController(animator->m_AvatarFrameInput->m_DeltaTime);
         }
+        s_AnimationEventsPending.store(false, std::memory_order_relaxed);
         RunJobBatch(jobs, selected, &Animator::EvaluateJob);
+        if (s_AnimationEventsPending.load(std::memory_order_relaxed)
+            || AnimatorControllerPlayable::AnyHasStateMachineBehaviours())
         {
             DestroyForbiddenScope forbidden;
             for (size_t i = 0; i < selected.size(); ++i)
@@ -432,6 +441,8 @@ void Animator::EvaluateJob(void* userData)
     animator->EvaluateGraph();
     if (animator->m_RootPlayable != nullptr && (animator->m_PhaseFlags & kPhaseEvents) == 0)
         animator->m_RootPlayable->CollectAnimationEvents(animator->m_PendingAnimationEvents, 1.0f);
+    if (!animator->m_PendingAnimationEvents.empty())
+        s_AnimationEventsPending.store(true, std::memory_order_relaxed);
 }
 
 void Animator::EvaluateGraph()
