@@ -71,7 +71,7 @@ bool IsLinearColorSpace()
     return GetActiveColorSpace() == 1;
 }
 
-// One sprite of a batch record: its triangles, tint, channel mask, flips and world matrix. The
+// One sprite of a batch record: its triangles, tint, flips and world matrix. The
 // matrix is the batch instance's, which outlives the record (the walk waits for its jobs): copied
 // here, each sprite's matrix was written and read once more.
 struct SpriteBatchSlot
@@ -79,7 +79,6 @@ struct SpriteBatchSlot
     SharedSpriteRenderData* data;
     ColorRGBAf color;
     const Matrix4x4f* matrix;
-    uint32_t mask;
     bool flipX;
     bool flipY;
 };
@@ -98,6 +97,7 @@ struct SpriteBatchJobData
     uint32_t count = 0;
     uint32_t vertexCount = 0;
     uint32_t indexCount = 0;
+    uint32_t mask = 0; // the channel mask of every slot
     bool linear = false;
     alignas(SpriteBatchSlot) unsigned char slotBytes[sizeof(SpriteBatchSlot) * kSpritesPerJob];
 
@@ -116,6 +116,7 @@ void SpriteRenderer::BatchGeometryJob(void* argument)
     // Neighbouring sprites are mostly tinted alike: a tint is converted once per run of it.
     ColorRGBAf runColor = job->count > 0 ? job->Slot(0).color : ColorRGBAf();
     uint32_t runPacked = SpriteVertexColor(runColor, job->linear);
+    const SpriteGeometryWriter writer(job->mask);
     for (uint32_t i = 0; i < job->count; ++i)
     {
         const SpriteBatchSlot& slot = job->Slot(i);
@@ -137,7 +138,7 @@ void SpriteRenderer::BatchGeometryJob(void* argument)
                 flipped.Scale(Vector3f(slot.flipX ? -1.0f : 1.0f, slot.flipY ? -1.0f : 1.0f, 1.0f));
                 matrix = &flipped;
             }
-            WriteSpriteGeometry(vertexWrite, indexWrite, slot.mask, *matrix, data.vertices.data(),
+            writer.Write(vertexWrite, indexWrite, *matrix, data.vertices.data(),
                 int(data.vertices.size()), data.indices.data(), int(data.indices.size()), runPacked, int(vertexBase));
         }
         vertexBase += uint32_t(data.vertices.size());
@@ -151,12 +152,13 @@ void SpriteRenderer::BatchGeometryJob(void* argument)
 
 namespace
 {
-SpriteBatchJobData* NewSpriteBatchJob(uint32_t firstVertex, bool linear)
+SpriteBatchJobData* NewSpriteBatchJob(uint32_t firstVertex, uint32_t mask, bool linear)
 {
     void* memory = MallocLabeled(sizeof(SpriteBatchJobData), alignof(SpriteBatchJobData), kMemTempJobAlloc, 0,
         __FILE__, __LINE__);
     SpriteBatchJobData* job = new (memory) SpriteBatchJobData;
     job->firstVertex = firstVertex;
+    job->mask = mask;
     job->linear = linear;
     return job;
 }
@@ -567,7 +569,7 @@ void SpriteRenderer::RenderMultiple(const BatchInstance* instances, int count, c
             if (vertexTotal + vertices >= kMaxBatchVertices)
                 break;
             if (open == nullptr)
-                open = NewSpriteBatchJob(vertexTotal, linear);
+                open = NewSpriteBatchJob(vertexTotal, layout.mask, linear);
             if (first == nullptr)
                 first = renderer;
             const uint32_t index = open->count++;
@@ -577,7 +579,7 @@ void SpriteRenderer::RenderMultiple(const BatchInstance* instances, int count, c
                 open->references |= uint64_t(1) << index;
             }
             new (&open->Slot(index))
-                SpriteBatchSlot {data, renderer->m_Color, &instance.matrix, layout.mask, renderer->m_FlipX, renderer->m_FlipY};
+                SpriteBatchSlot {data, renderer->m_Color, &instance.matrix, renderer->m_FlipX, renderer->m_FlipY};
             open->vertexCount += vertices;
             open->indexCount += uint32_t(data->indices.size());
             vertexTotal += vertices;

@@ -3,6 +3,7 @@
 #include "Runtime/RenderLoops/ParallelIntroSort.h"
 #include "Runtime/ShaderSystem/GraphicsCaps.h"
 
+#include <cstddef>
 #include <cstring>
 
 // Each key answers from the first difference; KEY_LESS(x, y) goes before when x < y.
@@ -49,10 +50,41 @@ bool CompareOpaquePassEntries::operator()(const RenderPassEntry& a, const Render
     return a.objectIndex < b.objectIndex;
 }
 
+namespace
+{
+// The keys of a transparent comparison but the object, bit for bit: material and shader
+// pointers, then the ids, lightmaps, layer and order, values hash, static batch and distance in
+// one run, then queue, slot and fudge. Equal bits are equal keys, so objects that match here
+// compare by index alone; any other pair (a -0 distance beside a 0 included) takes the chain.
+constexpr size_t kTransparentRunBegin = offsetof(RenderObject, materialInstanceID);
+constexpr size_t kTransparentRunEnd = offsetof(RenderObject, depth);
+static_assert(offsetof(RenderObject, shader) + sizeof(Shader*) == offsetof(RenderObject, node));
+static_assert(offsetof(RenderObject, sortDistance) + sizeof(float) == kTransparentRunEnd);
+static_assert(offsetof(RenderObject, materialInstanceID) < offsetof(RenderObject, lightmapIndices)
+    && offsetof(RenderObject, lightmapIndices) < offsetof(RenderObject, sortKey)
+    && offsetof(RenderObject, sortKey) < offsetof(RenderObject, customPropertiesHash)
+    && offsetof(RenderObject, customPropertiesHash) < offsetof(RenderObject, staticBatchIndex)
+    && offsetof(RenderObject, staticBatchIndex) < offsetof(RenderObject, sortDistance));
+
+bool SameTransparentKeys(const RenderObject& a, const RenderObject& b)
+{
+    return std::memcmp(&a, &b, offsetof(RenderObject, node)) == 0
+        && std::memcmp(reinterpret_cast<const char*>(&a) + kTransparentRunBegin,
+               reinterpret_cast<const char*>(&b) + kTransparentRunBegin, kTransparentRunEnd - kTransparentRunBegin)
+        == 0
+        && a.queue == b.queue && a.materialIndex == b.materialIndex && a.sortingFudge == b.sortingFudge;
+}
+} // namespace
+
 bool CompareTransparentPassEntries::operator()(const RenderPassEntry& a, const RenderPassEntry& b) const
 {
     const RenderObject& oa = objects[a.objectIndex];
     const RenderObject& ob = objects[b.objectIndex];
+    // Neighbours of one field of sprites differ in their index alone: n - 1 such comparisons
+    // tell a sorted list, each otherwise walking every key.
+    constexpr uint32_t kPassKeyBits = RenderPassEntry::kFirstPassBit | RenderPassEntry::kPassIndexMask;
+    if (((a.passWord ^ b.passWord) & kPassKeyBits) == 0 && SameTransparentKeys(oa, ob))
+        return a.objectIndex < b.objectIndex;
     RADIR_SORT_KEY_LESS(oa.sortKey, ob.sortKey);
     RADIR_SORT_KEY_LESS(oa.queue, ob.queue);
     RADIR_SORT_KEY_LESS(oa.sortDistance, ob.sortDistance);

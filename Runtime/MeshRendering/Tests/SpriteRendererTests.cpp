@@ -60,6 +60,19 @@ protected:
         renderer.SetSprite(sprite.GetInstanceID());
         return renderer;
     }
+    // `count` renderers of one sprite, 10 units apart along x, as the loop hands them over.
+    std::vector<BatchInstance> MakeBatch(Sprite& sprite, const char* name, int count)
+    {
+        std::vector<BatchInstance> batch;
+        for (int i = 0; i < count; ++i)
+        {
+            BatchInstance instance;
+            instance.matrix.SetTranslate(Vector3f(float(10 * i), 0, 0));
+            instance.renderer = &MakeRenderer((name + std::to_string(i)).c_str(), sprite);
+            batch.push_back(instance);
+        }
+        return batch;
+    }
     RecordingDynamicVBO::ChunkRecord& LastChunk()
     {
         return *Device().Recorder().Find(Device().Recorder().m_DrawnChunks.back());
@@ -180,15 +193,7 @@ TEST_F(SpriteRendererTest, ANormalRequestGivesWiderVerticesAndATangentNeedsTheNo
 TEST_F(SpriteRendererTest, BatchedSpritesShareOneChunkWithRebasedIndices)
 {
     Sprite& sprite = MakeSprite();
-    std::vector<BatchInstance> batch;
-    for (int i = 0; i < 3; ++i)
-    {
-        SpriteRenderer& renderer = MakeRenderer(("Batched" + std::to_string(i)).c_str(), sprite);
-        BatchInstance instance;
-        instance.matrix.SetTranslate(Vector3f(float(10 * i), 0, 0));
-        instance.renderer = &renderer;
-        batch.push_back(instance);
-    }
+    std::vector<BatchInstance> batch = MakeBatch(sprite, "Batched", 3);
     static_cast<SpriteRenderer*>(batch[0].renderer)->RenderMultiple(batch.data(), 3, m_Binding);
     ASSERT_EQ(Device().Recorder().m_DrawnChunks.size(), 1u);
     RecordingDynamicVBO::ChunkRecord& chunk = LastChunk();
@@ -201,6 +206,52 @@ TEST_F(SpriteRendererTest, BatchedSpritesShareOneChunkWithRebasedIndices)
     std::memcpy(&x, chunk.vertices.data() + 8 * chunk.stride, 4);
     EXPECT_EQ(x, 19.5f) << "world space: the third sprite's top left at 20 - 0.5";
     EXPECT_EQ(sprite.GetRenderData().GetSharedData().GetRefCount(), 1) << "every job released its reference";
+}
+
+TEST_F(SpriteRendererTest, BatchedSpritesAreWrittenInThePassFormatEverySpriteAlike)
+{
+    // The batch's records carry the pass's format: every sprite of a lit batch has the normal
+    // (and tangent) layout of the chunk, not the first sprite alone.
+    struct Case
+    {
+        uint32_t channels; // besides position, colour and uv
+        uint32_t stride;
+    };
+    for (const Case c : {Case {0, 24}, Case {1u << kShaderChannelNormal, 36},
+             Case {(1u << kShaderChannelNormal) | (1u << kShaderChannelTangent), 52}})
+    {
+        std::vector<BatchInstance> batch = MakeBatch(MakeSprite(), "Lit", 3);
+        VertexChannelBinding binding = m_Binding;
+        if ((c.channels & (1u << kShaderChannelNormal)) != 0)
+            binding.Assign(kShaderChannelNormal, 2);
+        if ((c.channels & (1u << kShaderChannelTangent)) != 0)
+            binding.Assign(kShaderChannelTangent, 3);
+        static_cast<SpriteRenderer*>(batch[0].renderer)->RenderMultiple(batch.data(), 3, binding);
+        RecordingDynamicVBO::ChunkRecord& chunk = LastChunk();
+        ASSERT_EQ(chunk.stride, c.stride);
+        for (uint32_t vertex = 0; vertex < 12; ++vertex)
+        {
+            const uint8_t* record = chunk.vertices.data() + vertex * chunk.stride;
+            float x;
+            std::memcpy(&x, record, 4);
+            EXPECT_EQ(x, float(10 * (vertex / 4)) + ((vertex % 4) % 2 == 0 ? -0.5f : 0.5f))
+                << c.stride << ", vertex " << vertex;
+            if (c.stride >= 36)
+            {
+                float normal[3];
+                std::memcpy(normal, record + 12, 12);
+                EXPECT_EQ(normal[2], -1.0f) << c.stride << ", vertex " << vertex;
+            }
+            if (c.stride == 52)
+            {
+                float tangent[4];
+                std::memcpy(tangent, record + 36, 16);
+                EXPECT_EQ(tangent[0], 1.0f) << "vertex " << vertex;
+                EXPECT_EQ(tangent[3], -1.0f) << "vertex " << vertex;
+            }
+        }
+        Device().Recorder().m_DrawnChunks.clear();
+    }
 }
 
 TEST_F(SpriteRendererTest, BatchedSpritesKeepTheirOwnTintsThroughRunsOfOne)

@@ -230,3 +230,73 @@ TEST(RenderObjectSortingTests, DistanceBucketsGroupFrontToBackOnlyWhenAsked)
     EXPECT_EQ(DistanceBucket(1.0f), 0x3Fu);
     EXPECT_TRUE((ComparePrePassRenderObjects {true}(objects[1], objects[0])));
 }
+
+TEST(RenderObjectSortingTests, TransparentNeighboursEqualButForOneKeyOrderByThatKeyNotByIndex)
+{
+    // Object 1 takes rank 0 of the key named, object 0 rank 1, which goes after; everything else
+    // the two share. Equal keys are answered by the index, so an equality shortcut that missed a
+    // key would put object 0 first.
+    struct Case
+    {
+        const char* key;
+        void (*setRank)(RenderObject& object, RenderPassEntry& entry, int rank);
+    };
+    const Case cases[] = {
+        {"sort key", [](RenderObject& o, RenderPassEntry&, int rank) { o.sortKey = 0x80008000u + uint32_t(rank); }},
+        {"queue", [](RenderObject& o, RenderPassEntry&, int rank) { o.queue = int16_t(3000 + rank); }},
+        {"distance", [](RenderObject& o, RenderPassEntry&, int rank) { o.sortDistance = float(rank) - 2.0f; }},
+        {"fudge", [](RenderObject& o, RenderPassEntry&, int rank) { o.sortingFudge = uint16_t(1 + rank); }},
+        {"material slot", [](RenderObject& o, RenderPassEntry&, int rank) { o.materialIndex = int16_t(rank); }},
+        {"first pass",
+            [](RenderObject&, RenderPassEntry& e, int rank) { e.passWord = rank == 0 ? RenderPassEntry::kFirstPassBit : 0; }},
+        {"lightmaps", [](RenderObject& o, RenderPassEntry&, int rank) { o.lightmapIndices = 0xFFFF0001u + uint32_t(rank); }},
+        {"static batch", [](RenderObject& o, RenderPassEntry&, int rank) { o.staticBatchIndex = 2 - rank; }},
+        {"shader",
+            [](RenderObject& o, RenderPassEntry&, int rank)
+            {
+                o.shader = FakeShader(1 - rank);
+                o.shaderInstanceID = 8 + rank;
+            }},
+        {"material",
+            [](RenderObject& o, RenderPassEntry&, int rank)
+            {
+                o.material = FakeMaterial(1 - rank);
+                o.materialInstanceID = 8 + rank;
+            }},
+        {"pass",
+            [](RenderObject&, RenderPassEntry& e, int rank)
+            { e.passWord = RenderPassEntry::kFirstPassBit | uint32_t(1 + rank); }},
+        {"values hash", [](RenderObject& o, RenderPassEntry&, int rank) { o.customPropertiesHash = 4 + rank; }},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<RenderObject> objects(2);
+        for (RenderObject& object : objects)
+        {
+            object.material = FakeMaterial(2);
+            object.shader = FakeShader(2);
+            object.queue = 3000;
+            object.lightmapIndices = 0xFFFF0000u;
+        }
+        RenderPassEntry a {nullptr, 0, RenderPassEntry::kFirstPassBit};
+        RenderPassEntry b {nullptr, 1, RenderPassEntry::kFirstPassBit};
+        const CompareTransparentPassEntries less {objects.data(), false};
+        ASSERT_TRUE(less(a, b)) << c.key << ": equal keys go by index";
+        c.setRank(objects[0], a, 1);
+        c.setRank(objects[1], b, 0);
+        EXPECT_TRUE(less(b, a)) << c.key;
+        EXPECT_FALSE(less(a, b)) << c.key;
+    }
+
+    // What a transparent order never reads, and a distance of -0 beside 0: still by index.
+    std::vector<RenderObject> objects(2);
+    objects[0].depth = 5.0f;
+    objects[0].subsetIndex = 3;
+    objects[0].subshader = 1;
+    objects[1].sortDistance = -0.0f;
+    const CompareTransparentPassEntries less {objects.data(), false};
+    const RenderPassEntry a {nullptr, 0, 0};
+    const RenderPassEntry b {nullptr, 1, 0};
+    EXPECT_TRUE(less(a, b));
+    EXPECT_FALSE(less(b, a));
+}
