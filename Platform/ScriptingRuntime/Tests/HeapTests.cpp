@@ -20,6 +20,7 @@
 #include <signal.h>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace RuntimeTests;
 using managed::ClassOf;
@@ -371,12 +372,21 @@ TEST(ManagedHeapRoots, TheGLStacksAndTheThreadSanitizersLibrariesAreNotScannedAn
 
 TEST_F(ManagedHeapTest, ReachableBytesAreWhatTheLastCollectionKeptWhateverTheHeapsSize)
 {
+    // Each string is pinned by a handle of its own: a stale copy of an address that the
+    // conservative scan finds then keeps one string, where one of a list's kept the whole list.
+    constexpr int kStrings = 2000;
     managed::Heap::Collect();
     const size_t before = managed::Heap::GetReachableBytes();
-    const uint32_t handle = PinNumberList(2000);
+    std::vector<uint32_t> handles(kStrings);
+    OnAttachedThread(
+        [&]
+        {
+            for (int i = 0; i < kStrings; ++i)
+                handles[i] = managed::GCHandle::NewPinned(managed::String::NewFromUTF8(std::to_string(i)));
+        });
     managed::Heap::Collect();
     const size_t kept = managed::Heap::GetReachableBytes();
-    EXPECT_GE(kept, before + 2000 * sizeof(managed::String));
+    EXPECT_GE(kept, before + kStrings * sizeof(managed::String)) << "before " << before;
 
     // Neither garbage made since nor the heap growing by a step is kept.
     managed::Heap::Disable();
@@ -392,7 +402,8 @@ TEST_F(ManagedHeapTest, ReachableBytesAreWhatTheLastCollectionKeptWhateverTheHea
     EXPECT_EQ(managed::Heap::GetReachableBytes(), kept);
     managed::Heap::Enable();
 
-    managed::GCHandle::Free(handle);
+    for (uint32_t handle : handles)
+        managed::GCHandle::Free(handle);
     managed::Heap::Collect();
-    EXPECT_LE(managed::Heap::GetReachableBytes() + 2000 * sizeof(managed::String), kept);
+    EXPECT_LE(managed::Heap::GetReachableBytes() + kStrings * sizeof(managed::String), kept);
 }
