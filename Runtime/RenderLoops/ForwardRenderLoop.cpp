@@ -301,23 +301,17 @@ void DrawForwardAddLights(ForwardLoopData& data, RenderLoopContext& context, Ren
 // Neighbours mostly share their pass, material, shader, light block, fade and values sheet (equal
 // sprites share one sheet): those compare field by field against the applied key, without a key
 // of their own; any other entry takes the full comparison.
-bool MatchesAppliedPass(const ForwardPassState& current, const RenderPassEntry& entry, const RenderObject& object,
+bool SharesAppliedPass(const ForwardPassState& current, const RenderPassEntry& entry, const RenderObject& object,
     const BaseRenderer& renderer, const ForwardLightBlock& block)
 {
     const PassStateKey& key = current.key;
     const ShaderPropertySheet* sheet = renderer.GetCustomProperties();
     if (sheet != nullptr && sheet->GetPropertyCount() == 0)
         sheet = nullptr;
-    return sheet == key.customProperties && (sheet == nullptr || sheet->GetHash() == key.customPropertiesHash)
+    if (sheet == key.customProperties && (sheet == nullptr || sheet->GetHash() == key.customPropertiesHash)
         && &block == current.lights && entry.pass == current.entry->pass && object.material == key.material
         && object.shader == key.shader && object.subshader == key.subshader
-        && object.lightmapIndices == key.lightmapIndices && object.node->lodFade == key.lodFade;
-}
-
-bool SharesAppliedPass(const ForwardPassState& current, const RenderPassEntry& entry, const RenderObject& object,
-    const BaseRenderer& renderer, const ForwardLightBlock& block)
-{
-    if (MatchesAppliedPass(current, entry, object, renderer, block))
+        && object.lightmapIndices == key.lightmapIndices && object.node->lodFade == key.lodFade)
         return true;
     ForwardPassState state;
     state.entry = &entry;
@@ -501,23 +495,31 @@ void RenderForwardPasses(RenderLoopContext& context, dynamic_array<RenderObject>
             continue;
         const RendererDrawData draw {renderer.GetWorldMatrix(), renderer.GetTransformType()};
         batcher.AddRenderer(renderer, draw, object.subsetIndex, entry.pass, *channels, !batchingDisabled);
-        if (batchingDisabled || anyProbes || lightMode == ShaderDef::kLightModeForwardAdd)
-            continue;
         // The entries after a batched one mostly continue its batch: one queue, the applied pass
         // field for field, this light block, no lightmap, no probe. Each would pass the steps
         // above flushing, binding and applying nothing, so it joins the pending batch at once.
+        const PassStateKey& key = current.key;
+        if (batchingDisabled || anyProbes || lightMode == ShaderDef::kLightModeForwardAdd || &block != current.lights
+            || (key.lightmapIndices & 0xFFFFu) < kFirstReservedLightmapIndex
+            || (key.lightmapIndices >> 16) < kFirstReservedLightmapIndex)
+            continue;
+        const ShaderDef::Pass* const appliedPass = current.entry->pass;
         while (e + 1 < entryCount)
         {
             const RenderPassEntry& next = data.entries[e + 1];
             const RenderObject& nextObject = objects[size_t(next.objectIndex)];
+            if (next.pass != appliedPass || nextObject.material != key.material || nextObject.shader != key.shader
+                || nextObject.subshader != key.subshader || nextObject.lightmapIndices != key.lightmapIndices
+                || nextObject.queue > lastQueue || &data.Block(next.objectIndex) != &block
+                || (nextObject.staticBatchIndex == 0
+                    && ((next.passWord & RenderPassEntry::kMultiplePassesBit) != 0 || leftover)))
+                break;
             BaseRenderer& nextRenderer = *nextObject.node->renderer;
-            const bool multiplePasses = (next.passWord & RenderPassEntry::kMultiplePassesBit) != 0;
-            const uint32_t lightmapIndices = nextObject.lightmapIndices;
-            if (nextObject.queue > lastQueue || &data.Block(next.objectIndex) != &block
-                || (nextObject.staticBatchIndex == 0 && (multiplePasses || leftover))
-                || (lightmapIndices & 0xFFFFu) < kFirstReservedLightmapIndex
-                || (lightmapIndices >> 16) < kFirstReservedLightmapIndex
-                || !MatchesAppliedPass(current, next, nextObject, nextRenderer, block)
+            const ShaderPropertySheet* sheet = nextRenderer.GetCustomProperties();
+            if (sheet != nullptr && sheet->GetPropertyCount() == 0)
+                sheet = nullptr;
+            if (sheet != key.customProperties || (sheet != nullptr && sheet->GetHash() != key.customPropertiesHash)
+                || nextObject.node->lodFade != key.lodFade
                 || !batcher.JoinRendererBatch(nextRenderer, nextObject.subsetIndex, next.pass, *channels))
                 break;
             ++e;
