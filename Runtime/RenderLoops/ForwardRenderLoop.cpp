@@ -712,6 +712,39 @@ void BuildForwardPassEntries(
         }
         previousRun = run;
         previousRunCount = data.entries.size() - first;
+        if (lightless == 0)
+            continue;
+        // The objects after a lightless one mostly continue its run: the same subshader choice
+        // and no light to select, so the same block and the same passes, known without asking
+        // again what the run fixed.
+        while (n + 1 < objects.size())
+        {
+            RenderObject& nextObject = objects[n + 1];
+            const bool nextLightmapped = (nextObject.lightmapIndices & 0xFFFFu) < kFirstReservedLightmapIndex;
+            if (nextObject.shader != choice.shader || nextLightmapped != choice.lightmapped
+                || nextObject.GetSubShaderIndex() != choice.given)
+                break;
+            const size_t nextNode = size_t(nextObject.node - output.visibleNodes.data());
+            int nextLightCount = 0;
+            if (nextNode < output.visibleNodes.size())
+                output.objectLights.GetLights(nextNode, nextLightCount);
+            if (!HasLightlessBlock(
+                    *nextObject.node->renderer, nextLightCount, output.visibleLights, lightSettings.flags))
+                break;
+            ++n;
+            nextObject.subshader = uint16_t((nextObject.subshader & RenderObject::kOddNegativeScaleBit) | choice.chosen);
+            data.lightBlockOffsets.push_back(offset);
+            if (ReceivesShadowsHere(data.shadows, nextObject))
+                CollectForwardShadowReceivers(
+                    data.shadows, nextObject.node->worldBounds, block, subShader.forwardAddUsesShadows);
+            const size_t runStart = data.entries.size() - previousRunCount;
+            for (size_t i = 0; i < previousRunCount; ++i)
+            {
+                RenderPassEntry entry = data.entries[runStart + i];
+                entry.objectIndex = int(n);
+                data.entries.push_back(entry);
+            }
+        }
     }
 }
 } // namespace
