@@ -495,6 +495,38 @@ void RenderForwardPasses(RenderLoopContext& context, dynamic_array<RenderObject>
             continue;
         const RendererDrawData draw {renderer.GetWorldMatrix(), renderer.GetTransformType()};
         batcher.AddRenderer(renderer, draw, object.subsetIndex, entry.pass, *channels, !batchingDisabled);
+        // The entries after a batched one mostly continue its batch: one queue, the applied pass
+        // field for field, this light block, no lightmap, no probe. Each would pass the steps
+        // above flushing, binding and applying nothing, so it joins the pending batch at once.
+        const PassStateKey& key = current.key;
+        if (batchingDisabled || anyProbes || lightMode == ShaderDef::kLightModeForwardAdd || &block != current.lights
+            || (key.lightmapIndices & 0xFFFFu) < kFirstReservedLightmapIndex
+            || (key.lightmapIndices >> 16) < kFirstReservedLightmapIndex)
+            continue;
+        const ShaderDef::Pass* const appliedPass = current.entry->pass;
+        while (e + 1 < entryCount)
+        {
+            const RenderPassEntry& next = data.entries[e + 1];
+            const RenderObject& nextObject = objects[size_t(next.objectIndex)];
+            if (next.pass != appliedPass || nextObject.material != key.material || nextObject.shader != key.shader
+                || nextObject.subshader != key.subshader || nextObject.lightmapIndices != key.lightmapIndices
+                || nextObject.queue > lastQueue || &data.Block(next.objectIndex) != &block
+                || (nextObject.staticBatchIndex == 0
+                    && ((next.passWord & RenderPassEntry::kMultiplePassesBit) != 0 || leftover)))
+                break;
+            BaseRenderer& nextRenderer = *nextObject.node->renderer;
+            const ShaderPropertySheet* sheet = nextRenderer.GetCustomProperties();
+            if (sheet != nullptr && sheet->GetPropertyCount() == 0)
+                sheet = nullptr;
+            if (sheet != key.customProperties || (sheet != nullptr && sheet->GetHash() != key.customPropertiesHash)
+                || nextObject.node->lodFade != key.lodFade
+                || !batcher.JoinRendererBatch(nextRenderer, nextObject.subsetIndex, next.pass, *channels))
+                break;
+            ++e;
+            if (e + kRendererPrefetchDistance < entryCount)
+                PrefetchRendererFields(
+                    objects[size_t(data.entries[e + kRendererPrefetchDistance].objectIndex)].node->renderer);
+        }
     }
     batcher.Flush();
     SetShadowsOffKeyword(passContext.keywords);
@@ -680,6 +712,39 @@ void BuildForwardPassEntries(
         }
         previousRun = run;
         previousRunCount = data.entries.size() - first;
+        if (lightless == 0)
+            continue;
+        // The objects after a lightless one mostly continue its run: the same subshader choice
+        // and no light to select, so the same block and the same passes, known without asking
+        // again what the run fixed.
+        while (n + 1 < objects.size())
+        {
+            RenderObject& nextObject = objects[n + 1];
+            const bool nextLightmapped = (nextObject.lightmapIndices & 0xFFFFu) < kFirstReservedLightmapIndex;
+            if (nextObject.shader != choice.shader || nextLightmapped != choice.lightmapped
+                || nextObject.GetSubShaderIndex() != choice.given)
+                break;
+            const size_t nextNode = size_t(nextObject.node - output.visibleNodes.data());
+            int nextLightCount = 0;
+            if (nextNode < output.visibleNodes.size())
+                output.objectLights.GetLights(nextNode, nextLightCount);
+            if (!HasLightlessBlock(
+                    *nextObject.node->renderer, nextLightCount, output.visibleLights, lightSettings.flags))
+                break;
+            ++n;
+            nextObject.subshader = uint16_t((nextObject.subshader & RenderObject::kOddNegativeScaleBit) | choice.chosen);
+            data.lightBlockOffsets.push_back(offset);
+            if (ReceivesShadowsHere(data.shadows, nextObject))
+                CollectForwardShadowReceivers(
+                    data.shadows, nextObject.node->worldBounds, block, subShader.forwardAddUsesShadows);
+            const size_t runStart = data.entries.size() - previousRunCount;
+            for (size_t i = 0; i < previousRunCount; ++i)
+            {
+                RenderPassEntry entry = data.entries[runStart + i];
+                entry.objectIndex = int(n);
+                data.entries.push_back(entry);
+            }
+        }
     }
 }
 } // namespace

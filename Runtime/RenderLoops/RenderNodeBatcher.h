@@ -39,6 +39,23 @@ public:
     // the pass's state changes under an unchanged pass.
     void AddRenderer(BaseRenderer& renderer, const RendererDrawData& data, int subsetIndex,
         const ShaderDef::Pass* pass, const VertexChannelBinding& channels, bool allowBatching = true);
+    // As AddRenderer for a renderer that continues the pending renderer batch: the same pass and
+    // channels, its type the batch's, no per-draw values waiting, batching allowed. False, and
+    // nothing changed, for any other.
+    bool JoinRendererBatch(
+        BaseRenderer& renderer, int subsetIndex, const ShaderDef::Pass* pass, const VertexChannelBinding& channels)
+    {
+        if (m_Pending.empty() || m_CurrentNodes || pass != m_CurrentPass || &channels != m_CurrentChannels
+            || renderer.GetRendererType() != m_CurrentGroup || m_Properties.GetPropertyCount() != 0
+            || !renderer.SupportsBatching())
+            return false;
+        BatchInstance& instance = m_Pending.emplace_back();
+        instance.matrix = renderer.GetWorldMatrix();
+        instance.renderer = &renderer;
+        instance.subsetIndex = subsetIndex;
+        instance.transformType = renderer.GetTransformType();
+        return true;
+    }
     // Draws at once, leaving the pending draws in place.
     void RenderRendererNow(
         BaseRenderer& renderer, const RendererDrawData& data, int subsetIndex, const VertexChannelBinding& channels);

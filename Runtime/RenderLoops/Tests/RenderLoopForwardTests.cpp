@@ -508,6 +508,59 @@ TEST_F(ForwardLoopTest, ANeighbourDifferingInOneValueOfTheAppliedStateAppliesIts
     }
 }
 
+// Neighbours that share the applied pass still draw apart where the loop flushes or binds
+// between them, also after a run of them has begun: the third renderer is the one apart.
+TEST_F(ForwardLoopTest, ARunSharingTheAppliedPassBreaksWhereTheLoopFlushesOrBindsBetweenNeighbours)
+{
+    struct Case
+    {
+        const char* name;
+        const char* shader;
+        std::function<void(ForwardLogRenderer&, size_t)> set; // each renderer by its place
+        int setPasses;
+        Log drawn;
+    };
+    const Vector4f scaleOffset(0.5f, 0.5f, 0.25f, 0.0f);
+    const Case cases[] = {
+        {"nothing apart", kBaseOnlyShaderText, [](ForwardLogRenderer&, size_t) { }, 1, {"Mabc"}},
+        {"two passes each: every pass draws alone", kTwoPassShaderText, [](ForwardLogRenderer&, size_t) { }, 2,
+            {"a:0", "a:0", "b:0", "b:0", "c:0", "c:0"}},
+        {"one lightmap, one scale-offset", kBaseOnlyShaderText,
+            [&](ForwardLogRenderer& renderer, size_t)
+            {
+                renderer.SetLightmapIndex(0);
+                renderer.SetLightmapScaleOffset(scaleOffset);
+            },
+            1, {"Mabc"}},
+        {"one lightmap, the third's scale-offset apart", kBaseOnlyShaderText,
+            [&](ForwardLogRenderer& renderer, size_t place)
+            {
+                renderer.SetLightmapIndex(0);
+                renderer.SetLightmapScaleOffset(place == 2 ? Vector4f(1.0f, 1.0f, 0.5f, 0.5f) : scaleOffset);
+            },
+            1, {"Mab", "c:0"}},
+    };
+    for (const Case& test : cases)
+    {
+        m_Log.clear();
+        m_Renderers.clear();
+        m_RendererLights.clear();
+        Radir::Material* material = MakeMaterial(test.shader);
+        for (const char* name : {"a", "b", "c"})
+        {
+            AddRenderer(name, material);
+            test.set(*m_Renderers.back(), m_Renderers.size() - 1);
+        }
+        GfxDeviceStats& stats = GetGfxDevice()->GetFrameStats();
+        const int32_t before = stats.setPassCalls;
+        Render();
+        EXPECT_EQ(stats.setPassCalls - before, test.setPasses) << test.name;
+        Log drawn = m_Log;
+        std::sort(drawn.begin(), drawn.end());
+        EXPECT_EQ(drawn, test.drawn) << test.name;
+    }
+}
+
 TEST_F(ForwardLoopTest, ASoftVegetationPassDrawsOnlyWithSoftVegetationOn)
 {
     for (const bool soft : {false, true})
