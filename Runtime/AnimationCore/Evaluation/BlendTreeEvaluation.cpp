@@ -180,6 +180,17 @@ void ComputeBlendNodeWeights(const BlendTreeNodeConstant& node, BlendTreeWorkspa
     }
 }
 
+BlendTreeLeaf MakeBlendTreeLeaf(const BlendTreeNodeConstant& node, float weight, uint32_t leafOrdinal)
+{
+    return BlendTreeLeaf {weight, node.m_ClipID, node.m_Duration != 0.0f ? 1.0f / node.m_Duration : 1.0f,
+        node.m_Mirror, node.m_CycleOffset, leafOrdinal};
+}
+
+float BlendTreeLeafDuration(const BlendTreeNodeConstant& node, BlendTreeClipList clips)
+{
+    return std::fabs(ClipLength(clips, node.m_ClipID) * node.m_Duration);
+}
+
 void EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeInput& input, BlendTreeOutput& output,
     BlendTreeWorkspace& workspace, BlendTreeClipList clips)
 {
@@ -203,9 +214,8 @@ void EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeInput& inpu
             const float weight = nodeWeights[i];
             if (weight > 0.0f && entry < output.m_Capacity)
             {
-                output.m_Entries[entry++] = BlendTreeLeaf {weight, node.m_ClipID, node.m_Duration != 0.0f ? 1.0f / node.m_Duration : 1.0f,
-                    node.m_Mirror, node.m_CycleOffset, leafOrdinal};
-                output.m_AverageDuration += std::fabs(ClipLength(clips, node.m_ClipID) * node.m_Duration) * weight;
+                output.m_Entries[entry++] = MakeBlendTreeLeaf(node, weight, leafOrdinal);
+                output.m_AverageDuration += BlendTreeLeafDuration(node, clips) * weight;
                 total += weight;
             }
             ++leafOrdinal;

@@ -63,6 +63,11 @@ void DestroyBlendTreeWorkspace(BlendTreeWorkspace* workspace, animrt::memory::Al
 void EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeInput& input, BlendTreeOutput& output,
     BlendTreeWorkspace& workspace, BlendTreeClipList clips);
 
+// The entry of a clip node at a weight, and the node's length in seconds, as the evaluation makes
+// them.
+BlendTreeLeaf MakeBlendTreeLeaf(const BlendTreeNodeConstant& node, float weight, uint32_t leafOrdinal);
+float BlendTreeLeafDuration(const BlendTreeNodeConstant& node, BlendTreeClipList clips);
+
 // One weight per child of node for (x, y); a direct node (type 4) only clears them.
 void ComputeBlendNodeWeights(const BlendTreeNodeConstant& node, BlendTreeWorkspace& workspace, float* weights, float x, float y);
 

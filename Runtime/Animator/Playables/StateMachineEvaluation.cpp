@@ -104,6 +104,23 @@ void StampLeafClipPlayable(
     clip.m_StateInfo.loop = state.m_Loop ? 1 : 0;
 }
 
+struct StateMirror
+{
+    bool mirror;
+    float cycleOffset;
+};
+
+StateMirror StateMirrorOf(const StateConstant& state, const ValueArrayConstant& parameters, const ValueArray& values)
+{
+    StateMirror result {state.m_Mirror, state.m_CycleOffset};
+    if (const ValueConstant* parameter = FindTypedParameter(parameters, values, state.m_MirrorParamID, kBoolType))
+        result.mirror = values.m_BoolValues[parameter->m_Index];
+    if (const ValueConstant* parameter = FindTypedParameter(parameters, values, state.m_CycleOffsetParamID, kFloatType))
+        result.cycleOffset = values.m_FloatValues[parameter->m_Index];
+    result.cycleOffset = std::clamp(result.cycleOffset, 0.0f, 1.0f);
+    return result;
+}
+
 void ReplaceWithCapturedPose(AnimationMixerPlayable& motionSetPlayable, int port, animrt::memory::Allocator& allocator)
 {
     ReleaseStateInput(motionSetPlayable, port, allocator);
@@ -123,13 +140,9 @@ float EvaluateStateMotions(const StateConstant& state, const StateMachineOutput&
     bool current)
 {
     const ValueArray& values = *input.m_Values;
-    bool mirror = state.m_Mirror;
-    if (const ValueConstant* parameter = FindTypedParameter(parameters, values, state.m_MirrorParamID, kBoolType))
-        mirror = values.m_BoolValues[parameter->m_Index];
-    float cycleOffset = state.m_CycleOffset;
-    if (const ValueConstant* parameter = FindTypedParameter(parameters, values, state.m_CycleOffsetParamID, kFloatType))
-        cycleOffset = values.m_FloatValues[parameter->m_Index];
-    cycleOffset = std::clamp(cycleOffset, 0.0f, 1.0f);
+    const StateMirror stateMirror = StateMirrorOf(state, parameters, values);
+    const bool mirror = stateMirror.mirror;
+    const float cycleOffset = stateMirror.cycleOffset;
 
     const uint32_t motionSetCount = std::min(state.m_BlendTreeConstantIndexArray.count, blendRecords.m_Count);
     for (uint32_t i = 0; i < motionSetCount; ++i)
@@ -171,21 +184,53 @@ float EvaluateStateMotions(const StateConstant& state, const StateMachineOutput&
     return length;
 }
 
-void EvaluateState(const ValueArrayConstant& parameters, const StateConstant& state, const StateMachineInput& input,
-    StateMachineState& memory, uint32_t& codeSlot, const StateMachineOutput& output,
-    MotionSetBlendRecords& blendRecords, bool current, bool applyOffset)
+namespace
 {
-    float length = EvaluateStateMotions(state, output, blendRecords, parameters, input, current);
+// The state's speed modifier and duration from its motion length, kept in memory; the advance of
+// its normalised time over the frame.
+float TimeState(const ValueArrayConstant& parameters, const StateConstant& state, const StateMachineInput& input,
+    StateSlots& slots, float length)
+{
     if (length == 0.0f)
         length = 1.0f;
-    StateSlots slots = StateSlotsOf(memory, current);
     const ValueArray& values = *input.m_Values;
     slots.speedModifier = 1.0f;
     if (const ValueConstant* parameter = FindTypedParameter(parameters, values, state.m_SpeedParamID, kFloatType))
         slots.speedModifier = values.m_FloatValues[parameter->m_Index];
     const float speed = slots.speedModifier * std::fabs(state.m_Speed) * input.m_Speed;
     slots.duration = speed == 0.0f ? kInfiniteStateDuration : length / std::fabs(speed);
-    const float advance = speed * input.m_DeltaTime / length;
+    return speed * input.m_DeltaTime / length;
+}
+
+void StampClipTime(AnimationClipPlayable& clipPlayable, AnimationClip& clip, float weight, const StateConstant& state,
+    const StateMachineState& memory, const StateSlots& slots, float time, uint32_t entered)
+{
+    if (clipPlayable.m_EventFlags == kStateNotificationNone && weight > 0.0f)
+        clipPlayable.SetClipFlags(entered);
+    const float clipLength = clip.GetDuration();
+    clipPlayable.m_Time = time * clipLength;
+    clipPlayable.m_PreviousTime = slots.time * clipLength;
+    clipPlayable.m_StateMachineState = &memory;
+    clipPlayable.m_WriteDefaultValues = state.m_WriteDefaultValues ? 1 : 0;
+    clipPlayable.m_StateInfo.normalizedTime = time;
+    clipPlayable.m_StateInfo.length = slots.duration;
+    clipPlayable.m_StateInfo.speed = state.m_Speed;
+    clipPlayable.m_StateInfo.speedMultiplier = slots.speedModifier;
+}
+
+uint32_t EnteredCode(const StateMachineInput& input)
+{
+    return input.m_FirstEval == 1 ? kStateNotificationEntered : kStateNotificationStarted;
+}
+} // namespace
+
+void EvaluateState(const ValueArrayConstant& parameters, const StateConstant& state, const StateMachineInput& input,
+    StateMachineState& memory, uint32_t& codeSlot, const StateMachineOutput& output,
+    MotionSetBlendRecords& blendRecords, bool current, bool applyOffset)
+{
+    const float length = EvaluateStateMotions(state, output, blendRecords, parameters, input, current);
+    StateSlots slots = StateSlotsOf(memory, current);
+    const float advance = TimeState(parameters, state, input, slots, length);
 
     TransitionRequest& request = *input.m_Request;
     float time = 0.0f;
@@ -205,7 +250,7 @@ void EvaluateState(const ValueArrayConstant& parameters, const StateConstant& st
     else
         time = slots.time + advance;
 
-    const uint32_t entered = input.m_FirstEval == 1 ? kStateNotificationEntered : kStateNotificationStarted;
+    const uint32_t entered = EnteredCode(input);
     for (uint32_t i = 0; i < output.m_MotionSetPlayableCount; ++i)
     {
         AnimationPlayable* mixer = StateMixerOf(output, i, current);
@@ -215,19 +260,8 @@ void EvaluateState(const ValueArrayConstant& parameters, const StateConstant& st
         {
             AnimationClipPlayable* clipPlayable = ClipPlayableAt(*mixer, port);
             AnimationClip* clip = clipPlayable != nullptr ? clipPlayable->GetClip() : nullptr;
-            if (clip == nullptr)
-                continue;
-            if (clipPlayable->m_EventFlags == kStateNotificationNone && mixer->GetInputWeight(port) > 0.0f)
-                clipPlayable->SetClipFlags(entered);
-            const float clipLength = clip->GetDuration();
-            clipPlayable->m_Time = time * clipLength;
-            clipPlayable->m_PreviousTime = slots.time * clipLength;
-            clipPlayable->m_StateMachineState = &memory;
-            clipPlayable->m_WriteDefaultValues = state.m_WriteDefaultValues ? 1 : 0;
-            clipPlayable->m_StateInfo.normalizedTime = time;
-            clipPlayable->m_StateInfo.length = slots.duration;
-            clipPlayable->m_StateInfo.speed = state.m_Speed;
-            clipPlayable->m_StateInfo.speedMultiplier = slots.speedModifier;
+            if (clip != nullptr)
+                StampClipTime(*clipPlayable, *clip, mixer->GetInputWeight(port), state, memory, slots, time, entered);
         }
         // A state without motion that keeps unanimated values holds the pose it was entered with.
         if (mixer->GetInputCount() == 0 && !state.m_WriteDefaultValues)
@@ -500,7 +534,81 @@ bool StartDynamicTransition(const StateMachineConstant& stateMachine, const Stat
     output.m_EnterCode = kStateNotificationEntered;
     return true;
 }
+bool g_SingleClipShortPath = true;
+
+// The current state of a frame that may take the short path: no transition, jump or reconnection
+// pending; one motion set, whose port 0 holds a mixer of exactly one clip playable and whose port 1
+// is empty; the state's motion for it a tree of one clip node.
+struct SingleClipState
+{
+    AnimationMixerPlayable* motionSet;
+    AnimationPlayable* mixer;
+    AnimationClipPlayable* clip;
+    const BlendTreeNodeConstant* node;
+};
+
+bool FindSingleClipState(const StateConstant& state, const StateMachineOutput& output,
+    const StateMachineState& memory, const MotionSetBlendRecords& blendRecords, SingleClipState& found)
+{
+    if (!g_SingleClipShortPath || memory.m_ReconnectPending || memory.m_InTransition
+        || memory.m_InInterruptedTransition || memory.m_ActiveGotoState)
+        return false;
+    if (output.m_MotionSetPlayableCount != 1 || memory.m_MotionSetCount != 1
+        || memory.m_MotionSetAutoWeightArray.Get() == nullptr || blendRecords.m_Count == 0
+        || state.m_BlendTreeConstantIndexArray.count != 1)
+        return false;
+    const BlendTreeConstant* tree = GetBlendTreeForMotionSet(state, 0);
+    if (tree == nullptr || tree->m_NodeArray.count != 1 || blendRecords.m_Workspaces[0]->m_NodeCount == 0
+        || blendRecords.m_Outputs[0]->m_Capacity == 0 || tree->m_NodeArray[0]->m_ClipID == kBlendTreeNoClip)
+        return false;
+    AnimationMixerPlayable* motionSet = output.m_MotionSetPlayables[0];
+    if (motionSet == nullptr || motionSet->GetInputCount() == 0)
+        return false;
+    AnimationPlayable* mixer = motionSet->GetAnimationInput(0);
+    if (mixer == nullptr || mixer->GetInputCount() != 1
+        || (motionSet->GetInputCount() > 1 && motionSet->GetAnimationInput(1) != nullptr))
+        return false;
+    AnimationClipPlayable* clip = ClipPlayableAt(*mixer, 0);
+    if (clip == nullptr)
+        return false;
+    found = SingleClipState {motionSet, mixer, clip, tree->m_NodeArray[0].Get()};
+    return true;
+}
+
+// The frame's notifications, weights and the current state's time for such a state, written as
+// the general path writes them: its one leaf weighs 1.
+void AdvanceSingleClipState(const ValueArrayConstant& parameters, const StateConstant& state,
+    const StateMachineInput& input, StateMachineOutput& output, StateMachineState& memory,
+    const SingleClipState& single)
+{
+    output.m_ExitCode = kStateNotificationNone;
+    output.m_EnterCode = kStateNotificationNone;
+    single.clip->SetClipFlags(kStateNotificationNone);
+    single.motionSet->SetInputWeight(0, 1.0f);
+
+    const StateMirror mirror = StateMirrorOf(state, parameters, *input.m_Values);
+    const BlendTreeLeaf leaf = MakeBlendTreeLeaf(*single.node, 1.0f, 0);
+    single.mixer->SetInputWeight(0, leaf.m_Weight);
+    StampLeafClipPlayable(*single.clip, state, leaf, mirror.mirror, mirror.cycleOffset);
+    const float average = 0.0f + BlendTreeLeafDuration(*single.node, input.m_ClipConstants) * leaf.m_Weight;
+    const float weight = input.m_MotionSetWeights != nullptr ? input.m_MotionSetWeights[0] : 1.0f;
+    const float length = 0.0f + weight * average * 1.0f;
+
+    StateSlots slots = StateSlotsOf(memory, true);
+    const float time = slots.time + TimeState(parameters, state, input, slots, length);
+    const uint32_t entered = EnteredCode(input);
+    if (AnimationClip* clip = single.clip->GetClip())
+        StampClipTime(*single.clip, *clip, single.mixer->GetInputWeight(0), state, memory, slots, time, entered);
+    output.m_EnterCode = entered;
+    slots.time = time;
+    memory.m_MotionSetAutoWeightArray.Get()[0] = single.mixer->GetInputWeight(0) != 0.0f ? 1.0f : 0.0f;
+}
 } // namespace
+
+void UseSingleClipShortPath(bool enabled)
+{
+    g_SingleClipShortPath = enabled;
+}
 
 void UpdateStateMachine(const StateMachineConstant& stateMachine, const StateMachineInput& input,
     StateMachineOutput& output, StateMachineState& memory, StateMachineWorkspace& workspace)
@@ -514,28 +622,33 @@ void UpdateStateMachine(const StateMachineConstant& stateMachine, const StateMac
     }
     const ValueArrayConstant& parameters = *workspace.m_Parameters;
     MotionSetBlendRecords& blendRecords = *workspace.m_BlendRecords;
-    output.m_ExitCode = kStateNotificationNone;
-    output.m_EnterCode = kStateNotificationNone;
-    SendStateNotification(kStateNotificationNone, memory, output, true);
-    SendStateNotification(kStateNotificationNone, memory, output, false);
-    if (memory.m_ReconnectPending)
-        PromoteNextStatePlayables(output, memory, *input.m_Allocator);
-    if (!HasStatePlayableAt(output, 0))
-        ConnectStatePlayables(stateMachine, input, output, memory, true);
-    for (uint32_t i = 0; i < output.m_MotionSetPlayableCount; ++i)
-    {
-        if (output.m_MotionSetPlayables[i] != nullptr)
-            output.m_MotionSetPlayables[i]->SetInputWeight(0, 1.0f);
-    }
-
     TransitionTimes currentTimes {input.m_Values, memory.m_CurrentStatePreviousTime, memory.m_CurrentStatePreviousTime};
     const StateConstant& current = *stateMachine.m_StateConstantArray[memory.m_CurrentStateIndex];
-    if (!memory.m_InInterruptedTransition)
-        EvaluateState(parameters, current, input, memory, output.m_EnterCode, output, blendRecords, true, false);
+    SingleClipState single;
+    if (FindSingleClipState(current, output, memory, blendRecords, single))
+        AdvanceSingleClipState(parameters, current, input, output, memory, single);
+    else
+    {
+        output.m_ExitCode = kStateNotificationNone;
+        output.m_EnterCode = kStateNotificationNone;
+        SendStateNotification(kStateNotificationNone, memory, output, true);
+        SendStateNotification(kStateNotificationNone, memory, output, false);
+        if (memory.m_ReconnectPending)
+            PromoteNextStatePlayables(output, memory, *input.m_Allocator);
+        if (!HasStatePlayableAt(output, 0))
+            ConnectStatePlayables(stateMachine, input, output, memory, true);
+        for (uint32_t i = 0; i < output.m_MotionSetPlayableCount; ++i)
+        {
+            if (output.m_MotionSetPlayables[i] != nullptr)
+                output.m_MotionSetPlayables[i]->SetInputWeight(0, 1.0f);
+        }
+        if (!memory.m_InInterruptedTransition)
+            EvaluateState(parameters, current, input, memory, output.m_EnterCode, output, blendRecords, true, false);
+        for (uint32_t i = 0; i < memory.m_MotionSetCount && autoWeights != nullptr; ++i)
+            autoWeights[i] = CountWeightedInputs(output, memory, i, true) > 0 ? 1.0f : 0.0f;
+    }
     currentTimes.m_Current = memory.m_CurrentStatePreviousTime;
     output.m_IKOnFeet = current.m_IKOnFeet;
-    for (uint32_t i = 0; i < memory.m_MotionSetCount && autoWeights != nullptr; ++i)
-        autoWeights[i] = CountWeightedInputs(output, memory, i, true) > 0 ? 1.0f : 0.0f;
 
     bool started = StartDynamicTransition(stateMachine, input, output, memory);
     if (input.m_BehaviourLink == nullptr)

@@ -16,6 +16,10 @@ class AnimationMixerPlayable;
 void UpdateStateMachine(const StateMachineConstant& stateMachine, const StateMachineInput& input,
     StateMachineOutput& output, StateMachineState& memory, StateMachineWorkspace& workspace);
 
+// A current state of one clip outside any transition takes a short path through the update, with
+// the general path's results; off only where a comparison of the two wants the general path.
+void UseSingleClipShortPath(bool enabled);
+
 // Advances the current (or next) state and stamps its clip playables; returns nothing but keeps
 // the state's time, duration and speed modifier in memory. codeSlot is the output's enter code.
 void EvaluateState(const ValueArrayConstant& parameters, const StateConstant& state, const StateMachineInput& input,

@@ -1,0 +1,175 @@
+// A current state of one clip outside transitions takes a short path through the state machine
+// update; frame by frame, through a transition's start, its blend, its end and the reconnection
+// after it, every record the update writes must match the general path bit for bit.
+#include "Runtime/AnimationClips/Clip/AnimationClip.h"
+#include "Runtime/AnimationClips/Tests/AnimationClipTestSupport.h"
+#include "Runtime/AnimationCore/MuscleClip/ClipMuscleConstant.h"
+#include "Runtime/AnimationCore/MuscleClip/MuscleClipField.h"
+#include "Runtime/AnimationCore/Records/AnimationSet.h"
+#include "Runtime/Animator/Playables/AnimationClipPlayable.h"
+#include "Runtime/Animator/Tests/StateMachineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+class StateMachineShortPathTest : public AnimationClipTest
+{
+protected:
+    void TearDown() override
+    {
+        UseSingleClipShortPath(true);
+        AnimationClipTest::TearDown();
+    }
+
+    AnimationClip& ClipOfLength(float seconds)
+    {
+        AnimationClip& clip = NewClip();
+        ClipMuscleConstant* muscle = CreateDefaultMuscleClip(clip.GetMuscleClipAllocator());
+        muscle->m_StopTime = seconds;
+        muscle->m_LoopTime = true;
+        clip.SetMuscleClip(muscle, 1);
+        return clip;
+    }
+};
+
+void Bits(std::vector<uint32_t>& trace, float value)
+{
+    trace.push_back(std::bit_cast<uint32_t>(value));
+}
+
+void TraceClip(std::vector<uint32_t>& trace, const AnimationClipPlayable& clip)
+{
+    trace.push_back(clip.GetClip() != nullptr ? uint32_t(clip.GetClip()->GetInstanceID()) : 0u);
+    for (float value : {clip.m_Time, clip.m_PreviousTime, clip.m_TimeScale, clip.m_CycleOffset,
+             clip.m_StateInfo.normalizedTime, clip.m_StateInfo.length, clip.m_StateInfo.speed,
+             clip.m_StateInfo.speedMultiplier})
+        Bits(trace, value);
+    for (uint32_t value : {uint32_t(clip.m_Mirror), uint32_t(clip.m_WriteDefaultValues), clip.m_EventFlags,
+             uint32_t(clip.m_StateMachineState != nullptr), clip.m_StateInfo.nameID, clip.m_StateInfo.pathID,
+             clip.m_StateInfo.fullPathID, clip.m_StateInfo.tagID, uint32_t(clip.m_StateInfo.loop)})
+        trace.push_back(value);
+}
+
+// Everything one update writes: the machine's memory and output, the weights of the motion set's
+// ports and of the state mixers on them, and what the clip playables were stamped with.
+std::vector<uint32_t> Trace(const MachineRun& run)
+{
+    std::vector<uint32_t> trace;
+    const StateMachineState& memory = *run.memory;
+    for (uint32_t value : {memory.m_CurrentStateIndex, memory.m_NextStateIndex, memory.m_ExitStateIndex,
+             uint32_t(memory.m_TransitionIndex), uint32_t(memory.m_TransitionSourceStateIndex),
+             memory.m_TransitionType, uint32_t(memory.m_InInterruptedTransition), uint32_t(memory.m_InTransition),
+             uint32_t(memory.m_InDynamicTransition), uint32_t(memory.m_ActiveGotoState),
+             uint32_t(memory.m_FixedTransition), uint32_t(memory.m_ReconnectPending)})
+        trace.push_back(value);
+    for (float value : {memory.m_CurrentStatePreviousTime, memory.m_NextStatePreviousTime,
+             memory.m_CurrentStateDuration, memory.m_NextStateDuration, memory.m_ExitStateDuration,
+             memory.m_CurrentStateSpeedModifier, memory.m_NextStateSpeedModifier, memory.m_ExitStateSpeedModifier,
+             memory.m_TransitionStartTime, memory.m_TransitionTime, memory.m_TransitionDuration,
+             memory.m_TransitionOffset, memory.m_MotionSetAutoWeightArray.Get()[0]})
+        Bits(trace, value);
+    const StateMachineOutput& output = *run.output;
+    for (uint32_t value : {output.m_ExitCode, output.m_EnterCode, uint32_t(output.m_IKOnFeet),
+             uint32_t(output.m_Interrupted)})
+        trace.push_back(value);
+    const AnimationMixerPlayable& motionSet = *run.motionSets[0];
+    trace.push_back(uint32_t(motionSet.GetInputCount()));
+    for (int port = 0; port < motionSet.GetInputCount(); ++port)
+    {
+        Bits(trace, motionSet.GetInputWeight(port));
+        const AnimationPlayable* mixer = motionSet.GetAnimationInput(port);
+        trace.push_back(mixer != nullptr ? uint32_t(mixer->GetInputCount()) : ~0u);
+        for (int input = 0; mixer != nullptr && input < mixer->GetInputCount(); ++input)
+        {
+            Bits(trace, mixer->GetInputWeight(input));
+            if (const AnimationPlayable* leaf = mixer->GetAnimationInput(input))
+                TraceClip(trace, *const_cast<AnimationPlayable*>(leaf)->AsClipPlayable());
+        }
+    }
+    return trace;
+}
+} // namespace
+
+TEST_F(StateMachineShortPathTest, TheShortPathWritesWhatTheGeneralPathWrites)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t firstEval;
+        bool parameters; // speed, mirror and cycle offset from parameters
+        bool fixedTransition;
+    };
+    const Case cases[] = {
+        {"plain", 2, false, false},
+        {"first evaluation, state parameters", 1, true, false},
+        {"fixed-duration transition", 2, false, true},
+    };
+    AnimationClip& walk = ClipOfLength(1.5f);
+    AnimationClip& run = ClipOfLength(0.75f);
+    for (const Case& c : cases)
+    {
+        // State 0 (clip 0) goes to state 1 (clip 1) when the bool is set, over 0.4 of a unit.
+        MachineBuilder builder(2);
+        builder.Motion(1, {1});
+        auto& list = builder.State(0).m_TransitionConstantArray;
+        builder.Transitions(list, 1);
+        TransitionConstant& transition = builder.Transition(list, 0, 1, {If(kBoolParam)});
+        transition.m_TransitionDuration = 0.4f;
+        transition.m_HasFixedDuration = c.fixedTransition;
+        StateConstant& first = builder.State(0);
+        first.m_Speed = 1.25f;
+        first.m_CycleOffset = 0.125f;
+        first.m_IKOnFeet = true;
+        first.m_TagID = 77;
+        first.m_Loop = true;
+        first.m_BlendTreeConstantArray[0]->m_NodeArray[0]->m_Duration = 0.8f;
+        builder.State(1).m_WriteDefaultValues = true;
+        if (c.parameters)
+        {
+            first.m_SpeedParamID = kFloatParam;
+            first.m_MirrorParamID = kBoolParam;
+            first.m_CycleOffsetParamID = kFloatParam;
+        }
+
+        AnimationSetClip clips[2] {};
+        clips[0].clip = &walk;
+        clips[1].clip = &run;
+        AnimationSet set {};
+        set.clipCount = 2;
+        set.clips = clips;
+        MachineRun shortRun(builder);
+        MachineRun generalRun(builder);
+        for (MachineRun* machine : {&shortRun, &generalRun})
+        {
+            machine->input.m_Clips = &set;
+            machine->clipConstants = {walk.GetMuscleClipConstant(), run.GetMuscleClipConstant()};
+            machine->Float() = 0.625f;
+        }
+
+        const float deltas[] = {0.1f, 0.05f, 0.2f, 0.1f, 0.15f, 0.3f, 0.4f, 0.2f, 0.1f, 0.05f};
+        for (uint32_t frame = 0; frame < std::size(deltas); ++frame)
+        {
+            const bool start = frame == 3; // the frame the transition starts
+            // The controller's first evaluation is over after frame 0.
+            for (MachineRun* machine : {&shortRun, &generalRun})
+            {
+                machine->Bool() = start;
+                machine->input.m_FirstEval = frame == 0 ? c.firstEval : 2;
+            }
+            UseSingleClipShortPath(true);
+            shortRun.Step(deltas[frame]);
+            UseSingleClipShortPath(false);
+            generalRun.Step(deltas[frame]);
+            EXPECT_EQ(Trace(shortRun), Trace(generalRun)) << c.name << ", frame " << frame;
+        }
+        // The run went through the transition to its end and back to one clip.
+        EXPECT_EQ(shortRun.memory->m_CurrentStateIndex, 1u) << c.name;
+        EXPECT_FALSE(shortRun.memory->m_InTransition) << c.name;
+        EXPECT_FALSE(shortRun.memory->m_ReconnectPending) << c.name;
+    }
+}
