@@ -25,8 +25,12 @@ function(radir_test_program target)
     add_library(EnvironmentSetUpCheck OBJECT "${PROJECT_SOURCE_DIR}/Tools/TestSupport/EnvironmentSetUpCheck.cpp")
     target_link_libraries(EnvironmentSetUpCheck PRIVATE GTest::gtest)
     target_compile_options(EnvironmentSetUpCheck PRIVATE $<$<CONFIG:Debug>:-O0>)
+    # GoogleTest's header, which every test source includes, parsed once per build instead of
+    # once per batch: the set-up check is compiled with the flags of every program's own code.
+    target_precompile_headers(EnvironmentSetUpCheck PRIVATE $<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h$<ANGLE-R>>)
   endif()
   target_sources(${target} PRIVATE $<TARGET_OBJECTS:EnvironmentSetUpCheck>)
+  target_precompile_headers(${target} REUSE_FROM EnvironmentSetUpCheck)
 endfunction()
 
 function(radir_subsystem name)
