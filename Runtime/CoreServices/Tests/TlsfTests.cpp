@@ -304,7 +304,9 @@ TEST_F(TlsfPool, OnlyUsedMemoryIsAddressableForTheSanitizer)
                 ASSERT_TRUE(fullyPoisoned(user, blocks[i].size)) << "step " << step << ", block " << i;
             }
             if (i > 0)
+            {
                 ASSERT_TRUE(__asan_address_is_poisoned(user - 8)) << "step " << step << ", size word " << i;
+            }
         }
     };
     checkPool(-1);
