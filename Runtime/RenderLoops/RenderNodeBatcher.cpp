@@ -29,6 +29,10 @@ RenderNodeBatcher::~RenderNodeBatcher()
 
 void RenderNodeBatcher::Reserve(size_t draws)
 {
+    // Nothing pending to keep: a block of its own rather than a reallocation that copies the
+    // first one over.
+    if (m_Pending.empty() && draws > m_Pending.capacity())
+        m_Pending.clear_dealloc();
     m_Pending.reserve(draws);
 }
 
