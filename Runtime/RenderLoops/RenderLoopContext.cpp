@@ -169,9 +169,10 @@ void BuildRenderObjects(RenderLoopContext& context, const CullingOutput& output)
             if (material->GetCustomRenderQueue() >= 0)
                 queue = material->GetCustomRenderQueue();
 
-            // Filled where it stays: a record assembled on the stack in narrow stores and then
-            // copied in wide loads stalls on every object.
-            RenderObject& object = (queue > 2500 ? context.transparentObjects : context.opaqueObjects).emplace_back();
+            // Filled where it stays, every field once: a record assembled on the stack in narrow
+            // stores and then copied in wide loads stalls on every object.
+            RenderObject& object
+                = (queue > 2500 ? context.transparentObjects : context.opaqueObjects).emplace_back_uninitialized();
             object.material = material;
             object.shader = shader;
             object.node = &node;

@@ -29,6 +29,10 @@ RenderNodeBatcher::~RenderNodeBatcher()
 
 void RenderNodeBatcher::Reserve(size_t draws)
 {
+    // Nothing pending to keep: a block of its own rather than a reallocation that copies the
+    // first one over.
+    if (m_Pending.empty() && draws > m_Pending.capacity())
+        m_Pending.clear_dealloc();
     m_Pending.reserve(draws);
 }
 
@@ -54,11 +58,10 @@ void RenderNodeBatcher::AddRenderer(BaseRenderer& renderer, const RendererDrawDa
     BeginDraw(pass, channels, renderer.GetRendererType(), false, batchable);
     if (batchable)
     {
-        // Filled in place, as a copy from the stack would stall on every renderer. (Made from its
-        // fields in parentheses it would skip clearing the matrix, but clang does not take
-        // parenthesised aggregate initialisation.) A renderer batch's instances carry its draws'
-        // values alone: the pending draw list is kept for node batches.
-        BatchInstance& instance = m_Pending.emplace_back();
+        // Filled in place, every field once, as a copy from the stack would stall on every
+        // renderer. A renderer batch's instances carry its draws' values alone: the pending draw
+        // list is kept for node batches.
+        BatchInstance& instance = m_Pending.emplace_back_uninitialized();
         instance.matrix = data.matrix;
         instance.renderer = &renderer;
         instance.subsetIndex = subsetIndex;

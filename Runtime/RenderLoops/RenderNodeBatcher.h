@@ -49,7 +49,7 @@ public:
             || renderer.GetRendererType() != m_CurrentGroup || m_Properties.GetPropertyCount() != 0
             || !renderer.SupportsBatching())
             return false;
-        BatchInstance& instance = m_Pending.emplace_back();
+        BatchInstance& instance = m_Pending.emplace_back_uninitialized();
         instance.matrix = renderer.GetWorldMatrix();
         instance.renderer = &renderer;
         instance.subsetIndex = subsetIndex;

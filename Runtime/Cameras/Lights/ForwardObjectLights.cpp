@@ -23,17 +23,6 @@ void ForwardObjectLights::Wait()
     WaitForJobHandle(fence);
 }
 
-const ObjectLightEntry* ForwardObjectLights::GetLights(size_t node, int& count) const
-{
-    if (node + 1 >= offsets.size())
-    {
-        count = 0;
-        return nullptr;
-    }
-    count = offsets[node + 1] - offsets[node];
-    return lightList.data() + offsets[node];
-}
-
 void ScheduleForwardObjectLights(CullingOutput& output)
 {
     ForwardObjectLights& lists = output.objectLights;

@@ -20,7 +20,17 @@ struct ForwardObjectLights
 
     void Wait();
     // The lights of visible node `node`, most important first; empty when none were listed.
-    const ObjectLightEntry* GetLights(size_t node, int& count) const;
+    // Inline: the forward loop asks it of every object.
+    const ObjectLightEntry* GetLights(size_t node, int& count) const
+    {
+        if (node + 1 >= offsets.size())
+        {
+            count = 0;
+            return nullptr;
+        }
+        count = offsets[node + 1] - offsets[node];
+        return lightList.data() + offsets[node];
+    }
 
     JobWaitHandle fence;
     bool scheduled = false;

@@ -146,6 +146,17 @@ public:
         }
         return *new (m_Data + m_Size++) T(std::forward<Args>(args)...);
     }
+    // A new last element left uninitialised, for a record whose every field the caller writes in
+    // place: emplace_back() would zero it and store its member initialisers first, and a loop
+    // that fills thousands of them pays for each store twice. Only for plain aggregates, whose
+    // lifetime the storage begins by itself.
+    T& emplace_back_uninitialized()
+    {
+        static_assert(std::is_aggregate_v<T> && std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+        if (m_Size + 1 > capacity())
+            grow();
+        return m_Data[m_Size++];
+    }
     void pop_back()
     {
         --m_Size;

@@ -40,6 +40,54 @@ TEST(DynamicArray, PushBackDoublesTheCapacityFromOne)
     EXPECT_EQ(values.get_memory_label(), kMemDynamicArray);
 }
 
+// A record with member initialisers, as the render loops fill in place.
+struct FilledInPlace
+{
+    int64_t key = -1;
+    float weight = 1.0f;
+    int16_t slot = 7;
+};
+
+TEST(DynamicArray, UninitializedEmplaceGrowsAndKeepsWhatWasWritten)
+{
+    // From empty, from external storage (copied before it grows) and from reserved room.
+    FilledInPlace external[2] = {{11, 0.5f, 1}, {12, 0.25f, 2}};
+    struct Case
+    {
+        const char* name;
+        dynamic_array<FilledInPlace> values;
+    };
+    Case cases[3] = {{"empty", {}}, {"external", {}}, {"reserved", {}}};
+    cases[1].values.assign_external(external, external + 2);
+    cases[2].values.reserve(64);
+    for (Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        const size_t before = test.values.size();
+        for (int64_t i = 0; i < 40; ++i)
+        {
+            FilledInPlace& added = test.values.emplace_back_uninitialized();
+            EXPECT_EQ(&added, &test.values.back());
+            added.key = 100 + i;
+            added.weight = float(i);
+            added.slot = int16_t(i);
+        }
+        ASSERT_EQ(test.values.size(), before + 40);
+        EXPECT_GE(test.values.capacity(), test.values.size());
+        for (size_t i = 0; i < before; ++i)
+            EXPECT_EQ(test.values[i].key, external[i].key);
+        for (int64_t i = 0; i < 40; ++i)
+        {
+            const FilledInPlace& kept = test.values[before + size_t(i)];
+            EXPECT_EQ(kept.key, 100 + i);
+            EXPECT_EQ(kept.weight, float(i));
+            EXPECT_EQ(kept.slot, int16_t(i));
+        }
+    }
+    EXPECT_EQ(external[0].key, 11);
+    EXPECT_EQ(external[1].slot, 2);
+}
+
 TEST(DynamicArray, ExternalStorageIsCopiedBeforeGrowingAndNeverTouched)
 {
     int32_t external[3] = {7, 8, 9};
