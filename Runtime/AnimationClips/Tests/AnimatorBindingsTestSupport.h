@@ -78,6 +78,9 @@ protected:
     {
         m_Builder = builder;
         SetBuilder& b = m_Builder;
+        // A table's cases build again in one test: the set before is freed, not dropped.
+        if (m_Set.animationSet != nullptr)
+            DestroyAnimationSet(m_Set.animationSet, m_Allocator);
         m_Set = AnimationSetBindings {};
         m_Set.floatCount = b.floats.size();
         m_Set.floatBindings = b.floats.data();
