@@ -590,9 +590,10 @@ void AdvanceSingleClipState(const ValueArrayConstant& parameters, const StateCon
     const BlendTreeLeaf leaf = MakeBlendTreeLeaf(*single.node, 1.0f, 0);
     single.mixer->SetInputWeight(0, leaf.m_Weight);
     StampLeafClipPlayable(*single.clip, state, leaf, mirror.mirror, mirror.cycleOffset);
+    // Both sums start from zero as the general path's do, so a -0 comes out +0 there too.
     const float average = 0.0f + BlendTreeLeafDuration(*single.node, input.m_ClipConstants) * leaf.m_Weight;
     const float weight = input.m_MotionSetWeights != nullptr ? input.m_MotionSetWeights[0] : 1.0f;
-    const float length = 0.0f + weight * average * 1.0f;
+    const float length = 0.0f + weight * average;
 
     StateSlots slots = StateSlotsOf(memory, true);
     const float time = slots.time + TimeState(parameters, state, input, slots, length);
