@@ -297,21 +297,29 @@ void DrawForwardAddLights(ForwardLoopData& data, RenderLoopContext& context, Ren
     }
 }
 
-// Whether an entry draws with the pass applied for `current`, as ForwardPassStateEquals answers.
 // Neighbours mostly share their pass, material, shader, light block, fade and values sheet (equal
 // sprites share one sheet): those compare field by field against the applied key, without a key
-// of their own; any other entry takes the full comparison.
-bool SharesAppliedPass(const ForwardPassState& current, const RenderPassEntry& entry, const RenderObject& object,
-    const BaseRenderer& renderer, const ForwardLightBlock& block)
+// of their own. The object's own fields first, its renderer's sheet last.
+inline bool MatchesAppliedKey(
+    const ForwardPassState& current, const RenderPassEntry& entry, const RenderObject& object, const ForwardLightBlock& block)
 {
     const PassStateKey& key = current.key;
-    const ShaderPropertySheet* sheet = renderer.GetCustomProperties();
+    if (entry.pass != current.entry->pass || object.material != key.material || object.shader != key.shader
+        || object.subshader != key.subshader || object.lightmapIndices != key.lightmapIndices || &block != current.lights)
+        return false;
+    const ShaderPropertySheet* sheet = object.node->renderer->GetCustomProperties();
     if (sheet != nullptr && sheet->GetPropertyCount() == 0)
         sheet = nullptr;
-    if (sheet == key.customProperties && (sheet == nullptr || sheet->GetHash() == key.customPropertiesHash)
-        && &block == current.lights && entry.pass == current.entry->pass && object.material == key.material
-        && object.shader == key.shader && object.subshader == key.subshader
-        && object.lightmapIndices == key.lightmapIndices && object.node->lodFade == key.lodFade)
+    return sheet == key.customProperties && (sheet == nullptr || sheet->GetHash() == key.customPropertiesHash)
+        && object.node->lodFade == key.lodFade;
+}
+
+// Whether an entry draws with the pass applied for `current`, as ForwardPassStateEquals answers:
+// the field comparison first, the full one for any other entry.
+bool SharesAppliedPass(
+    const ForwardPassState& current, const RenderPassEntry& entry, const RenderObject& object, const ForwardLightBlock& block)
+{
+    if (MatchesAppliedKey(current, entry, object, block))
         return true;
     ForwardPassState state;
     state.entry = &entry;
@@ -427,7 +435,7 @@ void RenderForwardPasses(RenderLoopContext& context, dynamic_array<RenderObject>
         }
 
         if (lightMode != ShaderDef::kLightModeForwardAdd && current.entry != nullptr
-            && SharesAppliedPass(current, entry, object, renderer, block))
+            && SharesAppliedPass(current, entry, object, block))
         {
             const bool multiplePasses = (entry.passWord & RenderPassEntry::kMultiplePassesBit) != 0;
             if ((object.staticBatchIndex == 0 && (multiplePasses || leftover)) || batchingDisabled)
@@ -503,24 +511,15 @@ void RenderForwardPasses(RenderLoopContext& context, dynamic_array<RenderObject>
             || (key.lightmapIndices & 0xFFFFu) < kFirstReservedLightmapIndex
             || (key.lightmapIndices >> 16) < kFirstReservedLightmapIndex)
             continue;
-        const ShaderDef::Pass* const appliedPass = current.entry->pass;
         while (e + 1 < entryCount)
         {
             const RenderPassEntry& next = data.entries[e + 1];
             const RenderObject& nextObject = objects[size_t(next.objectIndex)];
-            if (next.pass != appliedPass || nextObject.material != key.material || nextObject.shader != key.shader
-                || nextObject.subshader != key.subshader || nextObject.lightmapIndices != key.lightmapIndices
-                || nextObject.queue > lastQueue || &data.Block(next.objectIndex) != &block
+            if (nextObject.queue > lastQueue
                 || (nextObject.staticBatchIndex == 0
-                    && ((next.passWord & RenderPassEntry::kMultiplePassesBit) != 0 || leftover)))
-                break;
-            BaseRenderer& nextRenderer = *nextObject.node->renderer;
-            const ShaderPropertySheet* sheet = nextRenderer.GetCustomProperties();
-            if (sheet != nullptr && sheet->GetPropertyCount() == 0)
-                sheet = nullptr;
-            if (sheet != key.customProperties || (sheet != nullptr && sheet->GetHash() != key.customPropertiesHash)
-                || nextObject.node->lodFade != key.lodFade
-                || !batcher.JoinRendererBatch(nextRenderer, nextObject.subsetIndex, next.pass, *channels))
+                    && ((next.passWord & RenderPassEntry::kMultiplePassesBit) != 0 || leftover))
+                || !MatchesAppliedKey(current, next, nextObject, data.Block(next.objectIndex))
+                || !batcher.JoinRendererBatch(*nextObject.node->renderer, nextObject.subsetIndex, next.pass, *channels))
                 break;
             ++e;
             if (e + kRendererPrefetchDistance < entryCount)
