@@ -337,6 +337,48 @@ TEST_F(CameraEffects, TheMenuBlurSizesItsTexturesByTheGraphicsLevelAndTheScreen)
     }
 }
 
+// With no weight on the blurred copy (no popup out, or B set to nothing) the composition is the
+// source: it is copied, with nothing reduced or blurred; any weight blurs.
+TEST_F(CameraEffects, TheMenuBlurCopiesTheSourceWithoutBlurringWhenTheBlurredCopyWeighsNothing)
+{
+    Rendering().screenWidth = 1334;
+    Rendering().screenHeight = 750;
+    Game::GameSettings::set_GraphicsLevel(2);
+    const Calls copied {"blit pass 0 -> screen"};
+    const Calls blurred {
+        "blit pass 2 -> 333x187", "blit pass 3 -> 166x93", "blit pass 4 -> 166x93", "blit pass 1 -> screen"};
+    const struct
+    {
+        bool suppressB;
+        float globalB;
+        Calls blits;
+    } cases[] = {
+        {true, 1.0f, copied},
+        {false, 0.0f, copied},
+        {false, -0.5f, copied},
+        {false, 0.01f, blurred},
+        {false, 1.0f, blurred},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "suppressed " << c.suppressB << ", B " << c.globalB);
+        RadirEngine::GameObject* holder = NewGameObject("MenuCamera");
+        holder->AddComponent<Camera>();
+        auto* effect = holder->AddComponent<Game::MenuBlurEffect>();
+        effect->material = NewMaterial();
+        effect->globalB = c.globalB;
+        effect->set_SuppressB(c.suppressB);
+        m_Frames->Frame();
+        Rendering().calls.clear();
+        effect->OnRenderImage(effect->renderTarget, nullptr);
+        EXPECT_EQ(Rendering().calls, c.blits);
+        effect->material = nullptr;
+        const auto raised = ScriptApiTests::CatchManaged([&] { effect->OnRenderImage(effect->renderTarget, nullptr); });
+        EXPECT_EQ(raised.className, "System.NullReferenceException") << "no material: raised, as before, not a crash";
+        effect->set_enabled(false);
+    }
+}
+
 // A scene that leaves out the blur's material or the blit's references hears of it when the level
 // starts; the frame's blit runs only with a material, through its first pass, onto the screen.
 TEST_F(CameraEffects, MissingEffectMaterialsAreNamedAtTheStartAndTheScreenBlitUsesPassZero)

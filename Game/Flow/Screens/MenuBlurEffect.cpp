@@ -80,9 +80,10 @@ RenderTexture* MenuBlurEffect::SpreadTemporary(int32_t width, int32_t height)
 
 void MenuBlurEffect::OnRenderImage(RenderTexture* source, RenderTexture* destination)
 {
+    const float weightB = suppressB ? 0.0f : globalB;
     Shader::SetGlobalTexture(sourceTextureId, source);
     Shader::SetGlobalFloat(globalAId, globalA);
-    Shader::SetGlobalFloat(globalBId, suppressB ? 0.0f : globalB);
+    Shader::SetGlobalFloat(globalBId, weightB);
     Shader::SetGlobalFloat(globalCId, globalC);
     if (passThrough)
     {
@@ -96,6 +97,14 @@ void MenuBlurEffect::OnRenderImage(RenderTexture* source, RenderTexture* destina
     }
     // The texel steps go on the material: without one the frame raises as the call on null would.
     SceneSetup::Present(material);
+    // The composition weighs the blurred copy by B clamped to [0, 1]: at 0 (the menus without a
+    // popup) it is the source to the bit, so the reductions and the blur, which nothing else
+    // reads, would fill three targets for nothing.
+    if (weightB <= 0.0f)
+    {
+        Graphics::BlitPass(source, destination, material, kPassThrough);
+        return;
+    }
     const int32_t width = Screen::get_width();
     const int32_t height = Screen::get_height();
     RenderTexture* quarter = SpreadTemporary(width / 4, height / 4);

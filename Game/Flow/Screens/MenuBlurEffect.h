@@ -16,7 +16,7 @@ namespace Game
 // `AttachTarget` is sent.
 //
 //   source -pass 2-> t1 (1/4) -pass 3-> t2 (1/8) -pass 4-> t3 (1/8) = blurred
-//   source + blurred -pass 1-> destination       (no blur: pass 5; pass-through: pass 0)
+//   source + blurred -pass 1-> destination       (no blur: pass 5; pass-through or B at 0: pass 0)
 struct MenuBlurEffect : RadirEngine::MonoBehaviour
 {
     enum Pass : int32_t
