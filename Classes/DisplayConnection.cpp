@@ -218,6 +218,17 @@ void DisplayConnection::RecreateSurfaceWithSampleCount(int32_t sampleCount)
 {
     if (Surface() == nullptr)
         return;
+    if (RadirDisplaySurfaceGLES* surface = m_Surface.get(); surface != nullptr && surface->systemFramebuffer != 0
+        && surface->layer != nullptr && m_View != nullptr)
+    {
+        const double scale = ScreenScaleForScreen(m_Screen);
+        if (double(surface->systemWidth) == m_View->Bounds().width * scale
+            && double(surface->systemHeight) == m_View->Bounds().height * scale)
+        {
+            SwitchSampleCountGLES(surface, sampleCount);
+            return;
+        }
+    }
     RenderingSurfaceParams params = BuiltParams();
     params.sampleCount = sampleCount;
     RecreateSurface(params);

@@ -33,6 +33,8 @@ public:
     // Rebuilds the parts of the surface the new values change; compares before it stores.
     void RecreateSurface(const RenderingSurfaceParams& params);
     // As RecreateSurface with another sample count (0 or 1: none), every other value as built.
+    // An OpenGL ES surface of the view's size keeps the storage of the count it leaves for a
+    // switch back (SwitchSampleCountGLES).
     void RecreateSurfaceWithSampleCount(int32_t sampleCount);
     // Applied after the next present.
     void RequestRenderingResolution(double width, double height);

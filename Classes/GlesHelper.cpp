@@ -191,6 +191,36 @@ void DiscardAfterPresent(RadirDisplaySurfaceGLES* surface)
     HostApiBindFramebufferGLES(0, surface->systemFramebuffer);
     Discard(surface, GL_FRAMEBUFFER, 2, kAttachments + 1);
 }
+
+// The framebuffer and colour buffer the engine draws into when the surface multisamples.
+void BuildMultisampleColor(RadirDisplaySurfaceGLES* surface)
+{
+    if (!UsesMSAA(surface))
+        return;
+    const HostGLEntryPoints& gl = GL();
+    GLES_CHK(gl.GenRenderbuffers(1, &surface->msaaColorRenderbuffer));
+    GLES_CHK(gl.BindRenderbuffer(GL_RENDERBUFFER, surface->msaaColorRenderbuffer));
+    GLES_CHK(gl.GenFramebuffers(1, &surface->msaaFramebuffer));
+    HostApiBindFramebufferGLES(0, surface->msaaFramebuffer);
+    MultisampleStorage(surface, surface->colorFormat);
+    GLES_CHK(gl.FramebufferRenderbuffer(
+        GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, surface->msaaColorRenderbuffer));
+}
+
+void ReleaseKeptSampleStorage(RadirDisplaySurfaceGLES* surface)
+{
+    SampleStorageGLES& kept = surface->keptStorage;
+    if (kept.held == 0)
+        return;
+    ContextScopeGLES scope(surface);
+    const HostGLEntryPoints& gl = GL();
+    if (kept.msaaFramebuffer != 0)
+        GLES_CHK(gl.DeleteFramebuffers(1, &kept.msaaFramebuffer));
+    for (uint32_t* renderbuffer : {&kept.msaaColorRenderbuffer, &kept.depthRenderbuffer})
+        if (*renderbuffer != 0)
+            GLES_CHK(gl.DeleteRenderbuffers(1, renderbuffer));
+    kept = {};
+}
 } // namespace
 
 GLESSurfaceCapabilities& GetGLESSurfaceCapabilities()
@@ -323,6 +353,8 @@ void BuildSystemSurfaceGLES(RadirDisplaySurfaceGLES* surface)
 void ReleaseSystemSurfaceGLES(RadirDisplaySurfaceGLES* surface)
 {
     ContextScopeGLES scope(surface);
+    // A kept single-sampled depth buffer is attached to the system framebuffer.
+    ReleaseKeptSampleStorage(surface);
     const HostGLEntryPoints& gl = GL();
     GLES_CHK(gl.BindRenderbuffer(GL_RENDERBUFFER, 0));
     HostApiBindFramebufferGLES(0, 0);
@@ -388,21 +420,13 @@ void BuildTargetSurfaceGLES(RadirDisplaySurfaceGLES* surface)
             GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, surface->targetColorTexture, 0));
         GLES_CHK(gl.BindTexture(GL_TEXTURE_2D, GLuint(saved)));
     }
-    if (UsesMSAA(surface))
-    {
-        GLES_CHK(gl.GenRenderbuffers(1, &surface->msaaColorRenderbuffer));
-        GLES_CHK(gl.BindRenderbuffer(GL_RENDERBUFFER, surface->msaaColorRenderbuffer));
-        GLES_CHK(gl.GenFramebuffers(1, &surface->msaaFramebuffer));
-        HostApiBindFramebufferGLES(0, surface->msaaFramebuffer);
-        MultisampleStorage(surface, surface->colorFormat);
-        GLES_CHK(gl.FramebufferRenderbuffer(
-            GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, surface->msaaColorRenderbuffer));
-    }
+    BuildMultisampleColor(surface);
 }
 
 void ReleaseTargetSurfaceGLES(RadirDisplaySurfaceGLES* surface)
 {
     ContextScopeGLES scope(surface);
+    ReleaseKeptSampleStorage(surface);
     const HostGLEntryPoints& gl = GL();
     if (surface->targetColorTexture != 0 && surface->cvTextureCache == nullptr)
         GLES_CHK(gl.DeleteTextures(1, &surface->targetColorTexture));
@@ -450,6 +474,7 @@ void BuildDepthSurfaceGLES(RadirDisplaySurfaceGLES* surface)
 
 void ReleaseDepthSurfaceGLES(RadirDisplaySurfaceGLES* surface)
 {
+    ReleaseKeptSampleStorage(surface);
     if (surface->depthRenderbuffer == 0)
         return;
     ContextScopeGLES scope(surface);
@@ -495,7 +520,7 @@ void RunRetiringFrames()
 void ReleaseSurfaceStorageGLES(RadirDisplaySurfaceGLES* surface, bool target, bool depth)
 {
     const bool held = (target && (surface->msaaColorRenderbuffer != 0 || surface->targetColorTexture != 0))
-        || (depth && surface->depthRenderbuffer != 0);
+        || (depth && surface->depthRenderbuffer != 0) || ((target || depth) && surface->keptStorage.held != 0);
     if (!held)
         return;
     ContextScopeGLES scope(surface);
@@ -553,6 +578,38 @@ void BuildEngineBuffersGLES(RadirDisplaySurfaceGLES* surface)
         surface->resolvedColorBuffer = HostApiCreateRenderSurfaceGLES(
             nullptr, true, surface->targetColorTexture, 0, surface->colorFormat, resolved);
     }
+}
+
+void SwitchSampleCountGLES(RadirDisplaySurfaceGLES* surface, int32_t sampleCount)
+{
+    if (!GetHostState().msaaSupported)
+        sampleCount = 0;
+    if (surface->sampleCount == sampleCount)
+        return;
+    ContextScopeGLES scope(surface);
+    const SampleStorageGLES left = {1, surface->sampleCount, surface->msaaFramebuffer, surface->msaaColorRenderbuffer,
+        surface->depthRenderbuffer, surface->depthFormat};
+    SampleStorageGLES& kept = surface->keptStorage;
+    if (kept.held != 0 && kept.sampleCount == sampleCount)
+    {
+        surface->msaaFramebuffer = kept.msaaFramebuffer;
+        surface->msaaColorRenderbuffer = kept.msaaColorRenderbuffer;
+        surface->depthRenderbuffer = kept.depthRenderbuffer;
+        surface->depthFormat = kept.depthFormat;
+        surface->sampleCount = sampleCount;
+    }
+    else
+    {
+        // The builders release what the surface holds, here the storage now in `left`.
+        surface->msaaFramebuffer = 0;
+        surface->msaaColorRenderbuffer = 0;
+        surface->depthRenderbuffer = 0;
+        surface->sampleCount = sampleCount;
+        BuildMultisampleColor(surface);
+        BuildDepthSurfaceGLES(surface);
+    }
+    kept = left;
+    BuildEngineBuffersGLES(surface);
 }
 
 void ReleaseEngineBuffersGLES(RadirDisplaySurfaceGLES* surface)

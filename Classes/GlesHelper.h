@@ -32,6 +32,18 @@ struct RadirDisplaySurfaceBase
     int32_t api;
 };
 
+// What one sample count draws into besides the target: the MSAA framebuffer and colour buffer
+// (none single-sampled) and the depth buffer, attached to the framebuffer the engine draws into.
+struct SampleStorageGLES
+{
+    int32_t held;
+    int32_t sampleCount;
+    uint32_t msaaFramebuffer;
+    uint32_t msaaColorRenderbuffer;
+    uint32_t depthRenderbuffer;
+    uint32_t depthFormat;
+};
+
 // The OpenGL ES form. A GL name of 0 means the object is absent.
 struct RadirDisplaySurfaceGLES : RadirDisplaySurfaceBase
 {
@@ -47,6 +59,7 @@ struct RadirDisplaySurfaceGLES : RadirDisplaySurfaceBase
     uint32_t depthRenderbuffer;
     uint32_t colorFormat; // GL_RGBA8_OES, or GL_SRGB8_ALPHA8 when srgb is set
     uint32_t depthFormat;
+    SampleStorageGLES keptStorage; // the sample count switched away from (SwitchSampleCountGLES)
 };
 
 // The process-wide capabilities the builders follow; written once by InitRenderingGLES (the
@@ -98,6 +111,12 @@ void ReleaseDepthSurfaceGLES(RadirDisplaySurfaceGLES* surface);
 // multisampled buffers at once (some 30 MiB at 750 x 1334).
 void ReleaseSurfaceStorageGLES(RadirDisplaySurfaceGLES* surface, bool target, bool depth);
 void BuildEngineBuffersGLES(RadirDisplaySurfaceGLES* surface);
+// Draws with another sample count, the target and system surfaces as they are. The storage of
+// the count left is kept and taken back by a switch back, which then makes and clears nothing:
+// a play multisampling only its written frames switches twice per such frame, and a fresh 4x
+// colour and depth pair is 32 MiB at 750 x 1334. Any release of the surface's parts (a rebuild,
+// the teardown) releases the kept storage too. The engine buffers are rebuilt.
+void SwitchSampleCountGLES(RadirDisplaySurfaceGLES* surface, int32_t sampleCount);
 void ReleaseEngineBuffersGLES(RadirDisplaySurfaceGLES* surface);
 // End of every frame: resolve, capture, blit to the presentable buffer and discards.
 void PreparePresentGLES(RadirDisplaySurfaceGLES* surface);

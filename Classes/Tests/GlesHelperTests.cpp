@@ -260,6 +260,76 @@ TEST_F(GlesSurfaceTest, ReleasingTheStorageForARebuildKeepsTheDevicesStateAndThe
     EXPECT_EQ(ReadSystem(40, 30), (Pixel {0, 0, 255, 255}));
 }
 
+// A switch of the sample count keeps what the count left, which a switch back takes as it was
+// (its buffers, their contents, the depth buffer on the framebuffer the engine draws into); a
+// rebuild releases the kept storage.
+TEST_F(GlesSurfaceTest, ASwitchBackToASampleCountTakesBackTheBuffersItLeft)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t targetWidth, targetHeight;
+    };
+    const Case cases[] = {{"system buffer", 64, 48}, {"smaller target", 32, 24}};
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(entry.name);
+        m_Surface.sampleCount = 4;
+        m_Surface.targetWidth = entry.targetWidth;
+        m_Surface.targetHeight = entry.targetHeight;
+        Build();
+        const uint32_t msaa = m_Surface.msaaFramebuffer;
+        const uint32_t msaaColour = m_Surface.msaaColorRenderbuffer;
+        const uint32_t msaaDepth = m_Surface.depthRenderbuffer;
+        ASSERT_NE(msaa, 0u);
+        Fill(msaa, 1.0f, 0.0f, 0.0f);
+        const auto depthAttached = [this]
+        {
+            ContextScopeGLES scope(&m_Surface);
+            HostApiBindFramebufferGLES(0, m_Surface.msaaFramebuffer != 0 ? m_Surface.msaaFramebuffer
+                    : m_Surface.targetFramebuffer != 0                   ? m_Surface.targetFramebuffer
+                                                                         : m_Surface.systemFramebuffer);
+            GLint name = 0;
+            Gl().GetAttachment(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
+            return uint32_t(name);
+        };
+
+        SwitchSampleCountGLES(&m_Surface, 0);
+        EXPECT_EQ(m_Surface.msaaFramebuffer, 0u);
+        const uint32_t singleDepth = m_Surface.depthRenderbuffer;
+        ASSERT_NE(singleDepth, 0u);
+        EXPECT_NE(singleDepth, msaaDepth);
+        EXPECT_EQ(depthAttached(), singleDepth);
+        EXPECT_TRUE(IsSurfaceCompleteGLES(&m_Surface));
+        Fill(m_Surface.targetFramebuffer != 0 ? m_Surface.targetFramebuffer : m_Surface.systemFramebuffer, 0.0f,
+            1.0f, 0.0f);
+        PreparePresentGLES(&m_Surface);
+        EXPECT_EQ(ReadSystem(5, 5), (Pixel {0, 255, 0, 255}));
+
+        // Nothing drawn since: the present resolves what the multisampled buffer held.
+        SwitchSampleCountGLES(&m_Surface, 4);
+        EXPECT_EQ(m_Surface.msaaFramebuffer, msaa);
+        EXPECT_EQ(m_Surface.msaaColorRenderbuffer, msaaColour);
+        EXPECT_EQ(m_Surface.depthRenderbuffer, msaaDepth);
+        EXPECT_EQ(depthAttached(), msaaDepth);
+        EXPECT_TRUE(IsSurfaceCompleteGLES(&m_Surface));
+        PreparePresentGLES(&m_Surface);
+        EXPECT_EQ(ReadSystem(5, 5), (Pixel {255, 0, 0, 255}));
+
+        SwitchSampleCountGLES(&m_Surface, 0);
+        EXPECT_EQ(m_Surface.depthRenderbuffer, singleDepth);
+        EXPECT_EQ(depthAttached(), singleDepth);
+
+        ReleaseSurfaceStorageGLES(&m_Surface, true, true);
+        EXPECT_EQ(m_Surface.keptStorage.held, 0);
+        ContextScopeGLES scope(&m_Surface);
+        EXPECT_FALSE(Gl().IsFramebuffer(msaa));
+        EXPECT_FALSE(Gl().IsRenderbuffer(msaaColour));
+        EXPECT_FALSE(Gl().IsRenderbuffer(msaaDepth));
+        EXPECT_EQ(Gl().GetError(), GLenum(GL_NO_ERROR));
+    }
+}
+
 TEST_F(GlesSurfaceTest, SamplesWithoutMultisampleSupportBuildNoMultisampledObjects)
 {
     GetHostState().msaaSupported = false;
