@@ -244,6 +244,9 @@ private:
         kRootCurvesWithoutMotion = 2,
     };
     uint8_t m_RootCurves = 0;
+    // Set by the evaluation job when one of the graph's controllers has its first evaluation to
+    // mark: the root-motion pass then need not visit every controller's state, cold by then.
+    uint8_t m_FirstEvaluationDue = 0;
     bool RootHasCurves() const
     {
         return (m_RootCurves & (m_ApplyRootMotion ? kRootCurvesWithMotion : kRootCurvesWithoutMotion)) != 0;

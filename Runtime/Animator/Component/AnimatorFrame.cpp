@@ -210,11 +210,36 @@ void Animator::RunJobBatch(JobArrayEntry* jobs, const AnimatorList& animators, J
 
 void Animator::RunJobEntries(const JobArrayEntry* entries, uint32_t count)
 {
+    const auto animatorAt = [entries](uint32_t i) { return static_cast<const Animator*>(entries[i].userData); };
+    // An evaluation walks the controller's graph and records, reached through the Animator's
+    // lines and then the playable's: each step is asked for one job ahead of the step after it.
+    if (count != 0 && entries[0].function == &Animator::EvaluateJob)
+    {
+        for (uint32_t ahead = 1; ahead < std::min(count, 3u); ++ahead)
+            animatorAt(ahead)->PrefetchJobRecords();
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            if (i + 3 < count)
+                animatorAt(i + 3)->PrefetchJobRecords();
+            if (i + 2 < count)
+            {
+                if (const AnimatorControllerPlayable* playable = animatorAt(i + 2)->m_OwnControllerPlayable)
+                    playable->PrefetchEvaluationFields();
+            }
+            if (i + 1 < count)
+            {
+                if (const AnimatorControllerPlayable* playable = animatorAt(i + 1)->m_OwnControllerPlayable)
+                    playable->PrefetchEvaluationRecords();
+            }
+            entries[i].function(entries[i].userData);
+        }
+        return;
+    }
     for (uint32_t i = 0; i < count; ++i)
     {
         // The next Animator's records arrive while this one's job runs.
         if (i + 1 < count)
-            static_cast<const Animator*>(entries[i + 1].userData)->PrefetchJobRecords();
+            animatorAt(i + 1)->PrefetchJobRecords();
         entries[i].function(entries[i].userData);
     }
 }
@@ -289,8 +314,10 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
         }
         s_AnimationEventsPending.store(false, std::memory_order_relaxed);
         RunJobBatch(jobs, selected, &Animator::EvaluateJob);
-        if (s_AnimationEventsPending.load(std::memory_order_relaxed)
-            || AnimatorControllerPlayable::AnyHasStateMachineBehaviours())
+        // Scripts called from the events pass may step any controller: every one is asked then.
+        const bool scriptsRan = s_AnimationEventsPending.load(std::memory_order_relaxed)
+            || AnimatorControllerPlayable::AnyHasStateMachineBehaviours();
+        if (scriptsRan)
         {
             DestroyForbiddenScope forbidden;
             for (size_t i = 0; i < selected.size(); ++i)
@@ -311,6 +338,8 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
             if (!animator->IsReady())
                 continue;
             animator->ApplyRootMotion();
+            if (!scriptsRan && animator->m_FirstEvaluationDue == 0)
+                continue;
             for (AnimatorControllerPlayable* playable : animator->m_ControllerPlayables)
                 playable->AdvanceFirstEvaluation();
         }
@@ -443,6 +472,9 @@ void Animator::EvaluateJob(void* userData)
         animator->m_RootPlayable->CollectAnimationEvents(animator->m_PendingAnimationEvents, 1.0f);
     if (!animator->m_PendingAnimationEvents.empty())
         s_AnimationEventsPending.store(true, std::memory_order_relaxed);
+    animator->m_FirstEvaluationDue
+        = std::any_of(animator->m_ControllerPlayables.begin(), animator->m_ControllerPlayables.end(),
+            [](const AnimatorControllerPlayable* playable) { return playable->IsFirstEvaluationDue(); });
 }
 
 void Animator::EvaluateGraph()

@@ -162,7 +162,8 @@ void AnimatorControllerPlayable::CreateControllerStateMachineRecords(animrt::mem
     for (uint32_t k = 0; k < scratch.m_StateMachineCount; ++k)
     {
         const StateMachineConstant& machine = *constant.m_StateMachineArray[k];
-        scratch.m_StateMachineScratch[k] = CreateStateMachineWorkspace(machine, GetLargestLeafCount(machine), allocator);
+        scratch.m_StateMachineScratch[k]
+            = CreateStateMachineWorkspace(machine, GetLargestLeafCount(machine), allocator);
         scratch.m_StateMachineOutput[k] = CreateStateMachineOutput(allocator);
     }
 }
@@ -178,6 +179,22 @@ void AnimatorControllerPlayable::PrefetchControllerRecords() const
         __builtin_prefetch(block->dataStart + offset);
 }
 
+void AnimatorControllerPlayable::PrefetchEvaluationFields() const
+{
+    __builtin_prefetch(&m_Memory);
+    __builtin_prefetch(&m_RecordAllocator);
+    // The line list spans several lines.
+    const auto* lines = reinterpret_cast<const char*>(&m_GraphLines);
+    for (size_t offset = 0; offset < sizeof(m_GraphLines); offset += 64)
+        __builtin_prefetch(lines + offset);
+}
+
+void AnimatorControllerPlayable::PrefetchEvaluationRecords() const
+{
+    m_GraphLines.Prefetch();
+    PrefetchControllerRecords();
+}
+
 void AnimatorControllerPlayable::DestroyControllerStateMachineRecords()
 {
     ControllerScratch* scratch = m_Memory.controllerScratch;
@@ -185,7 +202,8 @@ void AnimatorControllerPlayable::DestroyControllerStateMachineRecords()
     {
         DestroyStateMachineWorkspace(
             static_cast<StateMachineWorkspace*>(scratch->m_StateMachineScratch[k]), m_RecordAllocator);
-        DestroyStateMachineOutput(static_cast<StateMachineOutput*>(scratch->m_StateMachineOutput[k]), m_RecordAllocator);
+        DestroyStateMachineOutput(
+            static_cast<StateMachineOutput*>(scratch->m_StateMachineOutput[k]), m_RecordAllocator);
         scratch->m_StateMachineScratch[k] = nullptr;
         scratch->m_StateMachineOutput[k] = nullptr;
     }
@@ -417,9 +435,14 @@ void AnimatorControllerPlayable::PrepareFrameUpdate(const PlayableFrameInfo& fra
     UpdateStateMachines(delta);
 }
 
+bool AnimatorControllerPlayable::IsFirstEvaluationDue() const
+{
+    return m_Controller != nullptr && m_Memory.controllerState != nullptr && m_Memory.controllerState->m_FirstEval == 1;
+}
+
 void AnimatorControllerPlayable::AdvanceFirstEvaluation()
 {
-    if (m_Controller != nullptr && m_Memory.controllerState != nullptr && m_Memory.controllerState->m_FirstEval == 1)
+    if (IsFirstEvaluationDue())
         m_Memory.controllerState->m_FirstEval = 2;
 }
 

@@ -94,7 +94,10 @@ public:
     bool HasStateMachineBehaviours() const override { return !m_StateMachineBehaviours.empty(); }
     // Whether any controller playable holds behaviours: most games have none, and then a frame's
     // message passes need not read each Animator's playables to find that out.
-    static bool AnyHasStateMachineBehaviours() { return s_PlayablesWithBehaviours.load(std::memory_order_relaxed) != 0; }
+    static bool AnyHasStateMachineBehaviours()
+    {
+        return s_PlayablesWithBehaviours.load(std::memory_order_relaxed) != 0;
+    }
     const dynamic_array<PPtr<MonoBehaviour>>* GetStateMachineBehaviours() override { return &m_StateMachineBehaviours; }
     const StateMachineBehaviourVectorDescription* GetStateMachineBehaviourVectorDescription() const override;
 
@@ -107,6 +110,13 @@ public:
     void UpdateStateMachines(float deltaTime);
     void PrepareFrameUpdate(const PlayableFrameInfo& frame);
     void AdvanceFirstEvaluation();
+    // Whether AdvanceFirstEvaluation has a step to take.
+    bool IsFirstEvaluationDue() const;
+    // Two steps of asking ahead for an evaluation's lines, a job or more before it runs: first
+    // this playable's own fields that point to them, then (once those have arrived) what they
+    // point to.
+    void PrefetchEvaluationFields() const;
+    void PrefetchEvaluationRecords() const;
     // The state as one block from the allocator, for recording.
     void CompactControllerMemory(animrt::memory::Allocator& allocator);
     // Plays a recorded state back: the state machines stop stepping until the playable is rebuilt.
