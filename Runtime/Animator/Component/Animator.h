@@ -224,6 +224,10 @@ private:
     // Both, and the frame output and avatar constant, for a job of this Animator.
     void PrefetchJobRecords() const;
     static void PrefetchAhead(Animator* const* animators, size_t count, size_t index);
+    // The last pass's: PrefetchAhead's, then the bindings' records and the Transforms they name,
+    // each a step before the next.
+    static void PrefetchPoseAhead(Animator* const* animators, size_t count, size_t index);
+    void PrefetchPoseRecords() const;
     static void PrefetchEntryAhead(const dynamic_array<DirectorStageEntry>& entries, size_t index);
 
     // What the stage passes read for every Animator sits together: a pass over many Animators

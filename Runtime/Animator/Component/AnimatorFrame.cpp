@@ -172,6 +172,18 @@ void Animator::PrefetchAhead(Animator* const* animators, size_t count, size_t in
         animators[index + 1]->PrefetchFrameRecords();
 }
 
+void Animator::PrefetchPoseAhead(Animator* const* animators, size_t count, size_t index)
+{
+    if (index + kPrefetchDistance < count)
+        animators[index + kPrefetchDistance]->PrefetchStageFields();
+    if (index + 3 < count)
+        animators[index + 3]->PrefetchFrameRecords();
+    if (index + 2 < count)
+        animators[index + 2]->PrefetchPoseRecords();
+    if (index + 1 < count)
+        animators[index + 1]->PrefetchPoseTargets();
+}
+
 // One entry per ready Animator of the list, run as one group: consecutive runs of entries, one
 // job each, so that a worker walks its Animators in order and the main thread helps; a batch too
 // small for two runs (or without workers) runs here, in list order.
@@ -416,12 +428,12 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
         }
         RunJobBatch(jobs, posed, &Animator::WritePoseJob);
         DestroyForbiddenScope forbidden;
+        for (size_t i = 0; i < std::min<size_t>(selected.size(), 3); ++i)
+            selected[i]->PrefetchFrameRecords();
         for (size_t i = 0; i < selected.size(); ++i)
         {
-            PrefetchAhead(selected.data(), selected.size(), i);
             // The next Animator's Transforms arrive while this one writes and flushes its own.
-            if (i + 1 < selected.size())
-                selected[i + 1]->PrefetchPoseTargets();
+            PrefetchPoseAhead(selected.data(), selected.size(), i);
             Animator* animator = selected[i];
             if (animator->IsReady() && animator->WritesPoseWithValues())
                 animator->WritePose();
@@ -576,6 +588,12 @@ void Animator::PrefetchPoseTargets() const
 {
     if (m_HasTransformHierarchy && m_ControllerBindings != nullptr)
         PrefetchTransformTargets(*m_ControllerBindings);
+}
+
+void Animator::PrefetchPoseRecords() const
+{
+    if (m_HasTransformHierarchy && m_ControllerBindings != nullptr)
+        PrefetchTransformRecords(*m_ControllerBindings);
 }
 
 bool Animator::WritesPoseWithValues() const
