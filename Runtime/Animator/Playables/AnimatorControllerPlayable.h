@@ -117,6 +117,8 @@ public:
     // point to.
     void PrefetchEvaluationFields() const;
     void PrefetchEvaluationRecords() const;
+    // The controller prepared after this one in the last frames (null when that one went).
+    const AnimatorControllerPlayable* GetPreparedAfter() const { return m_PreparedAfter; }
     // The state as one block from the allocator, for recording.
     void CompactControllerMemory(animrt::memory::Allocator& allocator);
     // Plays a recorded state back: the state machines stop stepping until the playable is rebuilt.
