@@ -191,8 +191,7 @@ void AnimatorControllerPlayable::CreateControllerStateMachineRecords(animrt::mem
     for (uint32_t k = 0; k < scratch.m_StateMachineCount; ++k)
     {
         const StateMachineConstant& machine = *constant.m_StateMachineArray[k];
-        scratch.m_StateMachineScratch[k]
-            = CreateStateMachineWorkspace(machine, GetLargestLeafCount(machine), allocator);
+        scratch.m_StateMachineScratch[k] = CreateStateMachineWorkspace(machine, GetLargestLeafCount(machine), allocator);
         scratch.m_StateMachineOutput[k] = CreateStateMachineOutput(allocator);
     }
 }
@@ -232,8 +231,7 @@ void AnimatorControllerPlayable::DestroyControllerStateMachineRecords()
     {
         DestroyStateMachineWorkspace(
             static_cast<StateMachineWorkspace*>(scratch->m_StateMachineScratch[k]), m_RecordAllocator);
-        DestroyStateMachineOutput(
-            static_cast<StateMachineOutput*>(scratch->m_StateMachineOutput[k]), m_RecordAllocator);
+        DestroyStateMachineOutput(static_cast<StateMachineOutput*>(scratch->m_StateMachineOutput[k]), m_RecordAllocator);
         scratch->m_StateMachineScratch[k] = nullptr;
         scratch->m_StateMachineOutput[k] = nullptr;
     }

@@ -94,10 +94,7 @@ public:
     bool HasStateMachineBehaviours() const override { return !m_StateMachineBehaviours.empty(); }
     // Whether any controller playable holds behaviours: most games have none, and then a frame's
     // message passes need not read each Animator's playables to find that out.
-    static bool AnyHasStateMachineBehaviours()
-    {
-        return s_PlayablesWithBehaviours.load(std::memory_order_relaxed) != 0;
-    }
+    static bool AnyHasStateMachineBehaviours() { return s_PlayablesWithBehaviours.load(std::memory_order_relaxed) != 0; }
     const dynamic_array<PPtr<MonoBehaviour>>* GetStateMachineBehaviours() override { return &m_StateMachineBehaviours; }
     const StateMachineBehaviourVectorDescription* GetStateMachineBehaviourVectorDescription() const override;
 
