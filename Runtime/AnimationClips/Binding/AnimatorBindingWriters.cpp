@@ -100,6 +100,21 @@ void PrefetchTransformTargets(const ControllerBindings& bindings)
         if (const Transform* transform = bindings.transforms[i].targetObject)
             transform->PrefetchLocalPoseForWrite();
     }
+    if (bindings.root != nullptr)
+    {
+        const Transform::TransformComponentArray& children = bindings.root->GetChildrenInternal();
+        const auto* bytes = reinterpret_cast<const char*>(children.data());
+        for (size_t offset = 0; offset < children.size() * sizeof(Transform*); offset += 64)
+            __builtin_prefetch(bytes + offset);
+    }
+}
+
+void PrefetchTransformRecords(const ControllerBindings& bindings)
+{
+    const auto* bytes = reinterpret_cast<const char*>(bindings.transforms);
+    for (size_t offset = 0; offset < bindings.transformCount * sizeof(TransformBoundRecord); offset += 64)
+        __builtin_prefetch(bytes + offset);
+    __builtin_prefetch(bindings.root);
 }
 
 namespace

@@ -121,6 +121,9 @@ void WriteTransformValues(const ControllerBindings& bindings, const ValueArray& 
 // For a writer on a job: the targets were last written on other processors, so their misses are
 // asked for all at once. A writer on the thread that flushes them next gains nothing by it.
 void PrefetchTransformTargets(const ControllerBindings& bindings);
+// A step before that: the records that name the targets, and the root whose children the flush
+// after the writes walks.
+void PrefetchTransformRecords(const ControllerBindings& bindings);
 bool RootHasCurveValues(const ControllerBindings& bindings, bool applyRootMotion);
 void WriteRootTransformValues(
     const ControllerBindings& bindings, const ValueArray& values, Transform& root, bool applyRootMotion);

@@ -11,6 +11,7 @@
 #include "Runtime/AnimationCore/MuscleClip/MuscleClipField.h"
 #include "Runtime/AnimationCore/Records/AvatarConstant.h"
 #include "Runtime/AnimationCore/Records/AvatarRecords.h"
+#include "Runtime/AnimationCore/Records/ControllerState.h"
 #include "Runtime/Animator/Component/Animator.h"
 #include "Runtime/Animator/Module/AnimRuntimeAnimation.h"
 #include "Runtime/Animator/Playables/AnimationClipPlayable.h"
@@ -651,6 +652,43 @@ TEST_F(AnimatorComponentTest, StagesBeyondTheStackJobArrayGiveTheSameResults)
         for (DirectorBinding* binding : bindings)
             binding->Release();
     }
+}
+
+TEST_F(AnimatorComponentTest, TheStagesMarkEachControllersFirstEvaluationWithOrWithoutAnEventsPass)
+{
+    const auto firstEval = [](const Animator& animator)
+    { return animator.GetOwnControllerPlayable()->GetControllerMemory().controllerState->m_FirstEval; };
+    // A crowd long enough for runs of jobs, playing a clip without events: no events pass runs.
+    AnimatorController& controller = MoveController(MoveClip());
+    std::vector<Animator*> crowd;
+    dynamic_array<DirectorStageEntry> entries(kMemTempAlloc);
+    DirectorBinding* binding = DirectorBinding::Create();
+    binding->AdvanceTime(0.3f);
+    for (int i = 0; i < 40; ++i)
+    {
+        Radir::GameObject& root = NewGameObject("root");
+        NewGameObject("child").GetTransform()->SetParent(root.GetTransform());
+        CoreString error;
+        auto* animator = static_cast<Animator*>(AddComponent(root, Animator::kClassID, nullptr, &error));
+        m_Animators.push_back(animator->GetInstanceID());
+        animator->SetRuntimeAnimatorController(&controller);
+        animator->Rebind();
+        animator->GetOwnControllerPlayable()->PrepareFrame(binding->GetFrameInfo());
+        EXPECT_EQ(firstEval(*animator), 1u);
+        entries.push_back(DirectorStageEntry {binding, animator, -1, animator->GetRootPlayable(), 0});
+        crowd.push_back(animator);
+    }
+    Animator::RunStage(entries, true, true, false);
+    for (size_t i = 0; i < crowd.size(); ++i)
+        EXPECT_EQ(firstEval(*crowd[i]), 2u) << "#" << i;
+    binding->Release();
+
+    // One whose clip's event fires in the frame: the events pass runs between its job and the mark.
+    Animator& heard = AddAnimator(&MoveController(MoveClipWithEvent()));
+    TakeEvents();
+    RunStages(heard, 0.3f);
+    EXPECT_EQ(TakeEvents().size(), 1u);
+    EXPECT_EQ(firstEval(heard), 2u);
 }
 
 TEST_F(AnimatorComponentTest, ARingOfThreeKeepsTheLastThreeFramesAndFindsTheNewestNotLater)

@@ -3,6 +3,7 @@
 #include "Runtime/Animator/Playables/AnimationLayerMixerPlayable.h"
 #include "Runtime/Animator/Tests/PlayableTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -236,6 +237,40 @@ TEST_F(ControllerPlayableTest, PrepareFrameCountsTheFirstEvaluationAndSkipsPlayb
     frame.time = 1.0;
     playable.PrepareFrame(frame);
     EXPECT_EQ(MachineOf(playable).m_CurrentStatePreviousTime, 0.125f);
+}
+
+TEST_F(ControllerPlayableTest, TheStepsFollowThePreparedOrderAndADestroyedControllerLeavesItNoLink)
+{
+    MachineBuilder& machine = Machine(1);
+    AnimatorController& controller = Controller({&machine}, {LayerSetup {0}});
+    AnimatorControllerPlayable* a = &PlayableOn(&controller);
+    AnimatorControllerPlayable* b = &PlayableOn(&controller);
+    AnimatorControllerPlayable* c = &PlayableOn(&controller);
+    PlayableFrameInfo frame {};
+    const auto prepare = [&frame](std::initializer_list<AnimatorControllerPlayable*> order)
+    {
+        frame.lastTime = frame.time;
+        frame.time += 0.25;
+        for (AnimatorControllerPlayable* playable : order)
+            playable->PrepareFrame(frame);
+    };
+    prepare({a, b, c});
+    EXPECT_EQ(a->GetPreparedAfter(), b);
+    EXPECT_EQ(b->GetPreparedAfter(), c);
+    prepare({a, c, b}); // a new order replaces the old links
+    EXPECT_EQ(a->GetPreparedAfter(), c);
+    EXPECT_EQ(c->GetPreparedAfter(), b);
+
+    // c goes between two frames: nothing may reach it through a link, and the next steps step on.
+    c->DestroyStateMachineBehaviours();
+    ReleaseTree(*c);
+    c->SetController(nullptr);
+    c->DestroyTree(m_Allocator);
+    m_Playables.erase(std::find(m_Playables.begin(), m_Playables.end(), c));
+    EXPECT_EQ(a->GetPreparedAfter(), nullptr);
+    prepare({a, b});
+    EXPECT_EQ(a->GetPreparedAfter(), b);
+    EXPECT_FLOAT_EQ(MachineOf(*b).m_CurrentStatePreviousTime, 0.75f);
 }
 
 TEST_F(ControllerPlayableTest, AReplacedConstantRebuildsTheRecordsAndTheGraph)

@@ -224,6 +224,10 @@ private:
     // Both, and the frame output and avatar constant, for a job of this Animator.
     void PrefetchJobRecords() const;
     static void PrefetchAhead(Animator* const* animators, size_t count, size_t index);
+    // The last pass's: PrefetchAhead's, then the bindings' records and the Transforms they name,
+    // each a step before the next.
+    static void PrefetchPoseAhead(Animator* const* animators, size_t count, size_t index);
+    void PrefetchPoseRecords() const;
     static void PrefetchEntryAhead(const dynamic_array<DirectorStageEntry>& entries, size_t index);
 
     // What the stage passes read for every Animator sits together: a pass over many Animators
@@ -244,6 +248,9 @@ private:
         kRootCurvesWithoutMotion = 2,
     };
     uint8_t m_RootCurves = 0;
+    // Set by the evaluation job when one of the graph's controllers has its first evaluation to
+    // mark: the root-motion pass then need not visit every controller's state, cold by then.
+    uint8_t m_FirstEvaluationDue = 0;
     bool RootHasCurves() const
     {
         return (m_RootCurves & (m_ApplyRootMotion ? kRootCurvesWithMotion : kRootCurvesWithoutMotion)) != 0;

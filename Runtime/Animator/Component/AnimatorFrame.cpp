@@ -172,6 +172,18 @@ void Animator::PrefetchAhead(Animator* const* animators, size_t count, size_t in
         animators[index + 1]->PrefetchFrameRecords();
 }
 
+void Animator::PrefetchPoseAhead(Animator* const* animators, size_t count, size_t index)
+{
+    if (index + kPrefetchDistance < count)
+        animators[index + kPrefetchDistance]->PrefetchStageFields();
+    if (index + 3 < count)
+        animators[index + 3]->PrefetchFrameRecords();
+    if (index + 2 < count)
+        animators[index + 2]->PrefetchPoseRecords();
+    if (index + 1 < count)
+        animators[index + 1]->PrefetchPoseTargets();
+}
+
 // One entry per ready Animator of the list, run as one group: consecutive runs of entries, one
 // job each, so that a worker walks its Animators in order and the main thread helps; a batch too
 // small for two runs (or without workers) runs here, in list order.
@@ -210,11 +222,36 @@ void Animator::RunJobBatch(JobArrayEntry* jobs, const AnimatorList& animators, J
 
 void Animator::RunJobEntries(const JobArrayEntry* entries, uint32_t count)
 {
+    const auto animatorAt = [entries](uint32_t i) { return static_cast<const Animator*>(entries[i].userData); };
+    // An evaluation walks the controller's graph and records, reached through the Animator's
+    // lines and then the playable's: each step is asked for one job ahead of the step after it.
+    if (count != 0 && entries[0].function == &Animator::EvaluateJob)
+    {
+        for (uint32_t ahead = 1; ahead < std::min(count, 3u); ++ahead)
+            animatorAt(ahead)->PrefetchJobRecords();
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            if (i + 3 < count)
+                animatorAt(i + 3)->PrefetchJobRecords();
+            if (i + 2 < count)
+            {
+                if (const AnimatorControllerPlayable* playable = animatorAt(i + 2)->m_OwnControllerPlayable)
+                    playable->PrefetchEvaluationFields();
+            }
+            if (i + 1 < count)
+            {
+                if (const AnimatorControllerPlayable* playable = animatorAt(i + 1)->m_OwnControllerPlayable)
+                    playable->PrefetchEvaluationRecords();
+            }
+            entries[i].function(entries[i].userData);
+        }
+        return;
+    }
     for (uint32_t i = 0; i < count; ++i)
     {
         // The next Animator's records arrive while this one's job runs.
         if (i + 1 < count)
-            static_cast<const Animator*>(entries[i + 1].userData)->PrefetchJobRecords();
+            animatorAt(i + 1)->PrefetchJobRecords();
         entries[i].function(entries[i].userData);
     }
 }
@@ -289,8 +326,10 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
         }
         s_AnimationEventsPending.store(false, std::memory_order_relaxed);
         RunJobBatch(jobs, selected, &Animator::EvaluateJob);
-        if (s_AnimationEventsPending.load(std::memory_order_relaxed)
-            || AnimatorControllerPlayable::AnyHasStateMachineBehaviours())
+        // Scripts called from the events pass may step any controller: every one is asked then.
+        const bool scriptsRan = s_AnimationEventsPending.load(std::memory_order_relaxed)
+            || AnimatorControllerPlayable::AnyHasStateMachineBehaviours();
+        if (scriptsRan)
         {
             DestroyForbiddenScope forbidden;
             for (size_t i = 0; i < selected.size(); ++i)
@@ -311,6 +350,8 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
             if (!animator->IsReady())
                 continue;
             animator->ApplyRootMotion();
+            if (!scriptsRan && animator->m_FirstEvaluationDue == 0)
+                continue;
             for (AnimatorControllerPlayable* playable : animator->m_ControllerPlayables)
                 playable->AdvanceFirstEvaluation();
         }
@@ -387,12 +428,12 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
         }
         RunJobBatch(jobs, posed, &Animator::WritePoseJob);
         DestroyForbiddenScope forbidden;
+        for (size_t i = 0; i < std::min<size_t>(selected.size(), 3); ++i)
+            selected[i]->PrefetchFrameRecords();
         for (size_t i = 0; i < selected.size(); ++i)
         {
-            PrefetchAhead(selected.data(), selected.size(), i);
             // The next Animator's Transforms arrive while this one writes and flushes its own.
-            if (i + 1 < selected.size())
-                selected[i + 1]->PrefetchPoseTargets();
+            PrefetchPoseAhead(selected.data(), selected.size(), i);
             Animator* animator = selected[i];
             if (animator->IsReady() && animator->WritesPoseWithValues())
                 animator->WritePose();
@@ -443,6 +484,9 @@ void Animator::EvaluateJob(void* userData)
         animator->m_RootPlayable->CollectAnimationEvents(animator->m_PendingAnimationEvents, 1.0f);
     if (!animator->m_PendingAnimationEvents.empty())
         s_AnimationEventsPending.store(true, std::memory_order_relaxed);
+    animator->m_FirstEvaluationDue
+        = std::any_of(animator->m_ControllerPlayables.begin(), animator->m_ControllerPlayables.end(),
+            [](const AnimatorControllerPlayable* playable) { return playable->IsFirstEvaluationDue(); });
 }
 
 void Animator::EvaluateGraph()
@@ -544,6 +588,12 @@ void Animator::PrefetchPoseTargets() const
 {
     if (m_HasTransformHierarchy && m_ControllerBindings != nullptr)
         PrefetchTransformTargets(*m_ControllerBindings);
+}
+
+void Animator::PrefetchPoseRecords() const
+{
+    if (m_HasTransformHierarchy && m_ControllerBindings != nullptr)
+        PrefetchTransformRecords(*m_ControllerBindings);
 }
 
 bool Animator::WritesPoseWithValues() const

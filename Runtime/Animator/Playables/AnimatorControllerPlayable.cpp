@@ -101,6 +101,35 @@ AnimatorControllerPlayable::~AnimatorControllerPlayable()
     ReleaseControllerMemory();
     if (!m_StateMachineBehaviours.empty())
         s_PlayablesWithBehaviours.fetch_sub(1, std::memory_order_relaxed);
+    LeavePreparedOrder();
+}
+
+void AnimatorControllerPlayable::FollowLastPrepared()
+{
+    AnimatorControllerPlayable* before = s_LastPrepared;
+    s_LastPrepared = this;
+    if (before == m_PreparedBefore || before == this)
+        return;
+    if (m_PreparedBefore != nullptr)
+        m_PreparedBefore->m_PreparedAfter = nullptr;
+    if (before != nullptr)
+    {
+        if (before->m_PreparedAfter != nullptr)
+            before->m_PreparedAfter->m_PreparedBefore = nullptr;
+        before->m_PreparedAfter = this;
+    }
+    m_PreparedBefore = before;
+}
+
+void AnimatorControllerPlayable::LeavePreparedOrder()
+{
+    if (m_PreparedBefore != nullptr)
+        m_PreparedBefore->m_PreparedAfter = nullptr;
+    if (m_PreparedAfter != nullptr)
+        m_PreparedAfter->m_PreparedBefore = nullptr;
+    m_PreparedBefore = m_PreparedAfter = nullptr;
+    if (s_LastPrepared == this)
+        s_LastPrepared = nullptr;
 }
 
 const StateMachineBehaviourVectorDescription*
@@ -176,6 +205,23 @@ void AnimatorControllerPlayable::PrefetchControllerRecords() const
     const size_t bytes = std::min(m_RecordBytes, block->usableSize);
     for (size_t offset = 0; offset < bytes; offset += kLine)
         __builtin_prefetch(block->dataStart + offset);
+}
+
+void AnimatorControllerPlayable::PrefetchEvaluationFields() const
+{
+    __builtin_prefetch(&m_Memory);
+    __builtin_prefetch(&m_RecordAllocator);
+    __builtin_prefetch(&m_PreparedAfter);
+    // The line list spans several lines.
+    const auto* lines = reinterpret_cast<const char*>(&m_GraphLines);
+    for (size_t offset = 0; offset < sizeof(m_GraphLines); offset += 64)
+        __builtin_prefetch(lines + offset);
+}
+
+void AnimatorControllerPlayable::PrefetchEvaluationRecords() const
+{
+    m_GraphLines.Prefetch();
+    PrefetchControllerRecords();
 }
 
 void AnimatorControllerPlayable::DestroyControllerStateMachineRecords()
@@ -402,6 +448,15 @@ void AnimatorControllerPlayable::PrepareFrame(const PlayableFrameInfo& frame)
 
 void AnimatorControllerPlayable::PrepareFrameUpdate(const PlayableFrameInfo& frame)
 {
+    FollowLastPrepared();
+    // The next controller's graph and records, whose pointers the step before asked for, and
+    // those pointers of the one after it.
+    if (const AnimatorControllerPlayable* next = m_PreparedAfter)
+    {
+        next->PrefetchEvaluationRecords();
+        if (next->m_PreparedAfter != nullptr)
+            next->m_PreparedAfter->PrefetchEvaluationFields();
+    }
     // Asked for before the layer mixer is looked up: that lookup walks the port array to the
     // mixer node, lines the recorded graph holds, and would otherwise meet each miss alone.
     m_GraphLines.Prefetch();
@@ -417,9 +472,14 @@ void AnimatorControllerPlayable::PrepareFrameUpdate(const PlayableFrameInfo& fra
     UpdateStateMachines(delta);
 }
 
+bool AnimatorControllerPlayable::IsFirstEvaluationDue() const
+{
+    return m_Controller != nullptr && m_Memory.controllerState != nullptr && m_Memory.controllerState->m_FirstEval == 1;
+}
+
 void AnimatorControllerPlayable::AdvanceFirstEvaluation()
 {
-    if (m_Controller != nullptr && m_Memory.controllerState != nullptr && m_Memory.controllerState->m_FirstEval == 1)
+    if (IsFirstEvaluationDue())
         m_Memory.controllerState->m_FirstEval = 2;
 }
 

@@ -107,6 +107,15 @@ public:
     void UpdateStateMachines(float deltaTime);
     void PrepareFrameUpdate(const PlayableFrameInfo& frame);
     void AdvanceFirstEvaluation();
+    // Whether AdvanceFirstEvaluation has a step to take.
+    bool IsFirstEvaluationDue() const;
+    // Two steps of asking ahead for an evaluation's lines, a job or more before it runs: first
+    // this playable's own fields that point to them, then (once those have arrived) what they
+    // point to.
+    void PrefetchEvaluationFields() const;
+    void PrefetchEvaluationRecords() const;
+    // The controller prepared after this one in the last frames (null when that one went).
+    const AnimatorControllerPlayable* GetPreparedAfter() const { return m_PreparedAfter; }
     // The state as one block from the allocator, for recording.
     void CompactControllerMemory(animrt::memory::Allocator& allocator);
     // Plays a recorded state back: the state machines stop stepping until the playable is rebuilt.
@@ -172,6 +181,15 @@ private:
     size_t m_RecordBytes = 0;
     // Recorded by an evaluation after the graph changed, asked for before the next frame's walks.
     PlayableGraphLines m_GraphLines;
+    // The controllers prepared just before and after this one in the last frames: the director
+    // walks its graphs in the same order frame after frame, so a step can ask for the next
+    // controllers' lines while it runs. Linked both ways, so that a controller destroyed leaves
+    // no pointer to itself behind; main thread only, as the walk that prepares them.
+    AnimatorControllerPlayable* m_PreparedBefore = nullptr;
+    AnimatorControllerPlayable* m_PreparedAfter = nullptr;
+    static inline AnimatorControllerPlayable* s_LastPrepared = nullptr;
+    void FollowLastPrepared();
+    void LeavePreparedOrder();
     // The muscle constants of the controller's clips, by clip id, for the blend-tree lengths.
     dynamic_array<const ClipMuscleConstant*> m_ClipConstants {kMemAnimation};
     const void* m_ClipConstantsSource = nullptr;
