@@ -54,6 +54,8 @@ Renderer::Renderer(MemoryLabel label, ObjectCreationMode mode, uint8_t rendererT
 {
     m_ReflectionProbeUsage = 1;
     m_LightProbeUsage = 1;
+    m_Materials.assign_external(m_FirstMaterial, m_FirstMaterial + 1);
+    m_Materials.clear();
 }
 
 Renderer::~Renderer()

@@ -127,6 +127,10 @@ protected:
 
 private:
     SceneHandle m_SceneHandle = kInvalidSceneHandle;
+    // The first slot's storage, beside the array that refers to it until a second slot is added:
+    // the render loops read slot 0 of thousands of renderers a frame, and a block of its own
+    // elsewhere on the heap waits on memory for each of them.
+    MaterialPPtr m_FirstMaterial[1];
     dynamic_array<MaterialPPtr> m_Materials;
     dynamic_array<uint32_t> m_SubsetIndices;
     PPtr<Transform> m_StaticBatchRoot;

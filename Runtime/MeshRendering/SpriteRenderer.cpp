@@ -540,6 +540,17 @@ void SpriteRenderer::RenderMultiple(const BatchInstance* instances, int count, c
         };
         for (; next < count; ++next)
         {
+            // The sprite, tint and flips of each renderer sit in its own allocation: asked for a
+            // few renderers ahead, they arrive while the walk fills the records before them.
+            const int aheadIndex = next + int(kRendererPrefetchDistance);
+            if (aheadIndex < count)
+            {
+                if (const auto* ahead = static_cast<const SpriteRenderer*>(instances[aheadIndex].renderer))
+                {
+                    __builtin_prefetch(&ahead->m_Sprite);
+                    __builtin_prefetch(&ahead->m_FlipY);
+                }
+            }
             const BatchInstance& instance = instances[next];
             SpriteRenderer* renderer = static_cast<SpriteRenderer*>(instance.renderer);
             if (renderer == nullptr)

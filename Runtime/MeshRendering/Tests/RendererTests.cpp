@@ -12,6 +12,8 @@
 #include "Runtime/Serialization/Tests/LayoutTestSupport.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
 
+#include <vector>
+
 namespace
 {
 // Sorting layers as a stored tag manager lists them: "Back" (id 17) before "Default".
@@ -146,6 +148,47 @@ TEST_F(RendererTest, SubsetIndicesStartAsTheIdentity)
     EXPECT_EQ(renderer.GetSubsetIndices().size(), 3u) << "out of range changes nothing";
     renderer.SetMaterialCount(4);
     EXPECT_EQ(renderer.GetSubsetIndex(3), 3u) << "grown with the materials";
+}
+
+// The first slot lives in the renderer: filling it takes no block, and slots added past it carry
+// its id into the array's own block and keep every id as the count changes.
+TEST_F(RendererTest, TheFirstMaterialSlotTakesNoBlockAndIdsSurviveTheCountChanging)
+{
+    // Made alone, never added: no slot has been asked for yet.
+    auto& renderer = *static_cast<TestRenderer*>(
+        Object::CreateByClassID(TestRenderer::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_EQ(renderer.GetMaterialCount(), 0);
+    const uint64_t before = MemoryManager::GetThreadHeapAllocationCount();
+    renderer.SetMaterialCount(1);
+    renderer.SetMaterialInstanceID(11, 0);
+    EXPECT_EQ(MemoryManager::GetThreadHeapAllocationCount(), before) << "one slot";
+    EXPECT_EQ(renderer.GetMaterialInstanceID(0), 11);
+
+    struct Step
+    {
+        int count;
+        int slot; // -1: none set
+        InstanceID id;
+        std::vector<InstanceID> expected;
+    };
+    const Step steps[] = {
+        {3, 2, 33, {11, 0, 33}},
+        {1, -1, 0, {11}},
+        {0, -1, 0, {}},
+        {2, 1, 22, {0, 22}},
+        {4, 3, 44, {0, 22, 0, 44}},
+    };
+    for (const Step& step : steps)
+    {
+        renderer.SetMaterialCount(step.count);
+        if (step.slot >= 0)
+            renderer.SetMaterialInstanceID(step.id, step.slot);
+        ASSERT_EQ(renderer.GetMaterialCount(), int(step.expected.size())) << "count " << step.count;
+        for (size_t i = 0; i < step.expected.size(); ++i)
+            EXPECT_EQ(renderer.GetMaterialInstanceID(int(i)), step.expected[i])
+                << "count " << step.count << ", slot " << i;
+    }
+    DestroyObjectNow(&renderer);
 }
 
 TEST_F(RendererTest, ACustomPropertySheetSharedWithOthersIsCopiedBeforeChanges)
