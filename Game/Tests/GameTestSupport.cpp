@@ -95,6 +95,9 @@ void GameTest::TearDown()
     m_Made.clear();
     DestroySingletonManagers();
     m_Frames.reset();
+    // Nor does a test leave its requests to a test of another fixture, which starts from none.
+    Game::LevelPlayRequest::Set(0, 0);
+    Game::MenuRequest::Set(0, 0, 0);
     BindingTest::TearDown();
 }
 
