@@ -4,6 +4,7 @@
 #include "Runtime/AnimationCore/Human/Skeleton.h"
 #include "Runtime/CoreServices/Math/Matrix3x3f.h"
 #include "Runtime/CoreServices/Math/Quaternionf.h"
+#include "Runtime/CoreServices/Memory/Prefetch.h"
 #include "Runtime/ObjectModel/RectTransform.h"
 #include "Runtime/ObjectModel/Transform.h"
 
@@ -103,17 +104,13 @@ void PrefetchTransformTargets(const ControllerBindings& bindings)
     if (bindings.root != nullptr)
     {
         const Transform::TransformComponentArray& children = bindings.root->GetChildrenInternal();
-        const auto* bytes = reinterpret_cast<const char*>(children.data());
-        for (size_t offset = 0; offset < children.size() * sizeof(Transform*); offset += 64)
-            __builtin_prefetch(bytes + offset);
+        PrefetchBytes(children.data(), children.size() * sizeof(Transform*));
     }
 }
 
 void PrefetchTransformRecords(const ControllerBindings& bindings)
 {
-    const auto* bytes = reinterpret_cast<const char*>(bindings.transforms);
-    for (size_t offset = 0; offset < bindings.transformCount * sizeof(TransformBoundRecord); offset += 64)
-        __builtin_prefetch(bytes + offset);
+    PrefetchBytes(bindings.transforms, bindings.transformCount * sizeof(TransformBoundRecord));
     __builtin_prefetch(bindings.root);
 }
 

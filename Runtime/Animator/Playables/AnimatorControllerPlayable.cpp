@@ -12,6 +12,7 @@
 #include "Runtime/Animator/Playables/AnimationMixerPlayable.h"
 #include "Runtime/Animator/Playables/PlayableEvaluationContext.h"
 #include "Runtime/Animator/Playables/StateMachineEvaluation.h"
+#include "Runtime/CoreServices/Memory/Prefetch.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/ObjectModel/CloneObject.h"
@@ -201,10 +202,7 @@ void AnimatorControllerPlayable::PrefetchControllerRecords() const
     const animrt::memory::ChainedAllocator::Block* block = m_RecordAllocator.GetHead();
     if (block == nullptr)
         return;
-    constexpr size_t kLine = 64;
-    const size_t bytes = std::min(m_RecordBytes, block->usableSize);
-    for (size_t offset = 0; offset < bytes; offset += kLine)
-        __builtin_prefetch(block->dataStart + offset);
+    PrefetchBytes(block->dataStart, std::min(m_RecordBytes, block->usableSize));
 }
 
 void AnimatorControllerPlayable::PrefetchEvaluationFields() const
@@ -213,9 +211,7 @@ void AnimatorControllerPlayable::PrefetchEvaluationFields() const
     __builtin_prefetch(&m_RecordAllocator);
     __builtin_prefetch(&m_PreparedAfter);
     // The line list spans several lines.
-    const auto* lines = reinterpret_cast<const char*>(&m_GraphLines);
-    for (size_t offset = 0; offset < sizeof(m_GraphLines); offset += 64)
-        __builtin_prefetch(lines + offset);
+    PrefetchBytes(&m_GraphLines, sizeof(m_GraphLines));
 }
 
 void AnimatorControllerPlayable::PrefetchEvaluationRecords() const

@@ -3,6 +3,7 @@
 #include "Runtime/CoreServices/Math/Geometry/AABB.h"
 #include "Runtime/CoreServices/Math/Matrix4x4f.h"
 #include "Runtime/CoreServices/Math/Vector4f.h"
+#include "Runtime/CoreServices/Memory/Prefetch.h"
 #include "Runtime/ObjectModel/InstanceID.h"
 
 #include <cstdint>
@@ -149,7 +150,5 @@ constexpr size_t kRendererPrefetchDistance = 8;
 // over thousands of them otherwise wait on every one in turn.
 inline void PrefetchRendererFields(const BaseRenderer* renderer)
 {
-    const char* bytes = reinterpret_cast<const char*>(renderer);
-    for (size_t offset = 0; offset < sizeof(BaseRenderer); offset += 64)
-        __builtin_prefetch(bytes + offset);
+    PrefetchBytes(renderer, sizeof(BaseRenderer));
 }

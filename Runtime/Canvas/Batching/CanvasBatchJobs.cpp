@@ -3,6 +3,7 @@
 #include "Runtime/Canvas/Batching/CanvasDepthGrid.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Memory/Prefetch.h"
 #include "Runtime/ShaderSystem/FastPropertyName.h"
 #include "Runtime/ShaderSystem/ShaderColorSpace.h"
 #include "Runtime/ShaderSystem/ShaderPropertySheet.h"
@@ -633,11 +634,7 @@ void CanvasBatchStep(CanvasBatchBuildState& state, CanvasItemsReady& ready)
             {
                 // The keys order entries from all over the list: one a few keys on is asked for now.
                 if (i + kSortedLookAhead < count)
-                {
-                    const char* ahead = reinterpret_cast<const char*>(&sorted(i + kSortedLookAhead));
-                    for (size_t offset = 0; offset < sizeof(CanvasSortEntry); offset += 64)
-                        __builtin_prefetch(ahead + offset);
-                }
+                    PrefetchBytes(&sorted(i + kSortedLookAhead), sizeof(CanvasSortEntry));
                 const CanvasSortEntry& entry = sorted(i);
                 if (&entry != &first && (entry.nestedCanvas || !CanShareBatch(first, entry)))
                     break;
