@@ -58,14 +58,7 @@ void RenderNodeBatcher::AddRenderer(BaseRenderer& renderer, const RendererDrawDa
     BeginDraw(pass, channels, renderer.GetRendererType(), false, batchable);
     if (batchable)
     {
-        // Filled in place, every field once, as a copy from the stack would stall on every
-        // renderer. A renderer batch's instances carry its draws' values alone: the pending draw
-        // list is kept for node batches.
-        BatchInstance& instance = m_Pending.emplace_back_uninitialized();
-        instance.matrix = data.matrix;
-        instance.renderer = &renderer;
-        instance.subsetIndex = subsetIndex;
-        instance.transformType = data.transformType;
+        AppendInstance(renderer, data.matrix, subsetIndex, data.transformType);
         return;
     }
     SetObjectMatrixOnDevice(data.matrix, data.transformType);

@@ -49,11 +49,7 @@ public:
             || renderer.GetRendererType() != m_CurrentGroup || m_Properties.GetPropertyCount() != 0
             || !renderer.SupportsBatching())
             return false;
-        BatchInstance& instance = m_Pending.emplace_back_uninitialized();
-        instance.matrix = renderer.GetWorldMatrix();
-        instance.renderer = &renderer;
-        instance.subsetIndex = subsetIndex;
-        instance.transformType = renderer.GetTransformType();
+        AppendInstance(renderer, renderer.GetWorldMatrix(), subsetIndex, renderer.GetTransformType());
         return true;
     }
     // Draws at once, leaving the pending draws in place.
@@ -80,6 +76,17 @@ public:
     ShaderPropertySheet& GetProperties() { return m_Properties; }
 
 private:
+    // Filled in place, every field once, as a copy from the stack would stall on every renderer.
+    // A renderer batch's instances carry its draws' values alone: the pending draw list is kept
+    // for node batches.
+    void AppendInstance(BaseRenderer& renderer, const Matrix4x4f& matrix, int subsetIndex, int transformType)
+    {
+        BatchInstance& instance = m_Pending.emplace_back_uninitialized();
+        instance.matrix = matrix;
+        instance.renderer = &renderer;
+        instance.subsetIndex = subsetIndex;
+        instance.transformType = transformType;
+    }
     // One draw of a node batch; a renderer batch has none (its instances carry its values).
     struct PendingDraw
     {
