@@ -33,6 +33,24 @@ function(radir_test_program target)
   target_precompile_headers(${target} REUSE_FROM EnvironmentSetUpCheck)
 endfunction()
 
+# radir_library_headers(<target>)
+#
+# The standard headers most engine sources include, precompiled once per build and shared by
+# every library: parsing them again in each unity batch was a tenth of a cold build's library
+# code. Only the standard library's headers, whose content no engine macro changes. A library
+# compiled with flags of its own (DeviceKernels' instruction set) turns it off with the target
+# property DISABLE_PRECOMPILE_HEADERS; scripts/check-standalone compiles each source without it.
+function(radir_library_headers target)
+  if(NOT TARGET LibraryHeaders)
+    add_library(LibraryHeaders OBJECT "${PROJECT_SOURCE_DIR}/cmake/LibraryHeaders.cpp")
+    set(headers algorithm array atomic cmath cstddef cstdint cstdio cstdlib cstring functional limits
+      map memory mutex new optional set string string_view type_traits utility vector)
+    list(TRANSFORM headers REPLACE "(.+)" "<\\1$<ANGLE-R>")
+    target_precompile_headers(LibraryHeaders PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${headers}>")
+  endif()
+  target_precompile_headers(${target} REUSE_FROM LibraryHeaders)
+endfunction()
+
 function(radir_subsystem name)
   cmake_parse_arguments(ARG "" "INTO" "DEPENDS;TEST_DEPENDS" ${ARGN})
   set(dir "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -60,6 +78,7 @@ function(radir_subsystem name)
     target_link_libraries(${name} INTERFACE ${ARG_INTO})
   else()
     add_library(${name} STATIC ${sources})
+    radir_library_headers(${name})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} Threads::Threads)
   endif()
