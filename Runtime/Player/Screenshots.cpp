@@ -1,6 +1,7 @@
 #include "Runtime/Player/Screenshots.h"
 
 #include "Platform/AppKit/PlayerDataFolder.h"
+#include "Platform/System/ProcessorCount.h"
 #include "Runtime/CoreServices/Containers/dynamic_array.h"
 #include "Runtime/CoreServices/Logging/LogEntry.h"
 #include "Runtime/CoreServices/Threads/Thread.h"
@@ -13,7 +14,6 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <thread>
 
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -74,7 +74,7 @@ int s_NextScreenshotWriter = 0;
 int ScreenshotWriterCount()
 {
     if (s_ScreenshotWriterCount == 0)
-        s_ScreenshotWriterCount = std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, kMaxScreenshotWriters);
+        s_ScreenshotWriterCount = std::clamp(GetProcessorCount() / 2, 1, kMaxScreenshotWriters);
     return s_ScreenshotWriterCount;
 }
 
