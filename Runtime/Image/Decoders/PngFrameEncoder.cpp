@@ -1,6 +1,7 @@
 #include "Runtime/Image/Decoders/PngFrameEncoder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include <libdeflate.h>
@@ -106,7 +107,20 @@ bool PngFrameEncoder::EncodeRGBA32AsRGB24(const uint8_t* rgba, int width, int he
         // the spare byte.
         to[0] = 0;
         ++to;
-        for (int x = 0; x < width; ++x)
+        int x = 0;
+        // Four pixels a step as two words: under the address sanitizer each access is checked
+        // on its own, and the per-pixel copies were most of a frame-writing play's encoding.
+        if constexpr (std::endian::native == std::endian::little)
+            for (; x + 4 <= width; x += 4)
+            {
+                uint64_t pixels[2];
+                std::memcpy(pixels, from + size_t(x) * 4, sizeof(pixels));
+                const uint64_t low = (pixels[0] & 0xFFFFFFu) | (pixels[0] >> 8 & 0xFFFFFF000000u) | (pixels[1] << 48);
+                const uint32_t high = uint32_t(pixels[1] >> 16 & 0xFFu) | uint32_t(pixels[1] >> 24 & 0xFFFFFF00u);
+                std::memcpy(to + size_t(x) * 3, &low, sizeof(low));
+                std::memcpy(to + size_t(x) * 3 + 8, &high, sizeof(high));
+            }
+        for (; x < width; ++x)
             std::memcpy(to + size_t(x) * 3, from + size_t(x) * 4, 4);
     }
     return Deflate(m_Bytes);

@@ -381,7 +381,7 @@ TEST(PngFrameEncoder, FramesMatchTheImageEncoderWhateverCameBefore)
         int height;
         int padding; // bytes after each RGBA row
     };
-    const Frame frames[] = {{37, 21, 0}, {1, 1, 0}, {64, 48, 12}, {5, 3, 4}, {37, 21, 0}, {2, 9, 0}};
+    const Frame frames[] = {{37, 21, 0}, {1, 1, 0}, {64, 48, 12}, {5, 3, 4}, {37, 21, 0}, {2, 9, 0}, {7, 4, 8}, {10, 3, 0}};
     PngFrameEncoder encoder;
     int seed = 0;
     for (const Frame& f : frames)
