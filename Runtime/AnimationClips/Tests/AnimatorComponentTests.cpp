@@ -691,6 +691,46 @@ TEST_F(AnimatorComponentTest, TheStagesMarkEachControllersFirstEvaluationWithOrW
     EXPECT_EQ(firstEval(heard), 2u);
 }
 
+TEST_F(AnimatorComponentTest, TheStagesGiveEachControllerItsAnimatorsSpeedBeforeItNextSteps)
+{
+    // A stale speed in each controller's input: whatever path an Animator takes through the
+    // prepare stage, its controller's next step runs at the Animator's speed (1).
+    const auto speedOf = [](const Animator& animator) -> float&
+    { return animator.GetOwnControllerPlayable()->GetControllerMemory().controllerInput->m_Speed; };
+    AnimatorController& controller = MoveController(MoveClip());
+    std::vector<Animator*> crowd;
+    dynamic_array<DirectorStageEntry> entries(kMemTempAlloc);
+    DirectorBinding* binding = DirectorBinding::Create();
+    binding->AdvanceTime(0.25f);
+    for (int i = 0; i < 40; ++i)
+    {
+        Radir::GameObject& root = NewGameObject("root");
+        NewGameObject("child").GetTransform()->SetParent(root.GetTransform());
+        CoreString error;
+        auto* animator = static_cast<Animator*>(AddComponent(root, Animator::kClassID, nullptr, &error));
+        m_Animators.push_back(animator->GetInstanceID());
+        animator->SetRuntimeAnimatorController(&controller);
+        // The last one is culled completely: it gets no evaluation.
+        if (i == 39)
+        {
+            animator->SetCullingMode(Animator::kCullCompletely);
+            animator->Rebind();
+            animator->InitializeVisibilityCulling();
+            animator->GetAvatarState()->m_FirstEval = false;
+        }
+        else
+            animator->Rebind();
+        speedOf(*animator) = 0.0f;
+        entries.push_back(DirectorStageEntry {binding, animator, -1, animator->GetRootPlayable(), 0});
+        crowd.push_back(animator);
+    }
+    ASSERT_FALSE(crowd.back()->IsVisible());
+    Animator::RunStage(entries, true, true, false);
+    for (size_t i = 0; i < crowd.size(); ++i)
+        EXPECT_EQ(speedOf(*crowd[i]), 1.0f) << "#" << i;
+    binding->Release();
+}
+
 TEST_F(AnimatorComponentTest, ARingOfThreeKeepsTheLastThreeFramesAndFindsTheNewestNotLater)
 {
     AvatarPlayback recorder(kMemAnimation);

@@ -187,6 +187,8 @@ private:
 
     // Frame steps.
     void SetDeltaTime(float deltaTime);
+    // EnsureBindings' second half: the controller steps at the Animator's speed.
+    void PassSpeedToController();
     void RecordFrame(float deltaTime);
     void PlaybackSeek(float time);
     void UpdateController(float deltaTime);

@@ -50,12 +50,17 @@ bool Animator::EnsureBindings()
 {
     if (!IsReady())
         CreateBindings();
+    PassSpeedToController();
+    return IsReady();
+}
+
+void Animator::PassSpeedToController()
+{
     if (m_Controller.GetInstanceID() != 0 && m_OwnControllerPlayable != nullptr)
     {
         if (ControllerFrameInput* input = m_OwnControllerPlayable->GetControllerMemory().controllerInput)
             input->m_Speed = m_Speed;
     }
-    return IsReady();
 }
 
 bool Animator::IsHumanoid() const

@@ -309,10 +309,20 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
                 continue;
             auto* animator = static_cast<Animator*>(entry.player);
             animator->SyncRootPlayable(entry.root);
-            if (!(animator->GetEnabled() || manual) || !animator->EnsureBindings()
+            if (!(animator->GetEnabled() || manual))
+                continue;
+            if (!animator->IsReady())
+                animator->CreateBindings();
+            // The speed is read by the controller's next step. An Animator evaluated here gets
+            // it in its evaluation job, which reads the controller's records anyway: this pass
+            // then need not meet them cold.
+            if (!animator->IsReady()
                 || (animator->m_CullingMode == kCullCompletely && !animator->m_AvatarState->m_FirstEval
                     && !animator->m_Visible))
+            {
+                animator->PassSpeedToController();
                 continue;
+            }
             selected.push_back(animator);
             // Set up while its lines are at hand: a second pass over many Animators would meet
             // them all cold again.
@@ -322,7 +332,10 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
                 WaitForJobHandle(animator->m_SkinningFence);
             animator->m_AvatarState->m_SkeletonPoseOutputReady = false;
             if (manual || animator->m_RecorderMode == 1 || (animator->m_RecorderMode == 2 && animator->m_Speed < 0))
+            {
+                animator->PassSpeedToController();
                 animator->UpdateController(animator->m_AvatarFrameInput->m_DeltaTime);
+            }
         }
         s_AnimationEventsPending.store(false, std::memory_order_relaxed);
         RunJobBatch(jobs, selected, &Animator::EvaluateJob);
@@ -479,6 +492,7 @@ void Animator::EvaluateJob(void* userData)
 {
     auto* animator = static_cast<Animator*>(userData);
     animator->PrefetchJobRecords();
+    animator->PassSpeedToController();
     animator->EvaluateGraph();
     if (animator->m_RootPlayable != nullptr && (animator->m_PhaseFlags & kPhaseEvents) == 0)
         animator->m_RootPlayable->CollectAnimationEvents(animator->m_PendingAnimationEvents, 1.0f);
