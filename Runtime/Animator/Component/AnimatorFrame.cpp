@@ -391,19 +391,25 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
                 || !animator->m_Visible)
                 continue;
             selected.push_back(animator);
-            AvatarScratch& scratch = *animator->m_AvatarScratch;
+            animator->m_PoseDue = 0;
             if (animator->IsHumanoid())
             {
                 // Only the humanoids' IK passes run per layer.
                 for (AnimatorControllerPlayable* playable : animator->m_ControllerPlayables)
                     maxLayers = std::max(maxLayers, playable->GetLayerCount());
                 humanoids.push_back(animator);
+                AvatarScratch& scratch = *animator->m_AvatarScratch;
                 scratch.m_FirstPass = 1;
                 scratch.m_RunIK = 1;
+                scratch.m_WritePose = 1;
             }
             else if (!animator->m_HasTransformHierarchy)
+            {
                 posed.push_back(animator);
-            scratch.m_WritePose = 1;
+                animator->m_AvatarScratch->m_WritePose = 1;
+            }
+            else
+                animator->m_PoseDue = 1;
         }
         if (!humanoids.empty())
         {
@@ -436,7 +442,10 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
             for (Animator* animator : selected)
             {
                 if (!animator->WritesPoseWithValues())
+                {
+                    animator->SetDuePoseFlag();
                     posed.push_back(animator);
+                }
             }
         }
         RunJobBatch(jobs, posed, &Animator::WritePoseJob);
@@ -448,6 +457,7 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
             // The next Animator's Transforms arrive while this one writes and flushes its own.
             PrefetchPoseAhead(selected.data(), selected.size(), i);
             Animator* animator = selected[i];
+            animator->SetDuePoseFlag();
             if (animator->IsReady() && animator->WritesPoseWithValues())
                 animator->WritePose();
             if (!animator->GetGameObject().IsActiveInHierarchy() || !animator->IsReady())
@@ -608,6 +618,14 @@ void Animator::PrefetchPoseRecords() const
 {
     if (m_HasTransformHierarchy && m_ControllerBindings != nullptr)
         PrefetchTransformRecords(*m_ControllerBindings);
+}
+
+void Animator::SetDuePoseFlag()
+{
+    if (m_PoseDue == 0)
+        return;
+    m_PoseDue = 0;
+    m_AvatarScratch->m_WritePose = 1;
 }
 
 bool Animator::WritesPoseWithValues() const
