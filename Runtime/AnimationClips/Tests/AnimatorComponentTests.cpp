@@ -130,6 +130,33 @@ protected:
         return *animator;
     }
 
+    // A stage list of Animators on one binding, advanced by `delta`.
+    struct Crowd
+    {
+        explicit Crowd(float delta) { binding->AdvanceTime(delta); }
+        ~Crowd() { binding->Release(); }
+        std::vector<Animator*> animators;
+        dynamic_array<DirectorStageEntry> entries {kMemTempAlloc};
+        DirectorBinding* binding = DirectorBinding::Create();
+    };
+
+    // An Animator on a root of its own with one child, playing `controller`, added to `crowd`.
+    Animator& AddCrowdAnimator(
+        AnimatorController& controller, Crowd& crowd, int32_t cullingMode = Animator::kCullAlwaysAnimate)
+    {
+        Radir::GameObject& root = NewGameObject("root");
+        NewGameObject("child").GetTransform()->SetParent(root.GetTransform());
+        CoreString error;
+        auto* animator = static_cast<Animator*>(AddComponent(root, Animator::kClassID, nullptr, &error));
+        m_Animators.push_back(animator->GetInstanceID());
+        animator->SetRuntimeAnimatorController(&controller);
+        animator->SetCullingMode(cullingMode);
+        animator->Rebind();
+        crowd.entries.push_back(DirectorStageEntry {crowd.binding, animator, -1, animator->GetRootPlayable(), 0});
+        crowd.animators.push_back(animator);
+        return *animator;
+    }
+
     // A behaviour noting each OnStateEnter of the controller's only state; each Animator plays a
     // clone of its own.
     void AttachEnterNoter(AnimatorController& controller, int32_t tag)
@@ -660,28 +687,18 @@ TEST_F(AnimatorComponentTest, TheStagesMarkEachControllersFirstEvaluationWithOrW
     { return animator.GetOwnControllerPlayable()->GetControllerMemory().controllerState->m_FirstEval; };
     // A crowd long enough for runs of jobs, playing a clip without events: no events pass runs.
     AnimatorController& controller = MoveController(MoveClip());
-    std::vector<Animator*> crowd;
-    dynamic_array<DirectorStageEntry> entries(kMemTempAlloc);
-    DirectorBinding* binding = DirectorBinding::Create();
-    binding->AdvanceTime(0.3f);
-    for (int i = 0; i < 40; ++i)
     {
-        Radir::GameObject& root = NewGameObject("root");
-        NewGameObject("child").GetTransform()->SetParent(root.GetTransform());
-        CoreString error;
-        auto* animator = static_cast<Animator*>(AddComponent(root, Animator::kClassID, nullptr, &error));
-        m_Animators.push_back(animator->GetInstanceID());
-        animator->SetRuntimeAnimatorController(&controller);
-        animator->Rebind();
-        animator->GetOwnControllerPlayable()->PrepareFrame(binding->GetFrameInfo());
-        EXPECT_EQ(firstEval(*animator), 1u);
-        entries.push_back(DirectorStageEntry {binding, animator, -1, animator->GetRootPlayable(), 0});
-        crowd.push_back(animator);
+        Crowd crowd(0.3f);
+        for (int i = 0; i < 40; ++i)
+        {
+            Animator& animator = AddCrowdAnimator(controller, crowd);
+            animator.GetOwnControllerPlayable()->PrepareFrame(crowd.binding->GetFrameInfo());
+            EXPECT_EQ(firstEval(animator), 1u);
+        }
+        Animator::RunStage(crowd.entries, true, true, false);
+        for (size_t i = 0; i < crowd.animators.size(); ++i)
+            EXPECT_EQ(firstEval(*crowd.animators[i]), 2u) << "#" << i;
     }
-    Animator::RunStage(entries, true, true, false);
-    for (size_t i = 0; i < crowd.size(); ++i)
-        EXPECT_EQ(firstEval(*crowd[i]), 2u) << "#" << i;
-    binding->Release();
 
     // One whose clip's event fires in the frame: the events pass runs between its job and the mark.
     Animator& heard = AddAnimator(&MoveController(MoveClipWithEvent()));
@@ -689,6 +706,27 @@ TEST_F(AnimatorComponentTest, TheStagesMarkEachControllersFirstEvaluationWithOrW
     RunStages(heard, 0.3f);
     EXPECT_EQ(TakeEvents().size(), 1u);
     EXPECT_EQ(firstEval(heard), 2u);
+}
+
+TEST_F(AnimatorComponentTest, TheStagesGiveEachControllerItsAnimatorsSpeedBeforeItNextSteps)
+{
+    // A stale speed in each controller's input: whatever path an Animator takes through the
+    // prepare stage, its controller's next step runs at the Animator's speed (1).
+    const auto speedOf = [](const Animator& animator) -> float&
+    { return animator.GetOwnControllerPlayable()->GetControllerMemory().controllerInput->m_Speed; };
+    AnimatorController& controller = MoveController(MoveClip());
+    Crowd crowd(0.25f);
+    for (int i = 0; i < 39; ++i)
+        speedOf(AddCrowdAnimator(controller, crowd)) = 0.0f;
+    // The last one is culled completely: it gets no evaluation.
+    Animator& culled = AddCrowdAnimator(controller, crowd, Animator::kCullCompletely);
+    culled.InitializeVisibilityCulling();
+    culled.GetAvatarState()->m_FirstEval = false;
+    speedOf(culled) = 0.0f;
+    ASSERT_FALSE(culled.IsVisible());
+    Animator::RunStage(crowd.entries, true, true, false);
+    for (size_t i = 0; i < crowd.animators.size(); ++i)
+        EXPECT_EQ(speedOf(*crowd.animators[i]), 1.0f) << "#" << i;
 }
 
 TEST_F(AnimatorComponentTest, ARingOfThreeKeepsTheLastThreeFramesAndFindsTheNewestNotLater)

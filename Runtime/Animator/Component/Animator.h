@@ -187,6 +187,8 @@ private:
 
     // Frame steps.
     void SetDeltaTime(float deltaTime);
+    // EnsureBindings' second half: the controller steps at the Animator's speed.
+    void PassSpeedToController();
     void RecordFrame(float deltaTime);
     void PlaybackSeek(float time);
     void UpdateController(float deltaTime);
@@ -194,6 +196,8 @@ private:
     void WritePose();
     // Whether the process stage's last pass writes the pose, rather than a pose job.
     bool WritesPoseWithValues() const;
+    // The scratch's pose flag the first pass left to m_PoseDue.
+    void SetDuePoseFlag();
     void PrefetchPoseTargets() const;
     // The game object's Transform, as the controller bindings hold it while they are bound.
     Transform& GetRootTransform() const;
@@ -251,6 +255,11 @@ private:
     // Set by the evaluation job when one of the graph's controllers has its first evaluation to
     // mark: the root-motion pass then need not visit every controller's state, cold by then.
     uint8_t m_FirstEvaluationDue = 0;
+    // Set by the process stage's first pass for an Animator whose last pass writes its pose with
+    // its values: its scratch's pose flag is set there, on lines that pass reads anyway, rather
+    // than on one more line the first pass would meet cold. It belongs to the scratch it stands
+    // for: a new or released scratch clears it.
+    uint8_t m_PoseDue = 0;
     bool RootHasCurves() const
     {
         return (m_RootCurves & (m_ApplyRootMotion ? kRootCurvesWithMotion : kRootCurvesWithoutMotion)) != 0;

@@ -50,12 +50,17 @@ bool Animator::EnsureBindings()
 {
     if (!IsReady())
         CreateBindings();
+    PassSpeedToController();
+    return IsReady();
+}
+
+void Animator::PassSpeedToController()
+{
     if (m_Controller.GetInstanceID() != 0 && m_OwnControllerPlayable != nullptr)
     {
         if (ControllerFrameInput* input = m_OwnControllerPlayable->GetControllerMemory().controllerInput)
             input->m_Speed = m_Speed;
     }
-    return IsReady();
 }
 
 bool Animator::IsHumanoid() const
@@ -109,6 +114,7 @@ void Animator::CreateAvatarBindings(const AvatarConstant* constant)
     m_AvatarState = CreateAvatarState(allocator);
     m_AvatarFrameInput = CreateAvatarFrameInput(allocator);
     m_AvatarScratch = CreateAvatarScratch(*m_AvatarConstant, allocator);
+    m_PoseDue = 0;
     m_AvatarFrameOutput
         = CreateAvatarFrameOutput(*m_AvatarConstant, m_HasTransformHierarchy, m_ApplyRootMotion, allocator);
     Transform& avatarRoot = *FindAvatarRoot();
@@ -132,6 +138,7 @@ void Animator::ReleaseAvatarBindings()
     m_AvatarTransformBindings = nullptr;
     m_AvatarFrameOutput = nullptr;
     m_AvatarScratch = nullptr;
+    m_PoseDue = 0;
     m_AvatarFrameInput = nullptr;
     m_AvatarState = nullptr;
     m_AvatarConstant = nullptr;

@@ -309,10 +309,20 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
                 continue;
             auto* animator = static_cast<Animator*>(entry.player);
             animator->SyncRootPlayable(entry.root);
-            if (!(animator->GetEnabled() || manual) || !animator->EnsureBindings()
+            if (!(animator->GetEnabled() || manual))
+                continue;
+            if (!animator->IsReady())
+                animator->CreateBindings();
+            // The speed is read by the controller's next step. An Animator evaluated here gets
+            // it in its evaluation job, which reads the controller's records anyway: this pass
+            // then need not meet them cold.
+            if (!animator->IsReady()
                 || (animator->m_CullingMode == kCullCompletely && !animator->m_AvatarState->m_FirstEval
                     && !animator->m_Visible))
+            {
+                animator->PassSpeedToController();
                 continue;
+            }
             selected.push_back(animator);
             // Set up while its lines are at hand: a second pass over many Animators would meet
             // them all cold again.
@@ -322,7 +332,10 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
                 WaitForJobHandle(animator->m_SkinningFence);
             animator->m_AvatarState->m_SkeletonPoseOutputReady = false;
             if (manual || animator->m_RecorderMode == 1 || (animator->m_RecorderMode == 2 && animator->m_Speed < 0))
+            {
+                animator->PassSpeedToController();
                 animator->UpdateController(animator->m_AvatarFrameInput->m_DeltaTime);
+            }
         }
         s_AnimationEventsPending.store(false, std::memory_order_relaxed);
         RunJobBatch(jobs, selected, &Animator::EvaluateJob);
@@ -378,19 +391,25 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
                 || !animator->m_Visible)
                 continue;
             selected.push_back(animator);
-            AvatarScratch& scratch = *animator->m_AvatarScratch;
+            animator->m_PoseDue = 0;
             if (animator->IsHumanoid())
             {
                 // Only the humanoids' IK passes run per layer.
                 for (AnimatorControllerPlayable* playable : animator->m_ControllerPlayables)
                     maxLayers = std::max(maxLayers, playable->GetLayerCount());
                 humanoids.push_back(animator);
+                AvatarScratch& scratch = *animator->m_AvatarScratch;
                 scratch.m_FirstPass = 1;
                 scratch.m_RunIK = 1;
+                scratch.m_WritePose = 1;
             }
             else if (!animator->m_HasTransformHierarchy)
+            {
                 posed.push_back(animator);
-            scratch.m_WritePose = 1;
+                animator->m_AvatarScratch->m_WritePose = 1;
+            }
+            else
+                animator->m_PoseDue = 1;
         }
         if (!humanoids.empty())
         {
@@ -423,7 +442,10 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
             for (Animator* animator : selected)
             {
                 if (!animator->WritesPoseWithValues())
+                {
+                    animator->SetDuePoseFlag();
                     posed.push_back(animator);
+                }
             }
         }
         RunJobBatch(jobs, posed, &Animator::WritePoseJob);
@@ -435,6 +457,7 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
             // The next Animator's Transforms arrive while this one writes and flushes its own.
             PrefetchPoseAhead(selected.data(), selected.size(), i);
             Animator* animator = selected[i];
+            animator->SetDuePoseFlag();
             if (animator->IsReady() && animator->WritesPoseWithValues())
                 animator->WritePose();
             if (!animator->GetGameObject().IsActiveInHierarchy() || !animator->IsReady())
@@ -479,6 +502,7 @@ void Animator::EvaluateJob(void* userData)
 {
     auto* animator = static_cast<Animator*>(userData);
     animator->PrefetchJobRecords();
+    animator->PassSpeedToController();
     animator->EvaluateGraph();
     if (animator->m_RootPlayable != nullptr && (animator->m_PhaseFlags & kPhaseEvents) == 0)
         animator->m_RootPlayable->CollectAnimationEvents(animator->m_PendingAnimationEvents, 1.0f);
@@ -594,6 +618,14 @@ void Animator::PrefetchPoseRecords() const
 {
     if (m_HasTransformHierarchy && m_ControllerBindings != nullptr)
         PrefetchTransformRecords(*m_ControllerBindings);
+}
+
+void Animator::SetDuePoseFlag()
+{
+    if (m_PoseDue == 0)
+        return;
+    m_PoseDue = 0;
+    m_AvatarScratch->m_WritePose = 1;
 }
 
 bool Animator::WritesPoseWithValues() const
