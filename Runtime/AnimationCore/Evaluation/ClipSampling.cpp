@@ -167,7 +167,16 @@ DenseClipFrames SampleDenseClipFrames(const DenseClip& dense, float time)
 {
     const float position = (time - dense.m_BeginTime) * dense.m_SampleRate;
     float whole = 0.0f;
-    const float fraction = std::modf(position, &whole);
+    float fraction = 0.0f;
+    if (std::fabs(position) < 8388608.0f)
+    {
+        // What modf gives, without its call: below 2^23 the truncation is exact through an int,
+        // the difference exact, and both parts carry the position's sign (a zero part too).
+        whole = std::copysign(float(int32_t(position)), position);
+        fraction = std::copysign(position - whole, position);
+    }
+    else
+        fraction = std::modf(position, &whole);
     // Truncated and saturated as the device's conversion does; frame 1 wraps past INT_MAX.
     int32_t n = 0;
     if (whole >= 2147483648.0f)
@@ -185,6 +194,12 @@ DenseClipFrames SampleDenseClipFrames(const DenseClip& dense, float time)
     frames.frame1 = next > 0 && position >= 0.0f ? (next > last ? last : next) : 0;
     frames.fraction = fraction;
     return frames;
+}
+
+uint32_t GetSampledCurveCount(const Clip& clip, const ClipMemory& memory)
+{
+    return clip.m_StreamedClip.curveCount + clip.m_DenseClip.m_CurveCount
+        + std::min(memory.m_ConstantCount, clip.m_ConstantClip.data.count);
 }
 
 void EvaluateClip(const Clip& clip, float time, ClipMemory& memory, ClipOutput& output)

@@ -27,7 +27,9 @@ void DestroyClipMemory(ClipMemory* memory, animrt::memory::Allocator& allocator)
 ClipOutput* CreateClipOutput(const Clip& clip, animrt::memory::Allocator& allocator);
 void DestroyClipOutput(ClipOutput* output, animrt::memory::Allocator& allocator);
 
-// Every curve at time into output, in curve-index order.
+// How many leading curves EvaluateClip writes: all but the trimmed constant ones.
+uint32_t GetSampledCurveCount(const Clip& clip, const ClipMemory& memory);
+// Every sampled curve at time into output, in curve-index order.
 void EvaluateClip(const Clip& clip, float time, ClipMemory& memory, ClipOutput& output);
 // One curve at time.
 float EvaluateClipCurve(const Clip& clip, float time, ClipMemory& memory, uint32_t curveIndex);

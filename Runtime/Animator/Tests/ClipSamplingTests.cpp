@@ -6,7 +6,9 @@
 
 #include <bit>
 #include <climits>
+#include <cstdint>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace
@@ -215,6 +217,25 @@ TEST(ClipSampling, DenseCurvesInterpolateFramesAndHoldTheirEnds)
     EXPECT_EQ(far.frame0, 2);
     EXPECT_EQ(far.frame1, 0);
     EXPECT_EQ(far.fraction, 0.0f);
+}
+
+TEST(ClipSampling, TheDenseFractionIsModfsToTheBit)
+{
+    // At 1 sample per second from time 0 the position is the time; the fraction carries its sign,
+    // a zero one too, which the interpolation's sum keeps.
+    DenseClip dense;
+    dense.m_FrameCount = 4;
+    dense.m_SampleRate = 1.0f;
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float time : {0.0f, -0.0f, 0.25f, 2.75f, 3.0f, -3.0f, -0.5f, -2.25f, 8388607.5f, -8388607.5f, 8388608.0f,
+             -8388608.0f, 3e9f, -3e9f, inf, -inf, std::numeric_limits<float>::denorm_min()})
+    {
+        float whole = 0.0f;
+        const float expected = std::modf(time, &whole);
+        EXPECT_EQ(std::bit_cast<uint32_t>(SampleDenseClipFrames(dense, time).fraction), std::bit_cast<uint32_t>(expected))
+            << time;
+    }
+    EXPECT_TRUE(std::isnan(SampleDenseClipFrames(dense, std::numeric_limits<float>::quiet_NaN()).fraction));
 }
 
 TEST(ClipSampling, ADenseClipOfOneFrameGivesThatFrameAlways)
