@@ -29,8 +29,9 @@ struct ActiveInput
     float weight;
 };
 
-// Every input of weight above 0 blended by its weight.
-void BlendInputs(const AnimationMixerPlayable& mixer, int portCount, const PlayableEvaluationContext& context,
+// Every input of weight above 0 blended by its weight. Kept out of Evaluate, whose pass-through
+// would otherwise pay this body's register saves and stack frame.
+[[gnu::noinline]] void BlendInputs(const AnimationMixerPlayable& mixer, int portCount, const PlayableEvaluationContext& context,
     const PlayableEvaluationInput& input, PlayableEvaluationOutput** output)
 {
     PlayableEvaluationOutput& out = **output;
