@@ -167,16 +167,7 @@ DenseClipFrames SampleDenseClipFrames(const DenseClip& dense, float time)
 {
     const float position = (time - dense.m_BeginTime) * dense.m_SampleRate;
     float whole = 0.0f;
-    float fraction = 0.0f;
-    if (std::fabs(position) < 8388608.0f)
-    {
-        // What modf gives, without its call: below 2^23 the truncation is exact through an int,
-        // the difference exact, and both parts carry the position's sign (a zero part too).
-        whole = std::copysign(float(int32_t(position)), position);
-        fraction = std::copysign(position - whole, position);
-    }
-    else
-        fraction = std::modf(position, &whole);
+    const float fraction = SplitWhole(position, whole);
     // Truncated and saturated as the device's conversion does; frame 1 wraps past INT_MAX.
     int32_t n = 0;
     if (whole >= 2147483648.0f)
