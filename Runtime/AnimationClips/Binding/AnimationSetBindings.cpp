@@ -208,6 +208,22 @@ int16_t* AllocateCurveArray(uint32_t count, animrt::memory::Allocator& allocator
     return curves;
 }
 
+// Whether each of `count` values has a curve.
+bool AllAnimated(const int16_t* curves, uint32_t count)
+{
+    return curves != nullptr && std::none_of(curves, curves + count, [](int16_t curve) { return curve == -1; });
+}
+
+// A clip that animates every value of a kind (the common one-clip controller) has that kind
+// written without a look for defaults. A rotation curve wins over an Euler one, so Euler curves
+// do not matter.
+void MarkAnimatedKinds(AnimationSetClip& record, const ValueCounts& counts)
+{
+    record.animatedKinds = uint8_t((AllAnimated(record.positionCurves, counts.positions) ? kAnimatedPositions : 0)
+        | (AllAnimated(record.rotationCurves, counts.quaternions) ? kAnimatedRotations : 0)
+        | (AllAnimated(record.scaleCurves, counts.scales) ? kAnimatedScales : 0));
+}
+
 // Step 7: per clip, which of its curves feeds each value of the set.
 void MapClipCurves(AnimationSetClip& record, const AnimationClip& clip, const ClipMuscleConstant& muscle,
     const std::vector<UniqueBinding>& unique, const UniqueBindingMap& map, const ValueCounts& counts,
@@ -259,6 +275,7 @@ void MapClipCurves(AnimationSetClip& record, const AnimationClip& clip, const Cl
     for (int32_t muscleIndex : muscle.m_IndexArray)
         used = std::max(used, muscleIndex + 1);
     record.usedCurveCount = used;
+    MarkAnimatedKinds(record, counts);
 }
 
 // Step 8: floats, references, then transforms, each transform by the running index of its kind.

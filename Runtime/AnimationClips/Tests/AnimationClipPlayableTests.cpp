@@ -1,8 +1,10 @@
 #include "Runtime/AnimationClips/Clip/AnimationEvent.h"
 #include "Runtime/AnimationClips/Tests/AnimationClipTestSupport.h"
+#include "Runtime/AnimationCore/Evaluation/ClipMemory.h"
 #include "Runtime/AnimationCore/Evaluation/ValueArrayOperations.h"
 #include "Runtime/AnimationCore/Human/HumanPoseOperations.h"
 #include "Runtime/AnimationCore/Memory/AnimRuntimeAllocator.h"
+#include "Runtime/AnimationCore/MuscleClip/ClipMuscleConstant.h"
 #include "Runtime/AnimationCore/MuscleClip/MuscleClipField.h"
 #include "Runtime/AnimationCore/Records/AnimationSet.h"
 #include "Runtime/AnimationCore/Records/AvatarRecords.h"
@@ -241,4 +243,38 @@ TEST_F(AnimationClipPlayableTest, AClipOfManyCurvesSamplesEachOfThemWhereverItsC
         playable.m_Time = 1.5f;
         EXPECT_NEAR(Sample(playable), 1.5f + 10.0f * float(curves - 1), 1e-2f) << curves;
     }
+}
+
+// A constant curve past the binding's used count is not sampled: its value reads 0, whatever an
+// earlier evaluation left where the curves are sampled.
+TEST_F(AnimationClipPlayableTest, ATrimmedConstantCurveReadsZeroAfterAnUntrimmedOne)
+{
+    AnimationClip* clips[2];
+    AnimationSetClip records[2] {};
+    for (int i = 0; i < 2; ++i)
+    {
+        clips[i] = &TimeClip(true);
+        Clip& curves = *clips[i]->GetMuscleClipConstant()->m_Clip;
+        float* constants = static_cast<float*>(clips[i]->GetMuscleClipAllocator().Allocate(2 * sizeof(float), 4));
+        constants[0] = 8.0f;
+        constants[1] = 9.0f;
+        curves.m_ConstantClip.data.Set(constants, 2);
+        records[i] = m_Record;
+        records[i].usedCurveCount = i == 0 ? 3 : 1;
+    }
+    m_FloatCurve = 2;
+    m_Context.clipBindings = records;
+    m_Context.clipBindingCount = 2;
+    m_Context.useBindingCurveCount = 1;
+    AnimationClipPlayable& untrimmed = Playable(clips[0]);
+    AnimationClipPlayable& trimmed = Playable(clips[1]);
+    BindTree(untrimmed, m_Context);
+    BindTree(trimmed, m_Context);
+    ASSERT_EQ(trimmed.GetMemory().clipMemory->m_ConstantCount, 0u);
+
+    PlayableEvaluationOutput* target = m_Output;
+    untrimmed.Evaluate(m_Context, m_Input, &target);
+    EXPECT_EQ(m_Output->values->m_FloatValues[0], 9.0f);
+    trimmed.Evaluate(m_Context, m_Input, &target);
+    EXPECT_EQ(m_Output->values->m_FloatValues[0], 0.0f);
 }

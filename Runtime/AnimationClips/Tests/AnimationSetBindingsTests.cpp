@@ -106,6 +106,9 @@ TEST_F(AnimationSetBindingsTest, TransformsConstantAlikeInEveryClipSortLastAndKe
     EXPECT_EQ(Curves(animationSet.clips[0].rotationCurves, 1), (std::vector<int16_t> {0}));
     EXPECT_EQ(Curves(animationSet.clips[1].positionCurves, 2), (std::vector<int16_t> {3, 0}));
     EXPECT_EQ(Curves(animationSet.clips[1].rotationCurves, 1), (std::vector<int16_t> {-1}));
+    // A kind of which the clip animates every value is written without a look for defaults.
+    EXPECT_EQ(animationSet.clips[0].animatedKinds, kAnimatedPositions | kAnimatedRotations);
+    EXPECT_EQ(animationSet.clips[1].animatedKinds, kAnimatedPositions);
     // Trailing constant curves need no sampling: the last animated binding ends at curve 7.
     EXPECT_EQ(animationSet.clips[0].usedCurveCount, 7);
     EXPECT_EQ(animationSet.clips[1].usedCurveCount, 6);
@@ -168,6 +171,7 @@ TEST_F(AnimationSetBindingsTest, ValuesFollowTheSetOrderAndEachClipMapsItsCurves
     EXPECT_EQ(Curves(record.eulerCurves, 2), (std::vector<int16_t> {-1, 3}));
     EXPECT_EQ(Curves(record.eulerOrders, 2), (std::vector<int16_t> {-1, 2}));
     EXPECT_EQ(Curves(record.scaleCurves, 1), (std::vector<int16_t> {0}));
+    EXPECT_EQ(record.animatedKinds, kAnimatedPositions | kAnimatedScales) << "a rotation by Euler curves takes a look";
     EXPECT_EQ(Curves(record.pptrCurves, 1), (std::vector<int16_t> {7}));
     EXPECT_EQ(record.floatCurves[2], 6);
     EXPECT_EQ(record.usedCurveCount, 31) << "a muscle index past the curves counts";

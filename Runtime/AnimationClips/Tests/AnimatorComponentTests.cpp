@@ -1,4 +1,5 @@
 #include "Runtime/AnimationClips/Binding/AnimationBindingCache.h"
+#include "Runtime/AnimationClips/Binding/AnimationSetBindings.h"
 #include "Runtime/AnimationClips/Director/DirectorBinding.h"
 #include "Runtime/AnimationClips/Director/DirectorManager.h"
 #include "Runtime/AnimationClips/Tests/AnimatedFieldProbe.h"
@@ -9,6 +10,7 @@
 #include "Runtime/AnimationCore/Human/SkeletonPoseOperations.h"
 #include "Runtime/AnimationCore/MuscleClip/ClipMuscleConstant.h"
 #include "Runtime/AnimationCore/MuscleClip/MuscleClipField.h"
+#include "Runtime/AnimationCore/Records/AnimationSet.h"
 #include "Runtime/AnimationCore/Records/AvatarConstant.h"
 #include "Runtime/AnimationCore/Records/AvatarRecords.h"
 #include "Runtime/AnimationCore/Records/ControllerState.h"
@@ -33,7 +35,10 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialization/Tests/LayoutTestSupport.h"
 
+#include <bit>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace
 {
@@ -104,8 +109,8 @@ protected:
         return clip;
     }
 
-    // One layer, one state playing the clip.
-    AnimatorController& MoveController(AnimationClip& clip)
+    // One layer, one state playing the clip; `alsoBound` is in the controller's set, not played.
+    AnimatorController& MoveController(AnimationClip& clip, AnimationClip* alsoBound = nullptr)
     {
         MachineBuilder& machine = Machine(1);
         auto* controller = static_cast<AnimatorController*>(
@@ -113,6 +118,8 @@ protected:
         controller->SetName("Mover");
         m_Objects.push_back(controller->GetInstanceID());
         controller->m_AnimationClips.push_back(PPtr<AnimationClip>(&clip));
+        if (alsoBound != nullptr)
+            controller->m_AnimationClips.push_back(PPtr<AnimationClip>(alsoBound));
         controller->SetControllerConstant(BuildConstant(*controller, {&machine}, {LayerSetup {0}}), 0);
         controller->OnAfterLoad(kAwakeFromFileLoad);
         return *controller;
@@ -978,4 +985,45 @@ TEST_F(AnimatorComponentTest, TheRootsOwnCurvesMoveItWithoutRootMotionAfterEachR
     animator.Rebind();
     RunStages(animator, 0.5f);
     EXPECT_NEAR(m_Root->GetTransform()->GetLocalPosition().x, 0.5f, 1e-5f);
+}
+
+// A clip that animates every position of the set writes them without a look for defaults; one
+// beside a transform only another clip animates takes the look. Frame by frame (the child's
+// position to the bit, every event) both give what the look-up alone gives.
+TEST_F(AnimatorComponentTest, ClipsAnimatingEveryValueOfAKindGiveTheFramesOfTheLookUp)
+{
+    Radir::GameObject& other = NewGameObject("other");
+    other.GetTransform()->SetParent(m_Root->GetTransform());
+    for (const bool partial : {false, true})
+    {
+        SCOPED_TRACE(partial ? "partial" : "every position");
+        AnimationClip& clip = MoveClipWithEvent();
+        AnimatorController& controller = MoveController(clip, partial ? &MoveClip("other") : nullptr);
+        std::vector<std::vector<uint32_t>> traces;
+        for (const bool marked : {true, false})
+        {
+            m_Child->GetTransform()->SetLocalPosition(Vector3f {0, 0, 0});
+            Animator& animator = AddAnimator(&controller);
+            AnimationSetClip& record = controller.GetAnimationSetBindings()->animationSet->clips[0];
+            if (marked)
+                EXPECT_EQ(record.animatedKinds, partial ? 0 : kAnimatedPositions);
+            else
+                record.animatedKinds = 0;
+            TakeEvents();
+            std::vector<uint32_t> trace;
+            for (float delta : {0.0f, 0.2f, 0.1f, 0.35f, 0.5f})
+            {
+                RunStages(animator, delta);
+                const Vector3f position = m_Child->GetTransform()->GetLocalPosition();
+                for (float value : {position.x, position.y, position.z})
+                    trace.push_back(std::bit_cast<uint32_t>(value));
+                trace.push_back(uint32_t(TakeEvents().size()));
+            }
+            traces.push_back(trace);
+            DestroyObjectWithChecks(&animator, true);
+        }
+        EXPECT_EQ(traces[0], traces[1]);
+        EXPECT_NE(traces[0][4 * 3], 0u) << "the clip moved the child";
+        EXPECT_NE(traces[0][4 * 2 + 3], 0u) << "the event at 0.25 s, crossed in the third frame";
+    }
 }

@@ -167,7 +167,7 @@ DenseClipFrames SampleDenseClipFrames(const DenseClip& dense, float time)
 {
     const float position = (time - dense.m_BeginTime) * dense.m_SampleRate;
     float whole = 0.0f;
-    const float fraction = std::modf(position, &whole);
+    const float fraction = SplitWhole(position, whole);
     // Truncated and saturated as the device's conversion does; frame 1 wraps past INT_MAX.
     int32_t n = 0;
     if (whole >= 2147483648.0f)
@@ -185,6 +185,12 @@ DenseClipFrames SampleDenseClipFrames(const DenseClip& dense, float time)
     frames.frame1 = next > 0 && position >= 0.0f ? (next > last ? last : next) : 0;
     frames.fraction = fraction;
     return frames;
+}
+
+uint32_t GetSampledCurveCount(const Clip& clip, const ClipMemory& memory)
+{
+    return clip.m_StreamedClip.curveCount + clip.m_DenseClip.m_CurveCount
+        + std::min(memory.m_ConstantCount, clip.m_ConstantClip.data.count);
 }
 
 void EvaluateClip(const Clip& clip, float time, ClipMemory& memory, ClipOutput& output)

@@ -4,6 +4,9 @@
 #include "Runtime/AnimationCore/Memory/Allocator.h"
 #include "Runtime/AnimationCore/MuscleClip/Clip.h"
 
+#include <cmath>
+#include <cstdint>
+
 // Samples a Clip's curves. Curve indexes 0 .. S-1 are the streamed curves, then the D dense
 // curves, then the constant ones.
 //
@@ -27,7 +30,9 @@ void DestroyClipMemory(ClipMemory* memory, animrt::memory::Allocator& allocator)
 ClipOutput* CreateClipOutput(const Clip& clip, animrt::memory::Allocator& allocator);
 void DestroyClipOutput(ClipOutput* output, animrt::memory::Allocator& allocator);
 
-// Every curve at time into output, in curve-index order.
+// How many leading curves EvaluateClip writes: all but the trimmed constant ones.
+uint32_t GetSampledCurveCount(const Clip& clip, const ClipMemory& memory);
+// Every sampled curve at time into output, in curve-index order.
 void EvaluateClip(const Clip& clip, float time, ClipMemory& memory, ClipOutput& output);
 // One curve at time.
 float EvaluateClipCurve(const Clip& clip, float time, ClipMemory& memory, uint32_t curveIndex);
@@ -35,6 +40,16 @@ float EvaluateClipCurve(const Clip& clip, float time, ClipMemory& memory, uint32
 // Moves the key reader to time: forward from where it stands, from the first frame for an
 // earlier time, not at all for the time it stands at.
 void SeekStreamedClip(const Clip& clip, ClipMemory& memory, float time);
+
+// std::modf to the bit, without its library call where |x| is below 2^23: there truncation through
+// an int is exact, the difference too, and both parts take x's sign (a zero part as well).
+inline float SplitWhole(float x, float& whole)
+{
+    if (!(std::fabs(x) < 8388608.0f))
+        return std::modf(x, &whole);
+    whole = std::copysign(float(int32_t(x)), x);
+    return std::copysign(x - whole, x);
+}
 
 // The two dense frames around time and the fraction between them.
 struct DenseClipFrames

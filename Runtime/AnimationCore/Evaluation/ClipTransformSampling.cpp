@@ -52,7 +52,7 @@ float ComputeClipTime(bool loop, float& normalizedOut, float& cycleOut, bool neg
     float stopTime, float cycleOffset, float speed)
 {
     float whole = 0.0f;
-    const float fraction = std::modf(normalizedTime + cycleOffset, &whole);
+    const float fraction = SplitWhole(normalizedTime + cycleOffset, whole);
     cycleOut = whole;
     float u = 0.0f;
     if (loop)

@@ -97,8 +97,11 @@ namespace
 template<class T>
 void InvertAndCopyFlagged(const BlobArray<T>* source, BlobArray<T>& destination, BlobArray<uint8_t>& mask)
 {
-    uint8_t* flag = mask.begin();
     const uint32_t count = mask.count;
+    // Most stores lack some kinds: an empty array costs no resolving of its offsets.
+    if (count == 0)
+        return;
+    uint8_t* flag = mask.begin();
     uint32_t i = 0;
     if (source != nullptr)
     {

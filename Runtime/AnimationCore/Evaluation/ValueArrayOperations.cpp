@@ -226,7 +226,10 @@ void DestroyValueArrayMask(ValueArrayMask* mask, Allocator& allocator)
 
 void SetValueMask(ValueArrayMask& mask, bool value)
 {
-    ForEachMaskedArray(mask, [&](BlobArray<uint8_t>& flags) { std::fill(flags.begin(), flags.end(), uint8_t(value ? 1 : 0)); });
+    ForEachMaskedArray(mask, [&](BlobArray<uint8_t>& flags) {
+        if (flags.count != 0)
+            std::memset(flags.begin(), value ? 1 : 0, flags.count);
+    });
 }
 
 void ClearValueMask(ValueArrayMask& mask)

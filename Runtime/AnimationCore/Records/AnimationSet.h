@@ -25,7 +25,14 @@ struct AnimationSetClip
     int16_t* pptrCurves;
     const PPtr<Object>* pptrCurveMapping; // the clip's, not owned
     uint32_t pptrCurveMappingCount;
+    // The kinds (kAnimated* bits) of which the clip animates every value, a rotation by a
+    // rotation curve; 0 (also a record made without the set builder) has the writer ask per value.
+    uint8_t animatedKinds;
 };
+
+constexpr uint8_t kAnimatedPositions = 1;
+constexpr uint8_t kAnimatedRotations = 2;
+constexpr uint8_t kAnimatedScales = 4;
 
 // Every clip a controller (or an animator without one) plays, evaluated into one value layout.
 struct AnimationSet

@@ -139,6 +139,9 @@ struct ClipDeltaStores
     }
     ~ClipDeltaStores()
     {
+        // Most evaluations make none: no calls then.
+        if (start == nullptr)
+            return;
         DestroyValueArray(reference, allocator);
         DestroyValueArray(stop, allocator);
         DestroyValueArray(start, allocator);
@@ -225,9 +228,9 @@ void AnimationClipPlayable::Evaluate(const PlayableEvaluationContext& context, c
     ClipOutput* curves = m_Memory.clipOutput;
     if (curves != nullptr && curveCount <= kStackCurveCount)
     {
-        // Zeroed as the playable's buffer was made: curves the sampling skips (trimmed
-        // constants) read as they would there.
-        std::fill_n(stackCurves, curveCount, 0.0f);
+        // The curves the sampling skips (trimmed constants) zeroed, as the playable's buffer was
+        // made, so that they read as they would there; the others it writes.
+        std::fill(stackCurves + std::min(GetSampledCurveCount(clip, memory), curveCount), stackCurves + curveCount, 0.0f);
         curves = &stackOutput;
     }
     if (curves != nullptr)

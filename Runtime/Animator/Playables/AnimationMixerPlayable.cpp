@@ -28,17 +28,17 @@ struct ActiveInput
     AnimationPlayable* playable;
     float weight;
 };
-} // namespace
 
-void AnimationMixerPlayable::Evaluate(
-    const PlayableEvaluationContext& context, const PlayableEvaluationInput& input, PlayableEvaluationOutput** output)
+// Every input of weight above 0 blended by its weight. Kept out of Evaluate, whose pass-through
+// would otherwise pay this body's register saves and stack frame.
+[[gnu::noinline]] void BlendInputs(const AnimationMixerPlayable& mixer, int portCount, const PlayableEvaluationContext& context,
+    const PlayableEvaluationInput& input, PlayableEvaluationOutput** output)
 {
     PlayableEvaluationOutput& out = **output;
     ActiveInput activeInputs[8];
     std::vector<ActiveInput> manyInputs;
     ActiveInput* active = activeInputs;
     uint32_t activeCount = 0;
-    const int portCount = GetInputCount();
     if (portCount > 8)
     {
         manyInputs.resize(size_t(portCount));
@@ -46,8 +46,8 @@ void AnimationMixerPlayable::Evaluate(
     }
     for (int port = 0; port < portCount; ++port)
     {
-        AnimationPlayable* playable = GetAnimationInput(port);
-        const float weight = GetInputPort(port).weight;
+        AnimationPlayable* playable = mixer.GetAnimationInput(port);
+        const float weight = mixer.GetInputPort(port).weight;
         if (playable != nullptr && weight > 0.0f)
             active[activeCount++] = ActiveInput {playable, weight};
     }
@@ -56,11 +56,6 @@ void AnimationMixerPlayable::Evaluate(
     {
         SetValueMask(*out.valuesMask, false);
         ResetEvaluationMotion(context, out);
-        return;
-    }
-    if (activeCount == 1 && active[0].weight == 1.0f)
-    {
-        active[0].playable->Evaluate(context, input, output);
         return;
     }
 
@@ -114,4 +109,30 @@ void AnimationMixerPlayable::Evaluate(
     }
     DestroyValueArrayWeight(weights, temporary);
     FreeNodeOutput(scratch, temporary);
+}
+} // namespace
+
+void AnimationMixerPlayable::Evaluate(
+    const PlayableEvaluationContext& context, const PlayableEvaluationInput& input, PlayableEvaluationOutput** output)
+{
+    const int portCount = GetInputCount();
+    // A state's mixer mostly passes one input of full weight on: found before a list is made.
+    AnimationPlayable* only = nullptr;
+    float onlyWeight = 0.0f;
+    int activeCount = 0;
+    for (int port = 0; port < portCount && activeCount < 2; ++port)
+    {
+        AnimationPlayable* playable = GetAnimationInput(port);
+        const float weight = GetInputPort(port).weight;
+        if (playable != nullptr && weight > 0.0f)
+        {
+            only = playable;
+            onlyWeight = weight;
+            ++activeCount;
+        }
+    }
+    if (activeCount == 1 && onlyWeight == 1.0f)
+        only->Evaluate(context, input, output);
+    else
+        BlendInputs(*this, portCount, context, input, output);
 }

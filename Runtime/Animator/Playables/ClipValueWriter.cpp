@@ -90,6 +90,19 @@ void WriteVectorValues(const int16_t* curves, const float* clipOutput, float w, 
         written[i] = j != -1 ? 1 : defaultMark;
     }
 }
+
+// Every value animated: no default to choose, every flag 1.
+void WriteAnimatedVectors(const int16_t* curves, const float* clipOutput, float w, BlobArray<float4>& values,
+    BlobArray<uint8_t>& mask)
+{
+    const uint32_t count = values.count;
+    if (count == 0)
+        return;
+    float4* out = values.begin();
+    for (uint32_t i = 0; i < count; ++i)
+        out[i] = Vector3At(clipOutput, curves[i], w);
+    std::memset(mask.begin(), 1, count);
+}
 } // namespace
 
 float4 EulerDegreesToQuaternion(const float* degrees, int32_t order)
@@ -108,11 +121,11 @@ float4 EulerDegreesToQuaternion(const float* degrees, int32_t order)
         signs.t0.z * a.z + signs.t1.z * b.z, signs.t0.w * a.w + signs.t1.w * b.w);
 }
 
-void WriteValuesFromClip(const ValueArray& defaults, const float* clipOutput, const AnimationSetClip& clipRecord,
-    int32_t intStride, ValueArray& values, ValueArrayMask& mask, uint8_t defaultMark)
+namespace
 {
-    WriteVectorValues(clipRecord.positionCurves, clipOutput, 0.0f, defaults.m_PositionValues, values.m_PositionValues,
-        mask.m_PositionValues, defaultMark);
+void WriteRotationValues(const ValueArray& defaults, const float* clipOutput, const AnimationSetClip& clipRecord,
+    ValueArray& values, ValueArrayMask& mask, uint8_t defaultMark)
+{
     float4* rotations = values.m_QuaternionValues.begin();
     const float4* defaultRotations = defaults.m_QuaternionValues.begin();
     uint8_t* rotationMask = mask.m_QuaternionValues.begin();
@@ -128,8 +141,26 @@ void WriteValuesFromClip(const ValueArray& defaults, const float* clipOutput, co
             rotations[i] = defaultRotations[i];
         rotationMask[i] = j != -1 || e != -1 ? 1 : defaultMark;
     }
-    WriteVectorValues(clipRecord.scaleCurves, clipOutput, 1.0f, defaults.m_ScaleValues, values.m_ScaleValues,
-        mask.m_ScaleValues, defaultMark);
+}
+
+void WriteAnimatedRotations(
+    const int16_t* curves, const float* clipOutput, BlobArray<float4>& values, BlobArray<uint8_t>& mask)
+{
+    const uint32_t count = values.count;
+    if (count == 0)
+        return;
+    float4* out = values.begin();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const float* q = clipOutput + curves[i];
+        out[i] = float4(q[0], q[1], q[2], q[3]);
+    }
+    std::memset(mask.begin(), 1, count);
+}
+
+void WriteScalarValues(const ValueArray& defaults, const float* clipOutput, const AnimationSetClip& clipRecord,
+    int32_t intStride, ValueArray& values, ValueArrayMask& mask, uint8_t defaultMark)
+{
     for (uint32_t i = 0; i < values.m_FloatValues.count; ++i)
     {
         const int32_t j = CurveAt(clipRecord.floatCurves, i);
@@ -144,6 +175,28 @@ void WriteValuesFromClip(const ValueArray& defaults, const float* clipOutput, co
             : defaults.m_IntValues[i];
         mask.m_IntValues[i] = j != -1 ? 1 : defaultMark;
     }
+}
+} // namespace
+
+void WriteValuesFromClip(const ValueArray& defaults, const float* clipOutput, const AnimationSetClip& clipRecord,
+    int32_t intStride, ValueArray& values, ValueArrayMask& mask, uint8_t defaultMark)
+{
+    const uint8_t animated = clipRecord.animatedKinds;
+    if ((animated & kAnimatedPositions) != 0)
+        WriteAnimatedVectors(clipRecord.positionCurves, clipOutput, 0.0f, values.m_PositionValues, mask.m_PositionValues);
+    else if (values.m_PositionValues.count != 0)
+        WriteVectorValues(clipRecord.positionCurves, clipOutput, 0.0f, defaults.m_PositionValues,
+            values.m_PositionValues, mask.m_PositionValues, defaultMark);
+    if ((animated & kAnimatedRotations) != 0)
+        WriteAnimatedRotations(clipRecord.rotationCurves, clipOutput, values.m_QuaternionValues, mask.m_QuaternionValues);
+    else if (values.m_QuaternionValues.count != 0)
+        WriteRotationValues(defaults, clipOutput, clipRecord, values, mask, defaultMark);
+    if ((animated & kAnimatedScales) != 0)
+        WriteAnimatedVectors(clipRecord.scaleCurves, clipOutput, 1.0f, values.m_ScaleValues, mask.m_ScaleValues);
+    else if (values.m_ScaleValues.count != 0)
+        WriteVectorValues(clipRecord.scaleCurves, clipOutput, 1.0f, defaults.m_ScaleValues, values.m_ScaleValues,
+            mask.m_ScaleValues, defaultMark);
+    WriteScalarValues(defaults, clipOutput, clipRecord, intStride, values, mask, defaultMark);
 }
 
 namespace

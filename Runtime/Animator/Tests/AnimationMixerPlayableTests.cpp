@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using animrt::math::float4;
 
@@ -32,6 +33,40 @@ TEST(AnimationMixerPlayable, OneInputBlendsTowardTheDefaultsBelowFullWeight)
         ExpectFloat4Near(fixture.Rotation(), c.expectedRotation, "rotation");
         EXPECT_EQ(fixture.output->valuesMask->m_FloatValues[0], 1);
         EXPECT_EQ(fixture.output->valuesMask->m_PositionValues[0], 0) << "nobody wrote it";
+    }
+}
+
+// Exactly one input above weight 0, at weight 1, wherever it stands among the ports: its output as
+// it is (here a rotation of length 2); any other mix blends, which renormalises.
+TEST(AnimationMixerPlayable, OnlyALoneFullWeightInputPassesThrough)
+{
+    const float4 unnormalised(0, 0, 2, 0);
+    const struct
+    {
+        float weights[3];
+        bool passes;
+    } cases[] = {
+        {{1.0f, 0.0f, 0.0f}, true},
+        {{0.0f, 0.0f, 1.0f}, true},
+        {{0.0f, 1.0f, 0.0f}, true},
+        {{1.0f, 1.0f, 0.0f}, false},
+        {{0.0f, 1.0f, 1e-7f}, false},
+        {{0.0f, 0.999f, 0.0f}, false},
+        {{2.0f, 0.0f, 0.0f}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.weights[0]) + " " + std::to_string(c.weights[1]) + " " + std::to_string(c.weights[2]));
+        PlayableFixture fixture;
+        AnimationMixerPlayable* mixer = fixture.Node<AnimationMixerPlayable>();
+        fixture.Connect(mixer,
+            {{fixture.Leaf(4, unnormalised), c.weights[0]}, {fixture.Leaf(4, unnormalised), c.weights[1]},
+                {fixture.Leaf(4, unnormalised), c.weights[2]}});
+        fixture.Evaluate(*mixer);
+        if (c.passes)
+            EXPECT_EQ(fixture.Rotation(), unnormalised);
+        else
+            EXPECT_NEAR(animrt::math::dot(fixture.Rotation(), fixture.Rotation()), 1.0f, 1e-5f);
     }
 }
 

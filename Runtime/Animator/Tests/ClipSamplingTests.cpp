@@ -6,7 +6,9 @@
 
 #include <bit>
 #include <climits>
+#include <cstdint>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace
@@ -215,6 +217,30 @@ TEST(ClipSampling, DenseCurvesInterpolateFramesAndHoldTheirEnds)
     EXPECT_EQ(far.frame0, 2);
     EXPECT_EQ(far.frame1, 0);
     EXPECT_EQ(far.fraction, 0.0f);
+}
+
+TEST(ClipSampling, WholeAndFractionAreModfsToTheBit)
+{
+    // Both parts carry the value's sign, a zero part too; the interpolation's sum and the clip
+    // time keep it. At 1 sample per second from time 0 the dense position is the time.
+    DenseClip dense;
+    dense.m_FrameCount = 4;
+    dense.m_SampleRate = 1.0f;
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float x : {0.0f, -0.0f, 0.25f, 2.75f, 3.0f, -3.0f, -0.5f, -2.25f, 8388607.5f, -8388607.5f, 8388608.0f,
+             -8388608.0f, 3e9f, -3e9f, inf, -inf, std::numeric_limits<float>::denorm_min()})
+    {
+        float expectedWhole = 0.0f;
+        const float expected = std::modf(x, &expectedWhole);
+        float whole = 0.0f;
+        EXPECT_EQ(std::bit_cast<uint32_t>(SplitWhole(x, whole)), std::bit_cast<uint32_t>(expected)) << x;
+        EXPECT_EQ(std::bit_cast<uint32_t>(whole), std::bit_cast<uint32_t>(expectedWhole)) << x;
+        EXPECT_EQ(std::bit_cast<uint32_t>(SampleDenseClipFrames(dense, x).fraction), std::bit_cast<uint32_t>(expected))
+            << x;
+    }
+    float whole = 0.0f;
+    EXPECT_TRUE(std::isnan(SplitWhole(std::numeric_limits<float>::quiet_NaN(), whole)));
+    EXPECT_TRUE(std::isnan(whole));
 }
 
 TEST(ClipSampling, ADenseClipOfOneFrameGivesThatFrameAlways)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -169,4 +170,68 @@ TEST(ClipValueWriter, DeltaValuesTakeStartStopAndReferenceOfMaskedValues)
     DestroyValueArray(reference, stores.allocator);
     DestroyValueArray(stop, stores.allocator);
     DestroyValueArray(start, stores.allocator);
+}
+
+TEST(ClipValueWriter, KindsMarkedAllAnimatedWriteWhatTheLookUpWrites)
+{
+    // Three positions, two rotations and two scales, their curves out of value order (as a set
+    // sorted by path lays them), the rotations' first with an Euler curve beside it.
+    TrackingAllocator allocator;
+    ValueArrayConstant* constant = MakeValueConstant(allocator,
+        {ValueConstant {1, 0, kPositionType, 0}, ValueConstant {2, 0, kPositionType, 1},
+            ValueConstant {3, 0, kPositionType, 2}, ValueConstant {4, 0, kQuaternionType, 0},
+            ValueConstant {5, 0, kQuaternionType, 1}, ValueConstant {6, 0, kScaleType, 0},
+            ValueConstant {7, 0, kScaleType, 1}, ValueConstant {8, 0, kFloatType, 0}});
+    int16_t positions[3] = {9, 0, 3};
+    int16_t rotations[2] = {18, 12};
+    int16_t eulers[2] = {6, -1};
+    int16_t eulerOrders[2] = {0, -1};
+    int16_t scales[2] = {25, 22};
+    int16_t floats[1] = {-1};
+    // Distinct bits per curve, a NaN among them, so that any other curve or order shows.
+    std::vector<float> curves(28);
+    for (size_t c = 0; c < curves.size(); ++c)
+        curves[c] = 1.5f + float(c);
+    curves[13] = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        uint8_t kinds;
+        uint8_t defaultMark;
+    } cases[] = {{kAnimatedPositions, 0}, {kAnimatedRotations, 1}, {kAnimatedScales, 0},
+        {kAnimatedPositions | kAnimatedRotations | kAnimatedScales, 0},
+        {kAnimatedPositions | kAnimatedRotations | kAnimatedScales, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(int(c.kinds) * 10 + c.defaultMark);
+        AnimationSetClip record {nullptr, 0, positions, rotations, eulers, eulerOrders, scales, floats, nullptr,
+            nullptr, 0, 0};
+        ValueArray* defaults = CreateValueArray(*constant, allocator);
+        defaults->m_FloatValues[0] = 3.0f;
+        ValueArray* looked = CreateValueArray(*constant, allocator);
+        ValueArray* marked = CreateValueArray(*constant, allocator);
+        ValueArrayMask* lookedMask = CreateValueArrayMask(*constant, allocator);
+        ValueArrayMask* markedMask = CreateValueArrayMask(*constant, allocator);
+        WriteValuesFromClip(*defaults, curves.data(), record, 4, *looked, *lookedMask, c.defaultMark);
+        record.animatedKinds = c.kinds;
+        WriteValuesFromClip(*defaults, curves.data(), record, 4, *marked, *markedMask, c.defaultMark);
+
+        EXPECT_EQ(std::memcmp(marked->m_PositionValues.begin(), looked->m_PositionValues.begin(), 3 * sizeof(float4)), 0);
+        EXPECT_EQ(std::memcmp(marked->m_QuaternionValues.begin(), looked->m_QuaternionValues.begin(), 2 * sizeof(float4)), 0);
+        EXPECT_EQ(std::memcmp(marked->m_ScaleValues.begin(), looked->m_ScaleValues.begin(), 2 * sizeof(float4)), 0);
+        EXPECT_EQ(marked->m_FloatValues[0], 3.0f);
+        EXPECT_EQ(std::vector<uint8_t>(markedMask->m_PositionValues.begin(), markedMask->m_PositionValues.end()),
+            std::vector<uint8_t>(lookedMask->m_PositionValues.begin(), lookedMask->m_PositionValues.end()));
+        EXPECT_EQ(std::vector<uint8_t>(markedMask->m_QuaternionValues.begin(), markedMask->m_QuaternionValues.end()),
+            std::vector<uint8_t>(lookedMask->m_QuaternionValues.begin(), lookedMask->m_QuaternionValues.end()));
+        EXPECT_EQ(std::vector<uint8_t>(markedMask->m_ScaleValues.begin(), markedMask->m_ScaleValues.end()),
+            std::vector<uint8_t>(lookedMask->m_ScaleValues.begin(), lookedMask->m_ScaleValues.end()));
+        EXPECT_EQ(markedMask->m_FloatValues[0], c.defaultMark);
+
+        DestroyValueArrayMask(markedMask, allocator);
+        DestroyValueArrayMask(lookedMask, allocator);
+        DestroyValueArray(marked, allocator);
+        DestroyValueArray(looked, allocator);
+        DestroyValueArray(defaults, allocator);
+    }
+    DestroyValueArrayConstant(constant, allocator);
 }
