@@ -321,9 +321,10 @@ TEST_F(LevelPlay, TheFinishScriptCompletesTheLevelWithTheSameFramesEveryRun)
     EXPECT_NE(hashes[0], hashes[2]) << "the first jump two frames later";
 }
 
-// A play that writes frames 40 and 80 draws only those multisampled: its surface switches to the
-// quality level's two samples just before each and back to none just after, and the two frames
-// are the bytes the player program writes, multisampled throughout.
+// A play that writes frames 40 and 80 draws only those, multisampled: its surface switches to the
+// quality level's two samples just before each and back to none just after, the other frames draw
+// no pixels, and the two frames are the bytes the player program writes, drawing every frame
+// multisampled.
 TEST_F(LevelPlay, APlayDrawsOnlyTheFramesItWritesMultisampledAndWritesThePlayersBytes)
 {
     const auto arguments = [&](const std::string& shots)
@@ -339,12 +340,18 @@ TEST_F(LevelPlay, APlayDrawsOnlyTheFramesItWritesMultisampledAndWritesThePlayers
     for (std::sregex_iterator at(run.output.begin(), run.output.end(), line), end; at != end; ++at)
         switches += (*at)[1].str() + ":" + (*at)[2].str() + " ";
     EXPECT_EQ(switches, "1:0 40:2 41:0 80:2 81:0 ") << run.output;
+    const std::regex pixels("pixels of captures only: frame (\\d+) draws (its pixels|none)");
+    std::string drawn;
+    for (std::sregex_iterator at(run.output.begin(), run.output.end(), pixels), end; at != end; ++at)
+        drawn += (*at)[1].str() + ":" + (*at)[2].str() + " ";
+    EXPECT_EQ(drawn, "1:none 40:its pixels 41:none 80:its pixels 81:none ") << run.output;
 
     const std::string throughout = m_Bundle + "/frames-throughout";
     const ChildResult reference
         = RunPlayerProgram(arguments(throughout), {"XDG_DATA_HOME=" + m_Bundle + "/saves-throughout"}, true);
     ASSERT_EQ(reference.exitCode, 0) << reference.output;
     EXPECT_EQ(reference.output.find("multisampled captures"), std::string::npos);
+    EXPECT_EQ(reference.output.find("pixels of captures only"), std::string::npos);
     const std::string hashes = FrameHashes(throughout);
     EXPECT_NE(hashes.find("frame-000040.png"), std::string::npos) << hashes;
     EXPECT_NE(hashes.find("frame-000080.png"), std::string::npos) << hashes;

@@ -87,11 +87,12 @@ protected:
         return RunProgram(std::move(arguments), environment, errorsIntoOutput, kPlayTimeOut);
     }
 
-    // A play of the game as RunPlayerProgram runs it, multisampled only where a check can read
-    // it, since multisampling is two thirds of a frame in the software rasteriser and what
-    // the game plays does not depend on it: this program as the player, a play that writes no
-    // frame (no "--screenshot-dir") with the "single-sampled" set-up, one that writes frames with
-    // the "multisampled captures" set-up, whose written frames are the player's own.
+    // A play of the game as RunPlayerProgram runs it, its pixels drawn, multisampled, only where
+    // a check can read them, since they are nearly all of a frame in the software rasteriser and
+    // what the game plays does not depend on them: this program as the player, a play that writes
+    // no frame (no "--screenshot-dir") with the "single-sampled" set-up, one that writes frames
+    // with the "multisampled captures" set-up, whose written frames are the player's own. Every
+    // other frame makes all its GL calls, and the driver discards its primitives and clears.
     ChildResult RunPlay(std::vector<std::string> arguments, const std::vector<std::string>& environment = {},
         bool errorsIntoOutput = false)
     {

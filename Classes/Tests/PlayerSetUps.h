@@ -9,10 +9,11 @@ using PlayerSetUp = void (*)();
 constexpr const char* kPlayerSetUpVariable = "RADIR_PLAYER_SETUP";
 // The set-up that does nothing: the player as the player program runs, in this program.
 constexpr const char* kNoPlayerSetUp = "none";
-// The player drawing without multisampling (SingleSampledPlays.cpp): for plays that write no frame.
+// The player drawing without multisampling and, but for a frame whose screenshot is asked for,
+// without pixels (SingleSampledPlays.cpp): for plays that write no frame.
 constexpr const char* kSingleSampledSetUp = "single-sampled";
-// The player drawing multisampled only the frames it writes (SingleSampledPlays.cpp): for plays
-// that write frames.
+// The player drawing the pixels of only the frames it writes, those multisampled
+// (SingleSampledPlays.cpp): for plays that write frames.
 constexpr const char* kCapturedFramesMultisampledSetUp = "multisampled captures";
 
 // Registers at static initialisation: `[[maybe_unused]] const bool s_Registered =
