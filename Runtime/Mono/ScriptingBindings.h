@@ -38,11 +38,12 @@ template<class T> T* ScriptingHandleToNative(ScriptingObjectPtr wrapper)
     return static_cast<T*>(native);
 }
 
-// "Init": a new default structure stored into the wrapper.
-template<class T> void ScriptingHandleInit(ScriptingObjectPtr wrapper)
-{
-    *ScriptingHandleSlot(wrapper) = new T();
-}
+// The wrappers whose structure Init made and no cleanup has freed yet. The collector scans
+// conservatively, so a few of them still look reachable when the program ends and are never
+// finalized: ShutdownScriptingRuntime runs their cleanups once no finalizer can.
+void TrackScriptingHandle(ScriptingObjectPtr wrapper, void (*cleanup)(ScriptingObjectPtr));
+void ForgetScriptingHandle(ScriptingObjectPtr wrapper);
+void CleanUpTrackedScriptingHandles();
 
 // "Cleanup" (finalizer or Dispose): frees the structure and clears the pointer, so a second
 // cleanup, or an accessor after it, finds nothing instead of freed memory.
@@ -50,9 +51,17 @@ template<class T> void ScriptingHandleCleanup(ScriptingObjectPtr wrapper)
 {
     if (wrapper == nullptr)
         return;
+    ForgetScriptingHandle(wrapper);
     void** slot = ScriptingHandleSlot(wrapper);
     delete static_cast<T*>(*slot);
     *slot = nullptr;
+}
+
+// "Init": a new default structure stored into the wrapper.
+template<class T> void ScriptingHandleInit(ScriptingObjectPtr wrapper)
+{
+    *ScriptingHandleSlot(wrapper) = new T();
+    TrackScriptingHandle(wrapper, &ScriptingHandleCleanup<T>);
 }
 
 // The "Internal_Create" form: the script constructor made the wrapper and passes it in. The

@@ -14,15 +14,32 @@
 #include "Runtime/Mono/ObjectBindingCalls.h"
 #include "Runtime/Mono/RectTransformUtilityCalls.h"
 #include "Runtime/Mono/ScriptingAPI.h"
+#include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingClassLookup.h"
 #include "Runtime/Mono/TransformBindingCalls.h"
 #include "Runtime/Mono/ValueTypeCalls.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace
 {
+// Finalizers clean up on their own thread.
+struct TrackedScriptingHandles
+{
+    std::mutex mutex;
+    std::unordered_map<ScriptingObjectPtr, void (*)(ScriptingObjectPtr)> cleanups;
+};
+
+TrackedScriptingHandles& GetTrackedScriptingHandles()
+{
+    static TrackedScriptingHandles* s_Handles = new TrackedScriptingHandles();
+    return *s_Handles;
+}
+
 std::vector<InternalCallRegistration>& GetRegistrations()
 {
     static std::vector<InternalCallRegistration> registrations;
@@ -103,4 +120,32 @@ void ShutdownScriptingRuntime()
     // records whose handles the collector kept are freed with the runtime.
     GetBackgroundJobQueue().ExecuteMainThreadJobs();
     FreeCoroutinesHeldByManagedOnly();
+    CleanUpTrackedScriptingHandles();
+}
+
+void TrackScriptingHandle(ScriptingObjectPtr wrapper, void (*cleanup)(ScriptingObjectPtr))
+{
+    TrackedScriptingHandles& handles = GetTrackedScriptingHandles();
+    std::lock_guard lock(handles.mutex);
+    handles.cleanups[wrapper] = cleanup;
+}
+
+void ForgetScriptingHandle(ScriptingObjectPtr wrapper)
+{
+    TrackedScriptingHandles& handles = GetTrackedScriptingHandles();
+    std::lock_guard lock(handles.mutex);
+    handles.cleanups.erase(wrapper);
+}
+
+void CleanUpTrackedScriptingHandles()
+{
+    // Swapped with an empty table, so that the table holds no memory once the handles are gone.
+    std::unordered_map<ScriptingObjectPtr, void (*)(ScriptingObjectPtr)> cleanups;
+    {
+        TrackedScriptingHandles& handles = GetTrackedScriptingHandles();
+        std::lock_guard lock(handles.mutex);
+        cleanups.swap(handles.cleanups);
+    }
+    for (const auto& [wrapper, cleanup] : cleanups)
+        cleanup(wrapper);
 }

@@ -1,7 +1,10 @@
 #include "Runtime/Mono/ScriptingStartup.h"
 
 #include "Platform/ScriptingRuntime/Runtime.h"
+#include "Runtime/CoreServices/Math/Curves/AnimationCurve.h"
 #include "Runtime/Mono/ScriptingAPI.h"
+#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/Serialization/ScriptFieldSupport.h"
 #include "Runtime/Mono/Tests/MonoTestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace
 {
@@ -68,4 +72,31 @@ TEST(ScriptingStartup, MissingOrCorruptMetadataFailsWithAClearMessage)
     }
     std::filesystem::remove_all(folder);
     MonoTests::RestartRuntime();
+}
+
+// A handle wrapper that something still holds when the runtime stops is never finalized: the
+// runtime's shutdown frees its structure (and clears its slot) instead of leaving it to the
+// process's end. One disposed before stays cleared.
+TEST(ScriptingStartup, ShutdownFreesTheStructuresOfHandleWrappersThatAreStillHeld)
+{
+    const char* classes[] = {"AnimationCurve", "Gradient", "RectOffset"};
+    std::vector<ScriptingGCHandle> handles;
+    std::vector<ScriptingObjectPtr> wrappers;
+    for (const char* name : classes)
+    {
+        ScriptingClassPtr klass = ScriptingClassFromName("RadirEngine.dll", "RadirEngine", name);
+        ASSERT_NE(klass, nullptr) << name;
+        ScriptingObjectPtr wrapper = NewConstructedScriptObject(klass);
+        ASSERT_NE(wrapper, nullptr) << name;
+        ASSERT_NE(*ScriptingHandleSlot(wrapper), nullptr) << name;
+        handles.push_back(ScriptingGCHandleNewPinned(wrapper));
+        wrappers.push_back(wrapper);
+    }
+    ScriptingHandleCleanup<AnimationCurve>(wrappers[0]);
+    ShutdownScriptingRuntime();
+    for (size_t i = 0; i < wrappers.size(); ++i)
+        EXPECT_EQ(*ScriptingHandleSlot(wrappers[i]), nullptr) << classes[i];
+    MonoTests::RestartRuntime();
+    for (ScriptingGCHandle handle : handles)
+        ScriptingGCHandleFree(handle);
 }
