@@ -184,7 +184,10 @@ bool ParsePreferenceFile(const std::string& contents, std::map<std::string, Pref
 
 std::string FormatPreferenceFile(const std::map<std::string, PreferenceValue>& values)
 {
-    std::string text = std::string(kPreferencesHeader) + "\n";
+    // Appended rather than concatenated: GCC 12 at -O2 warns of the concatenation's copy into a
+    // short string (-Warray-bounds), which cannot go out of bounds.
+    std::string text = kPreferencesHeader;
+    text += '\n';
     char number[64];
     for (const auto& [key, value] : values)
     {
