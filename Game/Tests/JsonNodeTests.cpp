@@ -279,6 +279,38 @@ TEST_F(JsonNodes, LongDocumentsPrintWholeAndInOrder)
     }());
 }
 
+// Records of one shape share their key texts; a key that lands where another was kept must still
+// read as its own text, whether it keys a value or a container.
+TEST_F(JsonNodes, RecordsShareRepeatedKeysAndEachKeyKeepsItsOwnText)
+{
+    std::string text = "[";
+    std::string expected = "[";
+    for (int record = 0; record < 3; ++record)
+    {
+        text += record > 0 ? ", {" : "{";
+        expected += record > 0 ? ",{" : "{";
+        for (int k = 0; k < 300; ++k)
+        {
+            const std::string key = "key" + std::to_string(k * 7919 % 1000);
+            const std::string value = std::to_string(record * 1000 + k);
+            const bool nested = k % 10 == 3;
+            text += (k > 0 ? ", \"" : "\"") + key + "\": " + (nested ? "{\"in\": " + value + "}" : value);
+            const std::string printed = nested ? "{\"in\":\"" + value + "\"}" : "\"" + value + "\"";
+            expected += (k > 0 ? ",\"" : "\"") + key + "\":" + printed;
+        }
+        text += "}";
+        expected += "}";
+    }
+    JsonNode* root = ParseUtf8((text + "]").c_str());
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(Text(root), expected + "]");
+
+    JsonNode* records = ParseUtf8(R"([{"id": 1, "at": {"x": 2}}, {"id": 3, "at": {"x": 4}}])");
+    auto keyOf = [](JsonNode* object) { return static_cast<Game::JsonObject*>(object)->dict->keys->Data()[0]; };
+    EXPECT_EQ(keyOf(records->get_Item(0)), keyOf(records->get_Item(1)));
+    EXPECT_EQ(keyOf(records->get_Item(0)->get_Item(1)), keyOf(records->get_Item(1)->get_Item(1)));
+}
+
 TEST_F(JsonNodes, BinaryFormPicksTheNarrowestTagAndReadsBackTheSameTexts)
 {
     struct Case

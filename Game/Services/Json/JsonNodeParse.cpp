@@ -70,9 +70,42 @@ private:
     uint32_t m_Handle;
 };
 
+// The texts of recent keys. A document is mostly records of one shape, so each key text is made
+// once and shared by the objects that use it, not made again in every object: the tree is smaller
+// and is printed from fewer lines. Texts never change, so sharing one is not seen. The slots live
+// in a managed array so the collector sees the texts while the parse allocates.
+class SharedKeyTexts
+{
+public:
+    SharedKeyTexts()
+        : m_Slots(managed::ArrayOf<managed::String*>::New(kSlots))
+        , m_Handle(managed::GCHandle::NewPinned(m_Slots))
+    {
+    }
+    ~SharedKeyTexts() { managed::GCHandle::Free(m_Handle); }
+    SharedKeyTexts(const SharedKeyTexts&) = delete;
+    SharedKeyTexts& operator=(const SharedKeyTexts&) = delete;
+
+    managed::String* Get(std::u16string_view text)
+    {
+        uint32_t hash = 2166136261u;
+        for (const char16_t unit : text)
+            hash = (hash ^ unit) * 16777619u;
+        managed::String*& slot = m_Slots->Data()[hash & (kSlots - 1)];
+        if (slot == nullptr || slot->View() != text)
+            slot = managed::String::New(text);
+        return slot;
+    }
+
+private:
+    static constexpr int64_t kSlots = 64;
+    managed::ArrayOf<managed::String*>* m_Slots;
+    uint32_t m_Handle;
+};
+
 // A finished token goes into the current container: appended to an array, added under a
 // non-empty key to an object.
-void AddToken(JsonNode* current, std::u16string_view key, const std::u16string& token)
+void AddToken(JsonNode* current, std::u16string_view key, const std::u16string& token, SharedKeyTexts& keys)
 {
     if (current == nullptr)
         return;
@@ -80,7 +113,7 @@ void AddToken(JsonNode* current, std::u16string_view key, const std::u16string& 
     if (current->klass == managed::ClassOf<JsonArray>())
         current->JsonNode::Add(managed::String::Empty(), value);
     else if (!key.empty())
-        current->JsonNode::Add(managed::String::New(key), value);
+        current->JsonNode::Add(keys.Get(key), value);
 }
 } // namespace
 
@@ -94,6 +127,7 @@ JsonNode* JsonNode::Parse(managed::String* text)
 JsonNode* JsonNode::Parse(std::u16string_view text)
 {
     OpenContainers open;
+    SharedKeyTexts keys;
     std::u16string token;
     std::u16string key;
     bool quoted = false;
@@ -118,7 +152,7 @@ JsonNode* JsonNode::Parse(std::u16string_view text)
                 if (open.current->klass == managed::ClassOf<JsonArray>())
                     open.current->JsonNode::Add(managed::String::Empty(), made);
                 else if (!name.empty())
-                    open.current->JsonNode::Add(managed::String::New(name), made);
+                    open.current->JsonNode::Add(keys.Get(name), made);
             }
             key.clear();
             token.clear();
@@ -131,7 +165,7 @@ JsonNode* JsonNode::Parse(std::u16string_view text)
                 RaiseJsonError(kTooManyClosing);
             open.Pop();
             if (!token.empty())
-                AddToken(open.current, JsonNumberText::Trim(key), token);
+                AddToken(open.current, JsonNumberText::Trim(key), token, keys);
             key.clear();
             token.clear();
             if (!open.Empty())
@@ -143,7 +177,7 @@ JsonNode* JsonNode::Parse(std::u16string_view text)
             break;
         case u',':
             if (!token.empty())
-                AddToken(open.current, key, token);
+                AddToken(open.current, key, token, keys);
             key.clear();
             token.clear();
             break;

@@ -113,24 +113,35 @@ void JsonObject::AppendText(JsonTextBuffer& out, const std::u16string* prefix)
     const std::u16string inner = prefix != nullptr ? *prefix + u"\t" : std::u16string();
     out.Append(u'{');
     bool first = true;
-    dict->ForEach(
-        [&](managed::String* key, JsonNode* value)
+    // Entry order, as the dictionary's enumerator gives it. A large tree is walked from memory:
+    // the next entry's key and node are asked for while this one prints.
+    const int32_t used = dict->used;
+    const int32_t* hashes = dict->hashes->Data();
+    managed::String* const* keys = dict->keys->Data();
+    JsonNode* const* values = dict->values->Data();
+    for (int32_t entry = 0; entry < used; ++entry)
+    {
+        if (entry + 1 < used)
         {
-            if (!IsWritten(value))
-                return;
-            if (!first)
-                out.Append(u',');
-            first = false;
-            if (prefix != nullptr)
-            {
-                out.Append(u'\n');
-                out.Append(inner);
-            }
-            out.Append(u'"');
-            EscapeInto(key->View(), out);
-            out.Append(u"\":");
-            value->JsonNode::AppendText(out, prefix != nullptr ? &inner : nullptr);
-        });
+            __builtin_prefetch(keys[entry + 1]);
+            __builtin_prefetch(values[entry + 1]);
+        }
+        JsonNode* value = values[entry];
+        if (hashes[entry] == -1 || !IsWritten(value))
+            continue;
+        if (!first)
+            out.Append(u',');
+        first = false;
+        if (prefix != nullptr)
+        {
+            out.Append(u'\n');
+            out.Append(inner);
+        }
+        out.Append(u'"');
+        EscapeInto(keys[entry]->View(), out);
+        out.Append(u"\":");
+        value->JsonNode::AppendText(out, prefix != nullptr ? &inner : nullptr);
+    }
     if (prefix != nullptr)
     {
         out.Append(u'\n');
