@@ -183,6 +183,31 @@ void AnimatorControllerPlayable::CreateControllerRecords(
     m_Memory.controllerState = CreateControllerState(constant, allocator);
     m_Memory.controllerScratch = CreateControllerScratch(constant, allocator);
     CreateControllerStateMachineRecords(allocator);
+    CreateStateMixerTable(constant, allocator);
+}
+
+void AnimatorControllerPlayable::CreateStateMixerTable(
+    const ControllerConstant& constant, animrt::memory::Allocator& allocator)
+{
+    const uint32_t machineCount = constant.m_StateMachineArray.count;
+    m_StateMixerTable = nullptr;
+    m_StateMachineCount = 0;
+    if (machineCount == 0)
+        return;
+    m_StateMixerTable = static_cast<StateMixerEntry*>(
+        allocator.Allocate(sizeof(StateMixerEntry) * machineCount, alignof(StateMixerEntry)));
+    std::memset(static_cast<void*>(m_StateMixerTable), 0, sizeof(StateMixerEntry) * machineCount);
+    m_StateMachineCount = machineCount;
+    for (uint32_t k = 0; k < machineCount; ++k)
+    {
+        const uint32_t motionSets = constant.m_StateMachineArray[k]->m_MotionSetCount;
+        if (motionSets == 0)
+            continue;
+        auto* mixers = static_cast<AnimationMixerPlayable**>(
+            allocator.Allocate(sizeof(AnimationMixerPlayable*) * motionSets, alignof(AnimationMixerPlayable*)));
+        std::fill(mixers, mixers + motionSets, nullptr);
+        m_StateMixerTable[k] = StateMixerEntry {mixers, motionSets};
+    }
 }
 
 void AnimatorControllerPlayable::CreateControllerStateMachineRecords(animrt::memory::Allocator& allocator)
@@ -207,11 +232,11 @@ void AnimatorControllerPlayable::PrefetchControllerRecords() const
 
 void AnimatorControllerPlayable::PrefetchEvaluationFields() const
 {
-    __builtin_prefetch(&m_Memory);
-    __builtin_prefetch(&m_RecordAllocator);
-    __builtin_prefetch(&m_PreparedAfter);
-    // The line list spans several lines.
-    PrefetchBytes(&m_GraphLines, sizeof(m_GraphLines));
+    // The fields a frame reads lead the node, up to the line list's count and the lines a graph
+    // of a layer or two records; the rest of the list is seldom filled.
+    const char* start = reinterpret_cast<const char*>(this);
+    const size_t listStart = size_t(reinterpret_cast<const char*>(&m_GraphLines) - start);
+    PrefetchBytes(start, listStart + std::min(sizeof(m_GraphLines), 2 * kPrefetchLineBytes));
 }
 
 void AnimatorControllerPlayable::PrefetchEvaluationRecords() const
@@ -255,12 +280,7 @@ void AnimatorControllerPlayable::ResetControllerMemoryRecords()
 
 void AnimatorControllerPlayable::FreeStateMixerTable()
 {
-    if (m_StateMixerTable != nullptr)
-    {
-        for (uint32_t k = 0; k < m_StateMachineCount; ++k)
-            m_GraphAllocator->Deallocate(m_StateMixerTable[k].mixers);
-        m_GraphAllocator->Deallocate(m_StateMixerTable);
-    }
+    // Its memory goes with the record block.
     m_StateMixerTable = nullptr;
     m_StateMachineCount = 0;
 }
@@ -294,24 +314,6 @@ void AnimatorControllerPlayable::BuildGraph()
     AnimationLayerMixerPlayable* layerMixer = AnimationLayerMixerPlayable::Construct(*m_GraphAllocator);
     ConnectAnimationPlayables(layerMixer, this, -1, GetInputCount() > 0 ? 0 : -1);
 
-    const uint32_t machineCount = constant->m_StateMachineArray.count;
-    if (m_StateMixerTable == nullptr && machineCount != 0)
-    {
-        m_StateMixerTable = static_cast<StateMixerEntry*>(
-            m_GraphAllocator->Allocate(sizeof(StateMixerEntry) * machineCount, alignof(StateMixerEntry)));
-        std::memset(static_cast<void*>(m_StateMixerTable), 0, sizeof(StateMixerEntry) * machineCount);
-        m_StateMachineCount = machineCount;
-        for (uint32_t k = 0; k < machineCount; ++k)
-        {
-            const uint32_t motionSets = constant->m_StateMachineArray[k]->m_MotionSetCount;
-            if (motionSets == 0)
-                continue;
-            auto* mixers = static_cast<AnimationMixerPlayable**>(m_GraphAllocator->Allocate(
-                sizeof(AnimationMixerPlayable*) * motionSets, alignof(AnimationMixerPlayable*)));
-            std::fill(mixers, mixers + motionSets, nullptr);
-            m_StateMixerTable[k] = StateMixerEntry {mixers, motionSets};
-        }
-    }
     for (const OffsetPtr<LayerConstant>& layer : constant->m_LayerArray)
     {
         if (!HasStateMachine(*constant, *layer))
@@ -399,8 +401,9 @@ void AnimatorControllerPlayable::UpdateStateMachines(float deltaTime)
         output.m_MotionSetPlayables = k < m_StateMachineCount ? m_StateMixerTable[k].mixers : nullptr;
         output.m_MotionSetPlayableCount = k < m_StateMachineCount ? m_StateMixerTable[k].count : 0;
         UpdateStateMachine(machine, input, output, MachineMemory(state, k), workspace);
-        // A behaviour callback released the controller: every record above is gone.
-        if (!m_Dispatcher.IsValid())
+        // A behaviour callback released the controller: every record above is gone. Asked of
+        // the memory itself, which is what the dispatcher would answer, from a line read already.
+        if (m_Memory.controllerState == nullptr)
             return;
         scratch.m_FeetIK |= output.m_IKOnFeet ? 1 : 0;
     }
@@ -534,16 +537,19 @@ void AnimatorControllerPlayable::PrepareEvaluation(
     layerMixer->ClearNeedsRebind();
     const ControllerConstant* constant = m_Memory.controllerConstant;
     const dynamic_array<PlayableEvaluationOutput*>& outputs = layerMixer->GetLayerOutputs();
+    // One descriptor per port, sized once: the layer inputs prepared below leave the ports alone.
+    const int ports = layerMixer->GetInputCount();
+    if (constant != nullptr && ports > 0)
+        layerMixer->ResizeLayerDescriptors(uint32_t(ports));
     int port = 0;
     for (uint32_t i = 0; constant != nullptr && i < constant->m_LayerArray.count; ++i)
     {
         const LayerConstant& layer = *constant->m_LayerArray[i];
-        if (!HasStateMachine(*constant, layer) || port >= layerMixer->GetInputCount())
+        if (!HasStateMachine(*constant, layer) || port >= ports)
             continue;
         if (AnimationPlayable* input = layerMixer->GetAnimationInput(port))
         {
             input->PrepareEvaluation(context, size_t(port) < outputs.size() ? outputs[size_t(port)] : nullptr);
-            layerMixer->ResizeLayerDescriptors(uint32_t(layerMixer->GetInputCount()));
             layerMixer->GetLayerDescriptor(port)->bodyMask = &layer.m_BodyMask;
         }
         ++port;

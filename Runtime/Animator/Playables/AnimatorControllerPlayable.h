@@ -40,7 +40,7 @@ enum ParameterAccessStatus : uint32_t
 // Threads: main thread, except Evaluate and PrepareEvaluation, which run in the Animator's
 // evaluation job while the main thread leaves this playable alone. Behaviour callbacks run on the
 // main thread inside UpdateStateMachines.
-class AnimatorControllerPlayable : public AnimationPlayable, public IStateMachineBehaviourSender
+class alignas(64) AnimatorControllerPlayable : public AnimationPlayable, public IStateMachineBehaviourSender
 {
 public:
     // The runtime records; all null while there is no controller.
@@ -149,10 +149,12 @@ private:
 
     void BuildGraph();
     void ResetControllerMemoryRecords();
-    // The frame input, state, scratch and every state machine's workspace and output, from the
-    // allocator given.
+    // The frame input, state, scratch, every state machine's workspace and output and the state
+    // mixer table, from the allocator given.
     void CreateControllerRecords(const ControllerConstant& constant, animrt::memory::Allocator& allocator);
     void CreateControllerStateMachineRecords(animrt::memory::Allocator& allocator);
+    // Empty: the graph built after fills it in. Beside the outputs that it fills every frame.
+    void CreateStateMixerTable(const ControllerConstant& constant, animrt::memory::Allocator& allocator);
     // Asks for the lines of the record block, ahead of a frame's state machine step.
     void PrefetchControllerRecords() const;
     void DestroyControllerStateMachineRecords();
@@ -165,34 +167,39 @@ private:
     uint32_t AccessParameter(uint32_t id, bool setter, std::initializer_list<uint32_t> types, T*& slot);
     void ReleaseStatePlayables();
 
+    // A steady frame reads the fields from here to the head of m_GraphLines and little else: they
+    // come first, in about the order the two stages read them, so that with many Animators each
+    // stage meets a few lines of this node rather than most of its ten. The class starts a line.
     RuntimeAnimatorController* m_Controller = nullptr;
     Memory m_Memory;
-    dynamic_array<PPtr<MonoBehaviour>> m_StateMachineBehaviours {kMemDynamicArray};
-    // The playables whose list above is not empty.
-    static inline std::atomic<int> s_PlayablesWithBehaviours {0};
-    StateMachineBehaviourDispatcher m_Dispatcher {*this};
-    StateMixerEntry* m_StateMixerTable = nullptr;
-    uint32_t m_StateMachineCount = 0;
-    animrt::memory::Allocator* m_GraphAllocator = nullptr;
     // The records a frame's state machine step walks, one after the other in one block of their
     // size: apart on the heap they cost one dependent miss after the other with many Animators.
     // Freed whole (Reset) with the controller's memory; a compacted state lives elsewhere.
     animrt::memory::ChainedAllocator m_RecordAllocator;
     size_t m_RecordBytes = 0;
-    // Recorded by an evaluation after the graph changed, asked for before the next frame's walks.
-    PlayableGraphLines m_GraphLines;
     // The controllers prepared just before and after this one in the last frames: the director
     // walks its graphs in the same order frame after frame, so a step can ask for the next
     // controllers' lines while it runs. Linked both ways, so that a controller destroyed leaves
     // no pointer to itself behind; main thread only, as the walk that prepares them.
-    AnimatorControllerPlayable* m_PreparedBefore = nullptr;
     AnimatorControllerPlayable* m_PreparedAfter = nullptr;
+    AnimatorControllerPlayable* m_PreparedBefore = nullptr;
     static inline AnimatorControllerPlayable* s_LastPrepared = nullptr;
     void FollowLastPrepared();
     void LeavePreparedOrder();
+    // In the record block.
+    StateMixerEntry* m_StateMixerTable = nullptr;
+    animrt::memory::Allocator* m_GraphAllocator = nullptr;
+    uint32_t m_StateMachineCount = 0;
+    const void* m_ClipConstantsSource = nullptr;
     // The muscle constants of the controller's clips, by clip id, for the blend-tree lengths.
     dynamic_array<const ClipMuscleConstant*> m_ClipConstants {kMemAnimation};
-    const void* m_ClipConstantsSource = nullptr;
+    // Recorded by an evaluation after the graph changed, asked for before the next frame's walks.
+    PlayableGraphLines m_GraphLines;
+
+    StateMachineBehaviourDispatcher m_Dispatcher {*this};
+    dynamic_array<PPtr<MonoBehaviour>> m_StateMachineBehaviours {kMemDynamicArray};
+    // The playables whose list above is not empty.
+    static inline std::atomic<int> s_PlayablesWithBehaviours {0};
 };
 
 // Evaluates every non-null input in port order, all into the same output.

@@ -29,8 +29,9 @@ private:
     // The port array, then each input node; the caller has left room for the array.
     void RecordInputs(const PlayableConnections& ports);
 
-    const void* m_Lines[kCapacity] = {};
+    // The count ahead of the list: a prefetch reads it and the first lines from the same line.
     uint32_t m_Count = 0;
     uint32_t m_Epoch = 0;
     bool m_Recorded = false;
+    const void* m_Lines[kCapacity] = {};
 };
