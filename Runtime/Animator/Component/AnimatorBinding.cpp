@@ -65,8 +65,9 @@ void Animator::PassSpeedToController()
 
 bool Animator::IsHumanoid() const
 {
-    // Only an avatar's constant has a human; the default one made here has none.
-    return m_AvatarConstant != nullptr && !m_OwnsAvatarConstant && m_AvatarConstant->IsHuman();
+    // Only an avatar's constant has a human; the default one made here has none (and the flag
+    // shares the line the stage passes read anyway).
+    return !m_OwnsAvatarConstant && m_AvatarConstant != nullptr && m_AvatarConstant->IsHuman();
 }
 
 const AvatarConstant* Animator::GetAvatarConstant()

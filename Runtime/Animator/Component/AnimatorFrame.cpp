@@ -125,8 +125,8 @@ void Animator::PrefetchStageFields() const
 {
     __builtin_prefetch(this);
     __builtin_prefetch(&m_ControllerBindings);
-    __builtin_prefetch(&m_ControllerPlayables);
-    __builtin_prefetch(&m_SkinningFence);
+    __builtin_prefetch(&m_PhaseFlags);
+    __builtin_prefetch(&m_AvatarFrameOutput);
 }
 
 void Animator::PrefetchFrameRecords() const
@@ -145,6 +145,9 @@ void Animator::PrefetchJobRecords() const
 {
     PrefetchStageFields();
     PrefetchFrameRecords();
+    // The job's own lines of the Animator, which the stage passes do not read.
+    __builtin_prefetch(&m_PendingAnimationEvents);
+    __builtin_prefetch(&m_EvaluationContext);
     __builtin_prefetch(m_AvatarFrameOutput);
     __builtin_prefetch(m_AvatarConstant);
 }
