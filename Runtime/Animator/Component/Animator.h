@@ -149,6 +149,7 @@ public:
     const Vector3f& GetDeltaPosition() const { return m_DeltaPosition; }
     const Vector3f& GetVelocity() const { return m_Velocity; }
     AvatarState* GetAvatarState() const { return m_AvatarState; }
+    AvatarFrameInput* GetAvatarFrameInput() const { return m_AvatarFrameInput; }
     AvatarFrameOutput* GetAvatarFrameOutput() const { return m_AvatarFrameOutput; }
     ControllerBindings* GetControllerBindings() const { return m_ControllerBindings; }
     AnimationSetBindings* GetAnimationSetBindings() const { return m_AnimationSetBindings; }
@@ -187,6 +188,8 @@ private:
 
     // Frame steps.
     void SetDeltaTime(float deltaTime);
+    // What the prepare walk left to the evaluation job: the frame input's delta and the pose flag.
+    void SetDueFrameInput();
     // EnsureBindings' second half: the controller steps at the Animator's speed.
     void PassSpeedToController();
     void RecordFrame(float deltaTime);
@@ -260,6 +263,9 @@ private:
     // than on one more line the first pass would meet cold. It belongs to the scratch it stands
     // for: a new or released scratch clears it.
     uint8_t m_PoseDue = 0;
+    // Set by the prepare walk for an Animator whose frame input (m_DueDeltaTime) and pose flag its
+    // evaluation job sets: they share a line the job writes anyway and the walk would meet cold.
+    uint8_t m_FrameInputDue = 0;
     bool RootHasCurves() const
     {
         return (m_RootCurves & (m_ApplyRootMotion ? kRootCurvesWithMotion : kRootCurvesWithoutMotion)) != 0;
@@ -273,6 +279,7 @@ private:
     uint32_t m_PhaseFlags = 0;
     float m_Speed = 1.0f;
     PPtr<RuntimeAnimatorController> m_Controller;
+    float m_DueDeltaTime = 0.0f;
     AvatarFrameInput* m_AvatarFrameInput = nullptr;
     AvatarState* m_AvatarState = nullptr;
     AvatarScratch* m_AvatarScratch = nullptr;

@@ -141,6 +141,7 @@ void Animator::ReleaseAvatarBindings()
     m_AvatarScratch = nullptr;
     m_PoseDue = 0;
     m_AvatarFrameInput = nullptr;
+    m_FrameInputDue = 0;
     m_AvatarState = nullptr;
     m_AvatarConstant = nullptr;
     m_OwnsAvatarConstant = 0;

@@ -330,11 +330,18 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
             // Set up while its lines are at hand: a second pass over many Animators would meet
             // them all cold again.
             const float delta = animator->m_UpdateMode == kUpdateUnscaledTime ? unscaledDelta : graphDelta;
-            animator->SetDeltaTime(delta);
+            // A recording or manual Animator steps here with its frame input: it is set here.
+            const bool stepsHere
+                = manual || animator->m_RecorderMode == 1 || (animator->m_RecorderMode == 2 && animator->m_Speed < 0);
+            animator->m_FrameInputDue = !stepsHere && animator->m_RecorderMode == 0;
+            animator->m_DueDeltaTime = delta;
+            if (animator->m_FrameInputDue == 0)
+                animator->SetDeltaTime(delta);
             if (!animator->m_SkinningFence.IsEmpty())
                 WaitForJobHandle(animator->m_SkinningFence);
-            animator->m_AvatarState->m_SkeletonPoseOutputReady = false;
-            if (manual || animator->m_RecorderMode == 1 || (animator->m_RecorderMode == 2 && animator->m_Speed < 0))
+            if (animator->m_FrameInputDue == 0)
+                animator->m_AvatarState->m_SkeletonPoseOutputReady = false;
+            if (stepsHere)
             {
                 animator->PassSpeedToController();
                 animator->UpdateController(animator->m_AvatarFrameInput->m_DeltaTime);
@@ -490,6 +497,15 @@ void Animator::SetDeltaTime(float deltaTime)
     m_AvatarFrameInput->m_LinearVelocityBlending = m_LinearVelocityBlending;
 }
 
+void Animator::SetDueFrameInput()
+{
+    if (m_FrameInputDue == 0)
+        return;
+    m_FrameInputDue = 0;
+    SetDeltaTime(m_DueDeltaTime);
+    m_AvatarState->m_SkeletonPoseOutputReady = false;
+}
+
 void Animator::UpdateController(float deltaTime)
 {
     if (m_OwnControllerPlayable == nullptr)
@@ -505,6 +521,7 @@ void Animator::EvaluateJob(void* userData)
 {
     auto* animator = static_cast<Animator*>(userData);
     animator->PrefetchJobRecords();
+    animator->SetDueFrameInput();
     animator->PassSpeedToController();
     animator->EvaluateGraph();
     if (animator->m_RootPlayable != nullptr && (animator->m_PhaseFlags & kPhaseEvents) == 0)
