@@ -123,7 +123,9 @@ RadirEngine::AnimatorStateInfo ToScriptStateInfo(const AnimatorStateInfoRecord& 
 // work on the Animators before.
 void Animator::PrefetchStageFields() const
 {
-    __builtin_prefetch(this);
+    // Not the record's first line: the passes read none of the object header, only the base's game
+    // object and enabled flag just before the Animator's own fields.
+    __builtin_prefetch(reinterpret_cast<const char*>(&m_ControllerBindings) - 3 * sizeof(void*));
     __builtin_prefetch(&m_ControllerBindings);
     __builtin_prefetch(&m_PhaseFlags);
     __builtin_prefetch(&m_AvatarFrameOutput);
