@@ -875,6 +875,34 @@ TEST_F(AnimatorComponentTest, OnAnimatorIKComesOncePerIKLayerOfAHumanoid)
     DestroyObjectWithChecks(&animator, true);
 }
 
+// The controller's step notes whether a state wants its feet kept still; a humanoid's evaluation
+// hands that to the frame input its goals read, whichever way it went.
+TEST_F(AnimatorComponentTest, AHumanoidsEvaluationHandsItsControllersFeetFlagToItsGoals)
+{
+    HumanoidAvatar humanoid(m_Allocator);
+    BuildHumanoidHierarchy(
+        humanoid, *m_Root, [this](const char* name) -> Radir::GameObject& { return NewGameObject(name); });
+    Animator& animator = AddAnimator(&MoveController(MoveClip()));
+    animator.SetAvatarConstant(humanoid.constant);
+    animator.Rebind();
+    ASSERT_TRUE(animator.IsHumanoid());
+    for (const uint8_t feet : {uint8_t(1), uint8_t(0), uint8_t(1)})
+    {
+        DirectorBinding* binding = DirectorBinding::Create();
+        binding->AdvanceTime(0.1f);
+        AnimatorControllerPlayable& playable = *animator.GetOwnControllerPlayable();
+        playable.PrepareFrame(binding->GetFrameInfo());
+        playable.GetControllerMemory().controllerScratch->m_FeetIK = feet;
+        animator.GetAvatarFrameInput()->m_FeetIK = feet == 0;
+        dynamic_array<DirectorStageEntry> entries(kMemTempAlloc);
+        entries.push_back(DirectorStageEntry {binding, &animator, -1, animator.GetRootPlayable(), 0});
+        Animator::RunStage(entries, true, false, false);
+        binding->Release();
+        EXPECT_EQ(animator.GetAvatarFrameInput()->m_FeetIK, feet != 0) << int(feet);
+    }
+    DestroyObjectWithChecks(&animator, true);
+}
+
 namespace
 {
 // HipsSkeleton's two nodes with a default pose: "hips" one unit along x from the root.

@@ -538,10 +538,16 @@ void Animator::EvaluateJob(void* userData)
 void Animator::EvaluateGraph()
 {
     m_DeltaPosition = m_Velocity = m_AngularVelocity = Vector3f {0, 0, 0};
-    const bool ownController = m_Controller.GetInstanceID() != 0 && m_OwnControllerPlayable != nullptr;
-    const ControllerScratch* scratch
-        = ownController ? m_OwnControllerPlayable->GetControllerMemory().controllerScratch : nullptr;
-    m_AvatarFrameInput->m_FeetIK = scratch != nullptr && scratch->m_FeetIK != 0;
+    // Only a human's goals read the feet flag: a generic Animator does not meet its controller's
+    // scratch, which the controller's step wrote long before, for it.
+    const bool humanoid = IsHumanoid();
+    if (humanoid)
+    {
+        const bool ownController = m_Controller.GetInstanceID() != 0 && m_OwnControllerPlayable != nullptr;
+        const ControllerScratch* scratch
+            = ownController ? m_OwnControllerPlayable->GetControllerMemory().controllerScratch : nullptr;
+        m_AvatarFrameInput->m_FeetIK = scratch != nullptr && scratch->m_FeetIK != 0;
+    }
 
     AvatarFrameOutput& frame = *m_AvatarFrameOutput;
     PlayableEvaluationOutput output {
@@ -558,13 +564,12 @@ void Animator::EvaluateGraph()
         EndRootEvaluation(m_EvaluationContext, input, output);
     }
     // Only a human has feet; a generic Animator's avatar constant is not read for that.
-    if (IsHumanoid())
+    if (humanoid)
         ComputeFeetPivot(*m_AvatarConstant, *m_AvatarFrameInput, *m_AvatarState, *m_AvatarScratch, frame);
     if (frame.m_Motion == nullptr || !HasRootMotionSource())
         return;
 
     RootMotionOutput& motion = *frame.m_Motion;
-    const bool humanoid = IsHumanoid();
     const float h = humanoid ? m_AvatarConstant->m_Human->m_HumanScale : 1.0f;
     namespace math = animrt::math;
     const math::xform& avatarX = m_AvatarState->m_AvatarX;
