@@ -736,6 +736,37 @@ TEST_F(AnimatorComponentTest, TheStagesGiveEachControllerItsAnimatorsSpeedBefore
         EXPECT_EQ(speedOf(*crowd.animators[i]), 1.0f) << "#" << i;
 }
 
+TEST_F(AnimatorComponentTest, EveryEvaluationReadsThisFramesDeltaAndMarksThePoseAsNotYetMade)
+{
+    // Stale frame inputs and pose flags: whichever path an Animator takes through the prepare
+    // stage (a run of jobs, a lone job, the manual update), it evaluates with this frame's delta.
+    AnimatorController& controller = MoveController(MoveClip());
+    const auto stale = [](Animator& animator)
+    {
+        animator.GetAvatarFrameInput()->m_DeltaTime = -1.0f;
+        animator.GetAvatarState()->m_SkeletonPoseOutputReady = true;
+    };
+    const auto expectFresh = [](const Animator& animator, float delta, const char* path)
+    {
+        EXPECT_EQ(animator.GetAvatarFrameInput()->m_DeltaTime, delta) << path;
+        EXPECT_FALSE(animator.GetAvatarState()->m_SkeletonPoseOutputReady) << path;
+    };
+    for (const size_t count : {size_t(40), size_t(1)})
+    {
+        Crowd crowd(0.25f);
+        for (size_t i = 0; i < count; ++i)
+            stale(AddCrowdAnimator(controller, crowd));
+        Animator::RunStage(crowd.entries, true, false, false);
+        for (Animator* animator : crowd.animators)
+            expectFresh(*animator, 0.25f, count == 1 ? "a lone job" : "a run of jobs");
+    }
+    Crowd manual(0.0f);
+    Animator& updated = AddCrowdAnimator(controller, manual);
+    stale(updated);
+    updated.Update(0.125f);
+    expectFresh(updated, 0.125f, "the manual update");
+}
+
 TEST_F(AnimatorComponentTest, ARingOfThreeKeepsTheLastThreeFramesAndFindsTheNewestNotLater)
 {
     AvatarPlayback recorder(kMemAnimation);
@@ -840,6 +871,34 @@ TEST_F(AnimatorComponentTest, OnAnimatorIKComesOncePerIKLayerOfAHumanoid)
         EXPECT_EQ(ik, (std::vector<std::string> {"RootMover.OnAnimatorIK:0", "RootMover.OnAnimatorIK:2"}))
             << "frame " << frame;
         EXPECT_EQ(animator.GetPhaseFlags(), 0u);
+    }
+    DestroyObjectWithChecks(&animator, true);
+}
+
+// The controller's step notes whether a state wants its feet kept still; a humanoid's evaluation
+// hands that to the frame input its goals read, whichever way it went.
+TEST_F(AnimatorComponentTest, AHumanoidsEvaluationHandsItsControllersFeetFlagToItsGoals)
+{
+    HumanoidAvatar humanoid(m_Allocator);
+    BuildHumanoidHierarchy(
+        humanoid, *m_Root, [this](const char* name) -> Radir::GameObject& { return NewGameObject(name); });
+    Animator& animator = AddAnimator(&MoveController(MoveClip()));
+    animator.SetAvatarConstant(humanoid.constant);
+    animator.Rebind();
+    ASSERT_TRUE(animator.IsHumanoid());
+    for (const uint8_t feet : {uint8_t(1), uint8_t(0), uint8_t(1)})
+    {
+        DirectorBinding* binding = DirectorBinding::Create();
+        binding->AdvanceTime(0.1f);
+        AnimatorControllerPlayable& playable = *animator.GetOwnControllerPlayable();
+        playable.PrepareFrame(binding->GetFrameInfo());
+        playable.GetControllerMemory().controllerScratch->m_FeetIK = feet;
+        animator.GetAvatarFrameInput()->m_FeetIK = feet == 0;
+        dynamic_array<DirectorStageEntry> entries(kMemTempAlloc);
+        entries.push_back(DirectorStageEntry {binding, &animator, -1, animator.GetRootPlayable(), 0});
+        Animator::RunStage(entries, true, false, false);
+        binding->Release();
+        EXPECT_EQ(animator.GetAvatarFrameInput()->m_FeetIK, feet != 0) << int(feet);
     }
     DestroyObjectWithChecks(&animator, true);
 }

@@ -44,6 +44,8 @@ Animator::Animator(MemoryLabel label, ObjectCreationMode mode)
     , m_PendingAnimationEvents(kMemTempJobAlloc)
     , m_Recorder(label)
 {
+    m_ControllerPlayables.assign_external(m_ControllerPlayableSlot, m_ControllerPlayableSlot + 1);
+    m_ControllerPlayables.clear();
 }
 
 Animator::~Animator()

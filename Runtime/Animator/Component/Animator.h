@@ -149,6 +149,7 @@ public:
     const Vector3f& GetDeltaPosition() const { return m_DeltaPosition; }
     const Vector3f& GetVelocity() const { return m_Velocity; }
     AvatarState* GetAvatarState() const { return m_AvatarState; }
+    AvatarFrameInput* GetAvatarFrameInput() const { return m_AvatarFrameInput; }
     AvatarFrameOutput* GetAvatarFrameOutput() const { return m_AvatarFrameOutput; }
     ControllerBindings* GetControllerBindings() const { return m_ControllerBindings; }
     AnimationSetBindings* GetAnimationSetBindings() const { return m_AnimationSetBindings; }
@@ -187,6 +188,8 @@ private:
 
     // Frame steps.
     void SetDeltaTime(float deltaTime);
+    // What the prepare walk left to the evaluation job: the frame input's delta and the pose flag.
+    void SetDueFrameInput();
     // EnsureBindings' second half: the controller steps at the Animator's speed.
     void PassSpeedToController();
     void RecordFrame(float deltaTime);
@@ -260,6 +263,9 @@ private:
     // than on one more line the first pass would meet cold. It belongs to the scratch it stands
     // for: a new or released scratch clears it.
     uint8_t m_PoseDue = 0;
+    // Set by the prepare walk for an Animator whose frame input (m_DueDeltaTime) and pose flag its
+    // evaluation job sets: they share a line the job writes anyway and the walk would meet cold.
+    uint8_t m_FrameInputDue = 0;
     bool RootHasCurves() const
     {
         return (m_RootCurves & (m_ApplyRootMotion ? kRootCurvesWithMotion : kRootCurvesWithoutMotion)) != 0;
@@ -267,26 +273,34 @@ private:
     int32_t m_CullingMode = kCullAlwaysAnimate;
     int32_t m_UpdateMode = kUpdateNormal;
     int32_t m_RecorderMode = 0;
+    // By pass: the prepare walk and the root-motion pass read from the base's fields up to the
+    // skinning fence's group pointer (all the walk tests of the fence); the evaluation job and the
+    // last pass read on to the controller playables; the evaluation job on to the context's end.
     uint32_t m_PhaseFlags = 0;
     float m_Speed = 1.0f;
     PPtr<RuntimeAnimatorController> m_Controller;
-    AvatarConstant* m_AvatarConstant = nullptr;
+    float m_DueDeltaTime = 0.0f;
     AvatarFrameInput* m_AvatarFrameInput = nullptr;
-    AvatarFrameOutput* m_AvatarFrameOutput = nullptr;
     AvatarState* m_AvatarState = nullptr;
     AvatarScratch* m_AvatarScratch = nullptr;
-    AvatarTransformBindings* m_AvatarTransformBindings = nullptr;
-    AnimatorControllerPlayable* m_OwnControllerPlayable = nullptr;
     AnimationPlayable* m_RootPlayable = nullptr;
-    dynamic_array<AnimatorControllerPlayable*> m_ControllerPlayables {kMemAnimation};
-    dynamic_array<AnimationClipEventRange> m_PendingAnimationEvents;
+    AnimatorControllerPlayable* m_OwnControllerPlayable = nullptr;
     JobWaitHandle m_SkinningFence;
+    AvatarFrameOutput* m_AvatarFrameOutput = nullptr;
+    AvatarConstant* m_AvatarConstant = nullptr;
+    // Most graphs hold one controller playable: it is kept in the slot after the list, on the
+    // Animator's own line, rather than in a block of its own that the evaluation job would meet
+    // cold for every Animator.
+    dynamic_array<AnimatorControllerPlayable*> m_ControllerPlayables {kMemAnimation};
+    AnimatorControllerPlayable* m_ControllerPlayableSlot[1] {};
+    dynamic_array<AnimationClipEventRange> m_PendingAnimationEvents;
     Vector3f m_DeltaPosition {0, 0, 0};
     Vector3f m_Velocity {0, 0, 0};
     Vector3f m_AngularVelocity {0, 0, 0};
     PlayableEvaluationContext m_EvaluationContext {};
 
     PPtr<Avatar> m_Avatar;
+    AvatarTransformBindings* m_AvatarTransformBindings = nullptr;
     animrt::memory::AnimRuntimeAllocator m_Allocator {kMemAnimation};
 
     // Avatar binding set (its frame records above). Each set's records are made together and freed

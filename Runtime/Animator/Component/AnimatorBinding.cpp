@@ -65,8 +65,9 @@ void Animator::PassSpeedToController()
 
 bool Animator::IsHumanoid() const
 {
-    // Only an avatar's constant has a human; the default one made here has none.
-    return m_AvatarConstant != nullptr && !m_OwnsAvatarConstant && m_AvatarConstant->IsHuman();
+    // Only an avatar's constant has a human; the default one made here has none (and the flag
+    // shares the line the stage passes read anyway).
+    return !m_OwnsAvatarConstant && m_AvatarConstant != nullptr && m_AvatarConstant->IsHuman();
 }
 
 const AvatarConstant* Animator::GetAvatarConstant()
@@ -140,6 +141,7 @@ void Animator::ReleaseAvatarBindings()
     m_AvatarScratch = nullptr;
     m_PoseDue = 0;
     m_AvatarFrameInput = nullptr;
+    m_FrameInputDue = 0;
     m_AvatarState = nullptr;
     m_AvatarConstant = nullptr;
     m_OwnsAvatarConstant = 0;

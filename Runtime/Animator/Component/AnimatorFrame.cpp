@@ -123,10 +123,12 @@ RadirEngine::AnimatorStateInfo ToScriptStateInfo(const AnimatorStateInfoRecord& 
 // work on the Animators before.
 void Animator::PrefetchStageFields() const
 {
-    __builtin_prefetch(this);
+    // Not the record's first line: the passes read none of the object header, only the base's game
+    // object and enabled flag just before the Animator's own fields.
+    __builtin_prefetch(reinterpret_cast<const char*>(&m_ControllerBindings) - 3 * sizeof(void*));
     __builtin_prefetch(&m_ControllerBindings);
-    __builtin_prefetch(&m_ControllerPlayables);
-    __builtin_prefetch(&m_SkinningFence);
+    __builtin_prefetch(&m_PhaseFlags);
+    __builtin_prefetch(&m_AvatarFrameOutput);
 }
 
 void Animator::PrefetchFrameRecords() const
@@ -145,6 +147,9 @@ void Animator::PrefetchJobRecords() const
 {
     PrefetchStageFields();
     PrefetchFrameRecords();
+    // The job's own lines of the Animator, which the stage passes do not read.
+    __builtin_prefetch(&m_PendingAnimationEvents);
+    __builtin_prefetch(&m_EvaluationContext);
     __builtin_prefetch(m_AvatarFrameOutput);
     __builtin_prefetch(m_AvatarConstant);
 }
@@ -327,11 +332,18 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
             // Set up while its lines are at hand: a second pass over many Animators would meet
             // them all cold again.
             const float delta = animator->m_UpdateMode == kUpdateUnscaledTime ? unscaledDelta : graphDelta;
-            animator->SetDeltaTime(delta);
+            // A recording or manual Animator steps here with its frame input: it is set here.
+            const bool stepsHere
+                = manual || animator->m_RecorderMode == 1 || (animator->m_RecorderMode == 2 && animator->m_Speed < 0);
+            animator->m_FrameInputDue = !stepsHere && animator->m_RecorderMode == 0;
+            animator->m_DueDeltaTime = delta;
+            if (animator->m_FrameInputDue == 0)
+                animator->SetDeltaTime(delta);
             if (!animator->m_SkinningFence.IsEmpty())
                 WaitForJobHandle(animator->m_SkinningFence);
-            animator->m_AvatarState->m_SkeletonPoseOutputReady = false;
-            if (manual || animator->m_RecorderMode == 1 || (animator->m_RecorderMode == 2 && animator->m_Speed < 0))
+            if (animator->m_FrameInputDue == 0)
+                animator->m_AvatarState->m_SkeletonPoseOutputReady = false;
+            if (stepsHere)
             {
                 animator->PassSpeedToController();
                 animator->UpdateController(animator->m_AvatarFrameInput->m_DeltaTime);
@@ -487,6 +499,15 @@ void Animator::SetDeltaTime(float deltaTime)
     m_AvatarFrameInput->m_LinearVelocityBlending = m_LinearVelocityBlending;
 }
 
+void Animator::SetDueFrameInput()
+{
+    if (m_FrameInputDue == 0)
+        return;
+    m_FrameInputDue = 0;
+    SetDeltaTime(m_DueDeltaTime);
+    m_AvatarState->m_SkeletonPoseOutputReady = false;
+}
+
 void Animator::UpdateController(float deltaTime)
 {
     if (m_OwnControllerPlayable == nullptr)
@@ -502,6 +523,7 @@ void Animator::EvaluateJob(void* userData)
 {
     auto* animator = static_cast<Animator*>(userData);
     animator->PrefetchJobRecords();
+    animator->SetDueFrameInput();
     animator->PassSpeedToController();
     animator->EvaluateGraph();
     if (animator->m_RootPlayable != nullptr && (animator->m_PhaseFlags & kPhaseEvents) == 0)
@@ -516,10 +538,16 @@ void Animator::EvaluateJob(void* userData)
 void Animator::EvaluateGraph()
 {
     m_DeltaPosition = m_Velocity = m_AngularVelocity = Vector3f {0, 0, 0};
-    const bool ownController = m_Controller.GetInstanceID() != 0 && m_OwnControllerPlayable != nullptr;
-    const ControllerScratch* scratch
-        = ownController ? m_OwnControllerPlayable->GetControllerMemory().controllerScratch : nullptr;
-    m_AvatarFrameInput->m_FeetIK = scratch != nullptr && scratch->m_FeetIK != 0;
+    // Only a human's goals read the feet flag: a generic Animator does not meet its controller's
+    // scratch, which the controller's step wrote long before, for it.
+    const bool humanoid = IsHumanoid();
+    if (humanoid)
+    {
+        const bool ownController = m_Controller.GetInstanceID() != 0 && m_OwnControllerPlayable != nullptr;
+        const ControllerScratch* scratch
+            = ownController ? m_OwnControllerPlayable->GetControllerMemory().controllerScratch : nullptr;
+        m_AvatarFrameInput->m_FeetIK = scratch != nullptr && scratch->m_FeetIK != 0;
+    }
 
     AvatarFrameOutput& frame = *m_AvatarFrameOutput;
     PlayableEvaluationOutput output {
@@ -536,13 +564,12 @@ void Animator::EvaluateGraph()
         EndRootEvaluation(m_EvaluationContext, input, output);
     }
     // Only a human has feet; a generic Animator's avatar constant is not read for that.
-    if (IsHumanoid())
+    if (humanoid)
         ComputeFeetPivot(*m_AvatarConstant, *m_AvatarFrameInput, *m_AvatarState, *m_AvatarScratch, frame);
     if (frame.m_Motion == nullptr || !HasRootMotionSource())
         return;
 
     RootMotionOutput& motion = *frame.m_Motion;
-    const bool humanoid = IsHumanoid();
     const float h = humanoid ? m_AvatarConstant->m_Human->m_HumanScale : 1.0f;
     namespace math = animrt::math;
     const math::xform& avatarX = m_AvatarState->m_AvatarX;
