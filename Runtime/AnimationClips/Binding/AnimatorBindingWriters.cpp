@@ -98,7 +98,7 @@ void PrefetchTransformTargets(const ControllerBindings& bindings)
 {
     for (size_t i = 0; i < bindings.transformCount; ++i)
     {
-        if (const Transform* transform = bindings.transforms[i].targetObject)
+        if (const Transform* transform = bindings.writeTargets[i].GetTransform())
             transform->PrefetchLocalPoseForWrite();
     }
     if (bindings.root != nullptr)
@@ -110,7 +110,7 @@ void PrefetchTransformTargets(const ControllerBindings& bindings)
 
 void PrefetchTransformRecords(const ControllerBindings& bindings)
 {
-    PrefetchBytes(bindings.transforms, bindings.transformCount * sizeof(TransformBoundRecord));
+    PrefetchBytes(bindings.writeTargets, bindings.transformCount * sizeof(TransformWriteTarget));
     __builtin_prefetch(bindings.root);
 }
 
@@ -124,14 +124,14 @@ void WriteTransformRecords(const ControllerBindings& bindings, const ValueArray&
     const AnimFloat4* positions = values.m_PositionValues.begin();
     const AnimFloat4* rotations = values.m_QuaternionValues.begin();
     const AnimFloat4* scales = values.m_ScaleValues.begin();
-    const TransformBoundRecord* records = bindings.transforms;
+    const TransformWriteTarget* targets = bindings.writeTargets;
     const size_t count = bindings.transformCount;
     for (size_t i = 0; i < count; ++i)
     {
-        const TransformBoundRecord& record = records[i];
-        Transform* transform = record.targetObject;
+        const TransformWriteTarget target = targets[i];
+        Transform* transform = target.GetTransform();
         const bool write = transform != nullptr && transform != skipped;
-        switch (record.bindType)
+        switch (target.GetChannel())
         {
         case GenericBinding::kBindTransformPosition:
             if (write)

@@ -147,6 +147,12 @@ void OnControllerTargetDestroyed(void* userData, Object* object, int eventType)
             else
                 record = {};
         });
+    for (size_t i = 0; i < bindings.transformCount; ++i)
+    {
+        TransformWriteTarget& target = bindings.writeTargets[i];
+        if (target.GetTransform() == object)
+            target.word &= TransformWriteTarget::kChannelBits;
+    }
 }
 
 void Listen(Object* target, ObjectEventCallback callback, void* userData)
@@ -463,6 +469,8 @@ ControllerBindings* NewControllerBindings(
     auto* bindings = AllocateRecord<ControllerBindings>(allocator);
     bindings->root = &root;
     bindings->transformCount = transformCount;
+    // Right behind the record's line, before anything else the allocator hands out.
+    bindings->writeTargets = AllocateElements<TransformWriteTarget>(allocator, uint32_t(transformCount));
     bindings->transforms = AllocateElements<TransformBoundRecord>(allocator, uint32_t(transformCount));
     bindings->floatCount = set.floatCount;
     bindings->floats = AllocateElements<GenericBoundCurve>(allocator, uint32_t(set.floatCount));
@@ -620,6 +628,10 @@ ControllerBindings* CreateControllerBindings(const AnimationSetBindings& set, Tr
         Transform* target = entries[i] != nullptr ? entries[i]->transform : nullptr;
         bindings->transforms[i].bindType = attribute;
         bindings->transforms[i].targetObject = target;
+        static_assert(alignof(Transform) > TransformWriteTarget::kChannelBits);
+        // An attribute of no transform channel writes nothing, as channel 0 does.
+        const uint32_t channel = uint32_t(attribute) <= TransformWriteTarget::kChannelBits ? uint32_t(attribute) : 0;
+        bindings->writeTargets[i].word = reinterpret_cast<uintptr_t>(target) | channel;
         int32_t& counter = attribute == int32_t(GenericBinding::kBindTransformPosition) ? position
             : attribute == int32_t(GenericBinding::kBindTransformScale)                 ? scale
                                                                                         : rotation;
@@ -726,5 +738,6 @@ void DestroyControllerBindings(ControllerBindings* bindings, Allocator& allocato
     allocator.Deallocate(bindings->pptrs);
     allocator.Deallocate(bindings->floats);
     allocator.Deallocate(bindings->transforms);
+    allocator.Deallocate(bindings->writeTargets);
     allocator.Deallocate(bindings);
 }

@@ -75,22 +75,36 @@ struct TransformBoundRecord
 };
 static_assert(sizeof(TransformBoundRecord) == 16);
 
-struct ControllerBindings
+// The same channel as the pose writer reads it every frame: the target's address (null when there
+// is none) with the channel in the low bits a Transform's alignment leaves clear, eight to a line.
+struct TransformWriteTarget
+{
+    static constexpr uintptr_t kChannelBits = 7;
+    uintptr_t word;
+
+    Transform* GetTransform() const { return reinterpret_cast<Transform*>(word & ~kChannelBits); }
+    uint32_t GetChannel() const { return uint32_t(word & kChannelBits); }
+};
+
+// Aligned to a line, which holds all the frame's last pass reads of the record itself; the write
+// targets follow the record in the same block, so that an Animator's write meets one run of lines.
+struct alignas(64) ControllerBindings
 {
     // The Animator's own Transform, held for the frame passes (null once it is destroyed): looking
     // it up goes through the game object's component list, a miss of its own per pass.
     Transform* root;
     size_t transformCount;
-    TransformBoundRecord* transforms;
+    TransformWriteTarget* writeTargets; // transformCount of them, the records' channels in order
     size_t floatCount;
     GenericBoundCurve* floats;
     size_t pptrCount;
     GenericBoundCurve* pptrs;
-    uint8_t* exposedScaleFlags; // optimized form only
-    int32_t changeMask; // pending bits the bound transform records can set
     uint8_t hasRectTransform;
-    AnimatorValueBindings* valueBindings;
     uint8_t constantsTrimmed; // every constant transform binding was dropped
+    int32_t changeMask; // pending bits the bound transform records can set
+    TransformBoundRecord* transforms;
+    uint8_t* exposedScaleFlags; // optimized form only
+    AnimatorValueBindings* valueBindings;
     int32_t rootPositionIndex;
     int32_t rootRotationIndex;
     int32_t rootScaleIndex;
@@ -121,7 +135,7 @@ void WriteTransformValues(const ControllerBindings& bindings, const ValueArray& 
 // For a writer on a job: the targets were last written on other processors, so their misses are
 // asked for all at once. A writer on the thread that flushes them next gains nothing by it.
 void PrefetchTransformTargets(const ControllerBindings& bindings);
-// A step before that: the records that name the targets, and the root whose children the flush
+// A step before that: the write targets that name them, and the root whose children the flush
 // after the writes walks.
 void PrefetchTransformRecords(const ControllerBindings& bindings);
 bool RootHasCurveValues(const ControllerBindings& bindings, bool applyRootMotion);

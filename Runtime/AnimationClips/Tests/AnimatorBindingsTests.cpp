@@ -1,5 +1,7 @@
 #include "Runtime/AnimationClips/Tests/AnimatorBindingsTestSupport.h"
 
+#include <iterator>
+
 TEST(TransformPathHash, PathsHashAsTheirJoinedNames)
 {
     const uint32_t child = AppendPathHash(kRootPathState, "arm");
@@ -162,6 +164,54 @@ TEST_F(AnimatorBindingsTest, ADestroyedTransformsRecordsAreClearedAndSkipped)
     WriteTransformValues(bindings, *m_Values, nullptr);
     EXPECT_EQ(leg.GetLocalPosition(), (Vector3f {7, 8, 9}));
     EXPECT_FLOAT_EQ(leg.GetLocalRotation().y, 0.6f);
+}
+
+// The pose writer reads each channel's target and channel from the write targets, not the
+// records: they must name the same, a channel outside the transform ones as none, and a destroyed
+// target must leave them as it leaves the records.
+TEST_F(AnimatorBindingsTest, TheWriteTargetsNameTheRecordsTargetsAndChannels)
+{
+    Transform& arm = Child(*m_Root, "arm");
+    Transform& leg = Child(*m_Root, "leg");
+    struct Case
+    {
+        const char* path;
+        uint32_t attribute;
+        bool transformChannel; // else the write target holds channel 0
+    };
+    const Case cases[] = {
+        {"arm", GenericBinding::kBindTransformPosition, true},
+        {"arm", GenericBinding::kBindTransformRotation, true},
+        {"leg", GenericBinding::kBindTransformScale, true},
+        {"leg", GenericBinding::kBindTransformEuler, true},
+        {"", GenericBinding::kBindTransformPosition, true},
+        {"missing", GenericBinding::kBindTransformRotation, true},
+        {"leg", 9, false},
+    };
+    SetBuilder builder;
+    for (const Case& c : cases)
+        builder.transforms.push_back(Channel(c.path, c.attribute));
+    Build(builder);
+    ControllerBindings& bindings = Bind();
+    ASSERT_EQ(bindings.transformCount, std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        EXPECT_EQ(bindings.writeTargets[i].GetTransform(), bindings.transforms[i].targetObject) << i;
+        EXPECT_EQ(bindings.writeTargets[i].GetChannel(), cases[i].transformChannel ? cases[i].attribute : 0u) << i;
+    }
+    EXPECT_EQ(bindings.writeTargets[0].GetTransform(), &arm);
+    EXPECT_EQ(bindings.writeTargets[2].GetTransform(), &leg);
+    EXPECT_EQ(bindings.writeTargets[4].GetTransform(), m_Root->GetTransform());
+    EXPECT_EQ(bindings.writeTargets[5].GetTransform(), nullptr);
+
+    DestroyGameObjectHierarchy(arm.GetGameObject());
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        EXPECT_EQ(bindings.writeTargets[i].GetTransform(), bindings.transforms[i].targetObject) << i;
+        EXPECT_EQ(bindings.writeTargets[i].GetChannel(), cases[i].transformChannel ? cases[i].attribute : 0u) << i;
+    }
+    EXPECT_EQ(bindings.writeTargets[1].GetTransform(), nullptr);
+    EXPECT_EQ(bindings.writeTargets[2].GetTransform(), &leg);
 }
 
 TEST_F(AnimatorBindingsTest, AZeroLengthRotationWritesTheIdentity)

@@ -69,9 +69,10 @@ void ChainedAllocator::ResetKeepingSize()
     const size_t used = GetUsedBytes();
     Reset();
     // An empty chain keeps the size it was given. Allocate asks room for the worst padding of an
-    // alignment up to 16 beside each record.
+    // alignment up to 16 beside each record; the block's start is only 16-aligned, so records
+    // aligned to a line may together pad up to 48 bytes more in the new block than in the old.
     if (used != 0)
-        m_FirstBlockSize = used + 15;
+        m_FirstBlockSize = used + 15 + 48;
 }
 
 size_t ChainedAllocator::GetUsedBytes() const

@@ -192,11 +192,14 @@ private:
     void SetDueFrameInput();
     // EnsureBindings' second half: the controller steps at the Animator's speed.
     void PassSpeedToController();
-    void RecordFrame(float deltaTime);
+    // The frame input's step, read only when recording.
+    void RecordFrame();
     void PlaybackSeek(float time);
     void UpdateController(float deltaTime);
     void EvaluateGraph();
     void WritePose();
+    // WritePose's writes, whatever the scratch's flag.
+    void WriteFramePose();
     // Whether the process stage's last pass writes the pose, rather than a pose job.
     bool WritesPoseWithValues() const;
     // The scratch's pose flag the first pass left to m_PoseDue.
@@ -235,6 +238,7 @@ private:
     // each a step before the next.
     static void PrefetchPoseAhead(Animator* const* animators, size_t count, size_t index);
     void PrefetchPoseRecords() const;
+    void PrefetchLastPassRecords() const;
     static void PrefetchEntryAhead(const dynamic_array<DirectorStageEntry>& entries, size_t index);
 
     // What the stage passes read for every Animator sits together: a pass over many Animators

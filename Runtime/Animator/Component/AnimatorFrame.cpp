@@ -177,12 +177,22 @@ void Animator::PrefetchAhead(Animator* const* animators, size_t count, size_t in
         animators[index + 1]->PrefetchFrameRecords();
 }
 
+// The last pass reads neither the scratch nor the frame input (the recorder, which reads the
+// input, is off but for a recording Animator), nor its controller playable's lines.
+void Animator::PrefetchLastPassRecords() const
+{
+    __builtin_prefetch(GetGameObjectPtr());
+    __builtin_prefetch(m_ControllerBindings);
+    __builtin_prefetch(m_AvatarState);
+    __builtin_prefetch(m_AvatarFrameOutput);
+}
+
 void Animator::PrefetchPoseAhead(Animator* const* animators, size_t count, size_t index)
 {
     if (index + kPrefetchDistance < count)
         animators[index + kPrefetchDistance]->PrefetchStageFields();
     if (index + 3 < count)
-        animators[index + 3]->PrefetchFrameRecords();
+        animators[index + 3]->PrefetchLastPassRecords();
     if (index + 2 < count)
         animators[index + 2]->PrefetchPoseRecords();
     if (index + 1 < count)
@@ -463,21 +473,32 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
         RunJobBatch(jobs, posed, &Animator::WritePoseJob);
         DestroyForbiddenScope forbidden;
         for (size_t i = 0; i < std::min<size_t>(selected.size(), 3); ++i)
-            selected[i]->PrefetchFrameRecords();
+            selected[i]->PrefetchLastPassRecords();
         for (size_t i = 0; i < selected.size(); ++i)
         {
             // The next Animator's Transforms arrive while this one writes and flushes its own.
             PrefetchPoseAhead(selected.data(), selected.size(), i);
             Animator* animator = selected[i];
-            animator->SetDuePoseFlag();
             if (animator->IsReady() && animator->WritesPoseWithValues())
-                animator->WritePose();
+            {
+                // A pose the first pass left due is written here without a round trip through the
+                // scratch's flag: the scratch is a line this pass would meet cold for that alone.
+                if (animator->m_PoseDue != 0)
+                {
+                    animator->m_PoseDue = 0;
+                    animator->WriteFramePose();
+                }
+                else
+                    animator->WritePose();
+            }
+            else
+                animator->SetDuePoseFlag();
             if (!animator->GetGameObject().IsActiveInHierarchy() || !animator->IsReady())
                 continue;
             animator->WriteValues();
             if (!animator->IsReady())
                 continue;
-            animator->RecordFrame(animator->m_AvatarFrameInput->m_DeltaTime);
+            animator->RecordFrame();
             animator->m_AvatarState->m_FirstEval &= graphDelta == 0.0f;
         }
     }
@@ -637,8 +658,9 @@ Transform& Animator::GetRootTransform() const
 
 void Animator::PrefetchPoseTargets() const
 {
-    if (m_HasTransformHierarchy && m_ControllerBindings != nullptr)
-        PrefetchTransformTargets(*m_ControllerBindings);
+    if (!m_HasTransformHierarchy || m_ControllerBindings == nullptr)
+        return;
+    PrefetchTransformTargets(*m_ControllerBindings);
 }
 
 void Animator::PrefetchPoseRecords() const
@@ -665,6 +687,11 @@ void Animator::WritePose()
     if (m_AvatarScratch->m_WritePose == 0)
         return;
     m_AvatarScratch->m_WritePose = 0;
+    WriteFramePose();
+}
+
+void Animator::WriteFramePose()
+{
     if (!m_HasTransformHierarchy)
     {
         WriteOptimizedPose();
@@ -878,12 +905,12 @@ void Animator::SendOnAnimatorIK(int layer)
         SendStateMachineMessages(16);
 }
 
-void Animator::RecordFrame(float deltaTime)
+void Animator::RecordFrame()
 {
     if (m_Controller.GetInstanceID() == 0 || m_OwnControllerPlayable == nullptr || m_RecorderMode != 2 || m_Speed < 0)
         return;
-    m_Recorder.RecordFrame(
-        *m_AvatarState, m_OwnControllerPlayable->GetControllerMemory().controllerState, m_Speed * deltaTime);
+    m_Recorder.RecordFrame(*m_AvatarState, m_OwnControllerPlayable->GetControllerMemory().controllerState,
+        m_Speed * m_AvatarFrameInput->m_DeltaTime);
 }
 
 void Animator::PlaybackSeek(float time)
