@@ -99,14 +99,7 @@ void JsonArray::AppendText(JsonTextBuffer& out, const std::u16string* prefix)
         JsonNode* item = list->get_Item(i);
         if (!IsWritten(item))
             continue;
-        if (!first)
-            out.Append(u',');
-        first = false;
-        if (prefix != nullptr)
-        {
-            out.Append(u'\n');
-            out.Append(inner);
-        }
+        BeginChild(out, first, prefix != nullptr ? &inner : nullptr);
         item->JsonNode::AppendText(out, prefix != nullptr ? &inner : nullptr);
     }
     if (prefix != nullptr)

@@ -98,6 +98,9 @@ struct JsonNode : managed::Object
 
     // What the nodes share with their classes' files.
     static void EscapeInto(std::u16string_view text, JsonTextBuffer& out);
+    // A container's separator before each written child but the first, and in the indented form
+    // the line break and the child's indent (`inner`, null in the compact form).
+    static void BeginChild(JsonTextBuffer& out, bool& first, const std::u16string* inner);
     // Text and binary output go no deeper than the binary reader reads back.
     void AppendText(JsonTextBuffer& out, const std::u16string* prefix);
     std::u16string_view ValueView();

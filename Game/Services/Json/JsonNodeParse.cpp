@@ -282,6 +282,18 @@ void JsonNode::EscapeInto(std::u16string_view text, JsonTextBuffer& out)
     out.Append(data + runStart, size - runStart);
 }
 
+void JsonNode::BeginChild(JsonTextBuffer& out, bool& first, const std::u16string* inner)
+{
+    if (!first)
+        out.Append(u',');
+    first = false;
+    if (inner != nullptr)
+    {
+        out.Append(u'\n');
+        out.Append(*inner);
+    }
+}
+
 managed::String* JsonNode::EscapeText(managed::String* text)
 {
     if (text == nullptr)

@@ -129,14 +129,7 @@ void JsonObject::AppendText(JsonTextBuffer& out, const std::u16string* prefix)
         JsonNode* value = values[entry];
         if (hashes[entry] == -1 || !IsWritten(value))
             continue;
-        if (!first)
-            out.Append(u',');
-        first = false;
-        if (prefix != nullptr)
-        {
-            out.Append(u'\n');
-            out.Append(inner);
-        }
+        BeginChild(out, first, prefix != nullptr ? &inner : nullptr);
         out.Append(u'"');
         EscapeInto(keys[entry]->View(), out);
         out.Append(u"\":");
