@@ -308,6 +308,8 @@ void AnimatorControllerPlayable::BuildGraph()
             input->DestroyTree(*m_GraphAllocator);
         }
     }
+    // No state playable is left: the ones made from here on take their clips from the current set.
+    m_ClipSourcesMixed = 0;
     const ControllerConstant* constant = m_Memory.controllerConstant;
     if (m_Controller == nullptr || constant == nullptr)
         return;
@@ -335,6 +337,8 @@ void AnimatorControllerPlayable::RefreshClipConstants()
     const AnimationSet* set = bindings != nullptr ? bindings->animationSet : nullptr;
     if (set == m_ClipConstantsSource)
         return;
+    if (m_ClipConstantsSource != nullptr)
+        m_ClipSourcesMixed = 1;
     m_ClipConstantsSource = set;
     m_ClipConstants.clear();
     for (uint32_t i = 0; set != nullptr && i < set->clipCount; ++i)
@@ -562,6 +566,39 @@ void AnimatorControllerPlayable::CollectAnimationClips(dynamic_array<AnimationCl
         return;
     for (const PPtr<AnimationClip>& clip : m_Controller->GetAnimationClips())
         clips.push_back(clip);
+}
+
+namespace
+{
+// Past this many clips, asking each one costs more than walking the few playing states.
+constexpr uint32_t kEventCheckedClipCount = 16;
+} // namespace
+
+bool AnimatorControllerPlayable::MayPlayClipEvents() const
+{
+    // Only the state machines connect clips below the layer mixer, each resolved from the set
+    // they were given. The clips are asked each time rather than remembered, so that events a
+    // script adds to a clip already playing are not missed.
+    const auto* set = static_cast<const AnimationSet*>(m_ClipConstantsSource);
+    if (m_ClipSourcesMixed != 0 || GetInputCount() > 1)
+        return true;
+    if (set == nullptr)
+        return false;
+    if (set->clipCount > kEventCheckedClipCount)
+        return true;
+    for (uint32_t i = 0; i < set->clipCount; ++i)
+    {
+        const AnimationClip* clip = set->clips[i].clip;
+        if (clip != nullptr && !clip->m_Events.empty())
+            return true;
+    }
+    return false;
+}
+
+void AnimatorControllerPlayable::CollectAnimationEvents(dynamic_array<AnimationClipEventRange>& events, float weight)
+{
+    if (MayPlayClipEvents())
+        AnimationPlayable::CollectAnimationEvents(events, weight);
 }
 
 void AnimatorControllerPlayable::CollectControllerPlayables(dynamic_array<AnimatorControllerPlayable*>& playables)
