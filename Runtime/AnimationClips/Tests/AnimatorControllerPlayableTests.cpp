@@ -445,3 +445,34 @@ TEST_F(ControllerPlayableTest, AClipConnectedBesideTheLayerMixerIsWalkedForEvent
     ASSERT_EQ(walked.size(), 1u);
     EXPECT_EQ(Trace(skipped), Trace(walked));
 }
+
+// The layer mixer keeps its single layer's output only for the states that read it back: one
+// that keeps unanimated values inherits them from it, or holds a pose captured from it.
+TEST_F(ControllerPlayableTest, TheSingleLayerOutputIsKeptOnlyWhenAStateReadsItBack)
+{
+    struct Case
+    {
+        const char* name;
+        int layers; // 1, 2 (a second machine) or 3 (a synced second layer)
+        bool secondStateWritesDefaults;
+        bool unread;
+    };
+    const Case cases[] = {
+        {"every state writes defaults", 1, true, true},
+        {"a state keeps unanimated values", 1, false, false},
+        {"two layers", 2, true, false},
+        {"a synced layer", 3, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        MachineBuilder& machine = Machine(2, c.layers == 3 ? 2 : 1);
+        machine.State(1).m_WriteDefaultValues = c.secondStateWritesDefaults;
+        MachineBuilder& second = Machine(1);
+        AnimatorController& controller = c.layers == 1 ? Controller({&machine}, {LayerSetup {0}})
+            : c.layers == 2 ? Controller({&machine, &second}, {LayerSetup {0}, LayerSetup {1, 0, 0.5f}})
+                            : Controller({&machine}, {LayerSetup {0}, LayerSetup {0, 1, 0.5f, true}});
+        AnimatorControllerPlayable& playable = PlayableOn(&controller);
+        ASSERT_NE(playable.GetLayerMixer(), nullptr) << c.name;
+        EXPECT_EQ(playable.GetLayerMixer()->GetSingleLayerOutputUnread(), c.unread) << c.name;
+    }
+}

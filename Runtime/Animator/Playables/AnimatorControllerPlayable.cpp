@@ -315,6 +315,7 @@ void AnimatorControllerPlayable::BuildGraph()
         return;
     AnimationLayerMixerPlayable* layerMixer = AnimationLayerMixerPlayable::Construct(*m_GraphAllocator);
     ConnectAnimationPlayables(layerMixer, this, -1, GetInputCount() > 0 ? 0 : -1);
+    const StateMachineConstant* machine = nullptr;
 
     for (const OffsetPtr<LayerConstant>& layer : constant->m_LayerArray)
     {
@@ -328,7 +329,11 @@ void AnimatorControllerPlayable::BuildGraph()
         const StateMixerEntry& entry = m_StateMixerTable[layer->m_StateMachineIndex];
         if (layer->m_StateMachineMotionSetIndex < entry.count)
             entry.mixers[layer->m_StateMachineMotionSetIndex] = stateMixer;
+        machine = constant->m_StateMachineArray[layer->m_StateMachineIndex].Get();
     }
+    layerMixer->SetSingleLayerOutputUnread(layerMixer->GetInputCount() == 1 && machine != nullptr
+        && std::all_of(machine->m_StateConstantArray.begin(), machine->m_StateConstantArray.end(),
+            [](const OffsetPtr<StateConstant>& state) { return state->m_WriteDefaultValues; }));
 }
 
 void AnimatorControllerPlayable::RefreshClipConstants()
