@@ -653,6 +653,25 @@ TEST_F(AnimatorComponentTest, AnEventCrossedByTheStateReachesTheScriptOnce)
     EXPECT_TRUE(TakeEvents().empty()) << "once";
 }
 
+// A clip that played for frames without events gets one from a script: the next crossing fires.
+TEST_F(AnimatorComponentTest, AnEventAddedToAPlayingClipReachesTheScript)
+{
+    AnimationClip& clip = MoveClip();
+    AddScript(*m_Root, "EventReceiver");
+    Animator& animator = AddAnimator(&MoveController(clip));
+    TakeEvents();
+    RunStages(animator, 0.1f);
+    RunStages(animator, 0.1f);
+    AnimationEvent event;
+    event.time = 0.25f;
+    event.functionName = "OnFloat";
+    event.floatParameter = 0.25f;
+    clip.m_Events.push_back(event);
+    EXPECT_TRUE(TakeEvents().empty());
+    RunStages(animator, 0.1f);
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string> {"EventReceiver.OnFloat:0.250000"}));
+}
+
 TEST_F(AnimatorComponentTest, StagesBeyondTheStackJobArrayGiveTheSameResults)
 {
     AnimationClip& clip = MoveClip();

@@ -1,9 +1,14 @@
+#include "Runtime/AnimationClips/Clip/AnimationEvent.h"
 #include "Runtime/AnimationClips/Tests/ControllerPlayableTestSupport.h"
+#include "Runtime/AnimationCore/MuscleClip/ClipMuscleConstant.h"
+#include "Runtime/AnimationCore/MuscleClip/MuscleClipField.h"
 #include "Runtime/AnimationCore/Records/ControllerState.h"
+#include "Runtime/Animator/Playables/AnimationClipPlayable.h"
 #include "Runtime/Animator/Playables/AnimationLayerMixerPlayable.h"
 #include "Runtime/Animator/Tests/PlayableTestSupport.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -309,4 +314,165 @@ TEST_F(ControllerPlayableTest, ALayerWithoutItsStateMachineIsRefusedAndNeverInde
     AnimatorStateInfoRecord info {};
     EXPECT_FALSE(playable.GetLayerStateInfo(0, 0, info));
     EXPECT_TRUE(playable.GetLayerStateInfo(1, 0, info));
+}
+
+namespace
+{
+void Bits(std::vector<uint32_t>& trace, float value)
+{
+    trace.push_back(std::bit_cast<uint32_t>(value));
+}
+
+std::vector<uint32_t> Trace(const dynamic_array<AnimationClipEventRange>& ranges)
+{
+    std::vector<uint32_t> trace;
+    for (const AnimationClipEventRange& range : ranges)
+    {
+        trace.push_back(uint32_t(range.clipInstanceID));
+        trace.push_back(range.clip != nullptr ? uint32_t(range.clip->GetInstanceID()) : 0u);
+        for (float value : {range.startTime, range.endTime, range.weight, range.speed, range.stateInfo.normalizedTime,
+                 range.stateInfo.length, range.stateInfo.speed, range.stateInfo.speedMultiplier})
+            Bits(trace, value);
+        for (uint32_t value : {range.stateInfo.nameID, range.stateInfo.pathID, range.stateInfo.fullPathID,
+                 range.stateInfo.tagID, uint32_t(range.stateInfo.loop)})
+            trace.push_back(value);
+    }
+    return trace;
+}
+} // namespace
+
+// The controller skips the walk to its clips when none of them has events; every frame, through a
+// transition and with events added to clips already playing, the ranges it hands back must be the
+// walk's, bit for bit.
+TEST_F(ControllerPlayableTest, TheEventsWalkIsSkippedOnlyWhenItWouldFindNothing)
+{
+    struct Case
+    {
+        const char* name;
+        int layers; // 1, 2 (a second machine) or 3 (a synced second layer)
+        float secondWeight;
+        int32_t blending; // of the second layer
+        int32_t eventClip; // -1 none
+        uint32_t eventFrame; // the frame before whose collection the event is added
+    };
+    const Case cases[] = {
+        {"no clip has events", 1, 0.0f, 0, -1, 0},
+        {"events on the first state's clip from the start", 1, 0.0f, 0, 0, 0},
+        {"events added to the entered state's clip while it plays", 1, 0.0f, 0, 1, 6},
+        {"events added to a clip not yet playing", 1, 0.0f, 0, 1, 1},
+        {"second layer below weight 1", 2, 0.5f, 0, 2, 2},
+        {"additive second layer", 2, 0.25f, 1, 2, 4},
+        {"second layer at weight 0", 2, 0.0f, 0, 2, 0},
+        {"synced layer", 3, 0.75f, 0, 1, 1},
+    };
+    constexpr uint32_t kTransitionFrame = 3;
+    for (const Case& c : cases)
+    {
+        AnimationClip* clips[3];
+        for (AnimationClip*& clip : clips)
+        {
+            clip = &NewClip();
+            ClipMuscleConstant* muscle = CreateDefaultMuscleClip(clip->GetMuscleClipAllocator());
+            muscle->m_StopTime = 1.0f;
+            muscle->m_LoopTime = true;
+            clip->SetMuscleClip(muscle, 1);
+        }
+        // State 0 plays clip 0, state 1 clip 1, over a transition of 0.4 of a unit.
+        MachineBuilder& machine = Machine(2, c.layers == 3 ? 2 : 1);
+        auto& list = machine.State(0).m_TransitionConstantArray;
+        machine.Transitions(list, 1);
+        machine.Transition(list, 0, 1, {If(kTriggerParam)}).m_TransitionDuration = 0.4f;
+        machine.Motion(0, c.layers == 3 ? std::initializer_list<int32_t> {0, 1} : std::initializer_list<int32_t> {0});
+        machine.Motion(1, c.layers == 3 ? std::initializer_list<int32_t> {1, 0} : std::initializer_list<int32_t> {1});
+        MachineBuilder& second = Machine(1);
+        second.Motion(0, {2});
+        AnimatorController& controller = c.layers == 1
+            ? Controller({&machine}, {LayerSetup {0}}, {clips[0], clips[1], clips[2]})
+            : c.layers == 2 ? Controller({&machine, &second},
+                                  {LayerSetup {0}, LayerSetup {1, 0, c.secondWeight, false, c.blending}},
+                                  {clips[0], clips[1], clips[2]})
+                            : Controller({&machine}, {LayerSetup {0}, LayerSetup {0, 1, c.secondWeight, true}},
+                                  {clips[0], clips[1], clips[2]});
+        AnimatorControllerPlayable& playable = PlayableOn(&controller);
+
+        bool collected = false;
+        for (uint32_t frame = 0; frame < 10; ++frame)
+        {
+            if (frame == kTransitionFrame)
+                playable.SetTrigger(kTriggerParam);
+            playable.UpdateStateMachines(0.15f);
+            if (c.eventClip >= 0 && frame == c.eventFrame)
+            {
+                AnimationEvent event;
+                event.time = 0.5f;
+                event.functionName = "OnEvent";
+                clips[c.eventClip]->m_Events.push_back(event);
+            }
+            dynamic_array<AnimationClipEventRange> skipped(kMemTempAlloc), walked(kMemTempAlloc);
+            playable.CollectAnimationEvents(skipped, 1.0f);
+            playable.AnimationPlayable::CollectAnimationEvents(walked, 1.0f);
+            EXPECT_EQ(Trace(skipped), Trace(walked)) << c.name << ", frame " << frame;
+            collected |= !walked.empty();
+        }
+        EXPECT_EQ(collected, c.eventClip >= 0 && !(c.layers == 2 && c.secondWeight == 0.0f)) << c.name;
+        EXPECT_EQ(MachineOf(playable).m_CurrentStateIndex, 1u) << c.name;
+    }
+}
+
+// A clip a script connects beside the layer mixer comes from no animation set: its events are
+// found by the walk.
+TEST_F(ControllerPlayableTest, AClipConnectedBesideTheLayerMixerIsWalkedForEvents)
+{
+    AnimationClip& clip = NewClip();
+    ClipMuscleConstant* muscle = CreateDefaultMuscleClip(clip.GetMuscleClipAllocator());
+    muscle->m_StopTime = 1.0f;
+    clip.SetMuscleClip(muscle, 1);
+    AnimationEvent event;
+    event.time = 0.5f;
+    event.functionName = "OnEvent";
+    clip.m_Events.push_back(event);
+    MachineBuilder& machine = Machine(1);
+    AnimatorController& controller = Controller({&machine}, {LayerSetup {0}});
+    AnimatorControllerPlayable& playable = PlayableOn(&controller);
+    AnimationClipPlayable* extra = AnimationClipPlayable::Construct(m_Allocator);
+    extra->SetClip(&clip);
+    ASSERT_TRUE(ConnectAnimationPlayables(extra, &playable, 0, -1));
+    playable.SetInputWeight(1, 1.0f);
+    playable.UpdateStateMachines(0.1f);
+    dynamic_array<AnimationClipEventRange> skipped(kMemTempAlloc), walked(kMemTempAlloc);
+    playable.CollectAnimationEvents(skipped, 1.0f);
+    playable.AnimationPlayable::CollectAnimationEvents(walked, 1.0f);
+    ASSERT_EQ(walked.size(), 1u);
+    EXPECT_EQ(Trace(skipped), Trace(walked));
+}
+
+// The layer mixer keeps its single layer's output only for the states that read it back: one
+// that keeps unanimated values inherits them from it, or holds a pose captured from it.
+TEST_F(ControllerPlayableTest, TheSingleLayerOutputIsKeptOnlyWhenAStateReadsItBack)
+{
+    struct Case
+    {
+        const char* name;
+        int layers; // 1, 2 (a second machine) or 3 (a synced second layer)
+        bool secondStateWritesDefaults;
+        bool unread;
+    };
+    const Case cases[] = {
+        {"every state writes defaults", 1, true, true},
+        {"a state keeps unanimated values", 1, false, false},
+        {"two layers", 2, true, false},
+        {"a synced layer", 3, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        MachineBuilder& machine = Machine(2, c.layers == 3 ? 2 : 1);
+        machine.State(1).m_WriteDefaultValues = c.secondStateWritesDefaults;
+        MachineBuilder& second = Machine(1);
+        AnimatorController& controller = c.layers == 1 ? Controller({&machine}, {LayerSetup {0}})
+            : c.layers == 2 ? Controller({&machine, &second}, {LayerSetup {0}, LayerSetup {1, 0, 0.5f}})
+                            : Controller({&machine}, {LayerSetup {0}, LayerSetup {0, 1, 0.5f, true}});
+        AnimatorControllerPlayable& playable = PlayableOn(&controller);
+        ASSERT_NE(playable.GetLayerMixer(), nullptr) << c.name;
+        EXPECT_EQ(playable.GetLayerMixer()->GetSingleLayerOutputUnread(), c.unread) << c.name;
+    }
 }

@@ -76,13 +76,16 @@ protected:
         return constant;
     }
 
-    AnimatorController& Controller(
-        std::initializer_list<MachineBuilder*> machines, std::initializer_list<LayerSetup> layers)
+    // The clips, by clip id, make the controller's animation set.
+    AnimatorController& Controller(std::initializer_list<MachineBuilder*> machines,
+        std::initializer_list<LayerSetup> layers, std::initializer_list<AnimationClip*> clips = {})
     {
         auto* controller = static_cast<AnimatorController*>(
             Object::CreateByClassID(AnimatorController::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         controller->SetName("Controller");
         m_Objects.push_back(controller->GetInstanceID());
+        for (AnimationClip* clip : clips)
+            controller->m_AnimationClips.push_back(PPtr<AnimationClip>(clip));
         controller->SetControllerConstant(BuildConstant(*controller, machines, layers), 0);
         controller->OnAfterLoad(kAwakeFromFileLoad);
         return *controller;

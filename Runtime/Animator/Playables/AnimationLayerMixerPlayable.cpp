@@ -113,7 +113,7 @@ void AnimationLayerMixerPlayable::EvaluateSingleLayer(
                 HumanPoseApplyMask(*pose, *layerInput.bodyMask);
         }
     }
-    if (m_KeepLayerOutputs != 0 && !m_LayerOutputs.empty())
+    if (m_KeepLayerOutputs != 0 && m_SingleLayerOutputUnread == 0 && !m_LayerOutputs.empty())
         CopyNodeOutput(out, *m_LayerOutputs[0], context.rootMotion != 0, context.humanoid != 0, *layerInput.bodyMask);
 }
 

@@ -42,6 +42,10 @@ public:
 
     bool GetKeepLayerOutputs() const { return m_KeepLayerOutputs != 0; }
     void SetKeepLayerOutputs(bool keep) { m_KeepLayerOutputs = keep ? 1 : 0; }
+    // Told by a graph builder whose single layer never reads back the output it kept: no state
+    // keeps unanimated values, so none inherits from it or holds a pose captured from it.
+    void SetSingleLayerOutputUnread(bool unread) { m_SingleLayerOutputUnread = unread ? 1 : 0; }
+    bool GetSingleLayerOutputUnread() const { return m_SingleLayerOutputUnread != 0; }
     const dynamic_array<PlayableEvaluationOutput*>& GetLayerOutputs() const { return m_LayerOutputs; }
 
 protected:
@@ -55,5 +59,6 @@ private:
     dynamic_array<PlayableEvaluationOutput*> m_LayerOutputs {kMemDynamicArray};
     dynamic_array<LayerDescriptor> m_LayerDescriptors {kMemDynamicArray};
     uint8_t m_KeepLayerOutputs = 1;
+    uint8_t m_SingleLayerOutputUnread = 0;
     animrt::memory::Allocator* m_LayerOutputAllocator = nullptr;
 };

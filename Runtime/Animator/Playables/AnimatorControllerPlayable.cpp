@@ -308,11 +308,14 @@ void AnimatorControllerPlayable::BuildGraph()
             input->DestroyTree(*m_GraphAllocator);
         }
     }
+    // No state playable is left: the ones made from here on take their clips from the current set.
+    m_ClipSourcesMixed = 0;
     const ControllerConstant* constant = m_Memory.controllerConstant;
     if (m_Controller == nullptr || constant == nullptr)
         return;
     AnimationLayerMixerPlayable* layerMixer = AnimationLayerMixerPlayable::Construct(*m_GraphAllocator);
     ConnectAnimationPlayables(layerMixer, this, -1, GetInputCount() > 0 ? 0 : -1);
+    const StateMachineConstant* machine = nullptr;
 
     for (const OffsetPtr<LayerConstant>& layer : constant->m_LayerArray)
     {
@@ -326,7 +329,11 @@ void AnimatorControllerPlayable::BuildGraph()
         const StateMixerEntry& entry = m_StateMixerTable[layer->m_StateMachineIndex];
         if (layer->m_StateMachineMotionSetIndex < entry.count)
             entry.mixers[layer->m_StateMachineMotionSetIndex] = stateMixer;
+        machine = constant->m_StateMachineArray[layer->m_StateMachineIndex].Get();
     }
+    layerMixer->SetSingleLayerOutputUnread(layerMixer->GetInputCount() == 1 && machine != nullptr
+        && std::all_of(machine->m_StateConstantArray.begin(), machine->m_StateConstantArray.end(),
+            [](const OffsetPtr<StateConstant>& state) { return state->m_WriteDefaultValues; }));
 }
 
 void AnimatorControllerPlayable::RefreshClipConstants()
@@ -335,6 +342,8 @@ void AnimatorControllerPlayable::RefreshClipConstants()
     const AnimationSet* set = bindings != nullptr ? bindings->animationSet : nullptr;
     if (set == m_ClipConstantsSource)
         return;
+    if (m_ClipConstantsSource != nullptr)
+        m_ClipSourcesMixed = 1;
     m_ClipConstantsSource = set;
     m_ClipConstants.clear();
     for (uint32_t i = 0; set != nullptr && i < set->clipCount; ++i)
@@ -562,6 +571,39 @@ void AnimatorControllerPlayable::CollectAnimationClips(dynamic_array<AnimationCl
         return;
     for (const PPtr<AnimationClip>& clip : m_Controller->GetAnimationClips())
         clips.push_back(clip);
+}
+
+namespace
+{
+// Past this many clips, asking each one costs more than walking the few playing states.
+constexpr uint32_t kEventCheckedClipCount = 16;
+} // namespace
+
+bool AnimatorControllerPlayable::MayPlayClipEvents() const
+{
+    // Only the state machines connect clips below the layer mixer, each resolved from the set
+    // they were given. The clips are asked each time rather than remembered, so that events a
+    // script adds to a clip already playing are not missed.
+    const auto* set = static_cast<const AnimationSet*>(m_ClipConstantsSource);
+    if (m_ClipSourcesMixed != 0 || GetInputCount() > 1)
+        return true;
+    if (set == nullptr)
+        return false;
+    if (set->clipCount > kEventCheckedClipCount)
+        return true;
+    for (uint32_t i = 0; i < set->clipCount; ++i)
+    {
+        const AnimationClip* clip = set->clips[i].clip;
+        if (clip != nullptr && !clip->m_Events.empty())
+            return true;
+    }
+    return false;
+}
+
+void AnimatorControllerPlayable::CollectAnimationEvents(dynamic_array<AnimationClipEventRange>& events, float weight)
+{
+    if (MayPlayClipEvents())
+        AnimationPlayable::CollectAnimationEvents(events, weight);
 }
 
 void AnimatorControllerPlayable::CollectControllerPlayables(dynamic_array<AnimatorControllerPlayable*>& playables)

@@ -71,6 +71,7 @@ public:
     void Evaluate(const PlayableEvaluationContext& context, const PlayableEvaluationInput& input,
         PlayableEvaluationOutput** output) override;
     void CollectAnimationClips(dynamic_array<AnimationClip*>& clips) override;
+    void CollectAnimationEvents(dynamic_array<AnimationClipEventRange>& events, float weight) override;
     void PrepareEvaluation(const PlayableEvaluationContext& context, const PlayableEvaluationOutput* previous) override;
     void CollectControllerPlayables(dynamic_array<AnimatorControllerPlayable*>& playables) override;
     void CreateStateMachineBehaviours(Animator* animator) override;
@@ -160,6 +161,8 @@ private:
     void DestroyControllerStateMachineRecords();
     void FreeStateMixerTable();
     void RefreshClipConstants();
+    // False only when no clip the graph below can be playing has events.
+    bool MayPlayClipEvents() const;
     void UpdateLayerWeights();
     // The index of the parameter of id, with the status of a failed lookup.
     uint32_t FindParameter(uint32_t id, bool setter, int32_t& index) const;
@@ -191,6 +194,9 @@ private:
     animrt::memory::Allocator* m_GraphAllocator = nullptr;
     uint32_t m_StateMachineCount = 0;
     const void* m_ClipConstantsSource = nullptr;
+    // Set once the state playables may hold clips of more than one animation set: until the
+    // graph is rebuilt, only a walk of it tells which clips it plays.
+    uint8_t m_ClipSourcesMixed = 0;
     // The muscle constants of the controller's clips, by clip id, for the blend-tree lengths.
     dynamic_array<const ClipMuscleConstant*> m_ClipConstants {kMemAnimation};
     // Recorded by an evaluation after the graph changed, asked for before the next frame's walks.

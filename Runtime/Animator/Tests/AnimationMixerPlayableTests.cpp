@@ -111,6 +111,23 @@ TEST(AnimationLayerMixerPlayable, ASingleLayerIgnoresItsWeight)
     EXPECT_EQ(mixer->GetLayerOutputs()[0]->values->m_FloatValues[0], 4.0f) << "kept for the next evaluation";
 }
 
+// An output no reader asks for is not kept; what the layer writes is the same either way.
+TEST(AnimationLayerMixerPlayable, ASingleLayerOutputNobodyReadsIsNotKept)
+{
+    for (const bool unread : {false, true})
+    {
+        PlayableFixture fixture;
+        AnimationLayerMixerPlayable* mixer = fixture.Node<AnimationLayerMixerPlayable>();
+        fixture.Connect(mixer, {{fixture.Leaf(4, animrt::math::float4(0, 1, 0, 0)), 1.0f}});
+        mixer->SetSingleLayerOutputUnread(unread);
+        fixture.Evaluate(*mixer);
+        EXPECT_EQ(fixture.Float(), 4.0f) << unread;
+        EXPECT_EQ(fixture.Rotation().y, 1.0f) << unread;
+        EXPECT_EQ(fixture.output->valuesMask->m_FloatValues[0], 1) << unread;
+        EXPECT_EQ(mixer->GetLayerOutputs()[0]->values->m_FloatValues[0], unread ? 10.0f : 4.0f) << unread;
+    }
+}
+
 TEST(AnimationLayerMixerPlayable, LayersOverrideOrAddAndOnlyOverridesCarryRootMotion)
 {
     const struct
