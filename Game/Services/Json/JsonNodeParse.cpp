@@ -1,4 +1,4 @@
-// The node library's text reading and escaping.
+// The node library's text reading and escaping, and the separators its containers print.
 #include "Game/Services/Json/JsonArray.h"
 #include "Game/Services/Json/JsonNode.h"
 #include "Game/Services/Json/JsonNumberText.h"

@@ -658,9 +658,8 @@ Transform& Animator::GetRootTransform() const
 
 void Animator::PrefetchPoseTargets() const
 {
-    if (!m_HasTransformHierarchy || m_ControllerBindings == nullptr)
-        return;
-    PrefetchTransformTargets(*m_ControllerBindings);
+    if (m_HasTransformHierarchy && m_ControllerBindings != nullptr)
+        PrefetchTransformTargets(*m_ControllerBindings);
 }
 
 void Animator::PrefetchPoseRecords() const
