@@ -235,7 +235,8 @@ void CanvasBatchStep(CanvasBatchBuildState& state, CanvasItemsReady& ready);
 // instead of each waiting for a worker to wake and take in what the one before wrote.
 void CanvasOrderJob(void* context);
 // The batch step and the geometry write, the build's items transformed and tinted into the mapped
-// buffers: each range of items is handed to a worker as soon as the batch step has made it.
+// buffers: each range of items is handed to a worker as soon as the batch step has made it. A
+// build gathered in one job runs that first, in the same job.
 void CanvasGeometryJob(void* record);
 // Looks the sub-batch property names up; main thread, before the first build.
 void InitializeCanvasBatchPropertyNames();
@@ -284,6 +285,8 @@ struct CanvasGeometryJobData
 {
     GeometryJobOutput output;
     CanvasBatchBuildState* state = nullptr;
+    // A gather of one job, which the geometry job runs first, combine and sort included.
+    CanvasGatherContext* gather = nullptr;
 };
 
 template<class T> T* AllocateTempJob(size_t count)
