@@ -183,15 +183,25 @@ void CanvasBatchData::Build(int32_t entryCount, const CanvasDrawEntry* entries, 
         ScheduleParallelJob(gathered, &CanvasGatherJob, context, uint32_t(context->jobCount), &CanvasCombineJob);
         ScheduleJobAfter(m_BatchFence, &CanvasSortJob, state, gathered);
     }
-    else
+    else if (context->jobCount > 1)
         ScheduleParallelJob(m_BatchFence, &CanvasGatherJob, context, uint32_t(context->jobCount), &CanvasOrderJob);
-    ScheduleGeometryWrite(state, vertexTotal, indexTotal);
+    else
+    {
+        // Gathered in one job: the geometry job runs it, rather than wait for a worker to be woken
+        // for it and then for another to take what it leaves (1k quads took a twentieth longer
+        // with workers than without).
+        ScheduleGeometryWrite(state, context, vertexTotal, indexTotal);
+        return;
+    }
+    ScheduleGeometryWrite(state, nullptr, vertexTotal, indexTotal);
 }
 
-void CanvasBatchData::ScheduleGeometryWrite(CanvasBatchBuildState* state, int32_t vertexTotal, int32_t indexTotal)
+void CanvasBatchData::ScheduleGeometryWrite(
+    CanvasBatchBuildState* state, CanvasGatherContext* gather, int32_t vertexTotal, int32_t indexTotal)
 {
     auto* record = new (AllocateTempJob<CanvasGeometryJobData>(1)) CanvasGeometryJobData();
     record->state = state;
+    record->gather = gather;
     GfxDevice* device = GetGfxDevice();
     if (device == nullptr)
     {

@@ -58,12 +58,14 @@ struct CanvasSubBatch
 
 struct CanvasBatchBuildState;
 struct CanvasBatchScratch;
+struct CanvasGatherContext;
 
 // A canvas's merged draw commands and the device buffers holding their geometry. A build runs
 // as a chain of jobs: gather (split over workers only for a large canvas), then combine and sort
 // in one (with workers and many entries, the sort in a job of its own that hands the depths'
 // phases to them), then the batch step in the geometry job, which hands each range of items it
-// has made to a worker to write while it makes the next.
+// has made to a worker to write while it makes the next. A gather of one job runs in the
+// geometry job, ahead of the batch step.
 //
 // Threads: Build, Sync and Release on the main thread. Between Build and Sync the jobs own the
 // commands, sub-batches and bounds; nothing reads them then.
@@ -114,7 +116,8 @@ public:
     CanvasBatchScratch& ScratchForJobs();
 
 private:
-    void ScheduleGeometryWrite(CanvasBatchBuildState* state, int32_t vertexTotal, int32_t indexTotal);
+    void ScheduleGeometryWrite(
+        CanvasBatchBuildState* state, CanvasGatherContext* gather, int32_t vertexTotal, int32_t indexTotal);
     void FinishGeometryWrite();
     void CreateDeclaration();
 

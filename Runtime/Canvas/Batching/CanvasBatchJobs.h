@@ -216,9 +216,12 @@ struct CanvasItemsReady
     int32_t next = INT32_MAX;
 };
 
-// Below this many draw entries a build with workers places its depths on one thread: the
-// phases' wake-ups cost more than the share of the placement the workers would take.
-constexpr int32_t kMinEntriesForSharedDepths = 4096;
+// Below this many draw entries a build with workers gathers and places its depths on one thread,
+// the one that read the entries last. Spread, each range reads its draw entries and sort entries
+// from other cores' caches, which on cores that share no cache costs more than the share of the
+// work it takes: 10k quads with 7 workers took longer than with none (the gather's ranges took
+// four times the processor time of the one-thread gather), and 20k no less time on one thread.
+constexpr int32_t kMinEntriesForSharedDepths = 1 << 14;
 // With one worker the phases' hand-offs and the steps between them cost about what its share
 // saves (10k quads took a tenth longer).
 constexpr int kMinWorkersForSharedDepths = 2;
@@ -232,7 +235,8 @@ void CanvasBatchStep(CanvasBatchBuildState& state, CanvasItemsReady& ready);
 // instead of each waiting for a worker to wake and take in what the one before wrote.
 void CanvasOrderJob(void* context);
 // The batch step and the geometry write, the build's items transformed and tinted into the mapped
-// buffers: each range of items is handed to a worker as soon as the batch step has made it.
+// buffers: each range of items is handed to a worker as soon as the batch step has made it. A
+// build gathered in one job runs that first, in the same job.
 void CanvasGeometryJob(void* record);
 // Looks the sub-batch property names up; main thread, before the first build.
 void InitializeCanvasBatchPropertyNames();
@@ -281,6 +285,8 @@ struct CanvasGeometryJobData
 {
     GeometryJobOutput output;
     CanvasBatchBuildState* state = nullptr;
+    // A gather of one job, which the geometry job runs first, combine and sort included.
+    CanvasGatherContext* gather = nullptr;
 };
 
 template<class T> T* AllocateTempJob(size_t count)

@@ -691,6 +691,11 @@ void CanvasGeometryJob(void* userData)
 {
     auto* record = static_cast<CanvasGeometryJobData*>(userData);
     CanvasBatchBuildState* state = record->state;
+    if (record->gather != nullptr)
+    {
+        CanvasGatherJob(record->gather, 0);
+        CanvasOrderJob(record->gather);
+    }
     GeometryWriteContext context;
     context.record = record;
     // One item per sort entry: the ranges are known before the items are made.

@@ -22,9 +22,62 @@ namespace
 using UI::CanvasBatchData;
 using UI::CanvasDrawCommand;
 
+// What a build leaves for drawing, bytes and all.
+struct BuiltBatches
+{
+    std::vector<uint8_t> vertices;
+    std::vector<uint8_t> indices;
+    std::vector<CanvasDrawCommand> commands;
+    std::vector<DeviceDrawRange> ranges;
+};
+
 class CanvasBatchTest : public CanvasDrawingTest
 {
 protected:
+    // Overlapping quads of three materials and five textures: depths, merges and breaks.
+    void AddOverlappingQuads(int count)
+    {
+        Mesh& quad = MakeQuads(1);
+        const int32_t materials[3]
+            = {MakeMaterial().GetInstanceID(), MakeMaterial().GetInstanceID(), MakeMaterial().GetInstanceID()};
+        for (int i = 0; i < count; ++i)
+        {
+            AddEntry(quad, materials[i % 3], Placed(float(i % 70) * 7.0f, float(i / 70) * 5.0f, 9, 6), i % 5);
+            m_Entries.back().color = Vector4f(float(i % 11) / 10.0f, 1, 1, 1);
+        }
+    }
+    // The entries built on a job system of `workers` workers of its own.
+    BuiltBatches BuildWith(int workers)
+    {
+        DestroyJobSystem();
+        CreateJobSystem(workers);
+        EXPECT_EQ(GetJobQueueWorkerThreadCount(), workers);
+        CanvasBatchData data;
+        Build(data);
+        BuiltBatches built;
+        built.vertices = VertexBytes(data);
+        built.indices = IndexBytes(data);
+        built.commands.assign(data.GetDrawCommands().begin(), data.GetDrawCommands().end());
+        for (int32_t i = 0; i < data.GetSubBatchesUsed(); ++i)
+            built.ranges.push_back(data.GetSubBatches()[size_t(i)].range);
+        data.Release();
+        DestroyJobSystem();
+        return built;
+    }
+    static void ExpectSame(const BuiltBatches& built, const BuiltBatches& expected, const std::string& label)
+    {
+        EXPECT_EQ(built.vertices, expected.vertices) << label;
+        EXPECT_EQ(built.indices, expected.indices) << label;
+        ASSERT_EQ(built.commands.size(), expected.commands.size()) << label;
+        EXPECT_EQ(std::memcmp(built.commands.data(), expected.commands.data(),
+                      expected.commands.size() * sizeof(CanvasDrawCommand)),
+            0)
+            << label;
+        ASSERT_EQ(built.ranges.size(), expected.ranges.size()) << label;
+        EXPECT_EQ(
+            std::memcmp(built.ranges.data(), expected.ranges.data(), expected.ranges.size() * sizeof(DeviceDrawRange)), 0)
+            << label;
+    }
     // The sub-batch's "_ClipRect" vector.
     static Vector4f ClipRectOf(const UI::CanvasSubBatch& subBatch)
     {
@@ -613,56 +666,35 @@ TEST_F(CanvasBatchTest, BatchesAreByteIdenticalWithZeroOneAndSevenWorkers)
 {
     if (!m_CreatedJobs)
         GTEST_SKIP() << "a job system of the program's own runs";
-    DestroyJobSystem();
-    Mesh& quad = MakeQuads(1);
-    const int32_t materials[3]
-        = {MakeMaterial().GetInstanceID(), MakeMaterial().GetInstanceID(), MakeMaterial().GetInstanceID()};
     // Past one gather job's share: seven workers split it.
-    for (int i = 0; i < CanvasBatchData::kMinEntriesPerGatherJob + 3000; ++i)
-    {
-        AddEntry(quad, materials[i % 3], Placed(float(i % 70) * 7.0f, float(i / 70) * 5.0f, 9, 6), i % 5);
-        m_Entries.back().color = Vector4f(float(i % 11) / 10.0f, 1, 1, 1);
-    }
-    struct Result
-    {
-        std::vector<uint8_t> vertices;
-        std::vector<uint8_t> indices;
-        std::vector<CanvasDrawCommand> commands;
-        std::vector<DeviceDrawRange> ranges;
-    };
-    std::vector<Result> results;
+    AddOverlappingQuads(CanvasBatchData::kMinEntriesPerGatherJob + 3000);
+    std::vector<BuiltBatches> results;
     for (int workers : {0, 1, 7})
-    {
-        CreateJobSystem(workers);
-        ASSERT_EQ(GetJobQueueWorkerThreadCount(), workers);
-        CanvasBatchData data;
-        Build(data);
-        Result& result = results.emplace_back();
-        result.vertices = VertexBytes(data);
-        result.indices = IndexBytes(data);
-        result.commands.assign(data.GetDrawCommands().begin(), data.GetDrawCommands().end());
-        for (int32_t i = 0; i < data.GetSubBatchesUsed(); ++i)
-            result.ranges.push_back(data.GetSubBatches()[size_t(i)].range);
-        data.Release();
-        DestroyJobSystem();
-    }
+        results.push_back(BuildWith(workers));
     CreateJobSystem(2);
     ASSERT_FALSE(results[0].commands.empty());
     for (size_t r = 1; r < results.size(); ++r)
+        ExpectSame(results[r], results[0], std::to_string(r));
+}
+
+// Each size takes its own road with workers: one thread for all (1k), the write spread (3k,
+// 10k), the depths shared too (20k); each worker count must give the bytes of none.
+TEST_F(CanvasBatchTest, BatchesOfEachSizeAreByteIdenticalForAnyWorkerCount)
+{
+    if (!m_CreatedJobs)
+        GTEST_SKIP() << "a job system of the program's own runs";
+    for (int size : {1000, 3000, 10000, 20000})
     {
-        EXPECT_EQ(results[r].vertices, results[0].vertices) << r;
-        EXPECT_EQ(results[r].indices, results[0].indices) << r;
-        ASSERT_EQ(results[r].commands.size(), results[0].commands.size()) << r;
-        EXPECT_EQ(std::memcmp(results[r].commands.data(), results[0].commands.data(),
-                      results[0].commands.size() * sizeof(CanvasDrawCommand)),
-            0)
-            << r;
-        ASSERT_EQ(results[r].ranges.size(), results[0].ranges.size()) << r;
-        EXPECT_EQ(std::memcmp(results[r].ranges.data(), results[0].ranges.data(),
-                      results[0].ranges.size() * sizeof(DeviceDrawRange)),
-            0)
-            << r;
+        AddOverlappingQuads(size);
+        const BuiltBatches alone = BuildWith(0);
+        ASSERT_FALSE(alone.commands.empty()) << size;
+        for (int workers : {1, 2, 7})
+            ExpectSame(BuildWith(workers), alone, std::to_string(size) + " entries, " + std::to_string(workers) + " workers");
+        for (UI::CanvasDrawEntry& entry : m_Entries)
+            entry.ReleaseMeshData();
+        m_Entries.clear();
     }
+    CreateJobSystem(2);
 }
 
 // The sort passes over the bytes every key shares; keys that differ in any byte of any word, signs
