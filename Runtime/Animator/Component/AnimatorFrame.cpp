@@ -178,12 +178,15 @@ void Animator::PrefetchAhead(Animator* const* animators, size_t count, size_t in
 }
 
 // The last pass reads neither the scratch nor the frame input (the recorder, which reads the
-// input, is off but for a recording Animator), nor its controller playable's lines.
+// input, is off but for a recording Animator), nor its controller playable's lines. Of the avatar
+// state it only clears the first-evaluation flag, lines past the avatar transform's.
 void Animator::PrefetchLastPassRecords() const
 {
     __builtin_prefetch(GetGameObjectPtr());
     __builtin_prefetch(m_ControllerBindings);
-    __builtin_prefetch(m_AvatarState);
+    // An IK callback may have unbound it since its selection.
+    if (m_AvatarState != nullptr)
+        __builtin_prefetch(&m_AvatarState->m_FirstEval);
     __builtin_prefetch(m_AvatarFrameOutput);
 }
 
