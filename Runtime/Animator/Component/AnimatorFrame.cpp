@@ -154,18 +154,15 @@ void Animator::PrefetchJobRecords() const
     __builtin_prefetch(m_AvatarConstant);
 }
 
-// The stage list's players are the Animators (the director's entries for this stage).
+// The stage list's players are the Animators (the director's entries for this stage). The
+// passes over the entries read only the Animators' own lines: asking for their frame records too
+// would take the misses the passes do wait for.
 void Animator::PrefetchEntryAhead(const dynamic_array<DirectorStageEntry>& entries, size_t index)
 {
     if (index + kPrefetchDistance < entries.size())
     {
         if (const auto* animator = static_cast<const Animator*>(entries[index + kPrefetchDistance].player))
             animator->PrefetchStageFields();
-    }
-    if (index + 1 < entries.size())
-    {
-        if (const auto* animator = static_cast<const Animator*>(entries[index + 1].player))
-            animator->PrefetchFrameRecords();
     }
 }
 
