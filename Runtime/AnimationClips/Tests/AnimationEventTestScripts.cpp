@@ -117,6 +117,14 @@ void RootMover::OnAnimatorMove()
 void RootMover::OnAnimatorIK(int32_t layer)
 {
     Note("RootMover.OnAnimatorIK", std::to_string(layer));
+    if (IKAction())
+        IKAction()();
+}
+
+std::function<void()>& RootMover::IKAction()
+{
+    static std::function<void()> action;
+    return action;
 }
 
 void OtherReceiver::OnInt(int32_t value)

@@ -7,6 +7,7 @@
 #include "ScriptApi/Core/MonoBehaviour.h"
 #include "ScriptApi/Core/Transform.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ struct RootMover : RadirEngine::MonoBehaviour
 {
     void OnAnimatorMove();
     void OnAnimatorIK(int32_t layer);
+    // Run by OnAnimatorIK after its note, while set: what a script does to the Animator there.
+    static std::function<void()>& IKAction();
 };
 
 struct OtherReceiver : RadirEngine::MonoBehaviour

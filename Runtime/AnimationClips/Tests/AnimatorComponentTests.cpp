@@ -3,6 +3,7 @@
 #include "Runtime/AnimationClips/Director/DirectorBinding.h"
 #include "Runtime/AnimationClips/Director/DirectorManager.h"
 #include "Runtime/AnimationClips/Tests/AnimatedFieldProbe.h"
+#include "Runtime/AnimationClips/Tests/AnimationEventTestScripts.h"
 #include "Runtime/AnimationClips/Tests/ControllerPlayableTestSupport.h"
 #include "Runtime/AnimationClips/Tests/StateMachineBehaviourTestScripts.h"
 #include "Runtime/AnimationCore/Constants/ValueArray.h"
@@ -891,6 +892,37 @@ TEST_F(AnimatorComponentTest, OnAnimatorIKComesOncePerIKLayerOfAHumanoid)
             << "frame " << frame;
         EXPECT_EQ(animator.GetPhaseFlags(), 0u);
     }
+    DestroyObjectWithChecks(&animator, true);
+}
+
+// A script that drops the Animator's bindings from its IK callback: the rest of the frame passes
+// the unbound Animator by (its pose and values are not written, its records not asked for), and
+// the next frame binds it again.
+TEST_F(AnimatorComponentTest, AnIKCallbackThatDropsTheBindingsLeavesTheFrameToSkipTheAnimator)
+{
+    HumanoidAvatar humanoid(m_Allocator);
+    BuildHumanoidHierarchy(
+        humanoid, *m_Root, [this](const char* name) -> Radir::GameObject& { return NewGameObject(name); });
+    AddScript(*m_Root, "RootMover");
+    Animator& animator = AddAnimator(&MoveController(MoveClip()));
+    animator.SetAvatarConstant(humanoid.constant);
+    animator.Rebind();
+    ASSERT_TRUE(animator.IsHumanoid());
+
+    AnimationEventTests::RootMover::IKAction() = [&animator] { animator.ClearBindings(); };
+    TakeEvents();
+    RunStages(animator, 0.1f);
+    AnimationEventTests::RootMover::IKAction() = nullptr;
+    EXPECT_FALSE(animator.IsBound());
+    EXPECT_EQ(animator.GetAvatarState(), nullptr);
+    EXPECT_EQ(animator.GetPhaseFlags(), 0u);
+    size_t ik = 0;
+    for (const std::string& event : TakeEvents())
+        ik += event.rfind("RootMover.OnAnimatorIK", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(ik, 1u);
+
+    RunStages(animator, 0.1f);
+    EXPECT_TRUE(animator.IsReady());
     DestroyObjectWithChecks(&animator, true);
 }
 

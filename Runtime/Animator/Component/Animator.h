@@ -29,6 +29,7 @@ struct AvatarState;
 struct AvatarTransformBindings;
 struct ControllerBindings;
 struct SkeletonMatrixPose;
+struct ValueArray;
 
 // The avatar asset as a stored reference names it. No avatar asset class is loaded by this
 // engine, so the reference never resolves: an Animator binds the default avatar constant unless
@@ -291,6 +292,9 @@ private:
     AnimatorControllerPlayable* m_OwnControllerPlayable = nullptr;
     JobWaitHandle m_SkinningFence;
     AvatarFrameOutput* m_AvatarFrameOutput = nullptr;
+    // The frame output's values while the controller is bound: the last pass writes them from
+    // here without meeting the frame output's lines, cold by then, for the pointer alone.
+    ValueArray* m_FrameValues = nullptr;
     AvatarConstant* m_AvatarConstant = nullptr;
     // Most graphs hold one controller playable: it is kept in the slot after the list, on the
     // Animator's own line, rather than in a block of its own that the evaluation job would meet

@@ -138,6 +138,7 @@ void Animator::ReleaseAvatarBindings()
         DestroyAvatarConstant(m_AvatarConstant, allocator);
     m_AvatarTransformBindings = nullptr;
     m_AvatarFrameOutput = nullptr;
+    m_FrameValues = nullptr;
     m_AvatarScratch = nullptr;
     m_PoseDue = 0;
     m_AvatarFrameInput = nullptr;
@@ -213,6 +214,7 @@ void Animator::BindController()
     output.m_Values = CreateValueArray(*values.valueConstant, allocator);
     output.m_ValuesMask = CreateValueArrayMask(*values.valueConstant, allocator);
     ValueArrayCopy(*values.defaultValues, *output.m_Values);
+    m_FrameValues = output.m_Values;
     UpdateEvaluationContext();
 }
 
@@ -226,6 +228,7 @@ void Animator::ReleaseControllerBindings()
         m_AvatarFrameOutput->m_Values = nullptr;
         m_AvatarFrameOutput->m_ValuesMask = nullptr;
     }
+    m_FrameValues = nullptr;
     DestroyAnimationSetClipMemory(m_AnimationSetClipMemory, m_BindingAllocator);
     DestroyControllerBindings(m_ControllerBindings, m_BindingAllocator);
     m_BindingAllocator.ResetKeepingSize();

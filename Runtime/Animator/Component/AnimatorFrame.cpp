@@ -154,18 +154,15 @@ void Animator::PrefetchJobRecords() const
     __builtin_prefetch(m_AvatarConstant);
 }
 
-// The stage list's players are the Animators (the director's entries for this stage).
+// The stage list's players are the Animators (the director's entries for this stage). The
+// passes over the entries read only the Animators' own lines: asking for their frame records too
+// would take the misses the passes do wait for.
 void Animator::PrefetchEntryAhead(const dynamic_array<DirectorStageEntry>& entries, size_t index)
 {
     if (index + kPrefetchDistance < entries.size())
     {
         if (const auto* animator = static_cast<const Animator*>(entries[index + kPrefetchDistance].player))
             animator->PrefetchStageFields();
-    }
-    if (index + 1 < entries.size())
-    {
-        if (const auto* animator = static_cast<const Animator*>(entries[index + 1].player))
-            animator->PrefetchFrameRecords();
     }
 }
 
@@ -178,13 +175,16 @@ void Animator::PrefetchAhead(Animator* const* animators, size_t count, size_t in
 }
 
 // The last pass reads neither the scratch nor the frame input (the recorder, which reads the
-// input, is off but for a recording Animator), nor its controller playable's lines.
+// input, is off but for a recording Animator), nor its controller playable's lines. Of the avatar
+// state it only clears the first-evaluation flag, lines past the avatar transform's.
 void Animator::PrefetchLastPassRecords() const
 {
     __builtin_prefetch(GetGameObjectPtr());
     __builtin_prefetch(m_ControllerBindings);
-    __builtin_prefetch(m_AvatarState);
-    __builtin_prefetch(m_AvatarFrameOutput);
+    // An IK callback may have unbound it since its selection.
+    if (m_AvatarState != nullptr)
+        __builtin_prefetch(&m_AvatarState->m_FirstEval);
+    __builtin_prefetch(m_FrameValues);
 }
 
 void Animator::PrefetchPoseAhead(Animator* const* animators, size_t count, size_t index)
@@ -700,7 +700,7 @@ void Animator::WriteFramePose()
     // Node 0 is the root: root motion places it.
     if (IsHumanoid() && m_AvatarFrameOutput->m_LocalPose != nullptr && m_AvatarTransformBindings != nullptr)
         WriteSkeletonPoseToTransforms(*m_AvatarTransformBindings, *m_AvatarFrameOutput->m_LocalPose, 1);
-    WriteTransformValues(*m_ControllerBindings, *m_AvatarFrameOutput->m_Values, root);
+    WriteTransformValues(*m_ControllerBindings, *m_FrameValues, root);
 }
 
 // Without a transform hierarchy the pose lives in matrices: animated or default locals for the
@@ -716,7 +716,7 @@ void Animator::WriteOptimizedPose()
         defaults = m_AvatarConstant->m_AvatarSkeletonPose.Get();
     const bool humanoid = IsHumanoid();
     const int32_t* humanNodes = humanoid ? m_AvatarConstant->m_HumanSkeletonReverseIndexArray.data.Get() : nullptr;
-    const ValueArray& values = *m_AvatarFrameOutput->m_Values;
+    const ValueArray& values = *m_FrameValues;
     const SkeletonNodeValueIndices* indices = m_ControllerBindings->valueBindings->skeletonValueIndices;
     SkeletonMatrix* matrices = pose->m_X.Get();
     for (uint32_t node = 1; node < skeleton->m_NodeCount; ++node)
@@ -748,7 +748,7 @@ void Animator::WriteOptimizedPose()
 
 void Animator::WriteValues()
 {
-    const ValueArray& values = *m_AvatarFrameOutput->m_Values;
+    const ValueArray& values = *m_FrameValues;
     WriteBoundFloatValues(*m_ControllerBindings, values);
     if (!IsReady())
         return;
@@ -834,7 +834,7 @@ void Animator::ApplyRootMotion()
             root.SetPositionAndRotation(ToVector3(avatarX.t), Quaternionf {q.x, q.y, q.z, q.w});
         }
         if (RootHasCurves())
-            WriteRootTransformValues(*m_ControllerBindings, *m_AvatarFrameOutput->m_Values, root, m_ApplyRootMotion);
+            WriteRootTransformValues(*m_ControllerBindings, *m_FrameValues, root, m_ApplyRootMotion);
         return;
     }
     bool handled = false;
@@ -856,7 +856,7 @@ void Animator::ApplyRootMotion()
         if (m_ApplyRootMotion)
             ApplyBuiltinRootMotion();
         if (IsReady() && RootHasCurves())
-            WriteRootTransformValues(*m_ControllerBindings, *m_AvatarFrameOutput->m_Values, root, m_ApplyRootMotion);
+            WriteRootTransformValues(*m_ControllerBindings, *m_FrameValues, root, m_ApplyRootMotion);
     }
     if (!m_Bound)
         return;
