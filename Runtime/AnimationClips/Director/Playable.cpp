@@ -8,12 +8,13 @@
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 
+#include <algorithm>
+
 std::atomic<uint32_t> Playable::s_ConnectionEpoch {0};
 
 Playable::Playable()
-    : m_Connections(GetPlayableConnectionPool().Acquire(0))
 {
-    m_Connections->outputs.push_back(PlayablePort {0.0f, nullptr});
+    ResetInputs();
 }
 
 Playable::Playable(ScriptingObjectPtr wrapper)
@@ -31,7 +32,7 @@ Playable::Playable(ScriptingObjectPtr wrapper)
 Playable::~Playable()
 {
     DetachFromGraph();
-    GetPlayableConnectionPool().ReleaseRecord(m_Connections);
+    ReleaseSpilledInputs();
 }
 
 bool Playable::IsThreadSafe() const
@@ -103,7 +104,7 @@ void Playable::SetTime(double time)
         arguments.AddFloat(float(time));
         InvokeScriptCallback(method, arguments);
     }
-    for (const PlayablePort& port : m_Connections->inputs)
+    for (const PlayablePort& port : m_Ports.inputs)
     {
         if (IsPlayableNode(port.node))
             port.node->SetTime(time);
@@ -127,7 +128,7 @@ void Playable::SetPlayState(PlayState state)
         arguments.AddEnum(state);
         InvokeScriptCallback(method, arguments);
     }
-    for (const PlayablePort& port : m_Connections->inputs)
+    for (const PlayablePort& port : m_Ports.inputs)
     {
         if (IsPlayableNode(port.node))
             port.node->SetPlayState(state);
@@ -141,7 +142,7 @@ PlayState Playable::GetPlayState() const
 
 void Playable::ForwardToInputs(int message, void* data)
 {
-    for (const PlayablePort& port : m_Connections->inputs)
+    for (const PlayablePort& port : m_Ports.inputs)
     {
         if (IsPlayableNode(port.node))
             port.node->ForwardToInputs(message, data);
@@ -157,7 +158,7 @@ void Playable::ReleaseScriptHandle()
 
 bool Playable::SetInputConnection(Playable* source, int port)
 {
-    dynamic_array<PlayablePort>& inputs = m_Connections->inputs;
+    dynamic_array<PlayablePort>& inputs = m_Ports.inputs;
     CountConnectionChange();
     if (port >= 0)
     {
@@ -174,20 +175,54 @@ bool Playable::SetInputConnection(Playable* source, int port)
     if (port != -1)
         return false;
     if (inputs.size() + 1 >= inputs.capacity())
-        m_Connections = GetPlayableConnectionPool().Grow(m_Connections);
-    m_Connections->inputs.push_back(PlayablePort {1.0f, source});
+        GrowInputs();
+    inputs.push_back(PlayablePort {1.0f, source});
     return true;
+}
+
+void Playable::GrowInputs()
+{
+    dynamic_array<PlayablePort>& inputs = m_Ports.inputs;
+    if (m_Ports.sizeClass >= PlayableConnections::kSizeClassCount - 1)
+    {
+        inputs.reserve(inputs.capacity() * 2);
+        return;
+    }
+    PlayableConnections* grown = GetPlayableConnectionPool().Acquire(m_Ports.sizeClass + 1);
+    const size_t count = inputs.size();
+    PlayablePort* storage = grown->inputs.data();
+    std::copy(inputs.begin(), inputs.end(), storage);
+    ReleaseSpilledInputs();
+    m_SpilledInputs = grown;
+    m_Ports.sizeClass = grown->sizeClass;
+    inputs.assign_external(storage, storage + grown->inputs.capacity());
+    inputs.resize_uninitialized(count);
+}
+
+void Playable::ResetInputs()
+{
+    ReleaseSpilledInputs();
+    m_Ports.sizeClass = 0;
+    m_Ports.inputs.assign_external(m_Ports.inlineInputs, m_Ports.inlineInputs + PlayableConnections::kInlineInputs);
+    m_Ports.inputs.resize_uninitialized(0);
+}
+
+void Playable::ReleaseSpilledInputs()
+{
+    if (m_SpilledInputs != nullptr)
+        GetPlayableConnectionPool().ReleaseRecord(m_SpilledInputs);
+    m_SpilledInputs = nullptr;
 }
 
 bool Playable::SetOutputConnection(Playable* target, int port)
 {
     const int index = port == -1 ? 0 : port;
-    if (index < 0 || index >= GetOutputCount())
+    if (index != 0)
     {
         RADIR_LOG_ERROR("attempting to explicitely set an output connection to a non-existing port");
         return false;
     }
-    PlayablePort& output = m_Connections->outputs[index];
+    PlayablePort& output = m_OutputPort;
     if (IsPlayableNode(output.node))
     {
         RADIR_LOG_ERROR(FormatString("Cannot connect output %d, it is already connected, the tree topology will be "
@@ -217,9 +252,9 @@ void Playable::DisconnectInput(int port)
         return;
     }
     CountConnectionChange();
-    PlayablePort& input = m_Connections->inputs[port];
-    if (IsPlayableNode(input.node) && input.node->GetOutputCount() > 0)
-        input.node->m_Connections->outputs[0].node = nullptr;
+    PlayablePort& input = m_Ports.inputs[port];
+    if (IsPlayableNode(input.node))
+        input.node->m_OutputPort.node = nullptr;
     input.node = nullptr;
 }
 
@@ -227,11 +262,8 @@ void Playable::ClearInputs()
 {
     for (int port = 0; port < GetInputCount(); ++port)
         DisconnectInput(port);
-    // The node still feeds its consumer: the fresh record keeps the output ports.
-    PlayableConnections* fresh = GetPlayableConnectionPool().Acquire(0);
-    fresh->outputs.assign(m_Connections->outputs.begin(), m_Connections->outputs.end());
-    GetPlayableConnectionPool().ReleaseRecord(m_Connections);
-    m_Connections = fresh;
+    // The node still feeds its consumer: only the input ports go.
+    ResetInputs();
     CountConnectionChange();
 }
 
@@ -242,41 +274,34 @@ void Playable::Release()
 
 void Playable::ForgetOutput(const Playable* target)
 {
-    for (PlayablePort& output : m_Connections->outputs)
-    {
-        if (output.node == target)
-            output.node = nullptr;
-    }
+    if (m_OutputPort.node == target)
+        m_OutputPort.node = nullptr;
 }
 
 void Playable::ForgetNode(const Playable* other)
 {
     CountConnectionChange();
-    for (dynamic_array<PlayablePort>* ports : {&m_Connections->inputs, &m_Connections->outputs})
+    for (PlayablePort& port : m_Ports.inputs)
     {
-        for (PlayablePort& port : *ports)
-        {
-            if (port.node == other)
-                port.node = nullptr;
-        }
+        if (port.node == other)
+            port.node = nullptr;
     }
+    if (m_OutputPort.node == other)
+        m_OutputPort.node = nullptr;
 }
 
 void Playable::DetachFromGraph()
 {
     CountConnectionChange();
-    for (PlayablePort& input : m_Connections->inputs)
+    for (PlayablePort& input : m_Ports.inputs)
     {
         if (IsPlayableNode(input.node))
             input.node->ForgetNode(this);
         input.node = nullptr;
     }
-    for (PlayablePort& output : m_Connections->outputs)
-    {
-        if (IsPlayableNode(output.node))
-            output.node->ForgetNode(this);
-        output.node = nullptr;
-    }
+    if (IsPlayableNode(m_OutputPort.node))
+        m_OutputPort.node->ForgetNode(this);
+    m_OutputPort.node = nullptr;
 }
 
 ScriptingObjectPtr PlayableToScriptingObject(Playable* node)

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <span>
 
 class DirectorPlayer;
 
@@ -54,13 +55,13 @@ public:
     {
         if (weight < 0.0f || port < 0 || port >= GetInputCount())
             return;
-        m_Connections->inputs[port].weight = weight;
+        m_Ports.inputs[port].weight = weight;
     }
     float GetInputWeight(int port) const
     {
         if (port < 0 || port >= GetInputCount())
             return -1.0f;
-        return m_Connections->inputs[port].weight;
+        return m_Ports.inputs[port].weight;
     }
     // Queues the node's destruction at the manager's next stage run; its wrapper lets go now.
     void Release();
@@ -70,11 +71,14 @@ public:
     // Empties every port of this node that holds the other one.
     void ForgetNode(const Playable* other);
 
-    int GetInputCount() const { return int(m_Connections->inputs.size()); }
-    int GetOutputCount() const { return int(m_Connections->outputs.size()); }
-    const PlayablePort& GetInputPort(int port) const { return m_Connections->inputs[port]; }
-    const PlayablePort& GetOutputPort(int port) const { return m_Connections->outputs[port]; }
-    const PlayableConnections& GetConnections() const { return *m_Connections; }
+    int GetInputCount() const { return int(m_Ports.inputs.size()); }
+    // Every node has its one output port.
+    int GetOutputCount() const { return 1; }
+    const PlayablePort& GetInputPort(int port) const { return m_Ports.inputs[port]; }
+    const PlayablePort& GetOutputPort(int) const { return m_OutputPort; }
+    std::span<const PlayablePort> GetInputPorts() const { return {m_Ports.inputs.data(), m_Ports.inputs.size()}; }
+    std::span<const PlayablePort> GetOutputPorts() const { return {&m_OutputPort, 1}; }
+    const PlayableConnections& GetConnections() const { return m_Ports; }
     // Counts every change of any node's input ports, in any graph: what a walk recorded of a
     // graph's shape holds while the count stays.
     static uint32_t GetConnectionEpoch() { return s_ConnectionEpoch.load(std::memory_order_relaxed); }
@@ -99,15 +103,27 @@ protected:
 private:
     void InvokeFrameCallback(int callback, const PlayableFrameInfo& frame, ScriptingObjectPtr playerData);
     void ForgetOutput(const Playable* target);
+    // Room for one more input: the ports move to a pooled record of the next class (the one
+    // they leave goes back to the pool), or a class-4 array doubles on the heap.
+    void GrowInputs();
+    // Back to the inline record's input ports, none connected; the output port stays.
+    void ResetInputs();
+    void ReleaseSpilledInputs();
     static void CountConnectionChange() { s_ConnectionEpoch.fetch_add(1, std::memory_order_relaxed); }
 
     static std::atomic<uint32_t> s_ConnectionEpoch;
 
-    ScriptingObjectPtr m_ScriptObject = nullptr;
-    PlayableConnections* m_Connections = nullptr;
+    // What a walk reads of a node lead it, so that with many graphs a node of one input costs
+    // the walk one line: the vptr, the family, then the input count and the first input port.
     int32_t m_PlayState = kPlayStatePlaying;
     int16_t m_CallbackIndex = -1;
     uint8_t m_Family = 0;
+    PlayableConnections m_Ports {dynamic_array<PlayablePort>(kMemDynamicArray), {}, 0};
+    PlayablePort m_OutputPort {0.0f, nullptr};
+    // The pooled record whose storage holds the input ports past the inline record's; null while
+    // they fit it.
+    PlayableConnections* m_SpilledInputs = nullptr;
+    ScriptingObjectPtr m_ScriptObject = nullptr;
     ScriptingGCHandle m_ScriptHandle = 0;
 };
 

@@ -30,14 +30,14 @@ ScriptingClassPtr ScriptPlayableClass()
     return managed::ClassOf<RadirEngine::Playable>();
 }
 
-ScriptingObjectPtr PortWrapper(const dynamic_array<PlayablePort>& ports, int32_t index)
+ScriptingObjectPtr PortWrapper(std::span<const PlayablePort> ports, int32_t index)
 {
     if (index < 0 || index >= int32_t(ports.size()))
         return nullptr;
     return PlayableToScriptingObject(ports[index].node);
 }
 
-ScriptingArrayPtr PortWrappers(const dynamic_array<PlayablePort>& ports)
+ScriptingArrayPtr PortWrappers(std::span<const PlayablePort> ports)
 {
     ScriptingArrayPtr array = ScriptingArrayNew(ScriptPlayableClass(), sizeof(void*), uint32_t(ports.size()));
     for (uint32_t i = 0; i < uint32_t(ports.size()); ++i)
@@ -45,7 +45,7 @@ ScriptingArrayPtr PortWrappers(const dynamic_array<PlayablePort>& ports)
     return array;
 }
 
-void FillWithPortWrappers(ScriptingObjectPtr list, const dynamic_array<PlayablePort>& ports)
+void FillWithPortWrappers(ScriptingObjectPtr list, std::span<const PlayablePort> ports)
 {
     dynamic_array<ScriptingObjectPtr> wrappers(kMemTempAlloc);
     for (const PlayablePort& port : ports)
@@ -122,8 +122,8 @@ void PlayableSetState(ScriptingObjectPtr self, int32_t state)
     Node(self).SetPlayState(PlayState(state));
 }
 
-bool PlayableConnectInternal(ScriptingObjectPtr source, ScriptingObjectPtr target, int32_t sourceOutputPort,
-    int32_t targetInputPort)
+bool PlayableConnectInternal(
+    ScriptingObjectPtr source, ScriptingObjectPtr target, int32_t sourceOutputPort, int32_t targetInputPort)
 {
     return Playable::Connect(NodeOrNull(source), NodeOrNull(target), sourceOutputPort, targetInputPort);
 }
@@ -136,12 +136,12 @@ void PlayableDisconnectInternal(ScriptingObjectPtr target, int32_t inputPort)
 
 ScriptingObjectPtr PlayableGetInput(ScriptingObjectPtr self, int32_t index)
 {
-    return PortWrapper(Node(self).GetConnections().inputs, index);
+    return PortWrapper(Node(self).GetInputPorts(), index);
 }
 
 ScriptingArrayPtr PlayableGetInputs(ScriptingObjectPtr self)
 {
-    return PortWrappers(Node(self).GetConnections().inputs);
+    return PortWrappers(Node(self).GetInputPorts());
 }
 
 int32_t PlayableGetInputCount(ScriptingObjectPtr self)
@@ -161,26 +161,26 @@ void PlayableClearInputs(ScriptingObjectPtr self)
 
 ScriptingObjectPtr PlayableGetOutput(ScriptingObjectPtr self, int32_t index)
 {
-    return PortWrapper(Node(self).GetConnections().outputs, index);
+    return PortWrapper(Node(self).GetOutputPorts(), index);
 }
 
 ScriptingArrayPtr PlayableGetOutputs(ScriptingObjectPtr self)
 {
-    return PortWrappers(Node(self).GetConnections().outputs);
+    return PortWrappers(Node(self).GetOutputPorts());
 }
 
 void PlayableGetInputsInternal(ScriptingObjectPtr self, ScriptingObjectPtr list)
 {
     if (list == nullptr)
         RaiseArgumentException("The results list cannot be null");
-    FillWithPortWrappers(list, Node(self).GetConnections().inputs);
+    FillWithPortWrappers(list, Node(self).GetInputPorts());
 }
 
 void PlayableGetOutputsInternal(ScriptingObjectPtr self, ScriptingObjectPtr list)
 {
     if (list == nullptr)
         RaiseArgumentException("The results list cannot be null");
-    FillWithPortWrappers(list, Node(self).GetConnections().outputs);
+    FillWithPortWrappers(list, Node(self).GetOutputPorts());
 }
 
 #define RADIR_PLAYABLE_CALL(Name, Function) RADIR_ENGINE_CALL("Experimental.Director.Playable::" Name, Function)

@@ -51,22 +51,18 @@ void PlayableConnectionPool::Destroy()
     m_RefillNeeded = 0;
 }
 
-// One block, on a line of its own: the record, then its output ports, then the input ports that
-// do not fit the record's own (class 1 and up). Ports past the class's capacity (a class-4 record
-// doubled) move to an allocation of the array's own.
+// One block, on a line of its own: the record, then the ports that do not fit the record's own
+// (class 1 and up).
 PlayableConnections* PlayableConnectionPool::NewRecord(int sizeClass)
 {
     const size_t capacity = size_t(PlayableConnections::CapacityOfSizeClass(sizeClass));
     const bool inlineInputs = capacity <= size_t(PlayableConnections::kInlineInputs);
-    const size_t portCount = inlineInputs ? capacity : 2 * capacity;
+    const size_t portCount = inlineInputs ? 0 : capacity;
     void* memory = AllocateForNew(
         sizeof(PlayableConnections) + portCount * sizeof(PlayablePort), kMemDirector, 64, __FILE__, __LINE__);
-    auto* record = new (memory) PlayableConnections {
-        dynamic_array<PlayablePort>(kMemDynamicArray), {}, dynamic_array<PlayablePort>(kMemDynamicArray), sizeClass};
+    auto* record = new (memory) PlayableConnections {dynamic_array<PlayablePort>(kMemDynamicArray), {}, sizeClass};
     record->link.next = nullptr;
-    auto* ports = reinterpret_cast<PlayablePort*>(record + 1);
-    record->outputs.assign_external(ports, ports + capacity);
-    PlayablePort* inputs = inlineInputs ? record->inlineInputs : ports + capacity;
+    PlayablePort* inputs = inlineInputs ? record->inlineInputs : reinterpret_cast<PlayablePort*>(record + 1);
     record->inputs.assign_external(inputs, inputs + capacity);
     return record;
 }
@@ -92,7 +88,6 @@ PlayableConnections* PlayableConnectionPool::Acquire(int sizeClass)
     }
     __atomic_add_fetch(&m_InUse[sizeClass], 1, __ATOMIC_SEQ_CST);
     record->inputs.resize_uninitialized(0);
-    record->outputs.resize_uninitialized(0);
     return record;
 }
 
@@ -106,21 +101,6 @@ void PlayableConnectionPool::ReleaseRecord(PlayableConnections* record)
         return;
     }
     m_FreeLists[sizeClass]->Push(&record->link);
-}
-
-PlayableConnections* PlayableConnectionPool::Grow(PlayableConnections* record)
-{
-    if (record->sizeClass >= kSizeClassCount - 1)
-    {
-        record->inputs.reserve(record->inputs.capacity() * 2);
-        record->outputs.reserve(record->outputs.capacity() * 2);
-        return record;
-    }
-    PlayableConnections* grown = Acquire(record->sizeClass + 1);
-    grown->inputs.assign(record->inputs.begin(), record->inputs.end());
-    grown->outputs.assign(record->outputs.begin(), record->outputs.end());
-    ReleaseRecord(record);
-    return grown;
 }
 
 void PlayableConnectionPool::Refill()

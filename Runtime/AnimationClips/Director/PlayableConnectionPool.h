@@ -6,9 +6,10 @@
 
 class AtomicStack;
 
-// The process's pool of port records, one lock-free free list per size class, so that
-// connecting and clearing do not allocate in steady state. A class that ran dry is refilled once
-// per frame, outside the graph walk, by as many records as it has ever made (so it doubles).
+// The process's pool of port records, one lock-free free list per size class, so that a node
+// outgrowing its inline record does not allocate in steady state. A class that ran dry is
+// refilled once per frame, outside the graph walk, by as many records as it has ever made (so it
+// doubles).
 //
 // Threads: Acquire and ReleaseRecord from any thread (the lists are ABA-safe stacks, the
 // counters atomic); Create, Destroy and Refill on the main thread.
@@ -23,12 +24,9 @@ public:
     void Destroy();
     bool IsCreated() const { return m_FreeLists[0] != nullptr; }
 
-    // A record of the class with both port counts 0 (capacities kept).
+    // A record of the class with its port count 0 (capacity kept).
     PlayableConnections* Acquire(int sizeClass);
     void ReleaseRecord(PlayableConnections* record);
-    // The record moved up one class with its ports copied (the old one released), or a class-4
-    // record doubled in place.
-    PlayableConnections* Grow(PlayableConnections* record);
     void Refill();
 
     int GetCreatedCount(int sizeClass) const { return __atomic_load_n(&m_Created[sizeClass], __ATOMIC_RELAXED); }

@@ -24,16 +24,17 @@ inline bool IsPlayableNode(const Playable* node)
     return node != nullptr && node != PlayerOutputMarker;
 }
 
-// A node's ports, taken from the connection pool by size class: a record of class c reserves
-// 4 << c ports per direction. `link` is the free-list link while the record waits in the pool,
-// when it holds no ports.
+// A node's input ports (its one output port is the node's own). Every node holds a class-0 record
+// inline, so that a graph walk reads a node's ports from the node's own lines; a node outgrowing
+// it keeps the record and moves its ports to the storage of a larger record from the connection
+// pool. A record of class c reserves 4 << c ports. `link` is the free-list link while a pooled
+// record waits in the pool, when it holds no ports.
 //
-// A class-0 record (most nodes) keeps its input ports right behind their count, so that a graph
-// walk finds the count and the first inputs on one line:
+// The count and the first ports lead: a node places the record right behind its vptr and flags,
+// so that its first line holds them.
 //
-//   line 0: inputs {data, label, size, capacity}, input ports 0-1 (or the link)
-//   line 1: input ports 2-3, outputs {data, label, size, capacity}
-//   then:   size class, output ports; input ports of a larger class
+//   inputs {data, label, size, capacity}, ports 0-3 (or the link), size class
+//   then, in a pooled record of class 1 and up: its ports
 struct PlayableConnections
 {
     static constexpr int kSizeClassCount = 5;
@@ -45,10 +46,9 @@ struct PlayableConnections
         AtomicNode link;
         PlayablePort inlineInputs[kInlineInputs];
     };
-    dynamic_array<PlayablePort> outputs;
     int32_t sizeClass;
 
     static int CapacityOfSizeClass(int sizeClass) { return 4 << sizeClass; }
 };
 static_assert(sizeof(dynamic_array<PlayablePort>) + sizeof(PlayablePort) * 2 == 64,
-    "a class-0 record's input count and first two inputs fill its first line");
+    "a pooled record's input count and first two inputs fill its first line");

@@ -11,6 +11,8 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <span>
+#include <vector>
 
 namespace
 {
@@ -293,6 +295,45 @@ TEST_F(ControllerPlayableTest, AReplacedConstantRebuildsTheRecordsAndTheGraph)
     EXPECT_EQ(playable.GetLayerCount(), 2);
     EXPECT_NE(playable.GetLayerMixer(), nullptr);
     EXPECT_EQ(playable.GetLayerMixer()->GetInputCount(), 2);
+}
+
+// The clips' muscle constants follow the controller across changes at run time: a few are held in
+// the playable, more on the heap, each step from the one before.
+TEST_F(ControllerPlayableTest, TheClipConstantsFollowAControllerChangedAtRunTimeHeldOrNot)
+{
+    struct Case
+    {
+        uint32_t clips;
+        bool held;
+    };
+    const Case cases[] = {{1, true}, {9, false}, {4, true}, {5, false}, {12, false}, {0, true}, {2, true}};
+    AnimatorControllerPlayable& playable = PlayableOn(nullptr);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.clips);
+        std::vector<AnimationClip*> clips;
+        for (uint32_t i = 0; i < c.clips; ++i)
+        {
+            AnimationClip& clip = NewClip();
+            ClipMuscleConstant* muscle = CreateDefaultMuscleClip(clip.GetMuscleClipAllocator());
+            muscle->m_StopTime = 1.0f + float(i);
+            clip.SetMuscleClip(muscle, 1);
+            clips.push_back(&clip);
+        }
+        MachineBuilder& machine = Machine(1);
+        machine.Motion(0, {0});
+        playable.SetController(&Controller({&machine}, {LayerSetup {0}}, clips));
+        playable.UpdateStateMachines(0.1f);
+
+        const std::span<const ClipMuscleConstant* const> constants = playable.GetClipConstants();
+        ASSERT_EQ(constants.size(), c.clips);
+        for (uint32_t i = 0; i < c.clips; ++i)
+            EXPECT_EQ(constants[i], clips[i]->GetMuscleClipConstant()) << i;
+        const auto* begin = reinterpret_cast<const char*>(&playable);
+        const auto* held = reinterpret_cast<const char*>(constants.data());
+        if (c.clips > 0)
+            EXPECT_EQ(held >= begin && held < begin + sizeof(AnimatorControllerPlayable), c.held);
+    }
 }
 
 // Damaged data that skipped the load check: a layer naming a state machine that does not exist

@@ -12,6 +12,7 @@
 
 #include <list>
 #include <memory>
+#include <span>
 
 // One layer of a controller built in code.
 struct LayerSetup
@@ -79,6 +80,11 @@ protected:
     // The clips, by clip id, make the controller's animation set.
     AnimatorController& Controller(std::initializer_list<MachineBuilder*> machines,
         std::initializer_list<LayerSetup> layers, std::initializer_list<AnimationClip*> clips = {})
+    {
+        return Controller(machines, layers, std::span<AnimationClip* const>(clips.begin(), clips.size()));
+    }
+    AnimatorController& Controller(std::initializer_list<MachineBuilder*> machines,
+        std::initializer_list<LayerSetup> layers, std::span<AnimationClip* const> clips)
     {
         auto* controller = static_cast<AnimatorController*>(
             Object::CreateByClassID(AnimatorController::kClassID, 0, kMemBaseObject, kCreateObjectDefault));

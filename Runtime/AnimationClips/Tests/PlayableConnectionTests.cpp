@@ -2,6 +2,7 @@
 #include "Runtime/AnimationClips/Tests/DirectorTestSupport.h"
 
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -146,6 +147,83 @@ TEST_F(PlayableConnectionTest, ADestroyedNodeLeavesNoPortPointingAtIt)
     }
     EXPECT_EQ(input.GetOutputPort(0).node, nullptr);
     EXPECT_EQ(consumer.GetInputPort(0).node, nullptr);
+}
+
+// A node's first inputs live in the node itself; more move to a pooled record, and clearing or
+// destroying the node gives that record back. Per input count: the class reached, whether the
+// ports still sit inside the node, and the pooled records in use meanwhile.
+TEST_F(PlayableConnectionTest, PortsPlacedInTheNodeOrAPooledRecordSurviveConnectingClearingAndDestroying)
+{
+    struct Case
+    {
+        int inputs;
+        int sizeClass;
+        bool insideNode;
+    };
+    const Case cases[] = {
+        {0, 0, true}, {1, 0, true}, {3, 0, true}, {4, 1, false}, {7, 1, false}, {8, 2, false}, {16, 3, false},
+        {40, 4, false}, {70, 4, false}, // past class 4's capacity: the array doubles
+    };
+    PlayableConnectionPool& pool = GetPlayableConnectionPool();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.inputs);
+        std::vector<int> inUseBefore;
+        for (int sizeClass = 0; sizeClass < PlayableConnectionPool::kSizeClassCount; ++sizeClass)
+            inUseBefore.push_back(pool.GetInUseCount(sizeClass));
+        const auto inUseChange = [&]
+        {
+            int change = 0;
+            for (int sizeClass = 0; sizeClass < PlayableConnectionPool::kSizeClassCount; ++sizeClass)
+                change += pool.GetInUseCount(sizeClass) - inUseBefore[size_t(sizeClass)];
+            return change;
+        };
+        std::vector<Playable> inputs(size_t(c.inputs));
+        Playable consumer;
+        {
+            Playable node;
+            ASSERT_TRUE(Playable::Connect(&node, &consumer, -1, -1));
+            for (int i = 0; i < c.inputs; ++i)
+            {
+                ASSERT_TRUE(Playable::Connect(&inputs[size_t(i)], &node, -1, -1));
+                node.SetInputWeight(i, 1.0f / float(i + 1));
+            }
+            ASSERT_EQ(node.GetInputCount(), c.inputs);
+            for (int i = 0; i < c.inputs; ++i)
+            {
+                EXPECT_EQ(node.GetInputPort(i).node, &inputs[size_t(i)]) << i;
+                EXPECT_EQ(node.GetInputWeight(i), 1.0f / float(i + 1)) << i;
+            }
+            EXPECT_EQ(node.GetConnections().sizeClass, c.sizeClass);
+            const auto* begin = reinterpret_cast<const char*>(&node);
+            const auto* ports = reinterpret_cast<const char*>(node.GetConnections().inputs.data());
+            EXPECT_EQ(ports >= begin && ports < begin + sizeof(Playable), c.insideNode);
+            EXPECT_EQ(inUseChange(), c.sizeClass > 0 ? 1 : 0)
+                << "one pooled record at most, none while the node holds its ports";
+
+            if (c.inputs > 0)
+                node.DisconnectInput(c.inputs / 2);
+            node.ClearInputs();
+            EXPECT_EQ(node.GetInputCount(), 0);
+            EXPECT_EQ(node.GetConnections().sizeClass, 0);
+            EXPECT_EQ(inUseChange(), 0) << "clearing gives the pooled record back";
+            EXPECT_EQ(node.GetOutputPort(0).node, &consumer) << "clearing keeps the output port";
+            for (int i = 0; i < c.inputs; ++i)
+                EXPECT_EQ(inputs[size_t(i)].GetOutputPort(0).node, nullptr) << i;
+
+            // Connected again, then destroyed with its inputs held.
+            for (int i = 0; i < c.inputs; ++i)
+                ASSERT_TRUE(Playable::Connect(&inputs[size_t(i)], &node, -1, -1));
+            EXPECT_EQ(node.GetConnections().sizeClass, c.sizeClass);
+        }
+        EXPECT_EQ(inUseChange(), 0) << "a destroyed node gives its pooled record back";
+        EXPECT_EQ(consumer.GetInputPort(0).node, nullptr);
+        for (int i = 0; i < c.inputs; ++i)
+        {
+            EXPECT_EQ(inputs[size_t(i)].GetOutputPort(0).node, nullptr) << i;
+            EXPECT_TRUE(Playable::Connect(&inputs[size_t(i)], &consumer, -1, -1)) << i;
+        }
+    }
 }
 
 TEST_F(PlayableConnectionTest, ThePoolRefillsAnExhaustedClassByWhatItMade)

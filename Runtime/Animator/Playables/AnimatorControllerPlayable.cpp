@@ -345,11 +345,15 @@ void AnimatorControllerPlayable::RefreshClipConstants()
     if (m_ClipConstantsSource != nullptr)
         m_ClipSourcesMixed = 1;
     m_ClipConstantsSource = set;
-    m_ClipConstants.clear();
-    for (uint32_t i = 0; set != nullptr && i < set->clipCount; ++i)
+    const uint32_t count = set != nullptr ? set->clipCount : 0;
+    if (count <= kHeldClipConstants)
+        m_ClipConstants.assign_external(m_HeldClipConstants, m_HeldClipConstants + count);
+    else
+        m_ClipConstants.resize_uninitialized(count);
+    for (uint32_t i = 0; i < count; ++i)
     {
         AnimationClip* clip = set->clips[i].clip;
-        m_ClipConstants.push_back(clip != nullptr ? clip->GetMuscleClipConstant() : nullptr);
+        m_ClipConstants[i] = clip != nullptr ? clip->GetMuscleClipConstant() : nullptr;
     }
 }
 

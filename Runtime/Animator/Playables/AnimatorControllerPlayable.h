@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <initializer_list>
+#include <span>
 
 class AnimationLayerMixerPlayable;
 class AnimationMixerPlayable;
@@ -143,6 +144,11 @@ public:
     AnimationLayerMixerPlayable* GetLayerMixer() const;
     const StateMixerEntry* GetStateMixerTable() const { return m_StateMixerTable; }
     uint32_t GetStateMachineCount() const { return m_StateMachineCount; }
+    // The muscle constants the state machines last took the blend-tree lengths from, by clip id.
+    std::span<const ClipMuscleConstant* const> GetClipConstants() const
+    {
+        return {m_ClipConstants.data(), m_ClipConstants.size()};
+    }
 
 private:
     AnimatorControllerPlayable() = default;
@@ -197,8 +203,12 @@ private:
     // Set once the state playables may hold clips of more than one animation set: until the
     // graph is rebuilt, only a walk of it tells which clips it plays.
     uint8_t m_ClipSourcesMixed = 0;
-    // The muscle constants of the controller's clips, by clip id, for the blend-tree lengths.
+    // The muscle constants of the controller's clips, by clip id, for the blend-tree lengths. Those
+    // of a controller of a few clips are held here, beside the line list a frame reads first,
+    // rather than on a line of their own.
+    static constexpr uint32_t kHeldClipConstants = 4;
     dynamic_array<const ClipMuscleConstant*> m_ClipConstants {kMemAnimation};
+    const ClipMuscleConstant* m_HeldClipConstants[kHeldClipConstants] = {};
     // Recorded by an evaluation after the graph changed, asked for before the next frame's walks.
     PlayableGraphLines m_GraphLines;
 
