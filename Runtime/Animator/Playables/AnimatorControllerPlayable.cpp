@@ -162,13 +162,15 @@ void AnimatorControllerPlayable::RebuildControllerMemory()
         m_Memory.controllerConstant = constant;
         if (constant != nullptr)
         {
-            // Made once to learn their size, then again into one block of it.
+            // Made once to learn their size, then again into one block of it. The block also
+            // holds the worst padding the last record asks room for: without it that record
+            // took a block of its own, a line apart that every frame met unprefetched.
             {
                 animrt::memory::ChainedAllocator measure;
                 CreateControllerRecords(*constant, measure);
                 m_RecordBytes = measure.GetUsedBytes();
             }
-            m_RecordAllocator.Reserve(m_RecordBytes);
+            m_RecordAllocator.Reserve(m_RecordBytes + 15);
             CreateControllerRecords(*constant, m_RecordAllocator);
             m_Memory.compactedSize = 0;
         }
