@@ -6,6 +6,7 @@
 #include "Runtime/Animator/Playables/AnimationClipPlayable.h"
 #include "Runtime/Animator/Playables/AnimationLayerMixerPlayable.h"
 #include "Runtime/Animator/Tests/PlayableTestSupport.h"
+#include "Runtime/CoreServices/Memory/Prefetch.h"
 
 #include <algorithm>
 #include <bit>
@@ -296,7 +297,7 @@ TEST_F(ControllerPlayableTest, AReplacedConstantRebuildsTheRecordsAndTheGraph)
 }
 
 // Every record a frame's step walks, the state mixer table's lists last among them, lies in the
-// one block the playable measured for them.
+// one block the playable measured for them, from the frame input on, which starts a line.
 TEST_F(ControllerPlayableTest, TheRecordsOfAFrameStepLieInOneBlock)
 {
     struct Case
@@ -322,6 +323,9 @@ TEST_F(ControllerPlayableTest, TheRecordsOfAFrameStepLieInOneBlock)
         ASSERT_EQ(records.CountBlocks(), 1u) << c.name;
         const uint8_t* start = records.GetHead()->dataStart;
         const uint8_t* end = start + records.GetHead()->usableSize;
+        const auto* frameInput = reinterpret_cast<const uint8_t*>(playable.GetControllerMemory().controllerInput);
+        EXPECT_GE(frameInput, start) << c.name;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(frameInput) % kPrefetchLineBytes, 0u) << c.name;
         ASSERT_EQ(playable.GetStateMachineCount(), c.machines) << c.name;
         for (uint32_t k = 0; k < c.machines; ++k)
         {

@@ -164,13 +164,17 @@ void AnimatorControllerPlayable::RebuildControllerMemory()
         {
             // Made once to learn their size, then again into one block of it. The block also
             // holds the worst padding the last record asks room for: without it that record
-            // took a block of its own, a line apart that every frame met unprefetched.
+            // took a block of its own, a line apart that every frame met unprefetched. The
+            // first record starts a line (the block only 16 bytes), so that the records take
+            // as few lines as their size allows; no record asks more than 16, so they lie as
+            // they did when measured.
             {
                 animrt::memory::ChainedAllocator measure;
                 CreateControllerRecords(*constant, measure);
                 m_RecordBytes = measure.GetUsedBytes();
             }
-            m_RecordAllocator.Reserve(m_RecordBytes + 15);
+            m_RecordAllocator.Reserve(m_RecordBytes + 15 + kPrefetchLineBytes - 16);
+            m_RecordAllocator.Allocate(0, kPrefetchLineBytes);
             CreateControllerRecords(*constant, m_RecordAllocator);
             m_Memory.compactedSize = 0;
         }
@@ -226,10 +230,10 @@ void AnimatorControllerPlayable::CreateControllerStateMachineRecords(animrt::mem
 
 void AnimatorControllerPlayable::PrefetchControllerRecords() const
 {
-    const animrt::memory::ChainedAllocator::Block* block = m_RecordAllocator.GetHead();
-    if (block == nullptr)
-        return;
-    PrefetchBytes(block->dataStart, std::min(m_RecordBytes, block->usableSize));
+    // From the frame input, the first record, rather than from the block's header: that would
+    // be one more line to read.
+    if (m_Memory.controllerInput != nullptr)
+        PrefetchBytes(m_Memory.controllerInput, m_RecordBytes);
 }
 
 void AnimatorControllerPlayable::PrefetchEvaluationFields() const
