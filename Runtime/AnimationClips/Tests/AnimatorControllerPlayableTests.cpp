@@ -6,6 +6,7 @@
 #include "Runtime/Animator/Playables/AnimationClipPlayable.h"
 #include "Runtime/Animator/Playables/AnimationLayerMixerPlayable.h"
 #include "Runtime/Animator/Tests/PlayableTestSupport.h"
+#include "Runtime/CoreServices/Memory/Prefetch.h"
 
 #include <algorithm>
 #include <bit>
@@ -333,6 +334,46 @@ TEST_F(ControllerPlayableTest, TheClipConstantsFollowAControllerChangedAtRunTime
         const auto* held = reinterpret_cast<const char*>(constants.data());
         if (c.clips > 0)
             EXPECT_EQ(held >= begin && held < begin + sizeof(AnimatorControllerPlayable), c.held);
+    }
+}
+
+// Every record a frame's step walks, the state mixer table's lists last among them, lies in the
+// one block the playable measured for them, from the frame input on, which starts a line.
+TEST_F(ControllerPlayableTest, TheRecordsOfAFrameStepLieInOneBlock)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t machines;
+        uint32_t motionSets;
+        std::initializer_list<LayerSetup> layers;
+    };
+    const Case cases[] = {
+        {"one layer", 1, 1, {LayerSetup {0}}},
+        {"a synced layer", 1, 2, {LayerSetup {0}, LayerSetup {0, 1, 0.5f, true}}},
+        {"two machines", 2, 1, {LayerSetup {0}, LayerSetup {1, 0, 0.5f}}},
+    };
+    for (const Case& c : cases)
+    {
+        MachineBuilder& first = Machine(2, c.motionSets);
+        MachineBuilder& second = Machine(1, c.motionSets);
+        AnimatorController& controller = c.machines == 1 ? Controller({&first}, c.layers)
+                                                         : Controller({&first, &second}, c.layers);
+        AnimatorControllerPlayable& playable = PlayableOn(&controller);
+        const animrt::memory::ChainedAllocator& records = playable.GetRecordAllocator();
+        ASSERT_EQ(records.CountBlocks(), 1u) << c.name;
+        const uint8_t* start = records.GetHead()->dataStart;
+        const uint8_t* end = start + records.GetHead()->usableSize;
+        const auto* frameInput = reinterpret_cast<const uint8_t*>(playable.GetControllerMemory().controllerInput);
+        EXPECT_GE(frameInput, start) << c.name;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(frameInput) % kPrefetchLineBytes, 0u) << c.name;
+        ASSERT_EQ(playable.GetStateMachineCount(), c.machines) << c.name;
+        for (uint32_t k = 0; k < c.machines; ++k)
+        {
+            const auto* mixers = reinterpret_cast<const uint8_t*>(playable.GetStateMixerTable()[k].mixers);
+            EXPECT_GE(mixers, start) << c.name << ", machine " << k;
+            EXPECT_LE(mixers + sizeof(AnimationMixerPlayable*) * c.motionSets, end) << c.name << ", machine " << k;
+        }
     }
 }
 

@@ -173,3 +173,67 @@ TEST_F(StateMachineShortPathTest, TheShortPathWritesWhatTheGeneralPathWrites)
         EXPECT_FALSE(shortRun.memory->m_ReconnectPending) << c.name;
     }
 }
+
+// Outside a transition a frame tests its lists only when the any-state list or the current
+// state's own has a transition: the own list is the state's current that frame, also just after a
+// transition ended in it, on the short path and the general one alike.
+TEST_F(StateMachineShortPathTest, EachFrameTestsTheListsOfTheStateCurrentThen)
+{
+    struct Case
+    {
+        const char* name;
+        bool fromFirst; // state 0 -> 1 on the bool, in state 0's list
+        bool back; // state 1 -> 0 on the bool, in state 1's list
+        bool anyState; // any state -> 1 on the bool
+        uint32_t current[4]; // the current state after each frame
+    };
+    const Case cases[] = {
+        {"there and back", true, true, false, {1, 1, 0, 0}},
+        {"no way back", true, false, false, {1, 1, 1, 1}},
+        {"any state", false, false, true, {1, 1, 1, 1}},
+        {"none", false, false, false, {0, 0, 0, 0}},
+    };
+    const bool bools[] = {true, false, true, false};
+    AnimationClip& walk = ClipOfLength(1.5f);
+    for (const Case& c : cases)
+    {
+        for (bool shortPath : {true, false})
+        {
+            MachineBuilder builder(2);
+            if (c.fromFirst)
+            {
+                auto& list = builder.State(0).m_TransitionConstantArray;
+                builder.Transitions(list, 1);
+                builder.Transition(list, 0, 1, {If(kBoolParam)});
+            }
+            if (c.back)
+            {
+                auto& list = builder.State(1).m_TransitionConstantArray;
+                builder.Transitions(list, 1);
+                builder.Transition(list, 0, 0, {If(kBoolParam)});
+            }
+            if (c.anyState)
+            {
+                auto& list = builder.machine->m_AnyStateTransitionConstantArray;
+                builder.Transitions(list, 1);
+                builder.Transition(list, 0, 1, {If(kBoolParam)});
+            }
+            AnimationSetClip clips[1] {};
+            clips[0].clip = &walk;
+            AnimationSet set {};
+            set.clipCount = 1;
+            set.clips = clips;
+            MachineRun run(builder);
+            run.input.m_Clips = &set;
+            run.clipConstants = {walk.GetMuscleClipConstant()};
+            UseSingleClipShortPath(shortPath);
+            for (uint32_t frame = 0; frame < std::size(bools); ++frame)
+            {
+                run.Bool() = bools[frame];
+                run.Step(0.1f);
+                EXPECT_EQ(run.memory->m_CurrentStateIndex, c.current[frame])
+                    << c.name << (shortPath ? ", short path" : ", general path") << ", frame " << frame;
+            }
+        }
+    }
+}

@@ -46,6 +46,14 @@ MonoBehaviour* ClonableBehaviour(const PPtr<MonoBehaviour>& reference)
     return cache != nullptr && cache->isSharedBetweenAnimators ? nullptr : behaviour;
 }
 
+// Ends a function that only asks for lines. Prefetches store nothing and its loops are taken to
+// end, so the optimiser holds such a function free of effects and drops the calls to it that it
+// sees inlined or not; which ones went changed with unrelated edits. This keeps each call.
+inline void KeepPrefetches()
+{
+    asm volatile("");
+}
+
 // Copies a parameter value from the evaluated values; kinds without a store are left alone.
 void CopyEvaluatedParameter(
     const ValueArray& source, uint32_t sourceIndex, ValueArray& destination, uint32_t destinationIndex, uint32_t type)
@@ -162,13 +170,19 @@ void AnimatorControllerPlayable::RebuildControllerMemory()
         m_Memory.controllerConstant = constant;
         if (constant != nullptr)
         {
-            // Made once to learn their size, then again into one block of it.
+            // Made once to learn their size, then again into one block of it. The block also
+            // holds the worst padding the last record asks room for: without it that record
+            // took a block of its own, a line apart that every frame met unprefetched. The
+            // first record starts a line (the block only 16 bytes), so that the records take
+            // as few lines as their size allows; no record asks more than 16, so they lie as
+            // they did when measured.
             {
                 animrt::memory::ChainedAllocator measure;
                 CreateControllerRecords(*constant, measure);
                 m_RecordBytes = measure.GetUsedBytes();
             }
-            m_RecordAllocator.Reserve(m_RecordBytes);
+            m_RecordAllocator.Reserve(m_RecordBytes + 15 + kPrefetchLineBytes - 16);
+            m_RecordAllocator.Allocate(0, kPrefetchLineBytes);
             CreateControllerRecords(*constant, m_RecordAllocator);
             m_Memory.compactedSize = 0;
         }
@@ -224,10 +238,11 @@ void AnimatorControllerPlayable::CreateControllerStateMachineRecords(animrt::mem
 
 void AnimatorControllerPlayable::PrefetchControllerRecords() const
 {
-    const animrt::memory::ChainedAllocator::Block* block = m_RecordAllocator.GetHead();
-    if (block == nullptr)
-        return;
-    PrefetchBytes(block->dataStart, std::min(m_RecordBytes, block->usableSize));
+    // From the frame input, the first record, rather than from the block's header: that would
+    // be one more line to read.
+    if (m_Memory.controllerInput != nullptr)
+        PrefetchBytes(m_Memory.controllerInput, m_RecordBytes);
+    KeepPrefetches();
 }
 
 void AnimatorControllerPlayable::PrefetchEvaluationFields() const
@@ -237,12 +252,14 @@ void AnimatorControllerPlayable::PrefetchEvaluationFields() const
     const char* start = reinterpret_cast<const char*>(this);
     const size_t listStart = size_t(reinterpret_cast<const char*>(&m_GraphLines) - start);
     PrefetchBytes(start, listStart + std::min(sizeof(m_GraphLines), 2 * kPrefetchLineBytes));
+    KeepPrefetches();
 }
 
 void AnimatorControllerPlayable::PrefetchEvaluationRecords() const
 {
     m_GraphLines.Prefetch();
     PrefetchControllerRecords();
+    KeepPrefetches();
 }
 
 void AnimatorControllerPlayable::DestroyControllerStateMachineRecords()
@@ -461,14 +478,11 @@ void AnimatorControllerPlayable::PrepareFrame(const PlayableFrameInfo& frame)
 void AnimatorControllerPlayable::PrepareFrameUpdate(const PlayableFrameInfo& frame)
 {
     FollowLastPrepared();
-    // The next controller's graph and records, whose pointers the step before asked for, and
-    // those pointers of the one after it.
-    if (const AnimatorControllerPlayable* next = m_PreparedAfter)
-    {
-        next->PrefetchEvaluationRecords();
-        if (next->m_PreparedAfter != nullptr)
-            next->m_PreparedAfter->PrefetchEvaluationFields();
-    }
+    // The fields of the controller after the next that point to its graph and records. Asking
+    // for the next one's graph and records as well measured no faster: outstanding misses are
+    // at their limit.
+    if (const AnimatorControllerPlayable* next = m_PreparedAfter; next != nullptr && next->m_PreparedAfter != nullptr)
+        next->m_PreparedAfter->PrefetchEvaluationFields();
     // Asked for before the layer mixer is looked up: that lookup walks the port array to the
     // mixer node, lines the recorded graph holds, and would otherwise meet each miss alone.
     m_GraphLines.Prefetch();

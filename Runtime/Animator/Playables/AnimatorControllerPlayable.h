@@ -143,6 +143,7 @@ public:
     StateMachineBehaviourDispatcher& GetDispatcher() { return m_Dispatcher; }
     AnimationLayerMixerPlayable* GetLayerMixer() const;
     const StateMixerEntry* GetStateMixerTable() const { return m_StateMixerTable; }
+    const animrt::memory::ChainedAllocator& GetRecordAllocator() const { return m_RecordAllocator; }
     uint32_t GetStateMachineCount() const { return m_StateMachineCount; }
     // The muscle constants the state machines last took the blend-tree lengths from, by clip id.
     std::span<const ClipMuscleConstant* const> GetClipConstants() const

@@ -31,18 +31,24 @@ StateSlots StateSlotsOf(StateMachineState& memory, bool current)
     return {memory.m_NextStatePreviousTime, memory.m_NextStateDuration, memory.m_NextStateSpeedModifier};
 }
 
-// The parameter of id when it has the type; null otherwise (also for id 0).
-const ValueConstant* FindTypedParameter(
+// The parameter of a non-zero id when it has the type; null otherwise.
+const ValueConstant* LookUpTypedParameter(
     const ValueArrayConstant& parameters, const ValueArray& values, uint32_t id, uint32_t type)
 {
-    if (id == 0)
-        return nullptr;
     const int32_t found = FindValueIndex(&parameters, id);
     if (found < 0)
         return nullptr;
     const ValueConstant& parameter = parameters.m_ValueArray[uint32_t(found)];
     const bool typeMatches = parameter.m_Type == type || (type == kBoolType && parameter.m_Type == kTriggerType);
     return typeMatches && parameter.m_Index < values.CountOfType(parameter.m_Type) ? &parameter : nullptr;
+}
+
+// Also null for id 0, which most states' speed, mirror and cycle offset name: that answer costs
+// no call.
+inline const ValueConstant* FindTypedParameter(
+    const ValueArrayConstant& parameters, const ValueArray& values, uint32_t id, uint32_t type)
+{
+    return id != 0 ? LookUpTypedParameter(parameters, values, id, type) : nullptr;
 }
 
 // The state mixer at port 0 (current) or 1 (next) of a motion set; null when absent.
@@ -380,11 +386,12 @@ bool HasStatePlayableAt(const StateMachineOutput& output, int port)
 
 // Outside a transition only the any-state list and the current state's own are tested: when
 // both are empty nothing can start, and the passes would find so at their cost every frame.
-bool HasTransitionToTest(const StateMachineConstant& stateMachine, const StateMachineState& memory)
+// current is the state memory names current.
+bool HasTransitionToTest(
+    const StateMachineConstant& stateMachine, const StateConstant& current, const StateMachineState& memory)
 {
-    if (memory.m_InTransition || stateMachine.m_AnyStateTransitionConstantArray.count != 0)
-        return true;
-    return GetTransitionCount(kCurrentStateTransitions, stateMachine, memory, nullptr) != 0;
+    return memory.m_InTransition || stateMachine.m_AnyStateTransitionConstantArray.count != 0
+        || current.m_TransitionConstantArray.count != 0;
 }
 
 // Tests the interruption passes; true when a transition started.
@@ -656,7 +663,7 @@ void UpdateStateMachine(const StateMachineConstant& stateMachine, const StateMac
         return;
     bool startedByTests = false;
     TransitionCheckResult result {false, 0.0f};
-    if (!memory.m_InDynamicTransition && !started && HasTransitionToTest(stateMachine, memory))
+    if (!memory.m_InDynamicTransition && !started && HasTransitionToTest(stateMachine, current, memory))
     {
         bool aborted = false;
         startedByTests = TestTransitions(stateMachine, input, output, memory, workspace, currentTimes, result, aborted);
