@@ -93,6 +93,15 @@ std::vector<uint32_t> Trace(const MachineRun& run)
     }
     return trace;
 }
+
+void RebuildWorkspaceWithoutLeaves(MachineRun& run)
+{
+    StateMachineWorkspace* workspace = CreateStateMachineWorkspace(run.machine, 0, run.allocator);
+    workspace->m_Parameters = run.workspace->m_Parameters;
+    workspace->m_TriggerResetFlags = run.workspace->m_TriggerResetFlags;
+    DestroyStateMachineWorkspace(run.workspace, run.allocator);
+    run.workspace = workspace;
+}
 } // namespace
 
 TEST_F(StateMachineShortPathTest, TheShortPathWritesWhatTheGeneralPathWrites)
@@ -103,11 +112,13 @@ TEST_F(StateMachineShortPathTest, TheShortPathWritesWhatTheGeneralPathWrites)
         int32_t firstEval;
         bool parameters; // speed, mirror and cycle offset from parameters
         bool fixedTransition;
+        bool noLeafRoom; // the blend-tree records were built with room for no leaf
     };
     const Case cases[] = {
-        {"plain", 2, false, false},
-        {"first evaluation, state parameters", 1, true, false},
-        {"fixed-duration transition", 2, false, true},
+        {"plain", 2, false, false, false},
+        {"first evaluation, state parameters", 1, true, false, false},
+        {"fixed-duration transition", 2, false, true, false},
+        {"records without room for a leaf", 2, false, false, true},
     };
     AnimationClip& walk = ClipOfLength(1.5f);
     AnimationClip& run = ClipOfLength(0.75f);
@@ -149,6 +160,8 @@ TEST_F(StateMachineShortPathTest, TheShortPathWritesWhatTheGeneralPathWrites)
             machine->input.m_Clips = &set;
             machine->clipConstants = {walk.GetMuscleClipConstant(), run.GetMuscleClipConstant()};
             machine->Float() = 0.625f;
+            if (c.noLeafRoom)
+                RebuildWorkspaceWithoutLeaves(*machine);
         }
 
         const float deltas[] = {0.1f, 0.05f, 0.2f, 0.1f, 0.15f, 0.3f, 0.4f, 0.2f, 0.1f, 0.05f};

@@ -94,6 +94,7 @@ StateMachineWorkspace* CreateStateMachineWorkspace(
     StateMachineWorkspace* workspace = AllocateRecord<StateMachineWorkspace>(allocator);
     workspace->m_BlendRecords
         = CreateMotionSetBlendRecords(stateMachine.m_MotionSetCount, nodeCount, leafCapacity, allocator);
+    workspace->m_FirstMotionSetHoldsALeaf = stateMachine.m_MotionSetCount != 0 && nodeCount != 0 && leafCapacity != 0;
     return workspace;
 }
 

@@ -97,6 +97,9 @@ struct StateMachineWorkspace
     const ValueArrayConstant* m_Parameters; // set by the controller before each update
     // One byte per bool value: set for a trigger the update consumed; set by the controller.
     uint8_t* m_TriggerResetFlags;
+    // Motion set 0's records have room for a node and a leaf. Fixed once they are built, so that a
+    // frame of one clip need not read them to learn it.
+    bool m_FirstMotionSetHoldsALeaf;
 };
 
 StateMachineOutput* CreateStateMachineOutput(animrt::memory::Allocator& allocator);

@@ -555,18 +555,17 @@ struct SingleClipState
 };
 
 bool FindSingleClipState(const StateConstant& state, const StateMachineOutput& output,
-    const StateMachineState& memory, const MotionSetBlendRecords& blendRecords, SingleClipState& found)
+    const StateMachineState& memory, const StateMachineWorkspace& workspace, SingleClipState& found)
 {
     if (!g_SingleClipShortPath || memory.m_ReconnectPending || memory.m_InTransition
         || memory.m_InInterruptedTransition || memory.m_ActiveGotoState)
         return false;
     if (output.m_MotionSetPlayableCount != 1 || memory.m_MotionSetCount != 1
-        || memory.m_MotionSetAutoWeightArray.Get() == nullptr || blendRecords.m_Count == 0
+        || memory.m_MotionSetAutoWeightArray.Get() == nullptr || !workspace.m_FirstMotionSetHoldsALeaf
         || state.m_BlendTreeConstantIndexArray.count != 1)
         return false;
     const BlendTreeConstant* tree = GetBlendTreeForMotionSet(state, 0);
-    if (tree == nullptr || tree->m_NodeArray.count != 1 || blendRecords.m_Workspaces[0]->m_NodeCount == 0
-        || blendRecords.m_Outputs[0]->m_Capacity == 0 || tree->m_NodeArray[0]->m_ClipID == kBlendTreeNoClip)
+    if (tree == nullptr || tree->m_NodeArray.count != 1 || tree->m_NodeArray[0]->m_ClipID == kBlendTreeNoClip)
         return false;
     AnimationMixerPlayable* motionSet = output.m_MotionSetPlayables[0];
     if (motionSet == nullptr || motionSet->GetInputCount() == 0)
@@ -633,7 +632,7 @@ void UpdateStateMachine(const StateMachineConstant& stateMachine, const StateMac
     TransitionTimes currentTimes {input.m_Values, memory.m_CurrentStatePreviousTime, memory.m_CurrentStatePreviousTime};
     const StateConstant& current = *stateMachine.m_StateConstantArray[memory.m_CurrentStateIndex];
     SingleClipState single;
-    if (FindSingleClipState(current, output, memory, blendRecords, single))
+    if (FindSingleClipState(current, output, memory, workspace, single))
         AdvanceSingleClipState(parameters, current, input, output, memory, single);
     else
     {
