@@ -590,7 +590,7 @@ void Transform::NotifyTransformChanged(int mask)
         m_Children[i]->NotifyTransformChanged(descendantMask);
 }
 
-void Transform::FlushPendingTransformChanges()
+void Transform::FlushPendingTransformChanges(bool childrenWarm)
 {
     if (m_PendingChanges != 0)
     {
@@ -600,8 +600,11 @@ void Transform::FlushPendingTransformChanges()
     }
     // Children most often lie on cache lines of their own that another thread wrote last (an
     // animation job): ask for all of them at once rather than miss on one after the other.
-    for (size_t i = 0; i < m_Children.size(); ++i)
-        __builtin_prefetch(&m_Children[i]->m_PendingChanges, 1);
+    if (!childrenWarm)
+    {
+        for (size_t i = 0; i < m_Children.size(); ++i)
+            __builtin_prefetch(&m_Children[i]->m_PendingChanges, 1);
+    }
     for (size_t i = 0; i < m_Children.size(); ++i)
     {
         Transform& child = *m_Children[i];
@@ -617,7 +620,7 @@ void Transform::FlushPendingTransformChanges()
             }
             continue;
         }
-        child.FlushPendingTransformChanges();
+        child.FlushPendingTransformChanges(childrenWarm);
     }
 }
 

@@ -183,7 +183,9 @@ public:
 
     // ---- Notification ------------------------------------------------------------------------
     void NotifyTransformChanged(int mask);
-    void FlushPendingTransformChanges();
+    // childrenWarm: the caller has just written the children on this thread, so asking for their
+    // lines ahead would only spend instructions.
+    void FlushPendingTransformChanges(bool childrenWarm = false);
     void InvalidateMatrixCaches();
     void UpdateTransformType();
 

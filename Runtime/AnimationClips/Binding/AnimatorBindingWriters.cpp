@@ -297,7 +297,7 @@ void WriteExposedTransforms(
     }
 }
 
-void FlushAnimatedTransformChanges(Transform& root)
+void FlushAnimatedTransformChanges(Transform& root, bool poseJustWritten)
 {
-    root.FlushPendingTransformChanges();
+    root.FlushPendingTransformChanges(poseJustWritten);
 }

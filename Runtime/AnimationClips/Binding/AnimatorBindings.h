@@ -148,5 +148,5 @@ void WriteSkeletonPoseToTransforms(
 void WriteExposedTransforms(
     const AvatarTransformBindings& bindings, const uint8_t* scaleFlags, const SkeletonMatrixPose& globalPose);
 // Sends what the writers left pending below the Animator's root: one notification per changed
-// subtree, after all writes.
-void FlushAnimatedTransformChanges(Transform& root);
+// subtree, after all writes. poseJustWritten: this thread wrote the pose a moment ago.
+void FlushAnimatedTransformChanges(Transform& root, bool poseJustWritten = false);

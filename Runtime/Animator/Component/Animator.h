@@ -198,7 +198,8 @@ private:
     void PlaybackSeek(float time);
     void UpdateController(float deltaTime);
     void EvaluateGraph();
-    void WritePose();
+    // Whether it wrote.
+    bool WritePose();
     // WritePose's writes, whatever the scratch's flag.
     void WriteFramePose();
     // Whether the process stage's last pass writes the pose, rather than a pose job.
@@ -208,7 +209,7 @@ private:
     void PrefetchPoseTargets() const;
     // The game object's Transform, as the controller bindings hold it while they are bound.
     Transform& GetRootTransform() const;
-    void WriteValues();
+    void WriteValues(bool poseJustWritten = false);
     void FireAnimationEvents();
     bool SendStateMachineMessages(uint32_t mask);
     void ApplyRootMotion();

@@ -479,6 +479,7 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
             // The next Animator's Transforms arrive while this one writes and flushes its own.
             PrefetchPoseAhead(selected.data(), selected.size(), i);
             Animator* animator = selected[i];
+            bool poseWritten = false;
             if (animator->IsReady() && animator->WritesPoseWithValues())
             {
                 // A pose the first pass left due is written here without a round trip through the
@@ -487,15 +488,16 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
                 {
                     animator->m_PoseDue = 0;
                     animator->WriteFramePose();
+                    poseWritten = true;
                 }
                 else
-                    animator->WritePose();
+                    poseWritten = animator->WritePose();
             }
             else
                 animator->SetDuePoseFlag();
             if (!animator->GetGameObject().IsActiveInHierarchy() || !animator->IsReady())
                 continue;
-            animator->WriteValues();
+            animator->WriteValues(poseWritten);
             if (!animator->IsReady())
                 continue;
             animator->RecordFrame();
@@ -681,12 +683,13 @@ bool Animator::WritesPoseWithValues() const
     return m_HasTransformHierarchy && !IsHumanoid();
 }
 
-void Animator::WritePose()
+bool Animator::WritePose()
 {
     if (m_AvatarScratch->m_WritePose == 0)
-        return;
+        return false;
     m_AvatarScratch->m_WritePose = 0;
     WriteFramePose();
+    return true;
 }
 
 void Animator::WriteFramePose()
@@ -746,14 +749,14 @@ void Animator::WriteOptimizedPose()
     m_AvatarState->m_SkeletonPoseOutputReady = true;
 }
 
-void Animator::WriteValues()
+void Animator::WriteValues(bool poseJustWritten)
 {
     const ValueArray& values = *m_FrameValues;
     WriteBoundFloatValues(*m_ControllerBindings, values);
     if (!IsReady())
         return;
     WriteBoundObjectValues(*m_ControllerBindings, values);
-    FlushAnimatedTransformChanges(GetRootTransform());
+    FlushAnimatedTransformChanges(GetRootTransform(), poseJustWritten);
 }
 
 void Animator::FireAnimationEvents()

@@ -236,6 +236,38 @@ TEST_F(TransformTest, AFlushFromAnUnchangedFatherSettlesItsChangedLeaves)
     ExpectNear(listening.GetLocalToWorldMatrix().GetPosition(), Vector3f(1, 0, 3));
 }
 
+// A caller that has just written the children skips asking for their lines; what the flush does
+// must not depend on it.
+TEST_F(TransformTest, AFlushWithWarmChildrenSettlesTheSameAsACold)
+{
+    for (const bool warm : {false, true})
+    {
+        SCOPED_TRACE(warm ? "warm" : "cold");
+        Transform& father = MakeTransform("F");
+        Transform& quiet = MakeTransform("Q", &father);
+        Transform& listening = MakeTransform("L", &father);
+        Transform& inner = MakeTransform("I", &father);
+        Transform& grandchild = MakeTransform("G", &inner);
+        AddProbe(listening.GetGameObject());
+        AddProbe(grandchild.GetGameObject());
+        father.SetLocalPosition(Vector3f(1, 0, 0));
+        father.FlushPendingTransformChanges(warm);
+        ClearEvents();
+
+        quiet.SetLocalPositionSilently(Vector3f(0, 2, 0));
+        listening.SetLocalScaleSilently(Vector3f(2, 2, 2));
+        grandchild.SetLocalPositionSilently(Vector3f(0, 0, 4));
+        ASSERT_EQ(father.GetPendingChanges(), 0);
+        father.FlushPendingTransformChanges(warm);
+        EXPECT_EQ(EventsWith("OnTransformChanged"), "L:OnTransformChanged:8 G:OnTransformChanged:1");
+        for (Transform* t : {&quiet, &listening, &inner, &grandchild})
+            EXPECT_EQ(t->GetPendingChanges(), 0);
+        ExpectNear(quiet.GetLocalToWorldMatrix().GetPosition(), Vector3f(1, 2, 0));
+        ExpectNear(grandchild.GetLocalToWorldMatrix().GetPosition(), Vector3f(1, 0, 4));
+        ClearEvents();
+    }
+}
+
 TEST_F(TransformTest, PoseGettersWalkTheChainAndIgnoreTheMatrixCache)
 {
     Transform& father = MakeTransform("Father");
