@@ -1,4 +1,6 @@
 #include "Platform/ScriptingRuntime/Objects.h"
+#include "Platform/ScriptingRuntime/Runtime.h"
+#include "Platform/ScriptingRuntime/ThreadRecord.h"
 #include "ScriptApi/Core/Behaviour.h"
 #include "ScriptApi/Core/Coroutine.h"
 #include "ScriptApi/Core/GameObject.h"
@@ -7,6 +9,9 @@
 #include "ScriptApi/Tests/ScriptApiTestEnvironment.h"
 
 #include <functional>
+#include <string>
+#include <thread>
+#include <vector>
 
 // Each member must reach the internal call of its name with the arguments its overload fixes;
 // the bridge's missing natives are recording stand-ins here (RecordingNatives.h).
@@ -87,6 +92,25 @@ TEST(InternalCallNames, EachMemberReachesTheInternalCallOfItsName)
         {"Coroutine::ReleaseCoroutine()", [&] { c->ReleaseCoroutine(); }},
     };
     ExpectRecordedCalls(cases, std::size(cases));
+}
+
+// A dropped coroutine handle is finalized on the collector's thread while the test records on
+// the main one: that call must leave the records alone.
+TEST(InternalCallNames, ACoroutineFinalizedOffTheMainThreadRecordsNothing)
+{
+    RadirEngine::Coroutine* c = Unbound<RadirEngine::Coroutine>();
+    ScriptApiTests::RecordedCalls().clear();
+    std::thread finalizer(
+        [c]
+        {
+            managed::ThreadRecord* record = managed::ThreadRecord::Attach(managed::Runtime::GetDomain());
+            c->Finalize();
+            managed::ThreadRecord::Detach(record);
+        });
+    finalizer.join();
+    EXPECT_EQ(ScriptApiTests::RecordedCalls(), std::vector<std::string> {});
+    c->Finalize();
+    EXPECT_EQ(ScriptApiTests::LastRecordedCall(), "Coroutine::ReleaseCoroutine()") << "on the main thread it is recorded";
 }
 
 TEST(InternalCallNames, MessageOverloadsPassNullAndRequireReceiverByDefault)

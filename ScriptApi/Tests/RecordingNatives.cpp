@@ -8,6 +8,7 @@
 #include "Runtime/Mono/ScriptingStartup.h"
 
 #include <cstdint>
+#include <thread>
 
 namespace ScriptApiTests
 {
@@ -38,8 +39,16 @@ std::string Describe(void* address)
     return address != nullptr ? "address" : "0";
 }
 
+// The thread that registered the natives: the tests', which alone reads and clears the records.
+std::thread::id s_RecordingThread;
+
 template<class... Arguments> void Record(const char* member, Arguments... arguments)
 {
+    // The records are unguarded. The collector's finalizer thread calls a native too (a dropped
+    // coroutine handle's release), at a moment no test chooses: recorded, it raced the tests' own
+    // records and clears and corrupted the heap.
+    if (std::this_thread::get_id() != s_RecordingThread)
+        return;
     std::string text = member;
     text += "(";
     bool first = true;
@@ -300,6 +309,7 @@ managed::Object*& SceneLoadAnswer()
 
 void RegisterRecordingNatives()
 {
+    s_RecordingThread = std::this_thread::get_id();
     // The bridge's scene load, taken before the recorder replaces it (again after a binding test).
     auto current = reinterpret_cast<SceneLoad>(managed::InternalCalls::Resolve(kSceneLoadName));
     if (current != nullptr && current != &SceneManagerLoadScene)
