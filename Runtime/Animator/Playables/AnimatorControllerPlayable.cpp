@@ -46,14 +46,6 @@ MonoBehaviour* ClonableBehaviour(const PPtr<MonoBehaviour>& reference)
     return cache != nullptr && cache->isSharedBetweenAnimators ? nullptr : behaviour;
 }
 
-// Ends a function that only asks for lines. Prefetches store nothing and its loops are taken to
-// end, so the optimiser holds such a function free of effects and drops the calls to it that it
-// sees inlined or not; which ones went changed with unrelated edits. This keeps each call.
-inline void KeepPrefetches()
-{
-    asm volatile("");
-}
-
 // Copies a parameter value from the evaluated values; kinds without a store are left alone.
 void CopyEvaluatedParameter(
     const ValueArray& source, uint32_t sourceIndex, ValueArray& destination, uint32_t destinationIndex, uint32_t type)
@@ -259,7 +251,6 @@ void AnimatorControllerPlayable::PrefetchEvaluationRecords() const
 {
     m_GraphLines.Prefetch();
     PrefetchControllerRecords();
-    KeepPrefetches();
 }
 
 void AnimatorControllerPlayable::DestroyControllerStateMachineRecords()

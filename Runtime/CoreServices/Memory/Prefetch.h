@@ -14,3 +14,11 @@ inline void PrefetchBytes(const void* bytes, size_t size)
     for (size_t offset = 0; offset < size; offset += kPrefetchLineBytes)
         __builtin_prefetch(start + offset);
 }
+
+// Ends a function that only asks for lines. Prefetches store nothing and their loops are taken to
+// end, so the optimiser holds such a function free of effects and drops calls to it that it can
+// see, which ones changing with unrelated edits. This keeps each call.
+inline void KeepPrefetches()
+{
+    asm volatile("");
+}
