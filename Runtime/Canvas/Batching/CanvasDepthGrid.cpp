@@ -440,8 +440,12 @@ void CanvasSharedDepths::Count(int range, CanvasSortKey* keys)
         key.materialID = entry.materialID;
         key.textureID = uint32_t(entry.textureID);
         m_RunStart[size_t(i)] = runStart;
+        // Field by field, as in the dense lay-out: a copy of the whole waits for its own stores.
         const CanvasDenseRange covered = cells.RangeOf(entry.canvasBounds);
-        m_ElementCells[size_t(i)] = covered;
+        CanvasDenseRange& kept = m_ElementCells[size_t(i)];
+        kept.firstCell = covered.firstCell;
+        kept.columns = covered.columns;
+        kept.rows = covered.rows;
         Cell* row = lists + covered.firstCell;
         for (int32_t y = 0; y < covered.rows; ++y, row += cells.width)
         {
