@@ -19,6 +19,8 @@ namespace UI
 {
 namespace
 {
+constexpr uint64_t kCountLookAhead = 8;
+
 // The material ids of a build's drawn submeshes, taken while the build counts its sort slots in
 // the same pass over the entries. The few ids met last are not taken again: the sort would
 // otherwise order one id per submesh.
@@ -162,6 +164,12 @@ void CanvasBatchData::Build(int32_t entryCount, const CanvasDrawEntry* entries, 
         const uint64_t end = context->ranges[job].start + context->ranges[job].count;
         for (uint64_t e = context->ranges[job].start; e < end; ++e)
         {
+            // The two lines it reads of an entry a few on, 736 bytes apart each step.
+            if (e + kCountLookAhead < end)
+            {
+                __builtin_prefetch(&entries[e + kCountLookAhead].materialIDs);
+                __builtin_prefetch(&entries[e + kCountLookAhead].drawCount);
+            }
             slots += int32_t(SortSlotsOf(entries[e]));
             materials.Add(entries[e]);
         }

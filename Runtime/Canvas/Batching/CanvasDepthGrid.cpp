@@ -163,8 +163,13 @@ void CanvasDepthGrid::LayOutDense(const CanvasSortEntry* entries)
     const CanvasDenseCells cells = m_Cells;
     for (int32_t e = 0; e < m_DenseEntryCount; ++e)
     {
+        // Stored field by field: a copy of the whole would load the range back from the stores
+        // that made it, and wait for them (three fifths of the lay-out).
         const DenseRange range = cells.RangeOf(entries[e].canvasBounds);
-        m_DenseRanges[size_t(e)] = range;
+        DenseRange& kept = m_DenseRanges[size_t(e)];
+        kept.firstCell = range.firstCell;
+        kept.columns = range.columns;
+        kept.rows = range.rows;
         DenseCellList* row = m_DenseCells.data() + range.firstCell;
         for (int32_t y = 0; y < range.rows; ++y, row += cells.width)
         {
@@ -435,8 +440,12 @@ void CanvasSharedDepths::Count(int range, CanvasSortKey* keys)
         key.materialID = entry.materialID;
         key.textureID = uint32_t(entry.textureID);
         m_RunStart[size_t(i)] = runStart;
+        // Field by field, as in the dense lay-out: a copy of the whole waits for its own stores.
         const CanvasDenseRange covered = cells.RangeOf(entry.canvasBounds);
-        m_ElementCells[size_t(i)] = covered;
+        CanvasDenseRange& kept = m_ElementCells[size_t(i)];
+        kept.firstCell = covered.firstCell;
+        kept.columns = covered.columns;
+        kept.rows = covered.rows;
         Cell* row = lists + covered.firstCell;
         for (int32_t y = 0; y < covered.rows; ++y, row += cells.width)
         {

@@ -256,9 +256,25 @@ void JobQueue::WorkerLoop()
         }
         // A worker that finds work by watching, or is woken for it, takes what it finds.
         if (!WaitBrieflyForSignal())
+        {
             m_Semaphore.WaitForSignal();
+            LetWakerLeave();
+        }
         eager = true;
     }
+}
+
+// A woken worker leaves the queued groups alone until the thread that woke it is out of the wake:
+// that thread most often waits for its group right after and takes it itself. On a virtual
+// machine a wake lasts microseconds (the wake-up interrupt leaves the machine), in which the woken
+// worker would take the group from under its scheduler and leave it waiting for the whole job.
+// Ready jobs are taken at once; the wait is bounded should the waker lose its processor.
+void JobQueue::LetWakerLeave()
+{
+    const uint64_t start = GetMonotonicTicks();
+    while (m_Semaphore.IsWaking() && m_ReadyJobs->IsEmpty()
+        && MachTicksToNanoseconds(GetMonotonicTicks() - start) < kWakerLeaveNanoseconds)
+        Thread::YieldProcessor();
 }
 
 // A worker that just ran out of work watches for more before it sleeps: in a burst of scheduling,

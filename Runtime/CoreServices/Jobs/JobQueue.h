@@ -102,10 +102,13 @@ private:
     static constexpr int kLooksPerQueueLook = 8;
     // A queued job that runs at least this long is worth handing to a worker (see WorkerLoop).
     static constexpr uint64_t kWorthAWorkerNanoseconds = 1000;
+    // The longest a woken worker waits for its waker to be out of the wake (see LetWakerLeave).
+    static constexpr uint64_t kWakerLeaveNanoseconds = 20000;
 
     static void* WorkerEntry(void* queue);
     void WorkerLoop();
     bool WaitBrieflyForSignal();
+    void LetWakerLeave();
     // What a watching worker saw at its last look at the group queue.
     struct QueueLook
     {

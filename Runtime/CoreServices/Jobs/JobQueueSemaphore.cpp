@@ -20,7 +20,14 @@ void JobQueueSemaphore::Signal(int32_t count)
         return;
     if (woken > 1)
         m_ChainedWakes.fetch_add(woken - 1, std::memory_order_relaxed);
+    WakeOne();
+}
+
+void JobQueueSemaphore::WakeOne()
+{
+    m_WakesUnderWay.fetch_add(1, std::memory_order_relaxed);
     m_Semaphore.Signal();
+    m_WakesUnderWay.fetch_sub(1, std::memory_order_relaxed);
 }
 
 void JobQueueSemaphore::WaitForSignal()
@@ -29,7 +36,7 @@ void JobQueueSemaphore::WaitForSignal()
         return;
     m_Semaphore.Wait();
     if (TakeChainedWake())
-        m_Semaphore.Signal();
+        WakeOne();
 }
 
 // One wake-up still owed to a sleeper, when there is one. The semaphore's posts are alike, so

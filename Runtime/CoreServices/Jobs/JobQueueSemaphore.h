@@ -34,13 +34,17 @@ public:
     bool TryTakeSignal();
 
     int32_t GetCount() const { return m_Count.load(std::memory_order_relaxed); }
+    // Whether some thread is inside the system call that wakes a sleeper.
+    bool IsWaking() const { return m_WakesUnderWay.load(std::memory_order_relaxed) != 0; }
 
 private:
     bool TakeChainedWake();
+    void WakeOne();
 
     std::atomic<int32_t> m_Count {0};
     // Sleepers that signals have counted as woken but nobody has woken yet.
     std::atomic<int32_t> m_ChainedWakes {0};
+    std::atomic<int32_t> m_WakesUnderWay {0};
     int32_t m_Maximum;
     DispatchSemaphore m_Semaphore;
 };
