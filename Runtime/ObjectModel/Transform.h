@@ -140,13 +140,10 @@ public:
         m_LocalRotation = rotation;
         m_PendingChanges |= kRotationChanged;
     }
-    // Asks for the lines the silent local writes store to, so that a writer of many Transforms
-    // has their misses overlap instead of meeting them one by one.
-    void PrefetchLocalPoseForWrite() const
-    {
-        __builtin_prefetch(&m_LocalRotation, 1);
-        __builtin_prefetch(&m_PendingChanges, 1);
-    }
+    // Asks for the line the silent local writes store to, so that a writer of many Transforms
+    // has their misses overlap instead of meeting them one by one. The pose and the pending bits
+    // share it (the constructor checks): one request, not one per field.
+    void PrefetchLocalPoseForWrite() const { __builtin_prefetch(&m_LocalRotation, 1); }
     // Pending bits for a change the caller made itself (an animated layout field).
     void MarkPendingChanges(int mask) { m_PendingChanges = uint8_t(m_PendingChanges | mask); }
     void SetRotationSilently(const Quaternionf& rotation);

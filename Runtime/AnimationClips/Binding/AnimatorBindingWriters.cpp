@@ -20,7 +20,9 @@ Vector3f ToVector3(const AnimFloat4& v)
 }
 
 // A rotation of (almost) no length has no direction: the identity, never a division by zero.
-Quaternionf ToUnitRotation(const AnimFloat4& q)
+// Inline in the pose writer's loop: as a call it spills the loop's cursors and returns through
+// memory, which costs more than its own work.
+__attribute__((always_inline)) inline Quaternionf ToUnitRotation(const AnimFloat4& q)
 {
     const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
     if (!(length >= 1e-5f))
@@ -116,6 +118,25 @@ void PrefetchTransformRecords(const ControllerBindings& bindings)
 
 namespace
 {
+// One channel's run of write targets from `i`, each with the next value of the channel's array:
+// the set orders a binding state's transform channels by kind, so a pose is a few long runs,
+// and the writer tests each target's channel only to find where its run ends.
+template<class Write>
+size_t WriteChannelRun(const TransformWriteTarget* targets, size_t i, size_t count, const AnimFloat4*& values,
+    const Transform* skipped, Write write)
+{
+    const uint32_t channel = targets[i].GetChannel();
+    do
+    {
+        Transform* transform = targets[i].GetTransform();
+        if (transform != nullptr && transform != skipped)
+            write(*transform, *values);
+        ++values;
+        ++i;
+    } while (i < count && targets[i].GetChannel() == channel);
+    return i;
+}
+
 // The value arrays are taken once: a Transform's field stored could alias their offsets, and the
 // compiler would otherwise resolve them again for every record.
 template<bool CheckChanges>
@@ -126,30 +147,25 @@ void WriteTransformRecords(const ControllerBindings& bindings, const ValueArray&
     const AnimFloat4* scales = values.m_ScaleValues.begin();
     const TransformWriteTarget* targets = bindings.writeTargets;
     const size_t count = bindings.transformCount;
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < count;)
     {
-        const TransformWriteTarget target = targets[i];
-        Transform* transform = target.GetTransform();
-        const bool write = transform != nullptr && transform != skipped;
-        switch (target.GetChannel())
+        switch (targets[i].GetChannel())
         {
         case GenericBinding::kBindTransformPosition:
-            if (write)
-                WritePosition(*transform, *positions, CheckChanges);
-            ++positions;
+            i = WriteChannelRun(targets, i, count, positions, skipped,
+                [](Transform& transform, const AnimFloat4& value) { WritePosition(transform, value, CheckChanges); });
             break;
         case GenericBinding::kBindTransformRotation:
         case GenericBinding::kBindTransformEuler:
-            if (write)
-                WriteRotation(*transform, *rotations, CheckChanges);
-            ++rotations;
+            i = WriteChannelRun(targets, i, count, rotations, skipped,
+                [](Transform& transform, const AnimFloat4& value) { WriteRotation(transform, value, CheckChanges); });
             break;
         case GenericBinding::kBindTransformScale:
-            if (write)
-                WriteScale(*transform, *scales, CheckChanges);
-            ++scales;
+            i = WriteChannelRun(targets, i, count, scales, skipped,
+                [](Transform& transform, const AnimFloat4& value) { WriteScale(transform, value, CheckChanges); });
             break;
         default:
+            ++i;
             break;
         }
     }

@@ -1,6 +1,9 @@
 #include "Runtime/AnimationClips/Tests/AnimatorBindingsTestSupport.h"
 
+#include <cmath>
 #include <iterator>
+#include <string>
+#include <vector>
 
 TEST(TransformPathHash, PathsHashAsTheirJoinedNames)
 {
@@ -212,6 +215,80 @@ TEST_F(AnimatorBindingsTest, TheWriteTargetsNameTheRecordsTargetsAndChannels)
     }
     EXPECT_EQ(bindings.writeTargets[1].GetTransform(), nullptr);
     EXPECT_EQ(bindings.writeTargets[2].GetTransform(), &leg);
+}
+
+// The pose writer walks the write targets in runs of one channel: each kind's values go on where
+// its previous run left them, and a skipped, unbound or non-transform channel keeps its place.
+TEST_F(AnimatorBindingsTest, EachChannelWritesItsOwnValueWhateverRunsTheChannelsForm)
+{
+    struct Entry
+    {
+        uint32_t attribute;
+        bool root = false; // the skipped Transform
+    };
+    const std::vector<std::vector<Entry>> cases = {
+        {{1}, {1}, {2}, {2}, {3}, {3}},
+        {{1}, {2}, {1}, {2}, {3}, {1}, {3}},
+        {{2}, {4}, {4}, {2}, {4}},
+        {{1}, {9}, {1}, {3}, {9}, {3}},
+        {{1}, {1, true}, {1}, {2, true}, {2}},
+    };
+    for (size_t c = 0; c < cases.size(); ++c)
+    {
+        const std::vector<Entry>& entries = cases[c];
+        SetBuilder builder;
+        std::vector<Transform*> targets;
+        for (size_t i = 0; i < entries.size(); ++i)
+        {
+            const std::string name = entries[i].root ? "" : "c" + std::to_string(c) + "_" + std::to_string(i);
+            targets.push_back(entries[i].root ? m_Root->GetTransform() : &Child(*m_Root, name.c_str()));
+            builder.transforms.push_back(Channel(name.c_str(), entries[i].attribute));
+        }
+        Build(builder);
+        ControllerBindings& bindings = Bind();
+        ASSERT_EQ(bindings.transformCount, entries.size()) << c;
+        const auto value = [](uint32_t k) { return float(k + 1); };
+        for (uint32_t k = 0; k < m_Values->m_PositionValues.count; ++k)
+            m_Values->m_PositionValues[k] = animrt::math::float4(value(k), 0, 0, 0);
+        for (uint32_t k = 0; k < m_Values->m_QuaternionValues.count; ++k)
+            m_Values->m_QuaternionValues[k] = animrt::math::float4(value(k), 0, 0, 1);
+        for (uint32_t k = 0; k < m_Values->m_ScaleValues.count; ++k)
+            m_Values->m_ScaleValues[k] = animrt::math::float4(value(k), 1, 1, 0);
+        m_Root->GetTransform()->SetLocalPosition(Vector3f {0, 0, 0});
+        m_Root->GetTransform()->SetLocalRotation(Quaternionf {0, 0, 0, 1});
+        WriteTransformValues(bindings, *m_Values, m_Root->GetTransform());
+
+        uint32_t positions = 0, rotations = 0, scales = 0;
+        for (size_t i = 0; i < entries.size(); ++i)
+        {
+            const Transform& target = *targets[i];
+            const uint32_t attribute = entries[i].attribute;
+            if (attribute == 1)
+            {
+                const float expected = entries[i].root ? 0.0f : value(positions);
+                EXPECT_EQ(target.GetLocalPosition().x, expected) << c << " " << i;
+                ++positions;
+            }
+            else if (attribute == 2 || attribute == 4)
+            {
+                const float x = value(rotations);
+                const float expected = entries[i].root ? 0.0f : x / std::sqrt(x * x + 1.0f);
+                EXPECT_FLOAT_EQ(target.GetLocalRotation().x, expected) << c << " " << i;
+                ++rotations;
+            }
+            else if (attribute == 3)
+            {
+                EXPECT_EQ(target.GetLocalScale().x, value(scales)) << c << " " << i;
+                ++scales;
+            }
+            else
+            {
+                EXPECT_EQ(target.GetLocalPosition().x, 0.0f) << c << " " << i;
+                EXPECT_EQ(target.GetLocalRotation().x, 0.0f) << c << " " << i;
+                EXPECT_EQ(target.GetLocalScale().x, 1.0f) << c << " " << i;
+            }
+        }
+    }
 }
 
 TEST_F(AnimatorBindingsTest, AZeroLengthRotationWritesTheIdentity)
