@@ -550,7 +550,6 @@ void AnimatorControllerPlayable::PrepareEvaluation(
     AnimationLayerMixerPlayable* layerMixer = GetLayerMixer();
     if (m_Controller == nullptr || layerMixer == nullptr)
         return;
-    m_GraphLines.Prefetch();
     m_NeedsRebind = 0;
     layerMixer->ClearNeedsRebind();
     const ControllerConstant* constant = m_Memory.controllerConstant;
