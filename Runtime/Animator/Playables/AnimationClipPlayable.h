@@ -24,7 +24,9 @@ struct AnimationClipEventRange
 // The leaf of every animation graph: samples one clip at its own time and writes its values, and
 // when asked its root motion and human pose. In a controller's graph the state machine sets its
 // times each frame and keeps its play state 0; played alone it advances with the graph's frames.
-class AnimationClipPlayable : public AnimationPlayable
+// The node starts a line: a frame then reads four of them (the first, and the three its fields
+// fill), where a node on any 16-byte boundary meets five or six.
+class alignas(64) AnimationClipPlayable : public AnimationPlayable
 {
 public:
     // What Bind sets up for one context.

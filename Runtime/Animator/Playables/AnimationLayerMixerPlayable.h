@@ -19,7 +19,8 @@ struct LayerDescriptor
 // below within its masks. With one layer the child evaluates straight into the output and the
 // layer's weight is ignored. Keeps each layer's output of the last evaluation: the first one is
 // what later layers (and the first itself, one evaluation later) read as previous values.
-class AnimationLayerMixerPlayable : public AnimationPlayable
+// The node starts a line, so that the layer records a frame reads behind the ports take two.
+class alignas(64) AnimationLayerMixerPlayable : public AnimationPlayable
 {
 public:
     static AnimationLayerMixerPlayable* Construct(animrt::memory::Allocator& allocator);

@@ -240,10 +240,15 @@ void AnimatorControllerPlayable::PrefetchControllerRecords() const
 void AnimatorControllerPlayable::PrefetchEvaluationFields() const
 {
     // The fields a frame reads lead the node, up to the line list's count and the lines a graph
-    // of a layer or two records; the rest of the list is seldom filled.
+    // of a layer or two records; the rest of the list is seldom filled. The node's second line
+    // is passed over: it holds the inline input ports past the first and the tail of the port
+    // record, which a frame of this node (one input, the layer mixer) does not read; outstanding
+    // misses are at their limit, so a line asked for in vain delays the others.
     const char* start = reinterpret_cast<const char*>(this);
     const size_t listStart = size_t(reinterpret_cast<const char*>(&m_GraphLines) - start);
-    PrefetchBytes(start, listStart + std::min(sizeof(m_GraphLines), 2 * kPrefetchLineBytes));
+    const size_t end = listStart + std::min(sizeof(m_GraphLines), 2 * kPrefetchLineBytes);
+    PrefetchBytes(start, kPrefetchLineBytes);
+    PrefetchBytes(start + 2 * kPrefetchLineBytes, end - 2 * kPrefetchLineBytes);
     KeepPrefetches();
 }
 
@@ -550,7 +555,6 @@ void AnimatorControllerPlayable::PrepareEvaluation(
     AnimationLayerMixerPlayable* layerMixer = GetLayerMixer();
     if (m_Controller == nullptr || layerMixer == nullptr)
         return;
-    m_GraphLines.Prefetch();
     m_NeedsRebind = 0;
     layerMixer->ClearNeedsRebind();
     const ControllerConstant* constant = m_Memory.controllerConstant;

@@ -182,10 +182,7 @@ private:
     // stage meets a few lines of this node rather than most of its ten. The class starts a line.
     RuntimeAnimatorController* m_Controller = nullptr;
     Memory m_Memory;
-    // The records a frame's state machine step walks, one after the other in one block of their
-    // size: apart on the heap they cost one dependent miss after the other with many Animators.
-    // Freed whole (Reset) with the controller's memory; a compacted state lives elsewhere.
-    animrt::memory::ChainedAllocator m_RecordAllocator;
+    // The size of the record block m_RecordAllocator holds.
     size_t m_RecordBytes = 0;
     // The controllers prepared just before and after this one in the last frames: the director
     // walks its graphs in the same order frame after frame, so a step can ask for the next
@@ -200,10 +197,10 @@ private:
     StateMixerEntry* m_StateMixerTable = nullptr;
     animrt::memory::Allocator* m_GraphAllocator = nullptr;
     uint32_t m_StateMachineCount = 0;
-    const void* m_ClipConstantsSource = nullptr;
     // Set once the state playables may hold clips of more than one animation set: until the
     // graph is rebuilt, only a walk of it tells which clips it plays.
     uint8_t m_ClipSourcesMixed = 0;
+    const void* m_ClipConstantsSource = nullptr;
     // The muscle constants of the controller's clips, by clip id, for the blend-tree lengths. Those
     // of a controller of a few clips are held here, beside the line list a frame reads first,
     // rather than on a line of their own.
@@ -212,6 +209,12 @@ private:
     const ClipMuscleConstant* m_HeldClipConstants[kHeldClipConstants] = {};
     // Recorded by an evaluation after the graph changed, asked for before the next frame's walks.
     PlayableGraphLines m_GraphLines;
+
+    // The records a frame's state machine step walks, one after the other in one block of their
+    // size: apart on the heap they cost one dependent miss after the other with many Animators.
+    // Freed whole (Reset) with the controller's memory; a compacted state lives elsewhere. Only a
+    // rebuild or release uses the allocator itself: it lies past the fields a frame reads.
+    animrt::memory::ChainedAllocator m_RecordAllocator;
 
     StateMachineBehaviourDispatcher m_Dispatcher {*this};
     dynamic_array<PPtr<MonoBehaviour>> m_StateMachineBehaviours {kMemDynamicArray};
