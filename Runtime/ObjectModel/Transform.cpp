@@ -605,15 +605,20 @@ void Transform::FlushPendingTransformChanges(bool childrenWarm)
         for (size_t i = 0; i < m_Children.size(); ++i)
             __builtin_prefetch(&m_Children[i]->m_PendingChanges, 1);
     }
-    for (size_t i = 0; i < m_Children.size(); ++i)
+    // The byte stores below may alias anything, so the array is held in locals; only a nested
+    // flush, whose listeners may change this Transform's children, makes them read again.
+    Transform* const* children = m_Children.data();
+    size_t count = m_Children.size();
+    for (size_t i = 0; i < count; ++i)
     {
-        Transform& child = *m_Children[i];
+        Transform& child = *children[i];
         // An animated leaf without listeners (the common case) has nothing to tell anyone: its
         // notification would only clear its bits and its matrix cache.
-        if (child.m_Children.empty() && child.m_HasTransformChangedListener == 0
-            && (child.m_PendingChanges & kParentChanged) == 0)
+        const int pending = child.m_PendingChanges;
+        if (child.m_Children.empty() && (child.m_HasTransformChangedListener | (pending & kParentChanged)) == 0)
+            [[likely]]
         {
-            if (child.m_PendingChanges != 0)
+            if (pending != 0) [[likely]]
             {
                 child.m_PendingChanges = 0;
                 child.m_CachedMatrixValid = false;
@@ -621,6 +626,8 @@ void Transform::FlushPendingTransformChanges(bool childrenWarm)
             continue;
         }
         child.FlushPendingTransformChanges(childrenWarm);
+        children = m_Children.data();
+        count = m_Children.size();
     }
 }
 

@@ -29,6 +29,9 @@ void RecordMessage(Object* receiver, int messageID, MessageArgument& argument)
     else if (argument.parameterType == Radir::Component::kClassID)
         what += ":" + std::string(static_cast<Object*>(argument.value.pointerValue)->GetClassName());
     Note(*receiver, what);
+    auto& probe = static_cast<ProbeComponent&>(*receiver);
+    if (messageID == kTransformChanged.messageID && probe.onTransformChanged)
+        probe.onTransformChanged(probe);
 }
 } // namespace
 

@@ -41,6 +41,8 @@ public:
     uint32_t interest = 0;
     std::function<void(ProbeComponent&)> onAfterLoad;
     std::function<void(ProbeComponent&)> onDeactivate;
+    // Runs after the probe has noted an "OnTransformChanged".
+    std::function<void(ProbeComponent&)> onTransformChanged;
 };
 
 // Game objects with Transforms and probes in a fresh object model, with the probes' messages

@@ -268,6 +268,33 @@ TEST_F(TransformTest, AFlushWithWarmChildrenSettlesTheSameAsACold)
     }
 }
 
+// A listener met part-way through a flush may give its father more children; the rest of the
+// flush must walk the children as they are then, not an array that has since moved.
+TEST_F(TransformTest, AFlushFollowsChildrenThatAListenerAdds)
+{
+    Transform& father = MakeTransform("F");
+    Transform& listening = MakeTransform("L", &father);
+    Transform& quiet = MakeTransform("Q", &father);
+    bool grow = false;
+    AddProbe(listening.GetGameObject()).onTransformChanged = [&](ProbeComponent&)
+    {
+        // Enough to outgrow the array's storage.
+        for (int i = 0; grow && i < 64; ++i)
+            MakeTransform("A", &father);
+    };
+    father.SetLocalPosition(Vector3f(1, 0, 0));
+    ClearEvents();
+
+    grow = true;
+    listening.SetLocalPositionSilently(Vector3f(0, 1, 0));
+    quiet.SetLocalPositionSilently(Vector3f(0, 3, 0));
+    father.FlushPendingTransformChanges(true);
+    EXPECT_EQ(EventsWith("OnTransformChanged"), "L:OnTransformChanged:1");
+    EXPECT_EQ(father.GetChildrenCount(), 66);
+    EXPECT_EQ(quiet.GetPendingChanges(), 0);
+    ExpectNear(quiet.GetLocalToWorldMatrix().GetPosition(), Vector3f(1, 3, 0));
+}
+
 TEST_F(TransformTest, PoseGettersWalkTheChainAndIgnoreTheMatrixCache)
 {
     Transform& father = MakeTransform("Father");
