@@ -165,21 +165,27 @@ protected:
         return *animator;
     }
 
-    // A behaviour noting each OnStateEnter of the controller's only state; each Animator plays a
+    // A behaviour of the test image's class on the controller's only state; each Animator plays a
     // clone of its own.
-    void AttachEnterNoter(AnimatorController& controller, int32_t tag)
+    MonoBehaviour& AttachBehaviour(AnimatorController& controller, const char* className)
     {
         auto* behaviour = static_cast<MonoBehaviour*>(
             Object::CreateByClassID(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         m_Objects.push_back(behaviour->GetInstanceID());
         behaviour->SetScript(
-            PPtr<MonoScript>(CreateMonoScriptForClass(ScriptingClassFromName("", "ControllerTests", "EnterNoter"))));
-        static_cast<ControllerTests::EnterNoter*>(behaviour->GetInstance())->tag = tag;
+            PPtr<MonoScript>(CreateMonoScriptForClass(ScriptingClassFromName("", "ControllerTests", className))));
         StateMachineBehaviourVectorDescription& description = controller.m_StateMachineBehaviourVectorDescription;
         description.m_StateMachineBehaviourRanges[StateKey {MachineBuilder::StateID(0), 0}]
             = StateRange {uint32_t(description.m_StateMachineBehaviourIndices.size()), 1};
         description.m_StateMachineBehaviourIndices.push_back(uint32_t(controller.m_StateMachineBehaviours.size()));
         controller.m_StateMachineBehaviours.push_back(PPtr<MonoBehaviour>(behaviour));
+        return *behaviour;
+    }
+
+    // One noting each OnStateEnter, with its tag.
+    void AttachEnterNoter(AnimatorController& controller, int32_t tag)
+    {
+        static_cast<ControllerTests::EnterNoter*>(AttachBehaviour(controller, "EnterNoter").GetInstance())->tag = tag;
     }
 
     float ChildX() const { return m_Child->GetTransform()->GetLocalPosition().x; }
@@ -1079,6 +1085,21 @@ TEST_F(AnimatorComponentTest, BehavioursStillHearTheirStateAfterAnotherAnimators
     ControllerTests::BehaviourLog().clear();
     RunStages(kept, 0.1f);
     EXPECT_EQ(ControllerTests::BehaviourLog(), (std::vector<std::string> {"EnterNoter.OnStateEnter:7/1001/0"}));
+    ControllerTests::BehaviourLog().clear();
+}
+
+// The root-motion pass skips the behaviours' move message while no controller holds behaviours:
+// one that does hears it in every frame.
+TEST_F(AnimatorComponentTest, AStatesBehaviourHearsItsMoveMessageEveryFrame)
+{
+    AnimatorController& controller = MoveController(MoveClip());
+    AttachBehaviour(controller, "MoveNoter");
+    Animator& animator = AddAnimator(&controller);
+    ControllerTests::BehaviourLog().clear();
+    RunStages(animator, 0.1f);
+    RunStages(animator, 0.1f);
+    EXPECT_EQ(ControllerTests::BehaviourLog(),
+        (std::vector<std::string> {"MoveNoter.OnStateMove:1001/0", "MoveNoter.OnStateMove:1001/0"}));
     ControllerTests::BehaviourLog().clear();
 }
 

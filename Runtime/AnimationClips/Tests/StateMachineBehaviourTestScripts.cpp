@@ -62,6 +62,11 @@ void ExitNoter::OnStateExit(Animator*, AnimatorStateInfo info, int32_t)
     NoteBehaviourCall("ExitNoter.OnStateExit", std::to_string(info.m_FullPath));
 }
 
+void MoveNoter::OnStateMove(Animator*, AnimatorStateInfo info, int32_t layer)
+{
+    NoteBehaviourCall("MoveNoter.OnStateMove", std::to_string(info.m_FullPath) + "/" + std::to_string(layer));
+}
+
 void MachineEnterNoter::OnStateMachineEnter(Animator*, int32_t pathHash)
 {
     NoteBehaviourCall("MachineEnterNoter.OnStateMachineEnter", std::to_string(pathHash));
@@ -100,6 +105,11 @@ RADIR_MANAGED_CLASS(ExitNoter, RadirEngine::StateMachineBehaviour, "ControllerTe
     RADIR_METHOD_AS("OnStateExit", &ExitNoter::OnStateExit).Override();
 }
 
+RADIR_MANAGED_CLASS(MoveNoter, RadirEngine::StateMachineBehaviour, "ControllerTests", "MoveNoter")
+{
+    RADIR_METHOD_AS("OnStateMove", &MoveNoter::OnStateMove).Override();
+}
+
 RADIR_MANAGED_CLASS(MachineEnterNoter, RadirEngine::StateMachineBehaviour, "ControllerTests", "MachineEnterNoter")
 {
     RADIR_METHOD_AS("OnStateMachineEnter", &MachineEnterNoter::OnStateMachineEnter).Override();
@@ -111,5 +121,5 @@ RADIR_MANAGED_CLASS(ThrowingEnter, RadirEngine::StateMachineBehaviour, "Controll
 }
 
 const managed::ImageDefinition kControllerTestImage = managed::MakeImageDefinition<EnterNoter, PlayableEnterNoter,
-    SharedNoter, ControllerRemover, ExitNoter, MachineEnterNoter, ThrowingEnter>("ControllerTests.dll");
+    SharedNoter, ControllerRemover, ExitNoter, MoveNoter, MachineEnterNoter, ThrowingEnter>("ControllerTests.dll");
 } // namespace ControllerTests

@@ -46,6 +46,11 @@ struct ExitNoter : RadirEngine::StateMachineBehaviour
     void OnStateExit(RadirEngine::Animator*, RadirEngine::AnimatorStateInfo info, int32_t layer);
 };
 
+struct MoveNoter : RadirEngine::StateMachineBehaviour
+{
+    void OnStateMove(RadirEngine::Animator*, RadirEngine::AnimatorStateInfo info, int32_t layer);
+};
+
 struct MachineEnterNoter : RadirEngine::StateMachineBehaviour
 {
     void OnStateMachineEnter(RadirEngine::Animator*, int32_t pathHash);
@@ -62,6 +67,7 @@ RADIR_MANAGED_TYPE(PlayableEnterNoter);
 RADIR_MANAGED_TYPE(SharedNoter);
 RADIR_MANAGED_TYPE(ControllerRemover);
 RADIR_MANAGED_TYPE(ExitNoter);
+RADIR_MANAGED_TYPE(MoveNoter);
 RADIR_MANAGED_TYPE(MachineEnterNoter);
 RADIR_MANAGED_TYPE(ThrowingEnter);
 

@@ -304,7 +304,8 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
         return;
     const PlayableFrameInfo& frame = entries[0].binding->GetFrameInfo();
     const float graphDelta = float(frame.time - frame.lastTime);
-    const TimeManager* time = GetTimeManagerPtr();
+    // Only the prepare walk steps Animators in unscaled time.
+    const TimeManager* time = prepare ? GetTimeManagerPtr() : nullptr;
     const float unscaledDelta = time != nullptr ? float(time->GetUnscaledDeltaTime()) : graphDelta;
 
     alignas(16) JobArrayEntry stackJobs[kStackJobCount];
@@ -470,7 +471,8 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
                 }
             }
         }
-        RunJobBatch(jobs, posed, &Animator::WritePoseJob);
+        if (!posed.empty())
+            RunJobBatch(jobs, posed, &Animator::WritePoseJob);
         DestroyForbiddenScope forbidden;
         for (size_t i = 0; i < std::min<size_t>(selected.size(), 3); ++i)
             selected[i]->PrefetchLastPassRecords();
@@ -848,12 +850,16 @@ void Animator::ApplyRootMotion()
     }
     if (!IsReady())
         return;
+    // Without behaviours anywhere no script can run here: the scope's two calls are for nothing.
+    if (AnimatorControllerPlayable::AnyHasStateMachineBehaviours())
     {
-        DestroyForbiddenScope forbidden;
-        handled |= SendStateMachineMessages(kMessageMove);
+        {
+            DestroyForbiddenScope forbidden;
+            handled |= SendStateMachineMessages(kMessageMove);
+        }
+        if (!IsReady())
+            return;
     }
-    if (!IsReady())
-        return;
     if (!handled)
     {
         if (m_ApplyRootMotion)
