@@ -1,5 +1,6 @@
 #include "Platform/AppKit/PlayerDataFolder.h"
 #include "Platform/ScriptingRuntime/Boxing.h"
+#include "Platform/ScriptingRuntime/Heap.h"
 #include "Runtime/Mono/CoreScriptingClasses.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingAPI.h"
@@ -57,6 +58,14 @@ public:
 protected:
     ~ControlledOperation() override { ++s_Deleted; }
 };
+
+// A finalizer the test runs itself: the collector's run, at some later point of another test, would
+// find the handle released and raise into that test's log.
+void FinalizeByHand(RadirEngine::AsyncOperation* handle)
+{
+    handle->Finalize();
+    managed::Heap::SuppressFinalize(handle);
+}
 
 // The handle the engine would make for an operation: the operation's first reference is the
 // script's.
@@ -139,7 +148,7 @@ TEST_F(AsyncOperationApi, MembersReadAndWriteTheOperationAndANegativePriorityBec
     }
     operation->done = true;
     EXPECT_TRUE(handle->get_isDone());
-    handle->Finalize();
+    FinalizeByHand(handle);
 }
 
 TEST_F(AsyncOperationApi, EveryMemberRaisesGetRefOnANullHandle)
@@ -166,6 +175,9 @@ TEST_F(AsyncOperationApi, EveryMemberRaisesGetRefOnANullHandle)
         EXPECT_EQ(raised.className, "System.NullReferenceException") << name;
         EXPECT_EQ(raised.message, "GetRef") << name;
     }
+    // Nothing to release: left to the collector, their finalizers would raise in a later test.
+    managed::Heap::SuppressFinalize(request);
+    managed::Heap::SuppressFinalize(create);
     // The negative value is reported before the handle is checked.
     LogEntries log;
     EXPECT_EQ(CatchManaged([&] { request->set_priority(-1); }).message, "GetRef");
@@ -179,7 +191,7 @@ TEST_F(AsyncOperationApi, ALoadWhoseHandleScriptsDroppedStillCompletes)
     auto* operation = new ControlledOperation;
     operation->Retain(); // the loading side's own reference
     RadirEngine::AsyncOperation* handle = ScriptHandleOf(operation);
-    handle->Finalize();
+    FinalizeByHand(handle);
     EXPECT_EQ(handle->m_Ptr, nullptr);
     EXPECT_EQ(operation->GetRefCount(), 1);
     EXPECT_EQ(ControlledOperation::s_Deleted, 0);
@@ -207,7 +219,7 @@ TEST_F(AsyncOperationApi, SceneLoadsPassNameIndexModeAndSynchronousFlag)
         (std::vector<std::string> {call + "false, true)", call + "false, true)", call + "true, true)",
             call + "false, true)", call + "false, false)", call + "true, false)", call + "false, false)"}));
     ScriptApiTests::SceneLoadAnswer() = nullptr;
-    answer->Finalize();
+    FinalizeByHand(answer);
 }
 
 TEST_F(AsyncOperationApi, ASceneOutsideTheBuildIsLoggedAndGivesNull)
@@ -293,7 +305,7 @@ TEST_F(SceneLoadYieldFrames, ACoroutineYieldingTheLoadResumesOnceItIsDone)
     operation->InvokeCoroutine();
     m_Frames->Frame();
     EXPECT_TRUE(Logged("step7:1")) << testing::PrintToString(ScriptApiTests::BehaviourLog());
-    s_Load->Finalize();
+    FinalizeByHand(s_Load);
 }
 
 // The inner routine's last statement yields the load: the completion finishes it inside the
@@ -324,6 +336,6 @@ TEST_F(SceneLoadYieldFrames, ANestedRoutineEndingOnTheLoadFinishesOnceAndResumes
     EXPECT_FALSE(operation->HasCoroutineCallback());
     m_Frames->Frame();
     m_Frames->Frame();
-    s_Load->Finalize();
+    FinalizeByHand(s_Load);
 }
 } // namespace ApplicationAsyncOperationCases

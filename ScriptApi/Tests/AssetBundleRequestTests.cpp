@@ -1,3 +1,4 @@
+#include "Platform/ScriptingRuntime/Heap.h"
 #include "Runtime/Mono/AssetBindingCalls.h"
 #include "Runtime/Mono/CoreScriptingClasses.h"
 #include "Runtime/Mono/ScriptingAPI.h"
@@ -109,5 +110,8 @@ TEST_F(AssetBundleRequests, MainAssetRequestsYieldTheMainAssetAndScriptsReachThe
     EXPECT_EQ(getAllAssets(wrapper)->GetLength(), 0u);
     *ScriptingHandleSlot(wrapper) = nullptr;
     request->Release();
+    // Released by hand: the collector's finalizer would find the handle empty and raise, at some
+    // later point of another test.
+    managed::Heap::SuppressFinalize(wrapper);
 }
 } // namespace AssetBundleRequestCases

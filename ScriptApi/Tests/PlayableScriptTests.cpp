@@ -45,6 +45,9 @@ protected:
         auto* playable = ScriptApiTests::Unbound<Playable>();
         playable->m_Ptr = reinterpret_cast<void*>(native);
         playable->m_UniqueId = int32_t(native);
+        // The pointer is only an identity: finalized, it would go to a release native this
+        // program lacks, at some later point of another test.
+        managed::Heap::SuppressFinalize(playable);
         return playable;
     }
 

@@ -1,5 +1,6 @@
 #include "Platform/AppKit/PlayerDataFolder.h"
 #include "Platform/AppKit/PreferenceStore.h"
+#include "Platform/ScriptingRuntime/Heap.h"
 #include "Platform/ScriptingRuntime/Objects.h"
 #include "Runtime/CoreServices/Utilities/PlayerPrefs.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -169,6 +170,8 @@ TEST_F(ResourcesApi, LoadByPathAsksForAnyObjectAndGivesNullForAMissingPath)
 TEST_F(ResourcesApi, ARequestLoadsItsPathAndTypeWhenItsAssetIsRead)
 {
     auto* request = ScriptApiTests::Unbound<RadirEngine::ResourceRequest>();
+    // Bound to no operation: its finalizer would raise, at some later point of another test.
+    managed::Heap::SuppressFinalize(request);
     request->m_Path = Text("heroes/knight");
     request->m_Type = RadirEngine::TypeObjectOf<RadirEngine::Transform>();
     EXPECT_EQ(request->get_asset(), nullptr);
