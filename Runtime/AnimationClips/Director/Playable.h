@@ -118,6 +118,13 @@ private:
     int32_t m_PlayState = kPlayStatePlaying;
     int16_t m_CallbackIndex = -1;
     uint8_t m_Family = 0;
+
+protected:
+    // A byte the family's root class keeps for its own state: it fills the padding before the
+    // ports, so a flag every frame reads or clears costs no line of its own.
+    uint8_t m_FamilyFlags = 0;
+
+private:
     PlayableConnections m_Ports {dynamic_array<PlayablePort>(kMemDynamicArray), {}, 0};
     PlayablePort m_OutputPort {0.0f, nullptr};
     // The pooled record whose storage holds the input ports past the inline record's; null while

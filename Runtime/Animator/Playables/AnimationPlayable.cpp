@@ -28,7 +28,7 @@ void AnimationPlayable::ReleaseScriptHandle()
 bool AnimationPlayable::SetInputConnection(Playable* source, int port)
 {
     const bool connected = Playable::SetInputConnection(source, port);
-    m_NeedsRebind = 1;
+    m_FamilyFlags |= kNeedsRebindFlag;
     return connected;
 }
 
@@ -45,7 +45,7 @@ void AnimationPlayable::CollectAnimationClips(dynamic_array<AnimationClip*>& cli
 void AnimationPlayable::PrepareEvaluation(
     const PlayableEvaluationContext& context, const PlayableEvaluationOutput* previous)
 {
-    m_NeedsRebind = 0;
+    ClearNeedsRebind();
     const int count = GetInputCount();
     for (int port = 0; port < count; ++port)
     {
@@ -116,7 +116,7 @@ void AnimationPlayable::LinkDependencies(ObjectLinkList& users)
 
 bool AnimationPlayable::NeedsRebind()
 {
-    bool needed = m_NeedsRebind != 0;
+    bool needed = GetNeedsRebindFlag();
     const int count = GetInputCount();
     for (int port = 0; port < count; ++port)
     {

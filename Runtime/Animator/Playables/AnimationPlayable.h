@@ -68,8 +68,14 @@ public:
     virtual void DestroySelf(animrt::memory::Allocator& allocator);
 
     bool IsBound() const { return m_Bound != 0; }
-    bool GetNeedsRebindFlag() const { return m_NeedsRebind != 0; }
-    void ClearNeedsRebind() { m_NeedsRebind = 0; }
+    bool GetNeedsRebindFlag() const { return (m_FamilyFlags & kNeedsRebindFlag) != 0; }
+    // Leaves a clear flag unwritten: the evaluation clears it on every node each frame, and the
+    // line it sits on is otherwise only read.
+    void ClearNeedsRebind()
+    {
+        if ((m_FamilyFlags & kNeedsRebindFlag) != 0)
+            m_FamilyFlags &= uint8_t(~kNeedsRebindFlag);
+    }
     animrt::memory::AnimRuntimeAllocator& GetAllocator() { return m_Allocator; }
     bool GetCaptureRequested() const { return m_CaptureRequested != 0; }
     void SetCaptureRequested(bool requested) { m_CaptureRequested = requested ? 1 : 0; }
@@ -86,7 +92,8 @@ protected:
     // The node's own memory at a release; bound nodes only.
     virtual void FreeBoundMemory() { }
 
-    uint8_t m_NeedsRebind = 0;
+    static constexpr uint8_t kNeedsRebindFlag = 1;
+
     animrt::memory::AnimRuntimeAllocator m_Allocator;
     uint8_t m_Bound = 0;
     uint8_t m_CaptureRequested = 0;

@@ -555,7 +555,7 @@ void AnimatorControllerPlayable::PrepareEvaluation(
     AnimationLayerMixerPlayable* layerMixer = GetLayerMixer();
     if (m_Controller == nullptr || layerMixer == nullptr)
         return;
-    m_NeedsRebind = 0;
+    ClearNeedsRebind();
     layerMixer->ClearNeedsRebind();
     const ControllerConstant* constant = m_Memory.controllerConstant;
     const dynamic_array<PlayableEvaluationOutput*>& outputs = layerMixer->GetLayerOutputs();

@@ -1,3 +1,5 @@
+#include "Runtime/Animator/Playables/AnimationClipPlayable.h"
+#include "Runtime/Animator/Playables/AnimationLayerMixerPlayable.h"
 #include "Runtime/Animator/Playables/AnimationMixerPlayable.h"
 #include "Runtime/Animator/Tests/PlayableTestSupport.h"
 
@@ -52,6 +54,45 @@ TEST(AnimationPlayable, ADirectConnectionAsksEveryAncestorForARebindUntilPrepare
     Playable::Connect(nullptr, middle, 0, -1);
     DisconnectAnimationInput(*middle, 1);
     EXPECT_FALSE(middle->NeedsRebind());
+}
+
+// A request made at run time on any node of a graph is seen from the root until one preparation,
+// and only once: the next preparation finds nothing, and a later request is seen again. The
+// node's family, kept next to the flag, is read by every walk and stays intact.
+TEST(AnimationPlayable, ARunTimeRebindRequestOnAnyNodeLastsUntilOnePreparation)
+{
+    PlayableFixture fixture;
+    AnimationLayerMixerPlayable* root = AnimationLayerMixerPlayable::Construct(fixture.allocator);
+    AnimationMixerPlayable* middle = fixture.Node<AnimationMixerPlayable>();
+    AnimationClipPlayable* clip = AnimationClipPlayable::Construct(fixture.allocator);
+    FixedValuePlayable* leaf = fixture.Leaf(1);
+    ConnectAnimationPlayables(clip, middle, 0, -1);
+    ConnectAnimationPlayables(leaf, middle, 0, -1);
+    fixture.Connect(root, {{middle, 1.0f}});
+    const struct
+    {
+        const char* name;
+        AnimationPlayable* node;
+    } cases[] = {{"layer mixer", root}, {"mixer", middle}, {"clip", clip}, {"leaf", leaf}};
+    for (const auto& item : cases)
+    {
+        SCOPED_TRACE(item.name);
+        ASSERT_FALSE(root->NeedsRebind());
+        for (int request = 0; request < 2; ++request)
+        {
+            item.node->SetInputConnection(nullptr, -1);
+            EXPECT_TRUE(item.node->GetNeedsRebindFlag());
+            EXPECT_TRUE(root->NeedsRebind()) << "request " << request;
+            root->PrepareEvaluation(fixture.context, nullptr);
+            EXPECT_FALSE(root->NeedsRebind()) << "request " << request;
+            root->PrepareEvaluation(fixture.context, nullptr);
+            EXPECT_FALSE(root->NeedsRebind()) << "request " << request;
+        }
+        EXPECT_EQ(item.node->GetFamily(), AnimationPlayable::kFamily);
+        EXPECT_EQ(root->GetAnimationInput(0), middle);
+        EXPECT_EQ(middle->GetAnimationInput(0), clip);
+        EXPECT_EQ(middle->GetAnimationInput(1), leaf);
+    }
 }
 
 TEST(AnimationPlayable, TheRootEvaluationFillsUnwrittenValuesWithDefaultsAndLeavesTheMaskInverted)
