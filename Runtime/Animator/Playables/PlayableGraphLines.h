@@ -6,9 +6,9 @@ class Playable;
 struct PlayableConnections;
 
 // The cache lines a controller's graph walks read, as the last evaluation found them: each node,
-// its port record and its input ports. With many Animators every walk meets them cold, one
-// dependent miss after the other down the graph; asking for them all at once before a walk lets
-// the misses overlap. The addresses are only ever prefetched, never read, so a graph changed
+// its port record and its input ports, each line once. With many Animators every walk meets them
+// cold, one dependent miss after the other down the graph; asking for them all at once before a
+// walk lets the misses overlap. The addresses are only ever prefetched, never read, so a graph changed
 // since (a node gone or replaced) costs a wasted request and nothing else.
 class PlayableGraphLines
 {
@@ -26,6 +26,8 @@ public:
 
 private:
     void RecordNode(const Playable& node);
+    // Appends the address unless the list already holds its line.
+    void Add(const void* address);
     // The port array, then each input node; the caller has left room for the array.
     void RecordInputs(const PlayableConnections& ports);
 
@@ -33,5 +35,6 @@ private:
     uint32_t m_Count = 0;
     uint32_t m_Epoch = 0;
     bool m_Recorded = false;
+    uint8_t m_Visits = 0; // nodes the recording walk entered
     const void* m_Lines[kCapacity] = {};
 };

@@ -17,13 +17,42 @@ std::vector<const void*> Lines(const PlayableGraphLines& lines)
     return result;
 }
 
+// Every walk reads a mixer's first line: its vptr, port record and first inline ports on one.
+static_assert(alignof(AnimationMixerPlayable) == 64);
+
+uintptr_t LineOf(const void* address)
+{
+    return reinterpret_cast<uintptr_t>(address) / 64;
+}
+
+// An address the walk reads, unless the list already holds its line.
+void ExpectLine(std::vector<const void*>& lines, const void* address)
+{
+    for (const void* line : lines)
+    {
+        if (LineOf(line) == LineOf(address))
+            return;
+    }
+    lines.push_back(address);
+}
+
 // A node's own lines as a walk reads them: the node, its port record and its input ports.
 void Expect(std::vector<const void*>& lines, const Playable& node)
 {
-    lines.push_back(&node);
-    lines.push_back(&node.GetConnections());
+    ExpectLine(lines, &node);
+    ExpectLine(lines, &node.GetConnections());
     if (node.GetInputCount() > 0)
-        lines.push_back(node.GetConnections().inputs.data());
+        ExpectLine(lines, node.GetConnections().inputs.data());
+}
+
+// Each line once: a second request for a line only takes a miss slot from the others.
+void ExpectEachLineOnce(const PlayableGraphLines& lines)
+{
+    for (uint32_t i = 0; i < lines.GetCount(); ++i)
+    {
+        for (uint32_t j = 0; j < i; ++j)
+            EXPECT_NE(LineOf(lines.GetLine(i)), LineOf(lines.GetLine(j))) << i << " and " << j;
+    }
 }
 } // namespace
 
@@ -45,6 +74,10 @@ TEST(PlayableGraphLines, HoldTheRootsInputsThenEachNodeDepthFirst)
     for (const Playable* node : std::initializer_list<const Playable*> {middle, first, second, last})
         Expect(expected, *node);
     EXPECT_EQ(Lines(lines), expected);
+    ExpectEachLineOnce(lines);
+    // The mixers start a line, and hold their port record and inline ports on it.
+    EXPECT_EQ(LineOf(root->GetConnections().inputs.data()), LineOf(root));
+    EXPECT_EQ(LineOf(middle->GetConnections().inputs.data()), LineOf(middle));
 
     // A later walk of a smaller graph starts over.
     DisconnectAnimationInput(*root, 0);
@@ -53,6 +86,7 @@ TEST(PlayableGraphLines, HoldTheRootsInputsThenEachNodeDepthFirst)
     expected = {root->GetConnections().inputs.data()};
     Expect(expected, *last);
     EXPECT_EQ(Lines(lines), expected);
+    ExpectEachLineOnce(lines);
 }
 
 TEST(PlayableGraphLines, AGraphLongerThanTheListOrWithACycleEndsTheWalkWhenFull)
@@ -71,6 +105,7 @@ TEST(PlayableGraphLines, AGraphLongerThanTheListOrWithACycleEndsTheWalkWhenFull)
     lines.Record(*root);
     EXPECT_LE(lines.GetCount(), PlayableGraphLines::kCapacity);
     EXPECT_GE(lines.GetCount() + 3, PlayableGraphLines::kCapacity);
+    ExpectEachLineOnce(lines);
 
     // Two nodes feeding each other: the walk must not go round for ever.
     AnimationMixerPlayable* a = fixture.Node<AnimationMixerPlayable>();
@@ -79,8 +114,11 @@ TEST(PlayableGraphLines, AGraphLongerThanTheListOrWithACycleEndsTheWalkWhenFull)
     Playable::Connect(a, b, 0, -1);
     lines.Record(*a);
     EXPECT_LE(lines.GetCount(), PlayableGraphLines::kCapacity);
-    EXPECT_EQ(lines.GetLine(1), b);
-    EXPECT_EQ(lines.GetLine(4), a);
+    std::vector<const void*> cycle {a->GetConnections().inputs.data()};
+    Expect(cycle, *b);
+    Expect(cycle, *a);
+    EXPECT_EQ(Lines(lines), cycle);
+    ExpectEachLineOnce(lines);
     // Broken again before the fixture destroys the trees.
     b->DisconnectInput(0);
     fixture.roots.push_back(a);
