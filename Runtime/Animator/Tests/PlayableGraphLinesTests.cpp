@@ -1,6 +1,7 @@
 #include "Runtime/Animator/Playables/AnimationMixerPlayable.h"
 #include "Runtime/Animator/Playables/PlayableGraphLines.h"
 #include "Runtime/Animator/Tests/PlayableTestSupport.h"
+#include "Runtime/CoreServices/Memory/Prefetch.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,11 @@ std::vector<const void*> Lines(const PlayableGraphLines& lines)
 }
 
 // Every walk reads a mixer's first line: its vptr, port record and first inline ports on one.
-static_assert(alignof(AnimationMixerPlayable) == 64);
+static_assert(alignof(AnimationMixerPlayable) == kPrefetchLineBytes);
 
 uintptr_t LineOf(const void* address)
 {
-    return reinterpret_cast<uintptr_t>(address) / 64;
+    return reinterpret_cast<uintptr_t>(address) / kPrefetchLineBytes;
 }
 
 // An address the walk reads, unless the list already holds its line.
