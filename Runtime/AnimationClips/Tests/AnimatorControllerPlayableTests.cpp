@@ -333,7 +333,9 @@ TEST_F(ControllerPlayableTest, TheClipConstantsFollowAControllerChangedAtRunTime
         const auto* begin = reinterpret_cast<const char*>(&playable);
         const auto* held = reinterpret_cast<const char*>(constants.data());
         if (c.clips > 0)
+        {
             EXPECT_EQ(held >= begin && held < begin + sizeof(AnimatorControllerPlayable), c.held);
+        }
     }
 }
 
