@@ -549,7 +549,8 @@ bool g_SingleClipShortPath = true;
 
 // The current state of a frame that may take the short path: no transition, jump or reconnection
 // pending; one motion set, whose port 0 holds a mixer of exactly one clip playable and whose port 1
-// is empty; the state's motion for it a tree of one clip node.
+// holds nothing (not even a node of another kind: asked without a call); the state's motion for it
+// a tree of one clip node.
 struct SingleClipState
 {
     AnimationMixerPlayable* motionSet;
@@ -576,7 +577,7 @@ bool FindSingleClipState(const StateConstant& state, const StateMachineOutput& o
         return false;
     AnimationPlayable* mixer = motionSet->GetAnimationInput(0);
     if (mixer == nullptr || mixer->GetInputCount() != 1
-        || (motionSet->GetInputCount() > 1 && motionSet->GetAnimationInput(1) != nullptr))
+        || (motionSet->GetInputCount() > 1 && motionSet->GetInputPort(1).node != nullptr))
         return false;
     AnimationClipPlayable* clip = ClipPlayableAt(*mixer, 0);
     if (clip == nullptr)
