@@ -113,12 +113,14 @@ TEST_F(StateMachineShortPathTest, TheShortPathWritesWhatTheGeneralPathWrites)
         bool parameters; // speed, mirror and cycle offset from parameters
         bool fixedTransition;
         bool noLeafRoom; // the blend-tree records were built with room for no leaf
+        bool noFirstClip; // the first state's clip playable plays no clip: its flags stay clear
     };
     const Case cases[] = {
-        {"plain", 2, false, false, false},
-        {"first evaluation, state parameters", 1, true, false, false},
-        {"fixed-duration transition", 2, false, true, false},
-        {"records without room for a leaf", 2, false, false, true},
+        {"plain", 2, false, false, false, false},
+        {"first evaluation, state parameters", 1, true, false, false, false},
+        {"fixed-duration transition", 2, false, true, false, false},
+        {"records without room for a leaf", 2, false, false, true, false},
+        {"a clip playable without clip", 2, false, false, false, true},
     };
     AnimationClip& walk = ClipOfLength(1.5f);
     AnimationClip& run = ClipOfLength(0.75f);
@@ -148,7 +150,7 @@ TEST_F(StateMachineShortPathTest, TheShortPathWritesWhatTheGeneralPathWrites)
         }
 
         AnimationSetClip clips[2] {};
-        clips[0].clip = &walk;
+        clips[0].clip = c.noFirstClip ? nullptr : &walk;
         clips[1].clip = &run;
         AnimationSet set {};
         set.clipCount = 2;
@@ -158,7 +160,7 @@ TEST_F(StateMachineShortPathTest, TheShortPathWritesWhatTheGeneralPathWrites)
         for (MachineRun* machine : {&shortRun, &generalRun})
         {
             machine->input.m_Clips = &set;
-            machine->clipConstants = {walk.GetMuscleClipConstant(), run.GetMuscleClipConstant()};
+            machine->clipConstants = {c.noFirstClip ? nullptr : walk.GetMuscleClipConstant(), run.GetMuscleClipConstant()};
             machine->Float() = 0.625f;
             if (c.noLeafRoom)
                 RebuildWorkspaceWithoutLeaves(*machine);

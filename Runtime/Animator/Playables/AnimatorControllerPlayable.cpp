@@ -382,7 +382,8 @@ void AnimatorControllerPlayable::UpdateStateMachines(float deltaTime)
     std::fill(scratch.m_TriggerValues,
         scratch.m_TriggerValues + (scratch.m_TriggerValues != nullptr ? values.m_BoolValues.count : 0), 0);
     scratch.m_FeetIK = 0;
-    const AnimationSetBindings* bindings = m_Controller->GetAnimationSetBindings();
+    // The set the refresh above found, without asking the controller a second time.
+    const auto* clips = static_cast<const AnimationSet*>(m_ClipConstantsSource);
     const float* layerWeights = state.m_LayerWeights.Get();
 
     for (uint32_t k = 0; k < scratch.m_StateMachineCount; ++k)
@@ -405,9 +406,13 @@ void AnimatorControllerPlayable::UpdateStateMachines(float deltaTime)
                 weights[layer.m_StateMachineMotionSetIndex] = layer.m_SyncedLayerAffectsTiming ? layerWeights[i] : 0.0f;
         }
         const int32_t ownerLayer = owner >= 0 ? owner : 0;
-        StateMachineInput input {};
+        // Every field set one by one: a cleared record (an empty brace, or a brace list, which
+        // clears the padding too) costs a string store whose start-up outweighs the rest here.
+        StateMachineInput input;
         input.m_DeltaTime = deltaTime;
-        input.m_Clips = bindings != nullptr ? bindings->animationSet : nullptr;
+        input.m_ClipOverrides = nullptr;
+        input.m_ClipOverrideCount = 0;
+        input.m_Clips = clips;
         input.m_ClipConstants = BlendTreeClipList(m_ClipConstants.data(), m_ClipConstants.size());
         input.m_Speed = m_Memory.controllerInput->m_Speed;
         input.m_Values = &values;

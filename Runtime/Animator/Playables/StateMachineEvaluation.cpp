@@ -116,7 +116,10 @@ struct StateMirror
     float cycleOffset;
 };
 
-StateMirror StateMirrorOf(const StateConstant& state, const ValueArrayConstant& parameters, const ValueArray& values)
+// Inline, as the two below: the single-clip path runs them every frame, and a call costs it as
+// much as the work.
+__attribute__((always_inline)) inline StateMirror StateMirrorOf(
+    const StateConstant& state, const ValueArrayConstant& parameters, const ValueArray& values)
 {
     StateMirror result {state.m_Mirror, state.m_CycleOffset};
     if (const ValueConstant* parameter = FindTypedParameter(parameters, values, state.m_MirrorParamID, kBoolType))
@@ -194,8 +197,8 @@ namespace
 {
 // The state's speed modifier and duration from its motion length, kept in memory; the advance of
 // its normalised time over the frame.
-float TimeState(const ValueArrayConstant& parameters, const StateConstant& state, const StateMachineInput& input,
-    StateSlots& slots, float length)
+__attribute__((always_inline)) inline float TimeState(const ValueArrayConstant& parameters, const StateConstant& state,
+    const StateMachineInput& input, StateSlots& slots, float length)
 {
     if (length == 0.0f)
         length = 1.0f;
@@ -208,12 +211,10 @@ float TimeState(const ValueArrayConstant& parameters, const StateConstant& state
     return speed * input.m_DeltaTime / length;
 }
 
-void StampClipTime(AnimationClipPlayable& clipPlayable, AnimationClip& clip, float weight, const StateConstant& state,
-    const StateMachineState& memory, const StateSlots& slots, float time, uint32_t entered)
+// The clip's time and state info; its event flags are the caller's.
+__attribute__((always_inline)) inline void StampClipTime(AnimationClipPlayable& clipPlayable, float clipLength,
+    const StateConstant& state, const StateMachineState& memory, const StateSlots& slots, float time)
 {
-    if (clipPlayable.m_EventFlags == kStateNotificationNone && weight > 0.0f)
-        clipPlayable.SetClipFlags(entered);
-    const float clipLength = clip.GetDuration();
     clipPlayable.m_Time = time * clipLength;
     clipPlayable.m_PreviousTime = slots.time * clipLength;
     clipPlayable.m_StateMachineState = &memory;
@@ -266,8 +267,11 @@ void EvaluateState(const ValueArrayConstant& parameters, const StateConstant& st
         {
             AnimationClipPlayable* clipPlayable = ClipPlayableAt(*mixer, port);
             AnimationClip* clip = clipPlayable != nullptr ? clipPlayable->GetClip() : nullptr;
-            if (clip != nullptr)
-                StampClipTime(*clipPlayable, *clip, mixer->GetInputWeight(port), state, memory, slots, time, entered);
+            if (clip == nullptr)
+                continue;
+            if (clipPlayable->m_EventFlags == kStateNotificationNone && mixer->GetInputWeight(port) > 0.0f)
+                clipPlayable->SetClipFlags(entered);
+            StampClipTime(*clipPlayable, clip->GetDuration(), state, memory, slots, time);
         }
         // A state without motion that keeps unanimated values holds the pose it was entered with.
         if (mixer->GetInputCount() == 0 && !state.m_WriteDefaultValues)
@@ -545,7 +549,8 @@ bool g_SingleClipShortPath = true;
 
 // The current state of a frame that may take the short path: no transition, jump or reconnection
 // pending; one motion set, whose port 0 holds a mixer of exactly one clip playable and whose port 1
-// is empty; the state's motion for it a tree of one clip node.
+// holds nothing (not even a node of another kind: asked without a call); the state's motion for it
+// a tree of one clip node.
 struct SingleClipState
 {
     AnimationMixerPlayable* motionSet;
@@ -572,7 +577,7 @@ bool FindSingleClipState(const StateConstant& state, const StateMachineOutput& o
         return false;
     AnimationPlayable* mixer = motionSet->GetAnimationInput(0);
     if (mixer == nullptr || mixer->GetInputCount() != 1
-        || (motionSet->GetInputCount() > 1 && motionSet->GetAnimationInput(1) != nullptr))
+        || (motionSet->GetInputCount() > 1 && motionSet->GetInputPort(1).node != nullptr))
         return false;
     AnimationClipPlayable* clip = ClipPlayableAt(*mixer, 0);
     if (clip == nullptr)
@@ -582,14 +587,16 @@ bool FindSingleClipState(const StateConstant& state, const StateMachineOutput& o
 }
 
 // The frame's notifications, weights and the current state's time for such a state, written as
-// the general path writes them: its one leaf weighs 1.
+// the general path writes them: its one leaf weighs 1, so the clip's flags, which the general
+// path clears first, end as the entered code once the clip is stamped, and the mixer's one input
+// weighs 1.
 void AdvanceSingleClipState(const ValueArrayConstant& parameters, const StateConstant& state,
     const StateMachineInput& input, StateMachineOutput& output, StateMachineState& memory,
     const SingleClipState& single)
 {
     output.m_ExitCode = kStateNotificationNone;
-    output.m_EnterCode = kStateNotificationNone;
-    single.clip->SetClipFlags(kStateNotificationNone);
+    const uint32_t entered = EnteredCode(input);
+    output.m_EnterCode = entered;
     single.motionSet->SetInputWeight(0, 1.0f);
 
     const StateMirror mirror = StateMirrorOf(state, parameters, *input.m_Values);
@@ -603,12 +610,12 @@ void AdvanceSingleClipState(const ValueArrayConstant& parameters, const StateCon
 
     StateSlots slots = StateSlotsOf(memory, true);
     const float time = slots.time + TimeState(parameters, state, input, slots, length);
-    const uint32_t entered = EnteredCode(input);
-    if (AnimationClip* clip = single.clip->GetClip())
-        StampClipTime(*single.clip, *clip, single.mixer->GetInputWeight(0), state, memory, slots, time, entered);
-    output.m_EnterCode = entered;
+    AnimationClip* clip = single.clip->GetClip();
+    single.clip->m_EventFlags = clip != nullptr ? entered : uint32_t(kStateNotificationNone);
+    if (clip != nullptr)
+        StampClipTime(*single.clip, clip->GetDuration(), state, memory, slots, time);
     slots.time = time;
-    memory.m_MotionSetAutoWeightArray.Get()[0] = single.mixer->GetInputWeight(0) != 0.0f ? 1.0f : 0.0f;
+    memory.m_MotionSetAutoWeightArray.Get()[0] = 1.0f;
 }
 } // namespace
 
