@@ -40,7 +40,9 @@ void WritePosition(Transform& transform, const AnimFloat4& value, bool checkChan
         transform.SetLocalPositionSilently(ToVector3(value));
 }
 
-void WriteRotation(Transform& transform, const AnimFloat4& value, bool checkChanges)
+// Inline for the same reason: as a call, the writer's loop tests the mode it already knows again
+// and passes the value through registers it then has to restore.
+__attribute__((always_inline)) inline void WriteRotation(Transform& transform, const AnimFloat4& value, bool checkChanges)
 {
     if (checkChanges)
         transform.SetLocalRotationDeferred(ToUnitRotation(value));
