@@ -61,8 +61,9 @@ Transform::Transform(MemoryLabel label, ObjectCreationMode mode)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof" // single inheritance: offsets are fixed
     // The children array is {data, label, size, capacity}: its count starts the second line.
-    static_assert(offsetof(Transform, m_Children) + 16 == 64 && offsetof(Transform, m_LocalTransformType) < 128,
-        "the children count, the local pose and the flags share the second line");
+    static_assert(offsetof(Transform, m_Children) + 16 == 64 && offsetof(Transform, m_Father) + sizeof(m_Father) <= 128,
+        "the children count, the local position and rotation, the flags and the father share the second line");
+    static_assert(offsetof(Transform, m_LocalScale) == 128, "the scale starts the third line");
 #pragma GCC diagnostic pop
 }
 

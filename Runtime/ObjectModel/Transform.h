@@ -78,8 +78,8 @@ const TransformSceneHooks* GetTransformSceneHooks();
 // Aligned to a line so that the fields an animated write and its change flush touch share one:
 //
 //   line 0: object and component header, children storage pointer and label
-//   line 1: children count and capacity, local rotation, position, scale, change flags
-//   line 2+: father, matrix cache, scene links
+//   line 1: children count and capacity, local rotation and position, change flags, father
+//   line 2+: local scale, matrix cache, scene links
 class alignas(64) Transform : public Radir::Component
 {
     RADIR_OBJECT_CLASS(Transform, Radir::Component, 4)
@@ -141,9 +141,11 @@ public:
         m_PendingChanges |= kRotationChanged;
     }
     // Asks for the line the silent local writes store to, so that a writer of many Transforms
-    // has their misses overlap instead of meeting them one by one. The pose and the pending bits
-    // share it (the constructor checks): one request, not one per field.
+    // has their misses overlap instead of meeting them one by one. The position, rotation and
+    // pending bits share it (the constructor checks): one request, not one per field; a scale
+    // write asks for its own line too.
     void PrefetchLocalPoseForWrite() const { __builtin_prefetch(&m_LocalRotation, 1); }
+    void PrefetchLocalScaleForWrite() const { __builtin_prefetch(&m_LocalScale, 1); }
     // Pending bits for a change the caller made itself (an animated layout field).
     void MarkPendingChanges(int mask) { m_PendingChanges = uint8_t(m_PendingChanges | mask); }
     void SetRotationSilently(const Quaternionf& rotation);
@@ -229,13 +231,16 @@ private:
     TransformComponentArray m_Children;
     Quaternionf m_LocalRotation;
     Vector3f m_LocalPosition;
-    Vector3f m_LocalScale {1.0f, 1.0f, 1.0f};
     uint8_t m_HasTransformChangedListener = 0;
     mutable uint8_t m_CachedWorldType = 0;
     mutable bool m_CachedMatrixValid = false;
     uint8_t m_PendingChanges = kScaleChangeMask;
     uint8_t m_LocalTransformType = kNoScaleTransform;
+    // Beside the pose rather than the scale: a world pose query of a root (an Animator's, every
+    // frame) then meets one line; the scale is read only for the ancestors it steps through.
     Transform* m_Father = nullptr;
+    // Whole on the next line: a scale write meets it and the flags, never a third.
+    alignas(64) Vector3f m_LocalScale {1.0f, 1.0f, 1.0f};
     // The cache is filled by const matrix queries.
     mutable Matrix4x4f m_CachedLocalToWorld;
     ListNode<Transform> m_SceneRootNode;

@@ -40,7 +40,9 @@ void WritePosition(Transform& transform, const AnimFloat4& value, bool checkChan
         transform.SetLocalPositionSilently(ToVector3(value));
 }
 
-void WriteRotation(Transform& transform, const AnimFloat4& value, bool checkChanges)
+// Inline for the same reason: as a call, the writer's loop tests the mode it already knows again
+// and passes the value through registers it then has to restore.
+__attribute__((always_inline)) inline void WriteRotation(Transform& transform, const AnimFloat4& value, bool checkChanges)
 {
     if (checkChanges)
         transform.SetLocalRotationDeferred(ToUnitRotation(value));
@@ -103,6 +105,17 @@ void PrefetchTransformTargets(const ControllerBindings& bindings)
         if (const Transform* transform = bindings.writeTargets[i].GetTransform())
             transform->PrefetchLocalPoseForWrite();
     }
+    // A scale write meets the pose's line for its pending bits and a line of its own for the
+    // scale; most bindings have no scale, and they pay no test per target for it.
+    if ((bindings.changeMask & kScaleChanged) != 0)
+    {
+        for (size_t i = 0; i < bindings.transformCount; ++i)
+        {
+            const TransformWriteTarget target = bindings.writeTargets[i];
+            if (target.GetChannel() == GenericBinding::kBindTransformScale && target.GetTransform() != nullptr)
+                target.GetTransform()->PrefetchLocalScaleForWrite();
+        }
+    }
     if (bindings.root != nullptr)
     {
         const Transform::TransformComponentArray& children = bindings.root->GetChildrenInternal();
@@ -113,7 +126,12 @@ void PrefetchTransformTargets(const ControllerBindings& bindings)
 void PrefetchTransformRecords(const ControllerBindings& bindings)
 {
     PrefetchBytes(bindings.writeTargets, bindings.transformCount * sizeof(TransformWriteTarget));
-    __builtin_prefetch(bindings.root);
+    // Both of the root's lines the next step reads to reach its children's storage.
+    if (const Transform* root = bindings.root)
+    {
+        __builtin_prefetch(root);
+        root->PrefetchLocalPoseForWrite();
+    }
 }
 
 namespace
