@@ -239,23 +239,29 @@ void AnimatorControllerPlayable::PrefetchControllerRecords() const
 
 void AnimatorControllerPlayable::PrefetchEvaluationFields() const
 {
-    // The fields a frame reads lead the node, up to the line list's count and the lines a graph
-    // of a layer or two records; the rest of the list is seldom filled. The node's second line
-    // is passed over: it holds the inline input ports past the first and the tail of the port
-    // record, which a frame of this node (one input, the layer mixer) does not read; outstanding
-    // misses are at their limit, so a line asked for in vain delays the others.
+    // The fields a frame reads lead the node, up to the line list's count and the first line of
+    // its addresses, eight of them: a graph of a layer or two records fewer. The node's second
+    // and third lines are passed over: they hold the inline input ports past the first, the tail
+    // of the port record and the base classes' fields, which a frame of this node (one input, the
+    // layer mixer) does not read; outstanding misses are at their limit, so a line asked for in
+    // vain delays the others.
     const char* start = reinterpret_cast<const char*>(this);
-    const size_t listStart = size_t(reinterpret_cast<const char*>(&m_GraphLines) - start);
-    const size_t end = listStart + std::min(sizeof(m_GraphLines), 2 * kPrefetchLineBytes);
+    const char* fields = reinterpret_cast<const char*>(&m_Controller);
+    const char* end = static_cast<const char*>(m_GraphLines.GetListStart()) + kPrefetchLineBytes;
     PrefetchBytes(start, kPrefetchLineBytes);
-    PrefetchBytes(start + 2 * kPrefetchLineBytes, end - 2 * kPrefetchLineBytes);
+    PrefetchBytes(fields, size_t(end - fields));
     KeepPrefetches();
 }
 
 void AnimatorControllerPlayable::PrefetchEvaluationRecords() const
 {
     m_GraphLines.Prefetch();
-    PrefetchControllerRecords();
+    // Of the record block (ten lines for a controller of one state) an evaluation reads the
+    // first-evaluation flag alone; the state machine step, long done, read the rest. Asking for
+    // all of it took the outstanding-miss slots the graph's lines need.
+    if (const ControllerState* state = m_Memory.controllerState)
+        __builtin_prefetch(&state->m_FirstEval);
+    KeepPrefetches();
 }
 
 void AnimatorControllerPlayable::DestroyControllerStateMachineRecords()
