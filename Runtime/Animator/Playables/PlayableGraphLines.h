@@ -23,8 +23,6 @@ public:
     void Prefetch() const;
     uint32_t GetCount() const { return m_Count; }
     const void* GetLine(uint32_t index) const { return m_Lines[index]; }
-    // Where the recorded addresses themselves lie, for asking ahead for the list's first line.
-    const void* GetListStart() const { return m_Lines; }
 
 private:
     void RecordNode(const Playable& node);
