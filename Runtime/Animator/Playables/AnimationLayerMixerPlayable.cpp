@@ -80,7 +80,7 @@ void AnimationLayerMixerPlayable::Unbind()
 }
 
 PlayableEvaluationInput AnimationLayerMixerPlayable::LayerInput(
-    const PlayableEvaluationInput& parent, const LayerDescriptor& layer) const
+    const PlayableEvaluationInput& parent, const LayerDescriptor& layer, bool previous) const
 {
     PlayableEvaluationInput input = parent;
     input.additive = layer.additive;
@@ -88,7 +88,7 @@ PlayableEvaluationInput AnimationLayerMixerPlayable::LayerInput(
         input.bodyMask = layer.bodyMask;
     // Every layer reads the first layer's output; it is the only one a state without defaults
     // may inherit from.
-    const bool stored = m_KeepLayerOutputs != 0 && !m_LayerOutputs.empty();
+    const bool stored = previous && m_KeepLayerOutputs != 0 && !m_LayerOutputs.empty();
     input.previousValues = stored ? m_LayerOutputs[0]->values : nullptr;
     return input;
 }
@@ -97,7 +97,9 @@ void AnimationLayerMixerPlayable::EvaluateSingleLayer(
     const PlayableEvaluationContext& context, const PlayableEvaluationInput& input, PlayableEvaluationOutput** output)
 {
     const LayerDescriptor& layer = m_LayerDescriptors[0];
-    const PlayableEvaluationInput layerInput = LayerInput(input, layer);
+    // No state of a layer whose output is unread inherits from it: its previous values are not
+    // looked up, which would read the kept outputs' array and record, two lines, for nothing.
+    const PlayableEvaluationInput layerInput = LayerInput(input, layer, m_SingleLayerOutputUnread == 0);
     PlayableEvaluationOutput& out = **output;
     if (AnimationPlayable* child = GetAnimationInput(0))
         child->Evaluate(context, layerInput, output);
@@ -177,7 +179,7 @@ void AnimationLayerMixerPlayable::Evaluate(
         if (!(w > 0.0f) || child == nullptr)
             continue;
         const LayerDescriptor& layer = m_LayerDescriptors[size_t(port)];
-        const PlayableEvaluationInput layerInput = LayerInput(input, layer);
+        const PlayableEvaluationInput layerInput = LayerInput(input, layer, true);
         PlayableEvaluationOutput* scratch = stored ? m_LayerOutputs[size_t(port)] : shared;
         PlayableEvaluationOutput* target = scratch;
         child->Evaluate(context, layerInput, &target);

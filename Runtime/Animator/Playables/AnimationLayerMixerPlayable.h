@@ -55,7 +55,9 @@ protected:
 private:
     void EvaluateSingleLayer(const PlayableEvaluationContext& context, const PlayableEvaluationInput& input,
         PlayableEvaluationOutput** output);
-    PlayableEvaluationInput LayerInput(const PlayableEvaluationInput& parent, const LayerDescriptor& layer) const;
+    // Previous values only when asked for and kept.
+    PlayableEvaluationInput LayerInput(
+        const PlayableEvaluationInput& parent, const LayerDescriptor& layer, bool previous) const;
 
     dynamic_array<PlayableEvaluationOutput*> m_LayerOutputs {kMemDynamicArray};
     dynamic_array<LayerDescriptor> m_LayerDescriptors {kMemDynamicArray};

@@ -128,6 +128,49 @@ TEST(AnimationLayerMixerPlayable, ASingleLayerOutputNobodyReadsIsNotKept)
     }
 }
 
+namespace
+{
+// A leaf that reports the previous values it was given.
+class PreviousValueProbe : public FixedValuePlayable
+{
+public:
+    float seen = -1.0f;
+    void Evaluate(const PlayableEvaluationContext& context, const PlayableEvaluationInput& input,
+        PlayableEvaluationOutput** output) override
+    {
+        seen = input.previousValues != nullptr ? input.previousValues->m_FloatValues[0] : -1.0f;
+        FixedValuePlayable::Evaluate(context, input, output);
+    }
+};
+} // namespace
+
+// A single layer whose output is unread gives no previous values (no state of it inherits any);
+// one kept gives its own output of the last evaluation.
+TEST(AnimationLayerMixerPlayable, ASingleLayerGivesPreviousValuesOnlyWhenItsOutputIsRead)
+{
+    const struct
+    {
+        bool unread;
+        float firstSeen;
+        float secondSeen;
+    } cases[] = {{false, 10.0f, 4.0f}, {true, -1.0f, -1.0f}};
+    for (const auto& c : cases)
+    {
+        PlayableFixture fixture;
+        AnimationLayerMixerPlayable* mixer = fixture.Node<AnimationLayerMixerPlayable>();
+        PreviousValueProbe* leaf = fixture.Node<PreviousValueProbe>();
+        leaf->value = 4;
+        fixture.Connect(mixer, {{leaf, 1.0f}});
+        mixer->SetSingleLayerOutputUnread(c.unread);
+        fixture.Evaluate(*mixer);
+        EXPECT_EQ(leaf->seen, c.firstSeen) << c.unread;
+        EXPECT_EQ(fixture.Float(), 4.0f) << c.unread;
+        fixture.Evaluate(*mixer);
+        EXPECT_EQ(leaf->seen, c.secondSeen) << c.unread;
+        EXPECT_EQ(fixture.Float(), 4.0f) << c.unread;
+    }
+}
+
 TEST(AnimationLayerMixerPlayable, LayersOverrideOrAddAndOnlyOverridesCarryRootMotion)
 {
     const struct
@@ -164,18 +207,6 @@ TEST(AnimationLayerMixerPlayable, LayersOverrideOrAddAndOnlyOverridesCarryRootMo
 
 TEST(AnimationLayerMixerPlayable, LaterLayersReadTheFirstLayersOutputAsPreviousValues)
 {
-    // A leaf that reports the previous values it was given.
-    class PreviousValueProbe : public FixedValuePlayable
-    {
-    public:
-        float seen = -1.0f;
-        void Evaluate(const PlayableEvaluationContext& context, const PlayableEvaluationInput& input,
-            PlayableEvaluationOutput** output) override
-        {
-            seen = input.previousValues != nullptr ? input.previousValues->m_FloatValues[0] : -1.0f;
-            FixedValuePlayable::Evaluate(context, input, output);
-        }
-    };
     PlayableFixture fixture;
     AnimationLayerMixerPlayable* mixer = fixture.Node<AnimationLayerMixerPlayable>();
     PreviousValueProbe* first = fixture.Node<PreviousValueProbe>();
