@@ -47,6 +47,7 @@ void AnimationLayerMixerPlayable::AllocateLayerOutputs(uint32_t count, const Val
     m_LayerOutputAllocator = &allocator;
     for (uint32_t i = 0; i < count; ++i)
         m_LayerOutputs.push_back(CreateNodeOutput(valueConstant, rootMotion, humanoid, singlePose, allocator));
+    m_FirstLayerOutput = m_LayerOutputs.empty() ? nullptr : m_LayerOutputs[0];
 }
 
 void AnimationLayerMixerPlayable::FreeLayerOutputs()
@@ -54,6 +55,7 @@ void AnimationLayerMixerPlayable::FreeLayerOutputs()
     for (PlayableEvaluationOutput* output : m_LayerOutputs)
         FreeNodeOutput(output, *m_LayerOutputAllocator);
     m_LayerOutputs.clear_dealloc();
+    m_FirstLayerOutput = nullptr;
 }
 
 void AnimationLayerMixerPlayable::Bind(const PlayableEvaluationContext& context)
@@ -88,8 +90,8 @@ PlayableEvaluationInput AnimationLayerMixerPlayable::LayerInput(
         input.bodyMask = layer.bodyMask;
     // Every layer reads the first layer's output; it is the only one a state without defaults
     // may inherit from.
-    const bool stored = previous && m_KeepLayerOutputs != 0 && !m_LayerOutputs.empty();
-    input.previousValues = stored ? m_LayerOutputs[0]->values : nullptr;
+    const bool stored = previous && m_KeepLayerOutputs != 0 && m_FirstLayerOutput != nullptr;
+    input.previousValues = stored ? m_FirstLayerOutput->values : nullptr;
     return input;
 }
 
@@ -115,8 +117,8 @@ void AnimationLayerMixerPlayable::EvaluateSingleLayer(
                 HumanPoseApplyMask(*pose, *layerInput.bodyMask);
         }
     }
-    if (m_KeepLayerOutputs != 0 && m_SingleLayerOutputUnread == 0 && !m_LayerOutputs.empty())
-        CopyNodeOutput(out, *m_LayerOutputs[0], context.rootMotion != 0, context.humanoid != 0, *layerInput.bodyMask);
+    if (m_KeepLayerOutputs != 0 && m_SingleLayerOutputUnread == 0 && m_FirstLayerOutput != nullptr)
+        CopyNodeOutput(out, *m_FirstLayerOutput, context.rootMotion != 0, context.humanoid != 0, *layerInput.bodyMask);
 }
 
 namespace

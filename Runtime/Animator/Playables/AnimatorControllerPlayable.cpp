@@ -578,7 +578,6 @@ void AnimatorControllerPlayable::PrepareEvaluation(
     ClearNeedsRebind();
     layerMixer->ClearNeedsRebind();
     const ControllerConstant* constant = m_Memory.controllerConstant;
-    const dynamic_array<PlayableEvaluationOutput*>& outputs = layerMixer->GetLayerOutputs();
     // One descriptor per port, sized once: the layer inputs prepared below leave the ports alone.
     const int ports = layerMixer->GetInputCount();
     if (constant != nullptr && ports > 0)
@@ -591,7 +590,7 @@ void AnimatorControllerPlayable::PrepareEvaluation(
             continue;
         if (AnimationPlayable* input = layerMixer->GetAnimationInput(port))
         {
-            input->PrepareEvaluation(context, size_t(port) < outputs.size() ? outputs[size_t(port)] : nullptr);
+            input->PrepareEvaluation(context, layerMixer->GetLayerOutput(port));
             layerMixer->GetLayerDescriptor(port)->bodyMask = &layer.m_BodyMask;
         }
         ++port;

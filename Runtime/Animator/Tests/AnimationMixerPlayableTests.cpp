@@ -171,6 +171,38 @@ TEST(AnimationLayerMixerPlayable, ASingleLayerGivesPreviousValuesOnlyWhenItsOutp
     }
 }
 
+// The first layer's output is held apart from the kept outputs' array: it follows them when they
+// are made again for a new binding, and goes with them.
+TEST(AnimationLayerMixerPlayable, TheFirstLayerOutputFollowsTheKeptOutputs)
+{
+    const struct
+    {
+        const char* name;
+        bool bindAgain;
+        float seen; // the previous value the layer is given after the outputs went
+    } cases[] = {{"bound again", true, 10.0f}, {"left unbound", false, -1.0f}};
+    for (const auto& c : cases)
+    {
+        PlayableFixture fixture;
+        AnimationLayerMixerPlayable* mixer = fixture.Node<AnimationLayerMixerPlayable>();
+        PreviousValueProbe* leaf = fixture.Node<PreviousValueProbe>();
+        leaf->value = 4;
+        fixture.Connect(mixer, {{leaf, 1.0f}});
+        fixture.Evaluate(*mixer);
+        fixture.Evaluate(*mixer);
+        ASSERT_EQ(leaf->seen, 4.0f) << c.name;
+        mixer->Unbind();
+        EXPECT_EQ(mixer->GetLayerOutput(0), nullptr) << c.name;
+        if (c.bindAgain)
+            mixer->Bind(fixture.context);
+        ASSERT_EQ(mixer->GetLayerOutput(0), mixer->GetLayerOutputs().empty() ? nullptr : mixer->GetLayerOutputs()[0])
+            << c.name;
+        PlayableEvaluationOutput* target = fixture.output;
+        mixer->Evaluate(fixture.context, fixture.input, &target);
+        EXPECT_EQ(leaf->seen, c.seen) << c.name;
+    }
+}
+
 TEST(AnimationLayerMixerPlayable, LayersOverrideOrAddAndOnlyOverridesCarryRootMotion)
 {
     const struct
