@@ -142,6 +142,20 @@ public:
         FixedValuePlayable::Evaluate(context, input, output);
     }
 };
+
+// A layer mixer of one layer, a probe of value 4.
+struct ProbedLayer
+{
+    PlayableFixture fixture;
+    AnimationLayerMixerPlayable* mixer = fixture.Node<AnimationLayerMixerPlayable>();
+    PreviousValueProbe* leaf = fixture.Node<PreviousValueProbe>();
+
+    ProbedLayer()
+    {
+        leaf->value = 4;
+        fixture.Connect(mixer, {{leaf, 1.0f}});
+    }
+};
 } // namespace
 
 // A single layer whose output is unread gives no previous values (no state of it inherits any);
@@ -156,11 +170,10 @@ TEST(AnimationLayerMixerPlayable, ASingleLayerGivesPreviousValuesOnlyWhenItsOutp
     } cases[] = {{false, 10.0f, 4.0f}, {true, -1.0f, -1.0f}};
     for (const auto& c : cases)
     {
-        PlayableFixture fixture;
-        AnimationLayerMixerPlayable* mixer = fixture.Node<AnimationLayerMixerPlayable>();
-        PreviousValueProbe* leaf = fixture.Node<PreviousValueProbe>();
-        leaf->value = 4;
-        fixture.Connect(mixer, {{leaf, 1.0f}});
+        ProbedLayer layer;
+        PlayableFixture& fixture = layer.fixture;
+        AnimationLayerMixerPlayable* mixer = layer.mixer;
+        PreviousValueProbe* leaf = layer.leaf;
         mixer->SetSingleLayerOutputUnread(c.unread);
         fixture.Evaluate(*mixer);
         EXPECT_EQ(leaf->seen, c.firstSeen) << c.unread;
@@ -183,11 +196,10 @@ TEST(AnimationLayerMixerPlayable, TheFirstLayerOutputFollowsTheKeptOutputs)
     } cases[] = {{"bound again", true, 10.0f}, {"left unbound", false, -1.0f}};
     for (const auto& c : cases)
     {
-        PlayableFixture fixture;
-        AnimationLayerMixerPlayable* mixer = fixture.Node<AnimationLayerMixerPlayable>();
-        PreviousValueProbe* leaf = fixture.Node<PreviousValueProbe>();
-        leaf->value = 4;
-        fixture.Connect(mixer, {{leaf, 1.0f}});
+        ProbedLayer layer;
+        PlayableFixture& fixture = layer.fixture;
+        AnimationLayerMixerPlayable* mixer = layer.mixer;
+        PreviousValueProbe* leaf = layer.leaf;
         fixture.Evaluate(*mixer);
         fixture.Evaluate(*mixer);
         ASSERT_EQ(leaf->seen, 4.0f) << c.name;
