@@ -47,6 +47,7 @@ void AnimationLayerMixerPlayable::AllocateLayerOutputs(uint32_t count, const Val
     m_LayerOutputAllocator = &allocator;
     for (uint32_t i = 0; i < count; ++i)
         m_LayerOutputs.push_back(CreateNodeOutput(valueConstant, rootMotion, humanoid, singlePose, allocator));
+    m_FirstLayerOutput = m_LayerOutputs.empty() ? nullptr : m_LayerOutputs[0];
 }
 
 void AnimationLayerMixerPlayable::FreeLayerOutputs()
@@ -54,6 +55,7 @@ void AnimationLayerMixerPlayable::FreeLayerOutputs()
     for (PlayableEvaluationOutput* output : m_LayerOutputs)
         FreeNodeOutput(output, *m_LayerOutputAllocator);
     m_LayerOutputs.clear_dealloc();
+    m_FirstLayerOutput = nullptr;
 }
 
 void AnimationLayerMixerPlayable::Bind(const PlayableEvaluationContext& context)
@@ -80,7 +82,7 @@ void AnimationLayerMixerPlayable::Unbind()
 }
 
 PlayableEvaluationInput AnimationLayerMixerPlayable::LayerInput(
-    const PlayableEvaluationInput& parent, const LayerDescriptor& layer) const
+    const PlayableEvaluationInput& parent, const LayerDescriptor& layer, bool previous) const
 {
     PlayableEvaluationInput input = parent;
     input.additive = layer.additive;
@@ -88,8 +90,8 @@ PlayableEvaluationInput AnimationLayerMixerPlayable::LayerInput(
         input.bodyMask = layer.bodyMask;
     // Every layer reads the first layer's output; it is the only one a state without defaults
     // may inherit from.
-    const bool stored = m_KeepLayerOutputs != 0 && !m_LayerOutputs.empty();
-    input.previousValues = stored ? m_LayerOutputs[0]->values : nullptr;
+    const bool stored = previous && m_KeepLayerOutputs != 0 && m_FirstLayerOutput != nullptr;
+    input.previousValues = stored ? m_FirstLayerOutput->values : nullptr;
     return input;
 }
 
@@ -97,7 +99,9 @@ void AnimationLayerMixerPlayable::EvaluateSingleLayer(
     const PlayableEvaluationContext& context, const PlayableEvaluationInput& input, PlayableEvaluationOutput** output)
 {
     const LayerDescriptor& layer = m_LayerDescriptors[0];
-    const PlayableEvaluationInput layerInput = LayerInput(input, layer);
+    // No state of a layer whose output is unread inherits from it: its previous values are not
+    // looked up, which would read the kept outputs' array and record, two lines, for nothing.
+    const PlayableEvaluationInput layerInput = LayerInput(input, layer, m_SingleLayerOutputUnread == 0);
     PlayableEvaluationOutput& out = **output;
     if (AnimationPlayable* child = GetAnimationInput(0))
         child->Evaluate(context, layerInput, output);
@@ -113,8 +117,8 @@ void AnimationLayerMixerPlayable::EvaluateSingleLayer(
                 HumanPoseApplyMask(*pose, *layerInput.bodyMask);
         }
     }
-    if (m_KeepLayerOutputs != 0 && m_SingleLayerOutputUnread == 0 && !m_LayerOutputs.empty())
-        CopyNodeOutput(out, *m_LayerOutputs[0], context.rootMotion != 0, context.humanoid != 0, *layerInput.bodyMask);
+    if (m_KeepLayerOutputs != 0 && m_SingleLayerOutputUnread == 0 && m_FirstLayerOutput != nullptr)
+        CopyNodeOutput(out, *m_FirstLayerOutput, context.rootMotion != 0, context.humanoid != 0, *layerInput.bodyMask);
 }
 
 namespace
@@ -177,7 +181,7 @@ void AnimationLayerMixerPlayable::Evaluate(
         if (!(w > 0.0f) || child == nullptr)
             continue;
         const LayerDescriptor& layer = m_LayerDescriptors[size_t(port)];
-        const PlayableEvaluationInput layerInput = LayerInput(input, layer);
+        const PlayableEvaluationInput layerInput = LayerInput(input, layer, true);
         PlayableEvaluationOutput* scratch = stored ? m_LayerOutputs[size_t(port)] : shared;
         PlayableEvaluationOutput* target = scratch;
         child->Evaluate(context, layerInput, &target);

@@ -48,6 +48,13 @@ public:
     void SetSingleLayerOutputUnread(bool unread) { m_SingleLayerOutputUnread = unread ? 1 : 0; }
     bool GetSingleLayerOutputUnread() const { return m_SingleLayerOutputUnread != 0; }
     const dynamic_array<PlayableEvaluationOutput*>& GetLayerOutputs() const { return m_LayerOutputs; }
+    // The output kept for a port, null past those kept.
+    PlayableEvaluationOutput* GetLayerOutput(int port) const
+    {
+        if (port == 0)
+            return m_FirstLayerOutput;
+        return size_t(port) < m_LayerOutputs.size() ? m_LayerOutputs[size_t(port)] : nullptr;
+    }
 
 protected:
     void FreeBoundMemory() override { FreeLayerOutputs(); }
@@ -55,11 +62,16 @@ protected:
 private:
     void EvaluateSingleLayer(const PlayableEvaluationContext& context, const PlayableEvaluationInput& input,
         PlayableEvaluationOutput** output);
-    PlayableEvaluationInput LayerInput(const PlayableEvaluationInput& parent, const LayerDescriptor& layer) const;
+    // Previous values only when asked for and kept.
+    PlayableEvaluationInput LayerInput(
+        const PlayableEvaluationInput& parent, const LayerDescriptor& layer, bool previous) const;
 
-    dynamic_array<PlayableEvaluationOutput*> m_LayerOutputs {kMemDynamicArray};
-    dynamic_array<LayerDescriptor> m_LayerDescriptors {kMemDynamicArray};
+    // The flags fill the base's tail; the first layer's output, which every evaluation asks
+    // for, is held beside them, so that a frame does not read the outputs' array for it.
     uint8_t m_KeepLayerOutputs = 1;
     uint8_t m_SingleLayerOutputUnread = 0;
+    PlayableEvaluationOutput* m_FirstLayerOutput = nullptr; // m_LayerOutputs[0], null while none
+    dynamic_array<PlayableEvaluationOutput*> m_LayerOutputs {kMemDynamicArray};
+    dynamic_array<LayerDescriptor> m_LayerDescriptors {kMemDynamicArray};
     animrt::memory::Allocator* m_LayerOutputAllocator = nullptr;
 };

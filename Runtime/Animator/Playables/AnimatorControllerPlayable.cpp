@@ -139,10 +139,14 @@ AnimatorControllerPlayable::GetStateMachineBehaviourVectorDescription() const
     return m_Controller != nullptr ? &m_Controller->GetStateMachineBehaviourVectorDescription() : nullptr;
 }
 
-AnimationLayerMixerPlayable* AnimatorControllerPlayable::GetLayerMixer() const
+AnimationLayerMixerPlayable* AnimatorControllerPlayable::FindLayerMixer() const
 {
     AnimationPlayable* input = GetInputCount() > 0 ? GetAnimationInput(0) : nullptr;
-    return input != nullptr ? input->AsLayerMixerPlayable() : nullptr;
+    m_LayerMixer = input != nullptr ? input->AsLayerMixerPlayable() : nullptr;
+    m_LayerMixerEpoch = Playable::GetConnectionEpoch();
+    m_LayerMixerFound = 1;
+    m_LayerWeightsFixed = 0;
+    return m_LayerMixer;
 }
 
 void AnimatorControllerPlayable::SetController(RuntimeAnimatorController* controller)
@@ -237,25 +241,38 @@ void AnimatorControllerPlayable::PrefetchControllerRecords() const
     KeepPrefetches();
 }
 
+void AnimatorControllerPlayable::PrefetchFields(bool clipConstants) const
+{
+    // The fields a frame reads lead the node: the pointers to the graph and records, then the
+    // line list's count with its first six addresses on one line (a graph of one layer records
+    // four). The node's second and third lines are passed over: they hold the inline input ports
+    // past the first, the tail of the port record and the base classes' fields, which a frame of
+    // this node (one input, the layer mixer) does not read; so is the line of the clip constants,
+    // which only the state machine step reads. Outstanding misses are at their limit, so a line
+    // asked for in vain delays the others.
+    const char* fields = reinterpret_cast<const char*>(&m_Controller);
+    const char* constants = reinterpret_cast<const char*>(&m_ClipConstants);
+    const char* list = reinterpret_cast<const char*>(&m_GraphLines);
+    PrefetchBytes(this, kPrefetchLineBytes);
+    PrefetchBytes(fields, size_t((clipConstants ? list : constants) - fields));
+    __builtin_prefetch(list);
+    KeepPrefetches();
+}
+
 void AnimatorControllerPlayable::PrefetchEvaluationFields() const
 {
-    // The fields a frame reads lead the node, up to the line list's count and the lines a graph
-    // of a layer or two records; the rest of the list is seldom filled. The node's second line
-    // is passed over: it holds the inline input ports past the first and the tail of the port
-    // record, which a frame of this node (one input, the layer mixer) does not read; outstanding
-    // misses are at their limit, so a line asked for in vain delays the others.
-    const char* start = reinterpret_cast<const char*>(this);
-    const size_t listStart = size_t(reinterpret_cast<const char*>(&m_GraphLines) - start);
-    const size_t end = listStart + std::min(sizeof(m_GraphLines), 2 * kPrefetchLineBytes);
-    PrefetchBytes(start, kPrefetchLineBytes);
-    PrefetchBytes(start + 2 * kPrefetchLineBytes, end - 2 * kPrefetchLineBytes);
-    KeepPrefetches();
+    PrefetchFields(false);
 }
 
 void AnimatorControllerPlayable::PrefetchEvaluationRecords() const
 {
     m_GraphLines.Prefetch();
-    PrefetchControllerRecords();
+    // Of the record block (ten lines for a controller of one state) an evaluation reads the
+    // first-evaluation flag alone; the state machine step, long done, read the rest. Asking for
+    // all of it took the outstanding-miss slots the graph's lines need.
+    if (const ControllerState* state = m_Memory.controllerState)
+        __builtin_prefetch(&state->m_FirstEval);
+    KeepPrefetches();
 }
 
 void AnimatorControllerPlayable::DestroyControllerStateMachineRecords()
@@ -450,11 +467,12 @@ void AnimatorControllerPlayable::UpdateStateMachines(float deltaTime)
 void AnimatorControllerPlayable::UpdateLayerWeights()
 {
     AnimationLayerMixerPlayable* layerMixer = GetLayerMixer();
-    if (layerMixer == nullptr)
+    if (layerMixer == nullptr || m_LayerWeightsFixed != 0)
         return;
     const ControllerConstant& constant = *m_Memory.controllerConstant;
     const ControllerState& state = *m_Memory.controllerState;
     int port = 0;
+    bool firstLayerOnly = true;
     for (uint32_t i = 0; i < constant.m_LayerArray.count; ++i)
     {
         const LayerConstant& layer = *constant.m_LayerArray[i];
@@ -467,8 +485,10 @@ void AnimatorControllerPlayable::UpdateLayerWeights()
             : 0.0f;
         layerMixer->SetInputWeight(port, i == 0 ? 1.0f : state.m_LayerWeights.Get()[i] * autoWeight);
         layerMixer->GetLayerDescriptor(port)->additive = layer.m_LayerBlendingMode == 1 ? 1 : 0;
+        firstLayerOnly &= i == 0;
         ++port;
     }
+    m_LayerWeightsFixed = firstLayerOnly && port == 1 ? 1 : 0;
 }
 
 void AnimatorControllerPlayable::PrepareFrame(const PlayableFrameInfo& frame)
@@ -483,7 +503,7 @@ void AnimatorControllerPlayable::PrepareFrameUpdate(const PlayableFrameInfo& fra
     // for the next one's graph and records as well measured no faster: outstanding misses are
     // at their limit.
     if (const AnimatorControllerPlayable* next = m_PreparedAfter; next != nullptr && next->m_PreparedAfter != nullptr)
-        next->m_PreparedAfter->PrefetchEvaluationFields();
+        next->m_PreparedAfter->PrefetchFields(true);
     // Asked for before the layer mixer is looked up: that lookup walks the port array to the
     // mixer node, lines the recorded graph holds, and would otherwise meet each miss alone.
     m_GraphLines.Prefetch();
@@ -563,7 +583,6 @@ void AnimatorControllerPlayable::PrepareEvaluation(
     ClearNeedsRebind();
     layerMixer->ClearNeedsRebind();
     const ControllerConstant* constant = m_Memory.controllerConstant;
-    const dynamic_array<PlayableEvaluationOutput*>& outputs = layerMixer->GetLayerOutputs();
     // One descriptor per port, sized once: the layer inputs prepared below leave the ports alone.
     const int ports = layerMixer->GetInputCount();
     if (constant != nullptr && ports > 0)
@@ -576,7 +595,7 @@ void AnimatorControllerPlayable::PrepareEvaluation(
             continue;
         if (AnimationPlayable* input = layerMixer->GetAnimationInput(port))
         {
-            input->PrepareEvaluation(context, size_t(port) < outputs.size() ? outputs[size_t(port)] : nullptr);
+            input->PrepareEvaluation(context, layerMixer->GetLayerOutput(port));
             layerMixer->GetLayerDescriptor(port)->bodyMask = &layer.m_BodyMask;
         }
         ++port;

@@ -141,7 +141,12 @@ public:
 
     const Memory& GetControllerMemory() const { return m_Memory; }
     StateMachineBehaviourDispatcher& GetDispatcher() { return m_Dispatcher; }
-    AnimationLayerMixerPlayable* GetLayerMixer() const;
+    AnimationLayerMixerPlayable* GetLayerMixer() const
+    {
+        if (m_LayerMixerFound != 0 && m_LayerMixerEpoch == Playable::GetConnectionEpoch())
+            return m_LayerMixer;
+        return FindLayerMixer();
+    }
     const StateMixerEntry* GetStateMixerTable() const { return m_StateMixerTable; }
     const animrt::memory::ChainedAllocator& GetRecordAllocator() const { return m_RecordAllocator; }
     uint32_t GetStateMachineCount() const { return m_StateMachineCount; }
@@ -156,6 +161,7 @@ private:
     template<class T> friend T* ConstructAnimationPlayable(animrt::memory::Allocator& allocator);
 
     void BuildGraph();
+    AnimationLayerMixerPlayable* FindLayerMixer() const;
     void ResetControllerMemoryRecords();
     // The frame input, state, scratch, every state machine's workspace and output and the state
     // mixer table, from the allocator given.
@@ -163,6 +169,8 @@ private:
     void CreateControllerStateMachineRecords(animrt::memory::Allocator& allocator);
     // Empty: the graph built after fills it in. Beside the outputs that it fills every frame.
     void CreateStateMixerTable(const ControllerConstant& constant, animrt::memory::Allocator& allocator);
+    // Asks for the fields a stage reads, the clip constants only for the state machine step.
+    void PrefetchFields(bool clipConstants) const;
     // Asks for the lines of the record block, ahead of a frame's state machine step.
     void PrefetchControllerRecords() const;
     void DestroyControllerStateMachineRecords();
@@ -201,6 +209,16 @@ private:
     // graph is rebuilt, only a walk of it tells which clips it plays.
     uint8_t m_ClipSourcesMixed = 0;
     const void* m_ClipConstantsSource = nullptr;
+    // The layer mixer as last found, with the connection epoch it was found at: both stages ask
+    // for it, and finding it reads the mixer node's line, which the state machine step does not
+    // otherwise need. Found again after any graph changed.
+    mutable AnimationLayerMixerPlayable* m_LayerMixer = nullptr;
+    mutable uint32_t m_LayerMixerEpoch = 0;
+    mutable uint8_t m_LayerMixerFound = 0;
+    // Set once the layer weights were written for a graph whose one layer is the first: its
+    // weight is 1 and its blending the constant's, so a step has nothing to write until the
+    // layer mixer is found again.
+    mutable uint8_t m_LayerWeightsFixed = 0;
     // The muscle constants of the controller's clips, by clip id, for the blend-tree lengths. Those
     // of a controller of a few clips are held here, beside the line list a frame reads first,
     // rather than on a line of their own.

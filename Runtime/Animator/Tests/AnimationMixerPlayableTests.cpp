@@ -128,6 +128,93 @@ TEST(AnimationLayerMixerPlayable, ASingleLayerOutputNobodyReadsIsNotKept)
     }
 }
 
+namespace
+{
+// A leaf that reports the previous values it was given.
+class PreviousValueProbe : public FixedValuePlayable
+{
+public:
+    float seen = -1.0f;
+    void Evaluate(const PlayableEvaluationContext& context, const PlayableEvaluationInput& input,
+        PlayableEvaluationOutput** output) override
+    {
+        seen = input.previousValues != nullptr ? input.previousValues->m_FloatValues[0] : -1.0f;
+        FixedValuePlayable::Evaluate(context, input, output);
+    }
+};
+
+// A layer mixer of one layer, a probe of value 4.
+struct ProbedLayer
+{
+    PlayableFixture fixture;
+    AnimationLayerMixerPlayable* mixer = fixture.Node<AnimationLayerMixerPlayable>();
+    PreviousValueProbe* leaf = fixture.Node<PreviousValueProbe>();
+
+    ProbedLayer()
+    {
+        leaf->value = 4;
+        fixture.Connect(mixer, {{leaf, 1.0f}});
+    }
+};
+} // namespace
+
+// A single layer whose output is unread gives no previous values (no state of it inherits any);
+// one kept gives its own output of the last evaluation.
+TEST(AnimationLayerMixerPlayable, ASingleLayerGivesPreviousValuesOnlyWhenItsOutputIsRead)
+{
+    const struct
+    {
+        bool unread;
+        float firstSeen;
+        float secondSeen;
+    } cases[] = {{false, 10.0f, 4.0f}, {true, -1.0f, -1.0f}};
+    for (const auto& c : cases)
+    {
+        ProbedLayer layer;
+        PlayableFixture& fixture = layer.fixture;
+        AnimationLayerMixerPlayable* mixer = layer.mixer;
+        PreviousValueProbe* leaf = layer.leaf;
+        mixer->SetSingleLayerOutputUnread(c.unread);
+        fixture.Evaluate(*mixer);
+        EXPECT_EQ(leaf->seen, c.firstSeen) << c.unread;
+        EXPECT_EQ(fixture.Float(), 4.0f) << c.unread;
+        fixture.Evaluate(*mixer);
+        EXPECT_EQ(leaf->seen, c.secondSeen) << c.unread;
+        EXPECT_EQ(fixture.Float(), 4.0f) << c.unread;
+    }
+}
+
+// The first layer's output is held apart from the kept outputs' array: it follows them when they
+// are made again for a new binding, and goes with them.
+TEST(AnimationLayerMixerPlayable, TheFirstLayerOutputFollowsTheKeptOutputs)
+{
+    const struct
+    {
+        const char* name;
+        bool bindAgain;
+        float seen; // the previous value the layer is given after the outputs went
+    } cases[] = {{"bound again", true, 10.0f}, {"left unbound", false, -1.0f}};
+    for (const auto& c : cases)
+    {
+        ProbedLayer layer;
+        PlayableFixture& fixture = layer.fixture;
+        AnimationLayerMixerPlayable* mixer = layer.mixer;
+        PreviousValueProbe* leaf = layer.leaf;
+        fixture.Evaluate(*mixer);
+        fixture.Evaluate(*mixer);
+        ASSERT_EQ(leaf->seen, 4.0f) << c.name;
+        mixer->Unbind();
+        EXPECT_EQ(mixer->GetLayerOutput(0), nullptr) << c.name;
+        if (c.bindAgain)
+            mixer->Bind(fixture.context);
+        ASSERT_EQ(mixer->GetLayerOutput(0), mixer->GetLayerOutputs().empty() ? nullptr : mixer->GetLayerOutputs()[0])
+            << c.name;
+        PlayableEvaluationOutput* target = fixture.output;
+        mixer->Evaluate(fixture.context, fixture.input, &target);
+        EXPECT_EQ(leaf->seen, c.seen) << c.name;
+    }
+}
+
 TEST(AnimationLayerMixerPlayable, LayersOverrideOrAddAndOnlyOverridesCarryRootMotion)
 {
     const struct
@@ -164,18 +251,6 @@ TEST(AnimationLayerMixerPlayable, LayersOverrideOrAddAndOnlyOverridesCarryRootMo
 
 TEST(AnimationLayerMixerPlayable, LaterLayersReadTheFirstLayersOutputAsPreviousValues)
 {
-    // A leaf that reports the previous values it was given.
-    class PreviousValueProbe : public FixedValuePlayable
-    {
-    public:
-        float seen = -1.0f;
-        void Evaluate(const PlayableEvaluationContext& context, const PlayableEvaluationInput& input,
-            PlayableEvaluationOutput** output) override
-        {
-            seen = input.previousValues != nullptr ? input.previousValues->m_FloatValues[0] : -1.0f;
-            FixedValuePlayable::Evaluate(context, input, output);
-        }
-    };
     PlayableFixture fixture;
     AnimationLayerMixerPlayable* mixer = fixture.Node<AnimationLayerMixerPlayable>();
     PreviousValueProbe* first = fixture.Node<PreviousValueProbe>();
