@@ -126,6 +126,10 @@ protected:
         return *controller;
     }
 
+    // The humanoid rig below the root, the mover script on the root and an Animator there playing
+    // MoveController's one layer (its IK pass on), bound to the default avatar.
+    Animator& AddMoverOnHumanoidRig(const HumanoidAvatar& humanoid);
+
     Animator& AddAnimator(RuntimeAnimatorController* controller, int32_t cullingMode = Animator::kCullAlwaysAnimate)
     {
         CoreString error;
@@ -859,6 +863,14 @@ void BuildHumanoidHierarchy(
 }
 } // namespace
 
+Animator& AnimatorComponentTest::AddMoverOnHumanoidRig(const HumanoidAvatar& humanoid)
+{
+    BuildHumanoidHierarchy(
+        humanoid, *m_Root, [this](const char* name) -> Radir::GameObject& { return NewGameObject(name); });
+    AddScript(*m_Root, "RootMover");
+    return AddAnimator(&MoveController(MoveClip()));
+}
+
 // A humanoid Animator's process phase: the pose and IK jobs run, and the scripts hear
 // "OnAnimatorIK" once per frame for each layer whose IK pass is on, with that layer's index.
 TEST_F(AnimatorComponentTest, OnAnimatorIKComesOncePerIKLayerOfAHumanoid)
@@ -901,16 +913,44 @@ TEST_F(AnimatorComponentTest, OnAnimatorIKComesOncePerIKLayerOfAHumanoid)
     DestroyObjectWithChecks(&animator, true);
 }
 
+// The avatar handed over at run time takes effect at the next binding: whether the Animator is a
+// human (and its frames run the IK pass) follows each change, and an unbound one is none.
+TEST_F(AnimatorComponentTest, AnAvatarChangedAtRunTimeDecidesWhetherTheNextFramesPoseAHuman)
+{
+    HumanoidAvatar humanoid(m_Allocator);
+    Animator& animator = AddMoverOnHumanoidRig(humanoid);
+
+    struct Case
+    {
+        const AvatarConstant* avatar;
+        bool humanoid;
+    };
+    const Case cases[] = {{humanoid.constant, true}, {nullptr, false}, {humanoid.constant, true}};
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        animator.SetAvatarConstant(cases[i].avatar);
+        animator.Rebind();
+        ASSERT_TRUE(animator.IsReady()) << "change " << i;
+        EXPECT_EQ(animator.IsHumanoid(), cases[i].humanoid) << "change " << i;
+        TakeEvents();
+        RunStages(animator, 0.1f);
+        size_t ik = 0;
+        for (const std::string& event : TakeEvents())
+            ik += event.rfind("RootMover.OnAnimatorIK", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(ik, cases[i].humanoid ? 1u : 0u) << "change " << i;
+    }
+    animator.ClearBindings();
+    EXPECT_FALSE(animator.IsHumanoid()) << "unbound, it has no avatar constant";
+    DestroyObjectWithChecks(&animator, true);
+}
+
 // A script that drops the Animator's bindings from its IK callback: the rest of the frame passes
 // the unbound Animator by (its pose and values are not written, its records not asked for), and
 // the next frame binds it again.
 TEST_F(AnimatorComponentTest, AnIKCallbackThatDropsTheBindingsLeavesTheFrameToSkipTheAnimator)
 {
     HumanoidAvatar humanoid(m_Allocator);
-    BuildHumanoidHierarchy(
-        humanoid, *m_Root, [this](const char* name) -> Radir::GameObject& { return NewGameObject(name); });
-    AddScript(*m_Root, "RootMover");
-    Animator& animator = AddAnimator(&MoveController(MoveClip()));
+    Animator& animator = AddMoverOnHumanoidRig(humanoid);
     animator.SetAvatarConstant(humanoid.constant);
     animator.Rebind();
     ASSERT_TRUE(animator.IsHumanoid());

@@ -99,7 +99,7 @@ public:
     void WriteValuesAndRestorePose();
     bool IsReady() const { return m_Bound != 0 && m_ControllerBindings != nullptr; }
     bool IsBound() const { return m_Bound != 0; }
-    bool IsHumanoid() const;
+    bool IsHumanoid() const { return m_Humanoid != 0; }
     Avatar* GetAvatar() const { return nullptr; }
     const AvatarConstant* GetAvatarConstant();
     // The constant `m_Avatar` would resolve to, owned by the caller and kept alive while bound;
@@ -253,6 +253,9 @@ private:
     bool m_ApplyRootMotion = false;
     bool m_LinearVelocityBlending = false;
     bool m_HasTransformHierarchy = true;
+    // Whether the bound avatar constant has a human: every pass asks, and the constant's header
+    // is a line of its own. Set and cleared with the avatar bindings.
+    uint8_t m_Humanoid = 0;
     // Whether the bindings write the root's own curves, with root motion applied and without
     // (kRootCurves...): the root-motion pass asks every frame, the bindings once.
     enum : uint8_t

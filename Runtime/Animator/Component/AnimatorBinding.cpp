@@ -63,13 +63,6 @@ void Animator::PassSpeedToController()
     }
 }
 
-bool Animator::IsHumanoid() const
-{
-    // Only an avatar's constant has a human; the default one made here has none (and the flag
-    // shares the line the stage passes read anyway).
-    return !m_OwnsAvatarConstant && m_AvatarConstant != nullptr && m_AvatarConstant->IsHuman();
-}
-
 const AvatarConstant* Animator::GetAvatarConstant()
 {
     if (!m_Bound)
@@ -112,6 +105,8 @@ void Animator::CreateAvatarBindings(const AvatarConstant* constant)
     }
     else
         m_AvatarConstant = const_cast<AvatarConstant*>(constant);
+    // Only an avatar's constant has a human; the default one made here has none.
+    m_Humanoid = constant != nullptr && constant->IsHuman() ? 1 : 0;
     m_AvatarState = CreateAvatarState(allocator);
     m_AvatarFrameInput = CreateAvatarFrameInput(allocator);
     m_AvatarScratch = CreateAvatarScratch(*m_AvatarConstant, allocator);
@@ -146,6 +141,7 @@ void Animator::ReleaseAvatarBindings()
     m_AvatarState = nullptr;
     m_AvatarConstant = nullptr;
     m_OwnsAvatarConstant = 0;
+    m_Humanoid = 0;
     m_Bound = 0;
     m_AvatarAllocator.ResetKeepingSize();
 }
