@@ -1,5 +1,9 @@
 #include "Runtime/AnimationClips/Tests/ControllerPlayableTestSupport.h"
 #include "Runtime/Animator/Playables/AnimationLayerMixerPlayable.h"
+#include "Runtime/Animator/Playables/AnimationPosePlayable.h"
+#include "Runtime/Animator/Tests/PlayableTestSupport.h"
+
+#include <iterator>
 
 namespace
 {
@@ -82,4 +86,61 @@ TEST_F(ControllerPlayableTest, OnlyASingleFirstLayerKeepsItsWeightBetweenSteps)
         playable.UpdateStateMachines(0.1f);
         EXPECT_EQ(playable.GetLayerMixer()->GetInputWeight(c.port), 0.25f) << c.name;
     }
+}
+
+// An interrupted transition freezes the blend the last frame showed, captured from the single
+// layer's kept output: that output must be kept even when every state writes defaults.
+TEST_F(ControllerPlayableTest, AnInterruptedTransitionHoldsTheLastFramesBlend)
+{
+    struct Case
+    {
+        const char* name;
+        bool everyStateWritesDefaults;
+    };
+    const Case cases[] = {{"every state writes defaults", true}, {"a state keeps unanimated values", false}};
+    float frozen[2] = {};
+    PlayableFixture fixtures[2]; // outlive the playables, bound to their layouts
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const Case& c = cases[i];
+        MachineBuilder& machine = Machine(4);
+        machine.State(3).m_WriteDefaultValues = c.everyStateWritesDefaults; // never entered
+        AnimatorController& controller = Controller({&machine}, {LayerSetup {0}});
+        AnimatorControllerPlayable& playable = PlayableOn(&controller);
+        PlayableFixture& fixture = fixtures[i];
+        const auto frame = [&] {
+            playable.UpdateStateMachines(0.1f);
+            BindTree(playable, fixture.context);
+            playable.PrepareEvaluation(fixture.context, nullptr);
+            PlayableEvaluationOutput* target = fixture.output;
+            playable.Evaluate(fixture.context, fixture.input, &target);
+            return fixture.output->values->m_FloatValues[0];
+        };
+        frame();
+        AnimationPlayable* stateMixer = playable.GetStateMixerTable()[0].mixers[0];
+        AnimationPlayable* first = stateMixer->GetAnimationInput(0);
+        ASSERT_NE(first, nullptr) << c.name;
+        // Stands in for the state's clip, which the fixture's layout does not bind.
+        ASSERT_NE(first->GetAnimationInput(0), nullptr) << c.name;
+        AnimationPlayable* clip = first->GetAnimationInput(0);
+        DisconnectAnimationInput(*first, 0);
+        clip->DestroyTree(m_Allocator);
+        auto* leaf = ConstructAnimationPlayable<FixedValuePlayable>(m_Allocator);
+        leaf->value = 2.0f;
+        ConnectAnimationPlayables(leaf, first, 0, 0);
+        EXPECT_EQ(frame(), 2.0f) << c.name;
+        ASSERT_TRUE(playable.GotoState(0, MachineBuilder::StateID(1), 0.0f, 1.0f, 0.0f)) << c.name;
+        const float blended = frame();
+        EXPECT_GT(blended, 2.0f) << c.name;
+        EXPECT_LT(blended, 10.0f) << c.name;
+        ASSERT_TRUE(playable.GotoState(0, MachineBuilder::StateID(2), 0.0f, 1.0f, 0.0f)) << c.name;
+        frozen[i] = frame();
+        EXPECT_TRUE(MachineOf(playable).m_InInterruptedTransition) << c.name;
+        AnimationPlayable* held = stateMixer->GetAnimationInput(0);
+        auto* pose = held != nullptr ? dynamic_cast<AnimationPosePlayable*>(held) : nullptr;
+        ASSERT_NE(pose, nullptr) << c.name;
+        ASSERT_NE(pose->GetSnapshot(), nullptr) << c.name;
+        EXPECT_EQ(pose->GetSnapshot()->values->m_FloatValues[0], blended) << c.name;
+    }
+    EXPECT_EQ(frozen[0], frozen[1]);
 }

@@ -117,7 +117,8 @@ void AnimationLayerMixerPlayable::EvaluateSingleLayer(
                 HumanPoseApplyMask(*pose, *layerInput.bodyMask);
         }
     }
-    if (m_KeepLayerOutputs != 0 && m_SingleLayerOutputUnread == 0 && m_FirstLayerOutput != nullptr)
+    const bool read = m_SingleLayerOutputUnread == 0 || m_SingleLayerOutputCapturable != 0;
+    if (m_KeepLayerOutputs != 0 && read && m_FirstLayerOutput != nullptr)
         CopyNodeOutput(out, *m_FirstLayerOutput, context.rootMotion != 0, context.humanoid != 0, *layerInput.bodyMask);
 }
 

@@ -44,9 +44,12 @@ public:
     bool GetKeepLayerOutputs() const { return m_KeepLayerOutputs != 0; }
     void SetKeepLayerOutputs(bool keep) { m_KeepLayerOutputs = keep ? 1 : 0; }
     // Told by a graph builder whose single layer never reads back the output it kept: no state
-    // keeps unanimated values, so none inherits from it or holds a pose captured from it.
+    // keeps unanimated values, so none inherits from it or holds the pose it was entered with.
     void SetSingleLayerOutputUnread(bool unread) { m_SingleLayerOutputUnread = unread ? 1 : 0; }
     bool GetSingleLayerOutputUnread() const { return m_SingleLayerOutputUnread != 0; }
+    // Told each frame while the layer is in a transition: an interruption freezes the blend by
+    // capturing it from the kept output, so an unread output is kept all the same.
+    void SetSingleLayerOutputCapturable(bool capturable) { m_SingleLayerOutputCapturable = capturable ? 1 : 0; }
     const dynamic_array<PlayableEvaluationOutput*>& GetLayerOutputs() const { return m_LayerOutputs; }
     // The output kept for a port, null past those kept.
     PlayableEvaluationOutput* GetLayerOutput(int port) const
@@ -70,6 +73,7 @@ private:
     // for, is held beside them, so that a frame does not read the outputs' array for it.
     uint8_t m_KeepLayerOutputs = 1;
     uint8_t m_SingleLayerOutputUnread = 0;
+    uint8_t m_SingleLayerOutputCapturable = 0;
     PlayableEvaluationOutput* m_FirstLayerOutput = nullptr; // m_LayerOutputs[0], null while none
     dynamic_array<PlayableEvaluationOutput*> m_LayerOutputs {kMemDynamicArray};
     dynamic_array<LayerDescriptor> m_LayerDescriptors {kMemDynamicArray};

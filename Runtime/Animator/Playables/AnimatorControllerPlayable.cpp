@@ -597,6 +597,9 @@ void AnimatorControllerPlayable::PrepareEvaluation(
         {
             input->PrepareEvaluation(context, layerMixer->GetLayerOutput(port));
             layerMixer->GetLayerDescriptor(port)->bodyMask = &layer.m_BodyMask;
+            if (port == 0 && m_Memory.controllerState != nullptr)
+                layerMixer->SetSingleLayerOutputCapturable(
+                    MachineMemory(*m_Memory.controllerState, layer.m_StateMachineIndex).m_InTransition);
         }
         ++port;
     }
