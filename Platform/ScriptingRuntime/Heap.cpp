@@ -41,8 +41,10 @@ thread_local size_t t_AllocatedBytes = 0;
 // never held while finalizers run.
 std::mutex s_finalizerMutex;
 std::condition_variable s_finalizerWake;
+std::condition_variable s_finalizerAttached;
 std::thread s_finalizerThread;
 bool s_stop = false;
+bool s_attached = false;
 bool s_due = false;
 std::mutex s_finalizing;
 
@@ -140,6 +142,8 @@ void FinalizerThreadMain()
     pthread_setname_np(pthread_self(), "GC Finalizer");
     ThreadRecord* record = ThreadRecord::Attach(Runtime::GetDomain());
     std::unique_lock lock(s_finalizerMutex);
+    s_attached = true;
+    s_finalizerAttached.notify_all();
     for (;;)
     {
         s_finalizerWake.wait(lock, [] { return s_stop || s_due; });
@@ -270,12 +274,16 @@ void Heap::StartFinalizerThread()
     // joinable std::thread destroyed at exit terminates the process).
     static const bool stopsAtExit = std::atexit([] { StopFinalizerThread(); }) == 0;
     (void)stopsAtExit;
-    std::lock_guard lock(s_finalizerMutex);
+    std::unique_lock lock(s_finalizerMutex);
     if (s_finalizerThread.joinable())
         return;
     s_stop = false;
     s_due = GC_should_invoke_finalizers() != 0;
+    s_attached = false;
     s_finalizerThread = std::thread(&FinalizerThreadMain);
+    // Its record and its registration with the collector are made before the runtime's start
+    // returns, not at whatever point of the caller's work the thread is first scheduled.
+    s_finalizerAttached.wait(lock, [] { return s_attached; });
 }
 
 void Heap::StopFinalizerThread()

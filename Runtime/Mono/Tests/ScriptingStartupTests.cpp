@@ -1,7 +1,10 @@
 #include "Runtime/Mono/ScriptingStartup.h"
 
+#include "Platform/ScriptingRuntime/Heap.h"
 #include "Platform/ScriptingRuntime/Runtime.h"
 #include "Runtime/CoreServices/Math/Curves/AnimationCurve.h"
+#include "Runtime/CoreServices/Memory/BaseAllocator.h"
+#include "Runtime/CoreServices/Memory/MemoryManager.h"
 #include "Runtime/Mono/ScriptingAPI.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/Serialization/ScriptFieldSupport.h"
@@ -9,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 namespace
@@ -32,6 +37,19 @@ TEST(ScriptingStartup, StartsTheRootDomain)
     EXPECT_STREQ(managed::Runtime::GetDomain()->GetName(), "RI2ZIZ Root Domain");
     EXPECT_NE(ScriptingThreadCurrent(), nullptr) << "the main thread is attached";
     EXPECT_NE(GetScriptingWrapperBinding(), nullptr);
+}
+
+// The finalizer thread's record is made before its start returns: made later, it lands in whatever
+// the starting thread runs next, and a leak check there counts it as its own.
+TEST(ScriptingStartup, TheFinalizerThreadHasItsRecordWhenItsStartReturns)
+{
+    const BaseAllocator& allocator = *GetMemoryManager().GetAllocator(kMemNewDelete);
+    managed::Heap::StopFinalizerThread();
+    managed::Heap::StartFinalizerThread();
+    const int started = allocator.GetNumberOfAllocations();
+    // Time for a thread still setting itself up to get that far.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), started) << "the thread's record made after its start returned";
 }
 
 TEST(ScriptingStartup, MissingOrCorruptMetadataFailsWithAClearMessage)
