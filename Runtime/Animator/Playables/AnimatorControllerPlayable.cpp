@@ -400,7 +400,7 @@ void AnimatorControllerPlayable::UpdateStateMachines(float deltaTime)
         scratch.m_TriggerValues + (scratch.m_TriggerValues != nullptr ? values.m_BoolValues.count : 0), 0);
     scratch.m_FeetIK = 0;
     // The set the refresh above found, without asking the controller a second time.
-    const auto* clips = static_cast<const AnimationSet*>(m_ClipConstantsSource);
+    const AnimationSet* clips = m_ClipConstantsSource;
     const float* layerWeights = state.m_LayerWeights.Get();
 
     for (uint32_t k = 0; k < scratch.m_StateMachineCount; ++k)
@@ -624,7 +624,7 @@ bool AnimatorControllerPlayable::MayPlayClipEvents() const
     // Only the state machines connect clips below the layer mixer, each resolved from the set
     // they were given. The clips are asked each time rather than remembered, so that events a
     // script adds to a clip already playing are not missed.
-    const auto* set = static_cast<const AnimationSet*>(m_ClipConstantsSource);
+    const AnimationSet* set = m_ClipConstantsSource;
     if (m_ClipSourcesMixed != 0 || GetInputCount() > 1)
         return true;
     if (set == nullptr)

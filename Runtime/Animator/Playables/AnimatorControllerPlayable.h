@@ -13,6 +13,7 @@
 class AnimationLayerMixerPlayable;
 class AnimationMixerPlayable;
 class RuntimeAnimatorController;
+struct AnimationSet;
 struct ClipMuscleConstant;
 struct ControllerConstant;
 struct ControllerFrameInput;
@@ -208,7 +209,7 @@ private:
     // Set once the state playables may hold clips of more than one animation set: until the
     // graph is rebuilt, only a walk of it tells which clips it plays.
     uint8_t m_ClipSourcesMixed = 0;
-    const void* m_ClipConstantsSource = nullptr;
+    const AnimationSet* m_ClipConstantsSource = nullptr;
     // The layer mixer as last found, with the connection epoch it was found at: both stages ask
     // for it, and finding it reads the mixer node's line, which the state machine step does not
     // otherwise need. Found again after any graph changed.
