@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -310,6 +311,31 @@ TEST_F(MemoryManagerTest, EngineThreadsGetAndReturnTheirOwnStack)
     StackAllocator* mainStack = Manager().GetThreadStackAllocator();
     ASSERT_NE(mainStack, nullptr);
     EXPECT_EQ(mainStack->GetOverflowLabel(), kMemTempJobAlloc);
+}
+
+// The stack is made before Run returns: made when the thread is first scheduled, it lands in
+// whatever the creator runs next, and a leak check there counts it as the creator's.
+TEST_F(MemoryManagerTest, AnEngineThreadHasItsStackWhenRunReturns)
+{
+    const BaseAllocator& records = *Manager().GetAllocator(kMemManager);
+    for (int round = 0; round < 5; ++round)
+    {
+        const int before = records.GetNumberOfAllocations();
+        std::atomic<bool> release {false};
+        Thread thread;
+        ASSERT_TRUE(thread.Run(
+            [](void* flag) -> void*
+            {
+                while (!static_cast<std::atomic<bool>*>(flag)->load())
+                    Thread::Sleep(0.001);
+                return nullptr;
+            },
+            &release));
+        EXPECT_GT(records.GetNumberOfAllocations(), before) << "round " << round;
+        release = true;
+        thread.WaitForExit();
+        EXPECT_EQ(records.GetNumberOfAllocations(), before) << "round " << round;
+    }
 }
 
 TEST_F(MemoryManagerTest, MainThreadTempAllocSpillsThroughTheJobAllocator)

@@ -59,6 +59,7 @@ bool Thread::Run(EntryFunction entry, void* userData, size_t stackSize, int proc
         m_NormalPriorityRead = false;
     }
     m_Running.store(true, std::memory_order_seq_cst);
+    m_Started.store(false, std::memory_order_relaxed);
 
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
@@ -78,6 +79,10 @@ bool Thread::Run(EntryFunction entry, void* userData, size_t stackSize, int proc
         m_Running.store(false, std::memory_order_seq_cst);
         return false;
     }
+    // The thread's own setup (its stack allocator's record, its priority) is done before Run
+    // returns, not at whatever point of the creator's work the thread is first scheduled: a
+    // count of live allocations taken there would otherwise change under the creator.
+    m_Started.wait(false, std::memory_order_acquire);
     return true;
 }
 
@@ -107,6 +112,8 @@ void* Thread::ThreadEntry(void* record)
             setName(pthread_self(), name);
         }
     }
+    thread->m_Started.store(true, std::memory_order_release);
+    thread->m_Started.notify_all();
 
     void* result = thread->m_EntryFunction(thread->m_UserData);
     thread->m_Result = result;

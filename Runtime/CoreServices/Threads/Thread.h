@@ -91,6 +91,8 @@ private:
     EntryFunction m_EntryFunction = nullptr;
     void* m_Result = nullptr;
     std::atomic<bool> m_Running {false};
+    // Set by the thread once its allocators and priority are in place; Run waits for it.
+    std::atomic<bool> m_Started {false};
     std::atomic<bool> m_QuitSignaled {false};
     std::atomic<ThreadPriority> m_Priority {kNormalPriority};
     const char* m_Name = nullptr;
