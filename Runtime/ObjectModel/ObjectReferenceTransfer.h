@@ -33,9 +33,9 @@ void TransferObjectPointer(TransferFunction& transfer, T*& pointer, const char* 
 }
 
 // The same for an array of pointers, transferred as a "vector" of PPtr<T>.
-template<class T, class TransferFunction>
+template<class T, size_t Alignment, class TransferFunction>
 void TransferObjectPointerArray(
-    TransferFunction& transfer, dynamic_array<T*>& pointers, const char* name, TransferMetaFlags meta)
+    TransferFunction& transfer, dynamic_array<T*, Alignment>& pointers, const char* name, TransferMetaFlags meta)
 {
     dynamic_array<PPtr<T>> references(kMemTempAlloc);
     references.resize_initialized(pointers.size());

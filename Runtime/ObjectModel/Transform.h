@@ -85,7 +85,9 @@ class alignas(64) Transform : public Radir::Component
     RADIR_OBJECT_CLASS(Transform, Radir::Component, 4)
 
 public:
-    using TransformComponentArray = dynamic_array<Transform*>;
+    // On a line of its own: a flush walks an animated root's children every frame, and fifteen of
+    // them then take two lines rather than three.
+    using TransformComponentArray = dynamic_array<Transform*, 64>;
 
     Transform(MemoryLabel label, ObjectCreationMode mode);
     ~Transform() override;

@@ -32,7 +32,7 @@ void DispatchToGameObject(Transform* transform, const NativeMessage& message)
         gameObject->DispatchMessage(message);
 }
 
-void RemoveEntry(dynamic_array<Transform*>& children, const Transform* child)
+void RemoveEntry(Transform::TransformComponentArray& children, const Transform* child)
 {
     // The last entry first: destruction and re-parenting usually take the newest child.
     if (!children.empty() && children.back() == child)
@@ -164,7 +164,7 @@ void Transform::SetSiblingIndex(int index, bool notify)
 {
     if (m_Father == nullptr)
         return;
-    dynamic_array<Transform*>& siblings = m_Father->m_Children;
+    Transform::TransformComponentArray& siblings = m_Father->m_Children;
     const int count = int(siblings.size());
     if (index >= 0 && index < count && siblings[size_t(index)] == this)
         return;

@@ -100,21 +100,19 @@ void WriteBoundObjectValues(const ControllerBindings& bindings, const ValueArray
 
 void PrefetchTransformTargets(const ControllerBindings& bindings)
 {
-    for (size_t i = 0; i < bindings.transformCount; ++i)
+    for (size_t i = 0, count = bindings.GetWriteTargetCount(); i < count; ++i)
     {
-        if (const Transform* transform = bindings.writeTargets[i].GetTransform())
+        if (const Transform* transform = bindings.writeTargets[i])
             transform->PrefetchLocalPoseForWrite();
     }
     // A scale write meets the pose's line for its pending bits and a line of its own for the
-    // scale; most bindings have no scale, and they pay no test per target for it.
-    if ((bindings.changeMask & kScaleChanged) != 0)
+    // scale: the scale targets, last, ask for both.
+    const Transform* const* scales
+        = bindings.writeTargets + bindings.positionTargetCount + bindings.rotationTargetCount;
+    for (size_t i = 0; i < bindings.scaleTargetCount; ++i)
     {
-        for (size_t i = 0; i < bindings.transformCount; ++i)
-        {
-            const TransformWriteTarget target = bindings.writeTargets[i];
-            if (target.GetChannel() == GenericBinding::kBindTransformScale && target.GetTransform() != nullptr)
-                target.GetTransform()->PrefetchLocalScaleForWrite();
-        }
+        if (const Transform* transform = scales[i])
+            transform->PrefetchLocalScaleForWrite();
     }
     if (bindings.root != nullptr)
     {
@@ -125,7 +123,7 @@ void PrefetchTransformTargets(const ControllerBindings& bindings)
 
 void PrefetchTransformRecords(const ControllerBindings& bindings)
 {
-    PrefetchBytes(bindings.writeTargets, bindings.transformCount * sizeof(TransformWriteTarget));
+    PrefetchBytes(bindings.writeTargets, bindings.GetWriteTargetCount() * sizeof(Transform*));
     // Both of the root's lines the next step reads to reach its children's storage.
     if (const Transform* root = bindings.root)
     {
@@ -136,66 +134,58 @@ void PrefetchTransformRecords(const ControllerBindings& bindings)
 
 namespace
 {
-// One channel's run of write targets from `i`, each with the next value of the channel's array:
-// the set orders a binding state's transform channels by kind, so a pose is a few long runs,
-// and the writer tests each target's channel only to find where its run ends.
-template<class Write>
-size_t WriteChannelRun(const TransformWriteTarget* targets, size_t i, size_t count, const AnimFloat4*& values,
-    const Transform* skipped, Write write)
+// One value array's targets, each with the next value: a target left out (none, or the skipped
+// one) still takes its value.
+template<bool MaySkip, class Write>
+void WriteTargetGroup(
+    Transform* const* targets, size_t count, const AnimFloat4* values, const Transform* skipped, Write write)
 {
-    const uint32_t channel = targets[i].GetChannel();
-    do
+    for (size_t i = 0; i < count; ++i)
     {
-        Transform* transform = targets[i].GetTransform();
-        if (transform != nullptr && transform != skipped)
-            write(*transform, *values);
-        ++values;
-        ++i;
-    } while (i < count && targets[i].GetChannel() == channel);
-    return i;
+        Transform* transform = targets[i];
+        if (transform != nullptr && (!MaySkip || transform != skipped))
+            write(*transform, values[i]);
+    }
 }
 
-// The value arrays are taken once: a Transform's field stored could alias their offsets, and the
-// compiler would otherwise resolve them again for every record.
-template<bool CheckChanges>
+// Everything the loops read is taken before the first write: a Transform's byte stored could
+// alias the records, and the compiler would otherwise read them again after every target.
+template<bool CheckChanges, bool MaySkip>
 void WriteTransformRecords(const ControllerBindings& bindings, const ValueArray& values, const Transform* skipped)
 {
-    const AnimFloat4* positions = values.m_PositionValues.begin();
-    const AnimFloat4* rotations = values.m_QuaternionValues.begin();
-    const AnimFloat4* scales = values.m_ScaleValues.begin();
-    const TransformWriteTarget* targets = bindings.writeTargets;
-    const size_t count = bindings.transformCount;
-    for (size_t i = 0; i < count;)
-    {
-        switch (targets[i].GetChannel())
-        {
-        case GenericBinding::kBindTransformPosition:
-            i = WriteChannelRun(targets, i, count, positions, skipped,
-                [](Transform& transform, const AnimFloat4& value) { WritePosition(transform, value, CheckChanges); });
-            break;
-        case GenericBinding::kBindTransformRotation:
-        case GenericBinding::kBindTransformEuler:
-            i = WriteChannelRun(targets, i, count, rotations, skipped,
-                [](Transform& transform, const AnimFloat4& value) { WriteRotation(transform, value, CheckChanges); });
-            break;
-        case GenericBinding::kBindTransformScale:
-            i = WriteChannelRun(targets, i, count, scales, skipped,
-                [](Transform& transform, const AnimFloat4& value) { WriteScale(transform, value, CheckChanges); });
-            break;
-        default:
-            ++i;
-            break;
-        }
-    }
+    Transform* const* positions = bindings.writeTargets;
+    Transform* const* rotations = positions + bindings.positionTargetCount;
+    Transform* const* scales = rotations + bindings.rotationTargetCount;
+    const size_t positionCount = bindings.positionTargetCount;
+    const size_t rotationCount = bindings.rotationTargetCount;
+    const size_t scaleCount = bindings.scaleTargetCount;
+    const AnimFloat4* positionValues = values.m_PositionValues.begin();
+    const AnimFloat4* rotationValues = values.m_QuaternionValues.begin();
+    const AnimFloat4* scaleValues = values.m_ScaleValues.begin();
+    WriteTargetGroup<MaySkip>(positions, positionCount, positionValues, skipped,
+        [](Transform& transform, const AnimFloat4& value) { WritePosition(transform, value, CheckChanges); });
+    WriteTargetGroup<MaySkip>(rotations, rotationCount, rotationValues, skipped,
+        [](Transform& transform, const AnimFloat4& value) { WriteRotation(transform, value, CheckChanges); });
+    WriteTargetGroup<MaySkip>(scales, scaleCount, scaleValues, skipped,
+        [](Transform& transform, const AnimFloat4& value) { WriteScale(transform, value, CheckChanges); });
 }
 } // namespace
 
 void WriteTransformValues(const ControllerBindings& bindings, const ValueArray& values, const Transform* skipped)
 {
+    // The frame skips the root, which is seldom a target itself: then no target needs the test.
+    const bool maySkip = skipped != nullptr && (skipped != bindings.root || bindings.rootTargeted != 0);
     if (bindings.hasRectTransform != 0)
-        WriteTransformRecords<true>(bindings, values, skipped);
+    {
+        if (maySkip)
+            WriteTransformRecords<true, true>(bindings, values, skipped);
+        else
+            WriteTransformRecords<true, false>(bindings, values, skipped);
+    }
+    else if (maySkip)
+        WriteTransformRecords<false, true>(bindings, values, skipped);
     else
-        WriteTransformRecords<false>(bindings, values, skipped);
+        WriteTransformRecords<false, false>(bindings, values, skipped);
 }
 
 bool RootHasCurveValues(const ControllerBindings& bindings, bool applyRootMotion)

@@ -21,6 +21,7 @@
 #include "Runtime/ObjectModel/Transform.h"
 
 #include <cmath>
+#include <cstddef>
 #include <type_traits>
 #include <vector>
 
@@ -147,11 +148,10 @@ void OnControllerTargetDestroyed(void* userData, Object* object, int eventType)
             else
                 record = {};
         });
-    for (size_t i = 0; i < bindings.transformCount; ++i)
+    for (size_t i = 0, count = bindings.GetWriteTargetCount(); i < count; ++i)
     {
-        TransformWriteTarget& target = bindings.writeTargets[i];
-        if (target.GetTransform() == object)
-            target.word &= TransformWriteTarget::kChannelBits;
+        if (bindings.writeTargets[i] == object)
+            bindings.writeTargets[i] = nullptr;
     }
 }
 
@@ -463,6 +463,9 @@ template<class Find> void BindValueRecords(const AnimationSetBindings& set, Cont
     }
 }
 
+static_assert(
+    offsetof(ControllerBindings, changeMask) < 64, "what the frame reads of the record shares its first line");
+
 ControllerBindings* NewControllerBindings(
     const AnimationSetBindings& set, Transform& root, size_t transformCount, Allocator& allocator)
 {
@@ -470,14 +473,43 @@ ControllerBindings* NewControllerBindings(
     bindings->root = &root;
     bindings->transformCount = transformCount;
     // Right behind the record's line, before anything else the allocator hands out.
-    bindings->writeTargets = AllocateElements<TransformWriteTarget>(allocator, uint32_t(transformCount));
+    bindings->writeTargets = AllocateElements<Transform*>(allocator, uint32_t(transformCount));
     bindings->transforms = AllocateElements<TransformBoundRecord>(allocator, uint32_t(transformCount));
-    bindings->floatCount = set.floatCount;
+    bindings->floatCount = uint32_t(set.floatCount);
     bindings->floats = AllocateElements<GenericBoundCurve>(allocator, uint32_t(set.floatCount));
-    bindings->pptrCount = set.pptrCount;
+    bindings->pptrCount = uint32_t(set.pptrCount);
     bindings->pptrs = AllocateElements<GenericBoundCurve>(allocator, uint32_t(set.pptrCount));
     bindings->rootPositionIndex = bindings->rootRotationIndex = bindings->rootScaleIndex = -1;
     return bindings;
+}
+
+// The write targets from the records: one pass per value array, so that the pose writer's loops
+// need not test each channel's kind.
+void GroupWriteTargets(ControllerBindings& bindings)
+{
+    const auto countAndCopy = [&bindings](uint32_t first, auto isKind)
+    {
+        uint32_t count = 0;
+        for (size_t i = 0; i < bindings.transformCount; ++i)
+        {
+            const TransformBoundRecord& record = bindings.transforms[i];
+            if (!isKind(record.bindType))
+                continue;
+            bindings.writeTargets[first + count++] = record.targetObject;
+            bindings.rootTargeted |= record.targetObject == bindings.root ? 1 : 0;
+        }
+        return count;
+    };
+    bindings.positionTargetCount
+        = countAndCopy(0, [](int32_t type) { return type == int32_t(GenericBinding::kBindTransformPosition); });
+    bindings.rotationTargetCount = countAndCopy(bindings.positionTargetCount,
+        [](int32_t type)
+        {
+            return type == int32_t(GenericBinding::kBindTransformRotation)
+                || type == int32_t(GenericBinding::kBindTransformEuler);
+        });
+    bindings.scaleTargetCount = countAndCopy(bindings.positionTargetCount + bindings.rotationTargetCount,
+        [](int32_t type) { return type == int32_t(GenericBinding::kBindTransformScale); });
 }
 
 void ListenToTargets(ControllerBindings& bindings)
@@ -628,10 +660,6 @@ ControllerBindings* CreateControllerBindings(const AnimationSetBindings& set, Tr
         Transform* target = entries[i] != nullptr ? entries[i]->transform : nullptr;
         bindings->transforms[i].bindType = attribute;
         bindings->transforms[i].targetObject = target;
-        static_assert(alignof(Transform) > TransformWriteTarget::kChannelBits);
-        // An attribute of no transform channel writes nothing, as channel 0 does.
-        const uint32_t channel = uint32_t(attribute) <= TransformWriteTarget::kChannelBits ? uint32_t(attribute) : 0;
-        bindings->writeTargets[i].word = reinterpret_cast<uintptr_t>(target) | channel;
         int32_t& counter = attribute == int32_t(GenericBinding::kBindTransformPosition) ? position
             : attribute == int32_t(GenericBinding::kBindTransformScale)                 ? scale
                                                                                         : rotation;
@@ -648,6 +676,7 @@ ControllerBindings* CreateControllerBindings(const AnimationSetBindings& set, Tr
         bindings->hasRectTransform |= IsExactlyRectTransform(target) ? 1 : 0;
         bindings->changeMask |= attribute == int32_t(GenericBinding::kBindTransformScale) ? 11 : 3;
     }
+    GroupWriteTargets(*bindings);
 
     BindValueRecords(set, *bindings,
         [&list](uint32_t path)

@@ -75,17 +75,6 @@ struct TransformBoundRecord
 };
 static_assert(sizeof(TransformBoundRecord) == 16);
 
-// The same channel as the pose writer reads it every frame: the target's address (null when there
-// is none) with the channel in the low bits a Transform's alignment leaves clear, eight to a line.
-struct TransformWriteTarget
-{
-    static constexpr uintptr_t kChannelBits = 7;
-    uintptr_t word;
-
-    Transform* GetTransform() const { return reinterpret_cast<Transform*>(word & ~kChannelBits); }
-    uint32_t GetChannel() const { return uint32_t(word & kChannelBits); }
-};
-
 // Aligned to a line, which holds all the frame's last pass reads of the record itself; the write
 // targets follow the record in the same block, so that an Animator's write meets one run of lines.
 struct alignas(64) ControllerBindings
@@ -94,20 +83,30 @@ struct alignas(64) ControllerBindings
     // it up goes through the game object's component list, a miss of its own per pass.
     Transform* root;
     size_t transformCount;
-    TransformWriteTarget* writeTargets; // transformCount of them, the records' channels in order
-    size_t floatCount;
+    // The targets of the transform channels as the pose writer reads them every frame, grouped by
+    // the value array they read: the positions, then the rotations (quaternion and Euler channels
+    // alike), then the scales, each group in binding order, so that each value array is read in
+    // its order. A channel of no transform kind has none. Null: no target, or a destroyed one.
+    Transform** writeTargets;
+    uint32_t positionTargetCount;
+    uint32_t rotationTargetCount;
+    uint32_t scaleTargetCount;
+    uint32_t floatCount;
     GenericBoundCurve* floats;
-    size_t pptrCount;
     GenericBoundCurve* pptrs;
+    uint32_t pptrCount;
     uint8_t hasRectTransform;
     uint8_t constantsTrimmed; // every constant transform binding was dropped
-    int32_t changeMask; // pending bits the bound transform records can set
-    TransformBoundRecord* transforms;
+    uint8_t rootTargeted; // a write target is the root itself
+    uint8_t changeMask; // pending bits the bound transform records can set
+    TransformBoundRecord* transforms; // transformCount of them, in binding order
     uint8_t* exposedScaleFlags; // optimized form only
     AnimatorValueBindings* valueBindings;
     int32_t rootPositionIndex;
     int32_t rootRotationIndex;
     int32_t rootScaleIndex;
+
+    uint32_t GetWriteTargetCount() const { return positionTargetCount + rotationTargetCount + scaleTargetCount; }
 };
 
 // Appends the transform and its descendants in pre-order, with their path hashes from `state`.

@@ -169,56 +169,119 @@ TEST_F(AnimatorBindingsTest, ADestroyedTransformsRecordsAreClearedAndSkipped)
     EXPECT_FLOAT_EQ(leg.GetLocalRotation().y, 0.6f);
 }
 
-// The pose writer reads each channel's target and channel from the write targets, not the
-// records: they must name the same, a channel outside the transform ones as none, and a destroyed
-// target must leave them as it leaves the records.
-TEST_F(AnimatorBindingsTest, TheWriteTargetsNameTheRecordsTargetsAndChannels)
+// The pose writer reads the targets from the write targets, not the records, one value array's
+// after the other: they must name the records' targets of each kind in binding order (Euler
+// channels with the rotations, whose values they share), none for a channel outside the transform
+// ones, and a destroyed target must leave them as it leaves the records.
+TEST_F(AnimatorBindingsTest, TheWriteTargetsNameTheRecordsTargetsByKind)
 {
     Transform& arm = Child(*m_Root, "arm");
     Transform& leg = Child(*m_Root, "leg");
-    struct Case
+    Transform* root = m_Root->GetTransform();
+    const struct
     {
         const char* path;
         uint32_t attribute;
-        bool transformChannel; // else the write target holds channel 0
-    };
-    const Case cases[] = {
-        {"arm", GenericBinding::kBindTransformPosition, true},
-        {"arm", GenericBinding::kBindTransformRotation, true},
-        {"leg", GenericBinding::kBindTransformScale, true},
-        {"leg", GenericBinding::kBindTransformEuler, true},
-        {"", GenericBinding::kBindTransformPosition, true},
-        {"missing", GenericBinding::kBindTransformRotation, true},
-        {"leg", 9, false},
+    } channels[] = {
+        {"arm", GenericBinding::kBindTransformPosition},
+        {"arm", GenericBinding::kBindTransformRotation},
+        {"leg", GenericBinding::kBindTransformScale},
+        {"leg", GenericBinding::kBindTransformEuler},
+        {"", GenericBinding::kBindTransformPosition},
+        {"missing", GenericBinding::kBindTransformRotation},
+        {"leg", 9},
     };
     SetBuilder builder;
-    for (const Case& c : cases)
+    for (const auto& c : channels)
         builder.transforms.push_back(Channel(c.path, c.attribute));
     Build(builder);
     ControllerBindings& bindings = Bind();
-    ASSERT_EQ(bindings.transformCount, std::size(cases));
-    for (size_t i = 0; i < std::size(cases); ++i)
+    ASSERT_EQ(bindings.transformCount, std::size(channels));
+    const auto groups = [&bindings]
     {
-        EXPECT_EQ(bindings.writeTargets[i].GetTransform(), bindings.transforms[i].targetObject) << i;
-        EXPECT_EQ(bindings.writeTargets[i].GetChannel(), cases[i].transformChannel ? cases[i].attribute : 0u) << i;
-    }
-    EXPECT_EQ(bindings.writeTargets[0].GetTransform(), &arm);
-    EXPECT_EQ(bindings.writeTargets[2].GetTransform(), &leg);
-    EXPECT_EQ(bindings.writeTargets[4].GetTransform(), m_Root->GetTransform());
-    EXPECT_EQ(bindings.writeTargets[5].GetTransform(), nullptr);
+        const uint32_t counts[]
+            = {bindings.positionTargetCount, bindings.rotationTargetCount, bindings.scaleTargetCount};
+        std::vector<std::vector<Transform*>> result;
+        Transform* const* target = bindings.writeTargets;
+        for (uint32_t count : counts)
+        {
+            result.emplace_back(target, target + count);
+            target += count;
+        }
+        return result;
+    };
+    const auto recordsByKind = [&bindings]
+    {
+        std::vector<std::vector<Transform*>> result(3);
+        for (size_t i = 0; i < bindings.transformCount; ++i)
+        {
+            const TransformBoundRecord& record = bindings.transforms[i];
+            const int kind = record.bindType == 1              ? 0
+                : record.bindType == 2 || record.bindType == 4 ? 1
+                : record.bindType == 3                         ? 2
+                                                               : -1;
+            if (kind != -1)
+                result[size_t(kind)].push_back(record.targetObject);
+        }
+        return result;
+    };
+    using Groups = std::vector<std::vector<Transform*>>;
+    EXPECT_EQ(groups(), (Groups {{&arm, root}, {&arm, &leg, nullptr}, {&leg}}));
+    EXPECT_EQ(groups(), recordsByKind());
+    EXPECT_EQ(bindings.rootTargeted, 1);
 
     DestroyGameObjectHierarchy(arm.GetGameObject());
-    for (size_t i = 0; i < std::size(cases); ++i)
-    {
-        EXPECT_EQ(bindings.writeTargets[i].GetTransform(), bindings.transforms[i].targetObject) << i;
-        EXPECT_EQ(bindings.writeTargets[i].GetChannel(), cases[i].transformChannel ? cases[i].attribute : 0u) << i;
-    }
-    EXPECT_EQ(bindings.writeTargets[1].GetTransform(), nullptr);
-    EXPECT_EQ(bindings.writeTargets[2].GetTransform(), &leg);
+    EXPECT_EQ(groups(), (Groups {{nullptr, root}, {nullptr, &leg, nullptr}, {&leg}}));
+    EXPECT_EQ(groups(), recordsByKind());
 }
 
-// The pose writer walks the write targets in runs of one channel: each kind's values go on where
-// its previous run left them, and a skipped, unbound or non-transform channel keeps its place.
+// The frame's writer skips the root without testing each target when the root is none of them;
+// whichever Transform is skipped, it keeps its pose and every other target is written.
+TEST_F(AnimatorBindingsTest, TheSkippedTransformKeepsItsPoseWhicheverTargetItIs)
+{
+    Transform& arm = Child(*m_Root, "arm");
+    Transform& leg = Child(*m_Root, "leg");
+    Transform* root = m_Root->GetTransform();
+    const struct
+    {
+        bool rootBound;
+        Transform* skipped;
+    } cases[] = {
+        {false, nullptr},
+        {false, root},
+        {false, &leg},
+        {true, nullptr},
+        {true, root},
+        {true, &arm},
+    };
+    for (size_t c = 0; c < std::size(cases); ++c)
+    {
+        SetBuilder builder;
+        builder.transforms = {Channel("arm", 1), Channel("leg", 1), Channel("leg", 2)};
+        if (cases[c].rootBound)
+            builder.transforms.push_back(Channel("", 1));
+        Build(builder);
+        ControllerBindings& bindings = Bind();
+        for (uint32_t k = 0; k < m_Values->m_PositionValues.count; ++k)
+            m_Values->m_PositionValues[k] = animrt::math::float4(float(k + 1), 0, 0, 0);
+        m_Values->m_QuaternionValues[0] = animrt::math::float4(0, 0, 0, 2);
+        for (Transform* transform : {root, &arm, &leg})
+        {
+            transform->SetLocalPosition(Vector3f {0, 0, 0});
+            transform->SetLocalRotation(Quaternionf {0, 0.6f, 0, 0.8f});
+        }
+        WriteTransformValues(bindings, *m_Values, cases[c].skipped);
+
+        const auto written = [&cases, c](const Transform& transform) { return &transform != cases[c].skipped; };
+        EXPECT_EQ(arm.GetLocalPosition().x, written(arm) ? 1.0f : 0.0f) << c;
+        EXPECT_EQ(leg.GetLocalPosition().x, written(leg) ? 2.0f : 0.0f) << c;
+        EXPECT_EQ(leg.GetLocalRotation().w, written(leg) ? 1.0f : 0.8f) << c;
+        EXPECT_EQ(root->GetLocalPosition().x, cases[c].rootBound && written(*root) ? 3.0f : 0.0f) << c;
+    }
+}
+
+// Each kind's values go to its channels in binding order, however the kinds interleave, and a
+// skipped, unbound or non-transform channel keeps its place.
 TEST_F(AnimatorBindingsTest, EachChannelWritesItsOwnValueWhateverRunsTheChannelsForm)
 {
     struct Entry

@@ -16,8 +16,10 @@
 
 // A growable array whose storage is allocated with its own memory label. It may also refer to
 // memory owned elsewhere (a buffer inside a file image, for example): such storage is never freed
-// and is copied into an owned block before the array grows.
-template<typename T> class dynamic_array
+// and is copied into an owned block before the array grows. An Alignment above the element's
+// starts the storage it allocates on such a boundary (a cache line, for an array walked often);
+// 0, the default, is the element's (which an incomplete element type cannot name yet).
+template<typename T, size_t Alignment = 0> class dynamic_array
 {
 public:
     using value_type = T;
@@ -291,7 +293,7 @@ public:
 
 private:
     static constexpr size_t kExternalBit = size_t(1) << 63;
-    static constexpr size_t kAlignment = alignof(T) < 1 ? 1 : alignof(T);
+    static constexpr size_t kAlignment = Alignment < alignof(T) ? alignof(T) : Alignment;
 
     void grow() { reserve(m_Capacity == 0 ? 1 : capacity() * 2); }
 

@@ -117,6 +117,39 @@ TEST(DynamicArray, ExternalStorageIsCopiedBeforeGrowingAndNeverTouched)
     EXPECT_EQ(view.data(), external);
 }
 
+// Every block an over-aligned array allocates starts on its boundary: each growth step, in place
+// or moved (trivial and owning elements take different paths), a copy, and storage copied out of
+// external memory before growing. The values move with it.
+TEST(DynamicArray, AnAlignmentAboveTheElementsHoldsForEveryBlockItAllocates)
+{
+    const auto aligned = [](const void* data) { return reinterpret_cast<uintptr_t>(data) % 64 == 0; };
+    dynamic_array<int32_t, 64> values;
+    dynamic_array<std::unique_ptr<int32_t>, 64> owning;
+    for (int32_t i = 0; i < 40; ++i)
+    {
+        values.push_back(i);
+        owning.push_back(std::make_unique<int32_t>(i));
+        EXPECT_TRUE(aligned(values.data())) << i;
+        EXPECT_TRUE(aligned(owning.data())) << i;
+    }
+    EXPECT_EQ(values[39], 39);
+    EXPECT_EQ(*owning[39], 39);
+    const dynamic_array<int32_t, 64> copy(values);
+    EXPECT_TRUE(aligned(copy.data()));
+    EXPECT_EQ(copy, values);
+
+    int32_t external[3] = {7, 8, 9};
+    dynamic_array<int32_t, 64> view;
+    view.assign_external(external, external + 3);
+    view.push_back(10);
+    EXPECT_TRUE(aligned(view.data()));
+    EXPECT_EQ(view, (dynamic_array<int32_t, 64> {7, 8, 9, 10}));
+    view.resize_uninitialized(2);
+    view.shrink_to_fit();
+    EXPECT_TRUE(aligned(view.data()));
+    EXPECT_EQ(view[1], 8);
+}
+
 TEST(DynamicArray, ShrinkToFitReallocatesToTheSize)
 {
     dynamic_array<uint64_t> values;

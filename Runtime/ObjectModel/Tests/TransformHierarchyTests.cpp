@@ -203,6 +203,18 @@ TEST_F(TransformHierarchyTest, SiblingOrder)
     EXPECT_EQ(a.GetSiblingIndex(), 2);
 }
 
+// An animated root's children are walked every frame: their list starts a cache line however
+// many join it.
+TEST_F(TransformHierarchyTest, AFathersChildListStartsACacheLine)
+{
+    Transform& father = MakeTransform("Father");
+    for (int i = 0; i < 20; ++i)
+    {
+        MakeTransform("Child", &father);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(father.GetChildrenInternal().data()) % 64, 0u) << i;
+    }
+}
+
 TEST_F(TransformHierarchyTest, RemovingFromTheParentKeepsTheFatherPointerForDestruction)
 {
     Transform& father = Listening("Father");
