@@ -502,7 +502,8 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
             animator->WriteValues(poseWritten);
             if (!animator->IsReady())
                 continue;
-            animator->RecordFrame();
+            if (animator->m_RecorderMode == 2)
+                animator->RecordFrame();
             animator->m_AvatarState->m_FirstEval &= graphDelta == 0.0f;
         }
     }
@@ -529,7 +530,9 @@ void Animator::SetDueFrameInput()
     if (m_FrameInputDue == 0)
         return;
     m_FrameInputDue = 0;
-    SetDeltaTime(m_DueDeltaTime);
+    // Due only for an Animator that neither records nor plays back: SetDeltaTime's plain step.
+    m_AvatarFrameInput->m_DeltaTime = m_DueDeltaTime;
+    m_AvatarFrameInput->m_LinearVelocityBlending = m_LinearVelocityBlending;
     m_AvatarState->m_SkeletonPoseOutputReady = false;
 }
 
@@ -547,7 +550,6 @@ void Animator::UpdateController(float deltaTime)
 void Animator::EvaluateJob(void* userData)
 {
     auto* animator = static_cast<Animator*>(userData);
-    animator->PrefetchJobRecords();
     animator->SetDueFrameInput();
     animator->PassSpeedToController();
     animator->EvaluateGraph();
