@@ -797,6 +797,29 @@ TEST_F(AnimatorComponentTest, EveryEvaluationReadsThisFramesDeltaAndMarksThePose
     expectFresh(updated, 0.125f, "the manual update");
 }
 
+// The stage passes record a frame of the avatar and controller states per stepped frame for a
+// recording Animator only, and still step it along its clip.
+TEST_F(AnimatorComponentTest, OnlyARecordingAnimatorsStagesRecordItsFrames)
+{
+    const struct
+    {
+        int32_t mode;
+        size_t framesAfterThree;
+    } cases[] = {{0, 0}, {2, 3}};
+    for (const auto& c : cases)
+    {
+        Animator& animator = AddAnimator(&MoveController(MoveClip()));
+        ASSERT_TRUE(animator.IsReady());
+        animator.GetRecorder().SetFrameCapacity(0);
+        animator.SetRecorderMode(c.mode);
+        for (int frame = 0; frame < 3; ++frame)
+            RunStages(animator, 0.25f);
+        EXPECT_EQ(animator.GetRecorder().GetFrames().size(), c.framesAfterThree) << "mode " << c.mode;
+        EXPECT_NEAR(ChildX(), 0.75f, 1e-5f) << "mode " << c.mode;
+        DestroyObjectWithChecks(&animator, true);
+    }
+}
+
 TEST_F(AnimatorComponentTest, ARingOfThreeKeepsTheLastThreeFramesAndFindsTheNewestNotLater)
 {
     AvatarPlayback recorder(kMemAnimation);

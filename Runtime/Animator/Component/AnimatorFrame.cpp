@@ -25,6 +25,7 @@
 #include "Runtime/CoreServices/Jobs/JobRanges.h"
 #include "Runtime/CoreServices/Jobs/JobSystem.h"
 #include "Runtime/CoreServices/Memory/MemoryManager.h"
+#include "Runtime/CoreServices/Memory/Prefetch.h"
 #include "Runtime/ObjectModel/GameObject.h"
 #include "Runtime/ObjectModel/NativeMessages.h"
 #include "Runtime/ObjectModel/Transform.h"
@@ -129,6 +130,7 @@ void Animator::PrefetchStageFields() const
     __builtin_prefetch(&m_ControllerBindings);
     __builtin_prefetch(&m_PhaseFlags);
     __builtin_prefetch(&m_AvatarFrameOutput);
+    KeepPrefetches();
 }
 
 void Animator::PrefetchFrameRecords() const
@@ -139,6 +141,7 @@ void Animator::PrefetchFrameRecords() const
     __builtin_prefetch(m_AvatarFrameInput);
     __builtin_prefetch(m_AvatarScratch);
     __builtin_prefetch(m_OwnControllerPlayable);
+    KeepPrefetches();
 }
 
 // A job meets its Animator's records on lines the main thread or another worker wrote last; the
@@ -152,6 +155,7 @@ void Animator::PrefetchJobRecords() const
     __builtin_prefetch(&m_EvaluationContext);
     __builtin_prefetch(m_AvatarFrameOutput);
     __builtin_prefetch(m_AvatarConstant);
+    KeepPrefetches();
 }
 
 // The stage list's players are the Animators (the director's entries for this stage). The
@@ -185,6 +189,7 @@ void Animator::PrefetchLastPassRecords() const
     if (m_AvatarState != nullptr)
         __builtin_prefetch(&m_AvatarState->m_FirstEval);
     __builtin_prefetch(m_FrameValues);
+    KeepPrefetches();
 }
 
 void Animator::PrefetchPoseAhead(Animator* const* animators, size_t count, size_t index)
@@ -502,7 +507,8 @@ void Animator::RunStage(dynamic_array<DirectorStageEntry>& entries, bool prepare
             animator->WriteValues(poseWritten);
             if (!animator->IsReady())
                 continue;
-            animator->RecordFrame();
+            if (animator->m_RecorderMode == 2)
+                animator->RecordFrame();
             animator->m_AvatarState->m_FirstEval &= graphDelta == 0.0f;
         }
     }
@@ -529,7 +535,9 @@ void Animator::SetDueFrameInput()
     if (m_FrameInputDue == 0)
         return;
     m_FrameInputDue = 0;
-    SetDeltaTime(m_DueDeltaTime);
+    // Due only for an Animator that neither records nor plays back: SetDeltaTime's plain step.
+    m_AvatarFrameInput->m_DeltaTime = m_DueDeltaTime;
+    m_AvatarFrameInput->m_LinearVelocityBlending = m_LinearVelocityBlending;
     m_AvatarState->m_SkeletonPoseOutputReady = false;
 }
 
@@ -547,7 +555,6 @@ void Animator::UpdateController(float deltaTime)
 void Animator::EvaluateJob(void* userData)
 {
     auto* animator = static_cast<Animator*>(userData);
-    animator->PrefetchJobRecords();
     animator->SetDueFrameInput();
     animator->PassSpeedToController();
     animator->EvaluateGraph();
