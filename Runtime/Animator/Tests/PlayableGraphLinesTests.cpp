@@ -1,3 +1,4 @@
+#include "Runtime/Animator/Playables/AnimationClipPlayable.h"
 #include "Runtime/Animator/Playables/AnimationMixerPlayable.h"
 #include "Runtime/Animator/Playables/PlayableGraphLines.h"
 #include "Runtime/Animator/Tests/PlayableTestSupport.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace
@@ -165,4 +167,26 @@ TEST(PlayableGraphLines, RecordIfChangedKeepsTheListUntilAnyNodesInputsChange)
         EXPECT_EQ(Lines(lines), Lines(fresh)) << change.name;
     }
     fixture.roots.push_back(first);
+}
+
+// With many Animators a controller's frame meets each line of its clip playable cold, once in the
+// state machine's step and again in the evaluation: what the evaluation reads keeps to one line,
+// and the step's stamp to that line and the next.
+TEST(AnimationClipPlayable, AFrameReadsThreeLinesOfTheNode)
+{
+    PlayableFixture fixture;
+    AnimationClipPlayable* clip = fixture.Node<AnimationClipPlayable>();
+    const AnimationClipPlayable::Memory& memory = clip->GetMemory();
+    const void* evaluated[] = {&memory.clipConstant, &memory.clipBinding, &memory.clipMemory, &memory.clipOutput,
+        &clip->m_Time, &clip->m_PreviousTime, &clip->m_TimeScale, &clip->m_CycleOffset, &clip->m_Mirror,
+        &clip->m_WriteDefaultValues};
+    for (const void* field : evaluated)
+        EXPECT_EQ(LineOf(field), LineOf(&memory)) << "an evaluated field lies off the evaluation's line";
+    const void* stamped[] = {&clip->m_EventFlags, &clip->m_StateMachineState, &clip->m_StateInfo,
+        &clip->m_StateInfo.loop};
+    std::set<uintptr_t> lines {LineOf(clip), LineOf(&memory)};
+    for (const void* field : stamped)
+        lines.insert(LineOf(field));
+    EXPECT_EQ(lines.size(), 3u);
+    EXPECT_EQ(LineOf(&clip->m_StateInfo.loop), LineOf(&memory) + 1);
 }
