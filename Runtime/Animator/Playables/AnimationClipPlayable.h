@@ -24,15 +24,15 @@ struct AnimationClipEventRange
 // The leaf of every animation graph: samples one clip at its own time and writes its values, and
 // when asked its root motion and human pose. In a controller's graph the state machine sets its
 // times each frame and keeps its play state 0; played alone it advances with the graph's frames.
-// The node starts a line: a frame then reads four of them (the first, and the three its fields
-// fill), where a node on any 16-byte boundary meets five or six.
+// The node starts a line. A controller's frame reads three of them: the first, the line its
+// evaluation reads whole and the one the state machine's stamp fills besides; the base's fields
+// and the free-playing node's own take the line between, which such a frame passes over.
 class alignas(64) AnimationClipPlayable : public AnimationPlayable
 {
 public:
     // What Bind sets up for one context.
     struct Memory
     {
-        virtual ~Memory() { }
         const ClipMuscleConstant* clipConstant = nullptr; // null unbound or without compiled clip
         const AnimationSetClip* clipBinding = nullptr;
         ClipMemory* clipMemory = nullptr;
@@ -69,18 +69,6 @@ public:
     AnimationClip* GetClip() const { return m_Clip; }
     const Memory& GetMemory() const { return m_Memory; }
 
-    // Written by the state machine every frame.
-    float m_Time = 0.0f;
-    float m_PreviousTime = 0.0f;
-    float m_TimeScale = 1.0f; // negative plays backwards
-    uint8_t m_Mirror = 0;
-    float m_CycleOffset = 0.0f; // added to the clip's own
-    uint8_t m_WriteDefaultValues = 1;
-    uint32_t m_EventFlags = kEventFlagsUnset;
-    const StateMachineState* m_StateMachineState = nullptr;
-    AnimatorStateInfoRecord m_StateInfo {};
-    float m_Speed = 1.0f; // multiplies the frame delta in PrepareFrame
-
 protected:
     void FreeBoundMemory() override;
 
@@ -88,7 +76,27 @@ private:
     void EvaluateWithoutClip(const PlayableEvaluationContext& context, const PlayableEvaluationInput& input,
         PlayableEvaluationOutput& output) const;
 
-    Memory m_Memory;
-    AnimationClip* m_Clip = nullptr;
     int32_t m_LastFrameId = -1; // none yet
+
+public:
+    // Read, with the frame id above, only by a node that advances itself (PrepareFrame): a
+    // controller's graph keeps its clips paused, so the two sit with the base's fields.
+    float m_Speed = 1.0f; // multiplies the frame delta in PrepareFrame
+
+private:
+    // What an evaluation reads fills one line, with what the state machine writes beside it.
+    alignas(64) Memory m_Memory;
+    AnimationClip* m_Clip = nullptr;
+
+public:
+    // Written by the state machine every frame.
+    float m_Time = 0.0f;
+    float m_PreviousTime = 0.0f;
+    float m_TimeScale = 1.0f; // negative plays backwards
+    float m_CycleOffset = 0.0f; // added to the clip's own
+    uint8_t m_Mirror = 0;
+    uint8_t m_WriteDefaultValues = 1;
+    uint32_t m_EventFlags = kEventFlagsUnset;
+    const StateMachineState* m_StateMachineState = nullptr;
+    AnimatorStateInfoRecord m_StateInfo {};
 };

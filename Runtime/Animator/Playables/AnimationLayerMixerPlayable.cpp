@@ -16,6 +16,13 @@ AnimationLayerMixerPlayable* AnimationLayerMixerPlayable::Construct(animrt::memo
     return ConstructAnimationPlayable<AnimationLayerMixerPlayable>(allocator);
 }
 
+AnimationLayerMixerPlayable::AnimationLayerMixerPlayable()
+{
+    // Room for one descriptor, none in use: growing past it copies them to the heap.
+    m_LayerDescriptors.assign_external(&m_HeldLayerDescriptor, &m_HeldLayerDescriptor + 1);
+    m_LayerDescriptors.resize_initialized(0);
+}
+
 AnimationLayerMixerPlayable::~AnimationLayerMixerPlayable()
 {
     FreeLayerOutputs();

@@ -24,6 +24,7 @@ class alignas(64) AnimationLayerMixerPlayable : public AnimationPlayable
 {
 public:
     static AnimationLayerMixerPlayable* Construct(animrt::memory::Allocator& allocator);
+    AnimationLayerMixerPlayable();
     ~AnimationLayerMixerPlayable() override;
 
     bool SetInputConnection(Playable* source, int port) override;
@@ -75,7 +76,10 @@ private:
     uint8_t m_SingleLayerOutputUnread = 0;
     uint8_t m_SingleLayerOutputCapturable = 0;
     PlayableEvaluationOutput* m_FirstLayerOutput = nullptr; // m_LayerOutputs[0], null while none
-    dynamic_array<PlayableEvaluationOutput*> m_LayerOutputs {kMemDynamicArray};
+    // A frame reads the descriptors twice: those of a mixer of one layer are held on the line of
+    // the array itself rather than on a heap line of their own. More layers move to the heap.
     dynamic_array<LayerDescriptor> m_LayerDescriptors {kMemDynamicArray};
+    LayerDescriptor m_HeldLayerDescriptor {0, 0, nullptr, nullptr};
+    dynamic_array<PlayableEvaluationOutput*> m_LayerOutputs {kMemDynamicArray};
     animrt::memory::Allocator* m_LayerOutputAllocator = nullptr;
 };

@@ -1,3 +1,6 @@
+#include "Runtime/AnimationCore/Constants/HumanPoseMask.h"
+#include "Runtime/Animator/Playables/AnimationClipPlayable.h"
+#include "Runtime/Animator/Playables/AnimationLayerMixerPlayable.h"
 #include "Runtime/Animator/Playables/AnimationMixerPlayable.h"
 #include "Runtime/Animator/Playables/PlayableGraphLines.h"
 #include "Runtime/Animator/Tests/PlayableTestSupport.h"
@@ -6,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace
@@ -165,4 +169,58 @@ TEST(PlayableGraphLines, RecordIfChangedKeepsTheListUntilAnyNodesInputsChange)
         EXPECT_EQ(Lines(lines), Lines(fresh)) << change.name;
     }
     fixture.roots.push_back(first);
+}
+
+// With many Animators a controller's frame meets each line of its clip playable cold, once in the
+// state machine's step and again in the evaluation: what the evaluation reads keeps to one line,
+// and the step's stamp to that line and the next.
+TEST(AnimationClipPlayable, AFrameReadsThreeLinesOfTheNode)
+{
+    PlayableFixture fixture;
+    AnimationClipPlayable* clip = fixture.Node<AnimationClipPlayable>();
+    const AnimationClipPlayable::Memory& memory = clip->GetMemory();
+    const void* evaluated[] = {&memory.clipConstant, &memory.clipBinding, &memory.clipMemory, &memory.clipOutput,
+        &clip->m_Time, &clip->m_PreviousTime, &clip->m_TimeScale, &clip->m_CycleOffset, &clip->m_Mirror,
+        &clip->m_WriteDefaultValues};
+    for (const void* field : evaluated)
+        EXPECT_EQ(LineOf(field), LineOf(&memory)) << "an evaluated field lies off the evaluation's line";
+    const void* stamped[] = {&clip->m_EventFlags, &clip->m_StateMachineState, &clip->m_StateInfo,
+        &clip->m_StateInfo.loop};
+    std::set<uintptr_t> lines {LineOf(clip), LineOf(&memory)};
+    for (const void* field : stamped)
+        lines.insert(LineOf(field));
+    EXPECT_EQ(lines.size(), 3u);
+    EXPECT_EQ(LineOf(&clip->m_StateInfo.loop), LineOf(&memory) + 1);
+}
+
+// The descriptor of a one-layer mixer is held in the node: set before more layers connect, it
+// stays with its layer when the descriptors move to the heap, and the new layers start cleared.
+TEST(AnimationLayerMixerPlayable, DescriptorsOfTheFirstLayerOutliveMoreLayersConnecting)
+{
+    const HumanPoseMask bodyMask {};
+    for (const int layers : {1, 2, 5})
+    {
+        PlayableFixture fixture;
+        const ValueArrayMask* valueMask = fixture.output->valuesMask;
+        AnimationLayerMixerPlayable* mixer = fixture.Node<AnimationLayerMixerPlayable>();
+        fixture.Connect(mixer, {{fixture.Leaf(4), 1.0f}});
+        ASSERT_NE(mixer->GetLayerDescriptor(0), nullptr) << layers;
+        *mixer->GetLayerDescriptor(0) = LayerDescriptor {1, 1, valueMask, &bodyMask};
+        for (int port = 1; port < layers; ++port)
+            ConnectAnimationPlayables(fixture.Leaf(5), mixer, 0, -1);
+        ASSERT_EQ(mixer->GetInputCount(), layers);
+        const LayerDescriptor& first = *mixer->GetLayerDescriptor(0);
+        EXPECT_EQ(first.affectsRootMotion, 1) << layers;
+        EXPECT_EQ(first.additive, 1) << layers;
+        EXPECT_EQ(first.valueMask, valueMask) << layers;
+        EXPECT_EQ(first.bodyMask, &bodyMask) << layers;
+        for (int port = 1; port < layers; ++port)
+        {
+            const LayerDescriptor& added = *mixer->GetLayerDescriptor(port);
+            EXPECT_EQ(added.affectsRootMotion, 0) << layers << " " << port;
+            EXPECT_EQ(added.additive, 0) << layers << " " << port;
+            EXPECT_EQ(added.valueMask, nullptr) << layers << " " << port;
+            EXPECT_EQ(added.bodyMask, nullptr) << layers << " " << port;
+        }
+    }
 }
