@@ -94,6 +94,23 @@ std::vector<uint32_t> Trace(const MachineRun& run)
     return trace;
 }
 
+// An animation set of two clips, by clip ids 0 and 1.
+struct TwoClipSet
+{
+    AnimationSetClip clips[2] {};
+    AnimationSet set {};
+
+    TwoClipSet(AnimationClip* first, AnimationClip* second)
+    {
+        clips[0].clip = first;
+        clips[1].clip = second;
+        set.clipCount = 2;
+        set.clips = clips;
+    }
+    TwoClipSet(const TwoClipSet&) = delete;
+    TwoClipSet& operator=(const TwoClipSet&) = delete;
+};
+
 void RebuildWorkspaceWithoutLeaves(MachineRun& run)
 {
     StateMachineWorkspace* workspace = CreateStateMachineWorkspace(run.machine, 0, run.allocator);
@@ -149,17 +166,12 @@ TEST_F(StateMachineShortPathTest, TheShortPathWritesWhatTheGeneralPathWrites)
             first.m_CycleOffsetParamID = kFloatParam;
         }
 
-        AnimationSetClip clips[2] {};
-        clips[0].clip = c.noFirstClip ? nullptr : &walk;
-        clips[1].clip = &run;
-        AnimationSet set {};
-        set.clipCount = 2;
-        set.clips = clips;
+        TwoClipSet clips(c.noFirstClip ? nullptr : &walk, &run);
         MachineRun shortRun(builder);
         MachineRun generalRun(builder);
         for (MachineRun* machine : {&shortRun, &generalRun})
         {
-            machine->input.m_Clips = &set;
+            machine->input.m_Clips = &clips.set;
             machine->clipConstants = {c.noFirstClip ? nullptr : walk.GetMuscleClipConstant(), run.GetMuscleClipConstant()};
             machine->Float() = 0.625f;
             if (c.noLeafRoom)
@@ -289,12 +301,7 @@ TEST_F(StateMachineShortPathTest, WhatTheShortPathKeepsFollowsTheGraphAndTheStat
         second.m_CycleOffset = 0.25f;
         second.m_TagID = 5;
         second.m_BlendTreeConstantArray[0]->m_NodeArray[0]->m_Duration = 2.0f;
-        AnimationSetClip clips[2] {};
-        clips[0].clip = &walk;
-        clips[1].clip = &run;
-        AnimationSet set {};
-        set.clipCount = 2;
-        set.clips = clips;
+        TwoClipSet clips(&walk, &run);
         MachineRun shortRun(builder);
         MachineRun generalRun(builder);
         // What a change took out stays alive to the end: a kept pointer to it then shows as a
@@ -303,7 +310,7 @@ TEST_F(StateMachineShortPathTest, WhatTheShortPathKeepsFollowsTheGraphAndTheStat
         AnimationMixerPlayable* spares[2] {};
         for (MachineRun* machine : {&shortRun, &generalRun})
         {
-            machine->input.m_Clips = &set;
+            machine->input.m_Clips = &clips.set;
             machine->clipConstants = {walk.GetMuscleClipConstant(), run.GetMuscleClipConstant()};
             AnimationMixerPlayable* spare = AnimationMixerPlayable::Construct(machine->allocator);
             ConnectAnimationPlayables(
