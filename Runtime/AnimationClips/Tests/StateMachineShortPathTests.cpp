@@ -94,6 +94,23 @@ std::vector<uint32_t> Trace(const MachineRun& run)
     return trace;
 }
 
+// An animation set of two clips, by clip ids 0 and 1.
+struct TwoClipSet
+{
+    AnimationSetClip clips[2] {};
+    AnimationSet set {};
+
+    TwoClipSet(AnimationClip* first, AnimationClip* second)
+    {
+        clips[0].clip = first;
+        clips[1].clip = second;
+        set.clipCount = 2;
+        set.clips = clips;
+    }
+    TwoClipSet(const TwoClipSet&) = delete;
+    TwoClipSet& operator=(const TwoClipSet&) = delete;
+};
+
 void RebuildWorkspaceWithoutLeaves(MachineRun& run)
 {
     StateMachineWorkspace* workspace = CreateStateMachineWorkspace(run.machine, 0, run.allocator);
@@ -149,17 +166,12 @@ TEST_F(StateMachineShortPathTest, TheShortPathWritesWhatTheGeneralPathWrites)
             first.m_CycleOffsetParamID = kFloatParam;
         }
 
-        AnimationSetClip clips[2] {};
-        clips[0].clip = c.noFirstClip ? nullptr : &walk;
-        clips[1].clip = &run;
-        AnimationSet set {};
-        set.clipCount = 2;
-        set.clips = clips;
+        TwoClipSet clips(c.noFirstClip ? nullptr : &walk, &run);
         MachineRun shortRun(builder);
         MachineRun generalRun(builder);
         for (MachineRun* machine : {&shortRun, &generalRun})
         {
-            machine->input.m_Clips = &set;
+            machine->input.m_Clips = &clips.set;
             machine->clipConstants = {c.noFirstClip ? nullptr : walk.GetMuscleClipConstant(), run.GetMuscleClipConstant()};
             machine->Float() = 0.625f;
             if (c.noLeafRoom)
@@ -250,5 +262,112 @@ TEST_F(StateMachineShortPathTest, EachFrameTestsTheListsOfTheStateCurrentThen)
                     << c.name << (shortPath ? ", short path" : ", general path") << ", frame " << frame;
             }
         }
+    }
+}
+
+// The short path keeps what it found (the state mixer, its clip playable, the state's clip node)
+// from frame to frame; after the graph or the current state changed between two frames it must
+// still write what the general path writes.
+TEST_F(StateMachineShortPathTest, WhatTheShortPathKeepsFollowsTheGraphAndTheState)
+{
+    enum class Change
+    {
+        ClipPlayable, // the state mixer's clip playable replaced by one of another clip
+        SecondInput, // a second clip playable connected to the state mixer
+        StateMixer, // the motion set's state mixer replaced by a new one
+        MotionSet, // the layer's motion set playable swapped for another, built before the first frame
+        CurrentState, // another state made current, the graph left as it is
+    };
+    struct Case
+    {
+        const char* name;
+        Change change;
+    };
+    const Case cases[] = {
+        {"another clip playable", Change::ClipPlayable},
+        {"a second input of the state mixer", Change::SecondInput},
+        {"another state mixer", Change::StateMixer},
+        {"another motion set playable", Change::MotionSet},
+        {"another current state", Change::CurrentState},
+    };
+    AnimationClip& walk = ClipOfLength(1.5f);
+    AnimationClip& run = ClipOfLength(0.75f);
+    for (const Case& c : cases)
+    {
+        MachineBuilder builder(2);
+        builder.Motion(1, {1});
+        StateConstant& second = builder.State(1);
+        second.m_Speed = 0.5f;
+        second.m_CycleOffset = 0.25f;
+        second.m_TagID = 5;
+        second.m_BlendTreeConstantArray[0]->m_NodeArray[0]->m_Duration = 2.0f;
+        TwoClipSet clips(&walk, &run);
+        MachineRun shortRun(builder);
+        MachineRun generalRun(builder);
+        // What a change took out stays alive to the end: a kept pointer to it then shows as a
+        // wrong frame rather than as a read of freed memory.
+        std::vector<std::pair<AnimationPlayable*, MachineRun*>> removed;
+        AnimationMixerPlayable* spares[2] {};
+        for (MachineRun* machine : {&shortRun, &generalRun})
+        {
+            machine->input.m_Clips = &clips.set;
+            machine->clipConstants = {walk.GetMuscleClipConstant(), run.GetMuscleClipConstant()};
+            AnimationMixerPlayable* spare = AnimationMixerPlayable::Construct(machine->allocator);
+            ConnectAnimationPlayables(
+                CreateStatePlayables(builder.State(0), 0, machine->input, machine->allocator), spare, 0, -1);
+            spare->SetInputConnection(nullptr, -1);
+            spares[machine == &shortRun ? 0 : 1] = spare;
+        }
+        for (uint32_t frame = 0; frame < 5; ++frame)
+        {
+            for (MachineRun* machine : {&shortRun, &generalRun})
+            {
+                if (frame != 2)
+                    continue;
+                AnimationMixerPlayable& motionSet = *machine->motionSets[0];
+                AnimationPlayable& mixer = *machine->Port(0);
+                if (c.change == Change::ClipPlayable || c.change == Change::SecondInput)
+                {
+                    const bool replace = c.change == Change::ClipPlayable;
+                    if (replace)
+                    {
+                        removed.emplace_back(mixer.GetAnimationInput(0), machine);
+                        DisconnectAnimationInput(mixer, 0);
+                    }
+                    AnimationClipPlayable* clip = AnimationClipPlayable::Construct(machine->allocator);
+                    clip->SetClip(&run);
+                    clip->SetPlayState(kPlayStatePaused);
+                    ConnectAnimationPlayables(clip, &mixer, 0, replace ? 0 : -1);
+                }
+                else if (c.change == Change::StateMixer)
+                {
+                    removed.emplace_back(&mixer, machine);
+                    DisconnectAnimationInput(motionSet, 0);
+                    ConnectAnimationPlayables(
+                        CreateStatePlayables(builder.State(0), 0, machine->input, machine->allocator), &motionSet, 0, 0);
+                }
+                else if (c.change == Change::MotionSet)
+                {
+                    removed.emplace_back(&motionSet, machine);
+                    machine->motionSets[0] = spares[machine == &shortRun ? 0 : 1];
+                    machine->output->m_MotionSetPlayables = machine->motionSets.data();
+                }
+                else
+                    machine->memory->m_CurrentStateIndex = 1;
+            }
+            UseSingleClipShortPath(true);
+            shortRun.Step(0.1f);
+            UseSingleClipShortPath(false);
+            generalRun.Step(0.1f);
+            EXPECT_EQ(Trace(shortRun), Trace(generalRun)) << c.name << ", frame " << frame;
+        }
+        for (MachineRun* machine : {&shortRun, &generalRun})
+        {
+            AnimationMixerPlayable* spare = spares[machine == &shortRun ? 0 : 1];
+            if (machine->motionSets[0] != spare)
+                removed.emplace_back(spare, machine);
+        }
+        for (auto [node, machine] : removed)
+            node->DestroyTree(machine->allocator);
     }
 }

@@ -6,7 +6,9 @@
 #include <cstdint>
 
 class AnimationMixerPlayable;
+class AnimationPlayable;
 struct AnimationSet;
+struct BlendTreeNodeConstant;
 struct StateMachineConstant;
 
 // The per-frame records of one state machine besides its StateMachineState: what the controller
@@ -100,6 +102,15 @@ struct StateMachineWorkspace
     // Motion set 0's records have room for a node and a leaf. Fixed once they are built, so that a
     // frame of one clip need not read them to learn it.
     bool m_FirstMotionSetHoldsALeaf;
+    // What the single-clip path last found: the state mixer on port 0 of motion set 0 (its one
+    // input the clip playable) and the current state's clip node. It holds while that state is
+    // current and no node's ports changed anywhere since (the graph's connection count, which
+    // every connection and disconnection moves); a null mixer holds nothing. Looking them up
+    // again walks six dependent loads through the constants and three nodes' port records.
+    uint32_t m_SingleClipEpoch;
+    uint32_t m_SingleClipStateIndex;
+    AnimationPlayable* m_SingleClipMixer;
+    const BlendTreeNodeConstant* m_SingleClipNode;
 };
 
 StateMachineOutput* CreateStateMachineOutput(animrt::memory::Allocator& allocator);

@@ -1,6 +1,7 @@
 #include "Runtime/Animator/Playables/StateMachineEvaluation.h"
 
 #include "Runtime/AnimationClips/Clip/AnimationClip.h"
+#include "Runtime/AnimationClips/Director/Playable.h"
 #include "Runtime/AnimationCore/Evaluation/StateMachineTransitions.h"
 #include "Runtime/AnimationCore/Records/AnimationSet.h"
 #include "Runtime/Animator/Playables/AnimationClipPlayable.h"
@@ -560,20 +561,32 @@ struct SingleClipState
 };
 
 bool FindSingleClipState(const StateConstant& state, const StateMachineOutput& output,
-    const StateMachineState& memory, const StateMachineWorkspace& workspace, SingleClipState& found)
+    const StateMachineState& memory, StateMachineWorkspace& workspace, SingleClipState& found)
 {
     if (!g_SingleClipShortPath || memory.m_ReconnectPending || memory.m_InTransition
         || memory.m_InInterruptedTransition || memory.m_ActiveGotoState)
         return false;
     if (output.m_MotionSetPlayableCount != 1 || memory.m_MotionSetCount != 1
-        || memory.m_MotionSetAutoWeightArray.Get() == nullptr || !workspace.m_FirstMotionSetHoldsALeaf
-        || state.m_BlendTreeConstantIndexArray.count != 1)
-        return false;
-    const BlendTreeConstant* tree = GetBlendTreeForMotionSet(state, 0);
-    if (tree == nullptr || tree->m_NodeArray.count != 1 || tree->m_NodeArray[0]->m_ClipID == kBlendTreeNoClip)
+        || memory.m_MotionSetAutoWeightArray.Get() == nullptr || !workspace.m_FirstMotionSetHoldsALeaf)
         return false;
     AnimationMixerPlayable* motionSet = output.m_MotionSetPlayables[0];
     if (motionSet == nullptr || motionSet->GetInputCount() == 0)
+        return false;
+    // Port 0's record is read anyway: the frame writes its weight.
+    const uint32_t epoch = Playable::GetConnectionEpoch();
+    AnimationPlayable* kept = workspace.m_SingleClipMixer;
+    if (kept != nullptr && workspace.m_SingleClipEpoch == epoch
+        && workspace.m_SingleClipStateIndex == memory.m_CurrentStateIndex && motionSet->GetInputPort(0).node == kept)
+    {
+        found = SingleClipState {motionSet, kept, static_cast<AnimationClipPlayable*>(kept->GetInputPort(0).node),
+            workspace.m_SingleClipNode};
+        return true;
+    }
+    workspace.m_SingleClipMixer = nullptr;
+    if (state.m_BlendTreeConstantIndexArray.count != 1)
+        return false;
+    const BlendTreeConstant* tree = GetBlendTreeForMotionSet(state, 0);
+    if (tree == nullptr || tree->m_NodeArray.count != 1 || tree->m_NodeArray[0]->m_ClipID == kBlendTreeNoClip)
         return false;
     AnimationPlayable* mixer = motionSet->GetAnimationInput(0);
     if (mixer == nullptr || mixer->GetInputCount() != 1
@@ -583,6 +596,10 @@ bool FindSingleClipState(const StateConstant& state, const StateMachineOutput& o
     if (clip == nullptr)
         return false;
     found = SingleClipState {motionSet, mixer, clip, tree->m_NodeArray[0].Get()};
+    workspace.m_SingleClipEpoch = epoch;
+    workspace.m_SingleClipStateIndex = memory.m_CurrentStateIndex;
+    workspace.m_SingleClipMixer = mixer;
+    workspace.m_SingleClipNode = found.node;
     return true;
 }
 
