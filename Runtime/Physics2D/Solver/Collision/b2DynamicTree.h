@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/CoreServices/Memory/Prefetch.h"
 #include "Runtime/Physics2D/Solver/Collision/b2Collision.h"
 #include "Runtime/Physics2D/Solver/Common/b2GrowableStack.h"
 
@@ -75,6 +76,7 @@ private:
             __builtin_prefetch(m_nodes + node->child1);
             __builtin_prefetch(m_nodes + node->child2);
         }
+        KeepPrefetches();
     }
 
     int32_t m_root;
@@ -109,16 +111,12 @@ void b2DynamicTree::Query(T* callback, const b2AABB& aabb) const
         const b2TreeNode* child2 = m_nodes + node->child2;
         const bool overlap1 = b2TestOverlap(child1->aabb, aabb);
         const bool overlap2 = b2TestOverlap(child2->aabb, aabb);
+        // Unlike the ray's walk, asking here for the children's children measured slower for
+        // the world's box queries.
         if (overlap1)
-        {
-            PrefetchChildren(child1);
             stack.Push(node->child1);
-        }
         if (overlap2)
-        {
-            PrefetchChildren(child2);
             stack.Push(node->child2);
-        }
     }
 }
 
