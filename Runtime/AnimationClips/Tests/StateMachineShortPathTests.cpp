@@ -87,8 +87,12 @@ std::vector<uint32_t> Trace(const MachineRun& run)
         for (int input = 0; mixer != nullptr && input < mixer->GetInputCount(); ++input)
         {
             Bits(trace, mixer->GetInputWeight(input));
-            if (const AnimationPlayable* leaf = mixer->GetAnimationInput(input))
-                TraceClip(trace, *const_cast<AnimationPlayable*>(leaf)->AsClipPlayable());
+            auto* leaf = const_cast<AnimationPlayable*>(mixer->GetAnimationInput(input));
+            // An interrupted blend holds a pose playable over the mixers it froze.
+            if (AnimationClipPlayable* clip = leaf != nullptr ? leaf->AsClipPlayable() : nullptr)
+                TraceClip(trace, *clip);
+            else
+                trace.push_back(leaf != nullptr ? uint32_t(leaf->GetInputCount()) : ~0u);
         }
     }
     return trace;
@@ -196,6 +200,67 @@ TEST_F(StateMachineShortPathTest, TheShortPathWritesWhatTheGeneralPathWrites)
         }
         // The run went through the transition to its end and back to one clip.
         EXPECT_EQ(shortRun.memory->m_CurrentStateIndex, 1u) << c.name;
+        EXPECT_FALSE(shortRun.memory->m_InTransition) << c.name;
+        EXPECT_FALSE(shortRun.memory->m_ReconnectPending) << c.name;
+    }
+}
+
+// A transition interrupted by another of its source's list ends in a state that the short path
+// then plays: through the start, the interruption, its frozen blend and the end, both paths write
+// the same records.
+TEST_F(StateMachineShortPathTest, AnInterruptedTransitionEndsOnTheShortPathAsOnTheGeneral)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t interruptionSource; // of the first transition
+        uint32_t interruptedAt; // the frame the second transition's trigger is set
+    };
+    const Case cases[] = {
+        {"interrupted early", 1, 2},
+        {"interrupted late", 1, 4},
+        {"not interruptible", 0, 2},
+    };
+    AnimationClip& walk = ClipOfLength(1.5f);
+    AnimationClip& run = ClipOfLength(0.75f);
+    for (const Case& c : cases)
+    {
+        // State 0 goes to state 1 on the bool, or to state 2 on the trigger; state 2 plays clip 0.
+        MachineBuilder builder(3);
+        builder.Motion(1, {1});
+        auto& list = builder.State(0).m_TransitionConstantArray;
+        builder.Transitions(list, 2);
+        TransitionConstant& toRun = builder.Transition(list, 0, 1, {If(kBoolParam)});
+        toRun.m_TransitionDuration = 0.5f;
+        toRun.m_InterruptionSource = c.interruptionSource;
+        toRun.m_OrderedInterruption = false; // the later transition may interrupt it
+        builder.Transition(list, 1, 2, {If(kTriggerParam)}).m_TransitionDuration = 0.3f;
+
+        TwoClipSet clips(&walk, &run);
+        MachineRun shortRun(builder);
+        MachineRun generalRun(builder);
+        for (MachineRun* machine : {&shortRun, &generalRun})
+        {
+            machine->input.m_Clips = &clips.set;
+            machine->clipConstants = {walk.GetMuscleClipConstant(), run.GetMuscleClipConstant()};
+        }
+
+        const float deltas[] = {0.1f, 0.1f, 0.05f, 0.2f, 0.1f, 0.15f, 0.3f, 0.4f, 0.2f, 0.1f, 0.05f, 0.1f};
+        for (uint32_t frame = 0; frame < std::size(deltas); ++frame)
+        {
+            for (MachineRun* machine : {&shortRun, &generalRun})
+            {
+                machine->Bool(0) = frame == 1;
+                machine->Bool(1) = frame == c.interruptedAt;
+            }
+            UseSingleClipShortPath(true);
+            shortRun.Step(deltas[frame]);
+            UseSingleClipShortPath(false);
+            generalRun.Step(deltas[frame]);
+            EXPECT_EQ(Trace(shortRun), Trace(generalRun)) << c.name << ", frame " << frame;
+        }
+        // An interruptible run ended in state 2, the other in state 1; both on one clip again.
+        EXPECT_EQ(shortRun.memory->m_CurrentStateIndex, c.interruptionSource != 0 ? 2u : 1u) << c.name;
         EXPECT_FALSE(shortRun.memory->m_InTransition) << c.name;
         EXPECT_FALSE(shortRun.memory->m_ReconnectPending) << c.name;
     }
