@@ -499,15 +499,25 @@ void AnimatorControllerPlayable::PrepareFrame(const PlayableFrameInfo& frame)
 void AnimatorControllerPlayable::PrepareFrameUpdate(const PlayableFrameInfo& frame)
 {
     FollowLastPrepared();
-    // The fields of the controller after the next that point to its graph and records. Asking
-    // for the next one's graph and records as well measured no faster: outstanding misses are
-    // at their limit.
-    if (const AnimatorControllerPlayable* next = m_PreparedAfter; next != nullptr && next->m_PreparedAfter != nullptr)
+    // The fields of the controller after the next that point to its graph and records; those
+    // of the next one, asked for a step ago, have arrived, so its graph lines and records are
+    // asked for now, a whole step before it reads them, and not again in its own step
+    // (outstanding misses are at their limit). The first controller of the walk asks for its
+    // own, before the layer mixer is looked up: that lookup walks the port array to the mixer
+    // node, lines the recorded graph holds, and would otherwise meet each miss alone.
+    const AnimatorControllerPlayable* next = m_PreparedAfter;
+    if (next != nullptr && next->m_PreparedAfter != nullptr)
         next->m_PreparedAfter->PrefetchFields(true);
-    // Asked for before the layer mixer is looked up: that lookup walks the port array to the
-    // mixer node, lines the recorded graph holds, and would otherwise meet each miss alone.
-    m_GraphLines.Prefetch();
-    PrefetchControllerRecords();
+    if (m_PreparedBefore == nullptr)
+    {
+        m_GraphLines.Prefetch();
+        PrefetchControllerRecords();
+    }
+    if (next != nullptr)
+    {
+        next->m_GraphLines.Prefetch();
+        next->PrefetchControllerRecords();
+    }
     if (m_Controller == nullptr || GetLayerMixer() == nullptr || m_Memory.controllerState == nullptr)
         return;
     CheckControllerConstant();
