@@ -252,7 +252,13 @@ void Animator::RunJobEntries(const JobArrayEntry* entries, uint32_t count)
         for (uint32_t i = 0; i < count; ++i)
         {
             if (i + 3 < count)
+            {
+                // The Animator's own lines a step before PrefetchJobRecords reads its pointers
+                // there.
+                if (i + 5 < count)
+                    animatorAt(i + 5)->PrefetchStageFields();
                 animatorAt(i + 3)->PrefetchJobRecords();
+            }
             if (i + 2 < count)
             {
                 if (const AnimatorControllerPlayable* playable = animatorAt(i + 2)->m_OwnControllerPlayable)
