@@ -115,6 +115,15 @@ struct TwoClipSet
     TwoClipSet& operator=(const TwoClipSet&) = delete;
 };
 
+// State 1 plays clip 1; state 0's list of `listSize` starts with a transition to it on the bool.
+TransitionConstant& FirstToSecondOnTheBool(MachineBuilder& builder, uint32_t listSize)
+{
+    builder.Motion(1, {1});
+    auto& list = builder.State(0).m_TransitionConstantArray;
+    builder.Transitions(list, listSize);
+    return builder.Transition(list, 0, 1, {If(kBoolParam)});
+}
+
 void RebuildWorkspaceWithoutLeaves(MachineRun& run)
 {
     StateMachineWorkspace* workspace = CreateStateMachineWorkspace(run.machine, 0, run.allocator);
@@ -149,10 +158,7 @@ TEST_F(StateMachineShortPathTest, TheShortPathWritesWhatTheGeneralPathWrites)
     {
         // State 0 (clip 0) goes to state 1 (clip 1) when the bool is set, over 0.4 of a unit.
         MachineBuilder builder(2);
-        builder.Motion(1, {1});
-        auto& list = builder.State(0).m_TransitionConstantArray;
-        builder.Transitions(list, 1);
-        TransitionConstant& transition = builder.Transition(list, 0, 1, {If(kBoolParam)});
+        TransitionConstant& transition = FirstToSecondOnTheBool(builder, 1);
         transition.m_TransitionDuration = 0.4f;
         transition.m_HasFixedDuration = c.fixedTransition;
         StateConstant& first = builder.State(0);
@@ -227,14 +233,12 @@ TEST_F(StateMachineShortPathTest, AnInterruptedTransitionEndsOnTheShortPathAsOnT
     {
         // State 0 goes to state 1 on the bool, or to state 2 on the trigger; state 2 plays clip 0.
         MachineBuilder builder(3);
-        builder.Motion(1, {1});
-        auto& list = builder.State(0).m_TransitionConstantArray;
-        builder.Transitions(list, 2);
-        TransitionConstant& toRun = builder.Transition(list, 0, 1, {If(kBoolParam)});
+        TransitionConstant& toRun = FirstToSecondOnTheBool(builder, 2);
         toRun.m_TransitionDuration = 0.5f;
         toRun.m_InterruptionSource = c.interruptionSource;
         toRun.m_OrderedInterruption = false; // the later transition may interrupt it
-        builder.Transition(list, 1, 2, {If(kTriggerParam)}).m_TransitionDuration = 0.3f;
+        builder.Transition(builder.State(0).m_TransitionConstantArray, 1, 2, {If(kTriggerParam)}).m_TransitionDuration
+            = 0.3f;
 
         TwoClipSet clips(&walk, &run);
         MachineRun shortRun(builder);
