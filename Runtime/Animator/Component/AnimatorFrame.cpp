@@ -253,8 +253,8 @@ void Animator::RunJobEntries(const JobArrayEntry* entries, uint32_t count)
         {
             if (i + 3 < count)
             {
-                // The Animator's own lines a step before PrefetchJobRecords reads its pointers
-                // there.
+                // The Animator's own lines, two jobs before PrefetchJobRecords reads its
+                // pointers from them.
                 if (i + 5 < count)
                     animatorAt(i + 5)->PrefetchStageFields();
                 animatorAt(i + 3)->PrefetchJobRecords();

@@ -502,9 +502,11 @@ void AnimatorControllerPlayable::PrepareFrameUpdate(const PlayableFrameInfo& fra
     // The fields of the controller after the next that point to its graph and records; those
     // of the next one, asked for a step ago, have arrived, so its graph lines and records are
     // asked for now, a whole step before it reads them, and not again in its own step
-    // (outstanding misses are at their limit). The first controller of the walk asks for its
+    // (outstanding misses are at their limit). A controller that none precedes asks for its
     // own, before the layer mixer is looked up: that lookup walks the port array to the mixer
-    // node, lines the recorded graph holds, and would otherwise meet each miss alone.
+    // node, lines the recorded graph holds, and would otherwise meet each miss alone. From the
+    // second frame on, the walk's first follows the last of the frame before, which asked for
+    // its lines a whole frame earlier: they may have gone cold again, for that one controller.
     const AnimatorControllerPlayable* next = m_PreparedAfter;
     if (next != nullptr && next->m_PreparedAfter != nullptr)
         next->m_PreparedAfter->PrefetchFields(true);
