@@ -5,8 +5,12 @@
 // with the touches of a touch script when one is given.
 
 #include "Classes/RadirMain.h"
+#include "Platform/System/ProcessHeap.h"
 
 int main(int argc, char** argv)
 {
+    // Here, not in RadirMain: the host's tests run that in their own processes, with argv of
+    // their own making.
+    RestartWithHeapOnLargePages(argv);
     return RadirMain(argc, argv);
 }

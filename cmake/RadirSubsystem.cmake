@@ -51,6 +51,19 @@ function(radir_library_headers target)
   target_precompile_headers(${target} REUSE_FROM LibraryHeaders)
 endfunction()
 
+# radir_benchmark_main(<target>)
+#
+# The main every benchmark program shares (Tools/TestSupport/BenchmarkMain.cpp): the benchmark
+# library's, run on the heap pages the player runs on.
+function(radir_benchmark_main target)
+  if(NOT TARGET BenchmarkMain)
+    add_library(BenchmarkMain OBJECT "${PROJECT_SOURCE_DIR}/Tools/TestSupport/BenchmarkMain.cpp")
+    target_link_libraries(BenchmarkMain PRIVATE PlatformSystem benchmark::benchmark)
+  endif()
+  target_sources(${target} PRIVATE $<TARGET_OBJECTS:BenchmarkMain>)
+  target_link_libraries(${target} PRIVATE PlatformSystem benchmark::benchmark)
+endfunction()
+
 function(radir_subsystem name)
   cmake_parse_arguments(ARG "" "INTO" "DEPENDS;TEST_DEPENDS" ${ARGN})
   set(dir "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -100,7 +113,8 @@ function(radir_subsystem name)
   if(RADIR_BUILD_BENCHMARKS AND benchmarks)
     radir_unity_sources(benchmarks ${name}Benchmarks ${benchmarks})
     add_executable(${name}Benchmarks ${benchmarks})
-    target_link_libraries(${name}Benchmarks PRIVATE ${name} benchmark::benchmark benchmark::benchmark_main)
+    target_link_libraries(${name}Benchmarks PRIVATE ${name} benchmark::benchmark)
+    radir_benchmark_main(${name}Benchmarks)
   endif()
 endfunction()
 

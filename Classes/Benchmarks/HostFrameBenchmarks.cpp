@@ -6,6 +6,7 @@
 #include "Platform/AppKit/RunLoop.h"
 #include "Platform/GLContext/GLContext.h"
 #include "Platform/System/MonotonicClock.h"
+#include "Platform/System/ProcessHeap.h"
 #include "Runtime/CoreServices/Jobs/GlobalRandom.h"
 #include "Runtime/CoreServices/Logging/Console.h"
 #include "Runtime/ObjectModel/GameObject.h"
@@ -478,6 +479,7 @@ bool BuildDataInChild(const std::string& folder, const SampleDataOptions& option
 
 int main(int argc, char** argv)
 {
+    RestartWithHeapOnLargePages(argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -1,16 +1,76 @@
 #include "Platform/System/ProcessHeap.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <malloc.h>
+#include <string_view>
+#include <unistd.h>
 
 namespace
 {
 // The C library's own starting values; setting them explicitly is what stops them sliding.
 constexpr int kMappedBlockBytes = 128 * 1024;
 constexpr int kTopReturnBytes = 128 * 1024;
+
+constexpr std::string_view kHeapPagesTunable = "glibc.malloc.hugetlb";
+// Transparent huge pages, asked for by the library on the regions it maps for the heap.
+constexpr std::string_view kHeapPagesValue = "1";
+
+constexpr bool kSanitizedHeap =
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+    true;
+#else
+    false;
+#endif
+#else
+    false;
+#endif
+
+// An instrumenting tool preloads its own library; a new program image would run outside it.
+bool UnderInstrumentingTool()
+{
+    const char* preload = std::getenv("LD_PRELOAD");
+    return preload != nullptr && std::strstr(preload, "vgpreload") != nullptr;
+}
 } // namespace
 
 void KeepHeapReturnLimitsFixed()
 {
     mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes);
     mallopt(M_TRIM_THRESHOLD, kTopReturnBytes);
+}
+
+std::optional<std::string> TunablesWithHeapOnLargePages(const char* tunables)
+{
+    const std::string_view current = tunables != nullptr ? tunables : "";
+    // The text is "name=value" entries joined by ':'.
+    for (size_t start = 0; start <= current.size();)
+    {
+        size_t end = current.find(':', start);
+        if (end == std::string_view::npos)
+            end = current.size();
+        const std::string_view entry = current.substr(start, end - start);
+        if (entry.substr(0, entry.find('=')) == kHeapPagesTunable)
+            return std::nullopt;
+        start = end + 1;
+    }
+    std::string result(current);
+    if (!result.empty())
+        result += ':';
+    result.append(kHeapPagesTunable).append("=").append(kHeapPagesValue);
+    return result;
+}
+
+void RestartWithHeapOnLargePages(char** argv)
+{
+    if (kSanitizedHeap || argv == nullptr || argv[0] == nullptr || UnderInstrumentingTool())
+        return;
+    const std::optional<std::string> tunables = TunablesWithHeapOnLargePages(std::getenv("GLIBC_TUNABLES"));
+    if (!tunables || setenv("GLIBC_TUNABLES", tunables->c_str(), 1) != 0)
+        return;
+    execv("/proc/self/exe", argv);
+    // Not started again: the program goes on as it is, on small pages.
 }
