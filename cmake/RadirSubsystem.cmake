@@ -54,7 +54,7 @@ endfunction()
 # radir_benchmark_main(<target>)
 #
 # The main every benchmark program shares (Tools/TestSupport/BenchmarkMain.cpp): the benchmark
-# library's, run on the heap pages the player runs on.
+# library's, run on the heap pages the player runs on. Links the benchmark library too.
 function(radir_benchmark_main target)
   if(NOT TARGET BenchmarkMain)
     add_library(BenchmarkMain OBJECT "${PROJECT_SOURCE_DIR}/Tools/TestSupport/BenchmarkMain.cpp")
@@ -113,7 +113,7 @@ function(radir_subsystem name)
   if(RADIR_BUILD_BENCHMARKS AND benchmarks)
     radir_unity_sources(benchmarks ${name}Benchmarks ${benchmarks})
     add_executable(${name}Benchmarks ${benchmarks})
-    target_link_libraries(${name}Benchmarks PRIVATE ${name} benchmark::benchmark)
+    target_link_libraries(${name}Benchmarks PRIVATE ${name})
     radir_benchmark_main(${name}Benchmarks)
   endif()
 endfunction()

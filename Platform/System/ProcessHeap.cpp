@@ -16,17 +16,10 @@ constexpr std::string_view kHeapPagesTunable = "glibc.malloc.hugetlb";
 // Transparent huge pages, asked for by the library on the regions it maps for the heap.
 constexpr std::string_view kHeapPagesValue = "1";
 
-constexpr bool kSanitizedHeap =
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-    true;
+constexpr bool kSanitizedHeap = true;
 #else
-    false;
-#endif
-#else
-    false;
+constexpr bool kSanitizedHeap = false;
 #endif
 
 // An instrumenting tool preloads its own library; a new program image would run outside it.
