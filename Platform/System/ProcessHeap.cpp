@@ -1,5 +1,6 @@
 #include "Platform/System/ProcessHeap.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
@@ -21,6 +22,21 @@ constexpr bool kSanitizedHeap = true;
 #else
 constexpr bool kSanitizedHeap = false;
 #endif
+
+// The kernel's modes for transparent huge pages, the one in force in brackets.
+constexpr const char* kLargePageModesFile = "/sys/kernel/mm/transparent_hugepage/enabled";
+
+// Cheaper than the restart it saves where the kernel would give the heap no large pages anyway.
+std::string LargePageModes()
+{
+    std::string text(64, '\0');
+    std::FILE* file = std::fopen(kLargePageModesFile, "r");
+    if (file == nullptr)
+        return {};
+    text.resize(std::fread(text.data(), 1, text.size(), file));
+    std::fclose(file);
+    return text;
+}
 
 // An instrumenting tool preloads its own library; a new program image would run outside it.
 bool UnderInstrumentingTool()
@@ -57,12 +73,18 @@ std::optional<std::string> TunablesWithHeapOnLargePages(const char* tunables)
     return result;
 }
 
+bool KernelGivesLargePages(std::string_view modes)
+{
+    return modes.find("[always]") != std::string_view::npos || modes.find("[madvise]") != std::string_view::npos;
+}
+
 void RestartWithHeapOnLargePages(char** argv)
 {
     if (kSanitizedHeap || argv == nullptr || argv[0] == nullptr || UnderInstrumentingTool())
         return;
+    // The restarted program stops at its tunables, before the kernel's file is read again.
     const std::optional<std::string> tunables = TunablesWithHeapOnLargePages(std::getenv("GLIBC_TUNABLES"));
-    if (!tunables || setenv("GLIBC_TUNABLES", tunables->c_str(), 1) != 0)
+    if (!tunables || !KernelGivesLargePages(LargePageModes()) || setenv("GLIBC_TUNABLES", tunables->c_str(), 1) != 0)
         return;
     execv("/proc/self/exe", argv);
     // Not started again: the program goes on as it is, on small pages.

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // Keeps the C library's heap returning memory freed at its top and serving large blocks from
 // their own mappings, whatever the process frees. Left to itself the library raises both limits
@@ -15,9 +16,14 @@ void KeepHeapReturnLimitsFixed();
 // misses the address translation cache on nearly every one of them, on top of the cache misses.
 // Starts the program again in the same process, with the tunable added to the environment, and
 // returns only when it is not needed or not possible: the tunable is there already (the restarted
-// program, or a user's own choice of value), the heap is the sanitizers' or the process runs
-// under an instrumenting tool. Call first thing in main, with main's own argv.
+// program, or a user's own choice of value), the kernel gives no large pages, the heap is the
+// sanitizers' or the process runs under an instrumenting tool. Call first thing in main, with
+// main's own argv.
 void RestartWithHeapOnLargePages(char** argv);
+
+// Whether the kernel's transparent huge page modes, as its settings file lists them with the one
+// in force in brackets ("always [madvise] never"), give a heap that asks for them large pages.
+bool KernelGivesLargePages(std::string_view modes);
 
 // The tunables text to start again with, given the environment's (null when unset); none when
 // the text names the heap's page setting already.

@@ -30,3 +30,24 @@ TEST(ProcessHeapTest, TheHeapPageTunableIsAddedOnceAndAUsersOwnValueStays)
         EXPECT_EQ(TunablesWithHeapOnLargePages(c.tunables), c.restartWith);
     }
 }
+
+TEST(ProcessHeapTest, OnlyAKernelThatGivesLargePagesIsWorthTheRestart)
+{
+    struct Case
+    {
+        const char* modes;
+        bool gives;
+    };
+    const Case cases[] = {
+        {"always [madvise] never\n", true},
+        {"[always] madvise never\n", true},
+        {"always madvise [never]\n", false},
+        // No such file: a kernel built without them.
+        {"", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.modes);
+        EXPECT_EQ(KernelGivesLargePages(c.modes), c.gives);
+    }
+}

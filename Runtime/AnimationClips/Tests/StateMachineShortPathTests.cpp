@@ -124,6 +124,15 @@ TransitionConstant& FirstToSecondOnTheBool(MachineBuilder& builder, uint32_t lis
     return builder.Transition(list, 0, 1, {If(kBoolParam)});
 }
 
+// One frame of the same machine on the short path and on the general one.
+void StepOnBothPaths(MachineRun& shortRun, MachineRun& generalRun, float delta)
+{
+    UseSingleClipShortPath(true);
+    shortRun.Step(delta);
+    UseSingleClipShortPath(false);
+    generalRun.Step(delta);
+}
+
 void RebuildWorkspaceWithoutLeaves(MachineRun& run)
 {
     StateMachineWorkspace* workspace = CreateStateMachineWorkspace(run.machine, 0, run.allocator);
@@ -198,10 +207,7 @@ TEST_F(StateMachineShortPathTest, TheShortPathWritesWhatTheGeneralPathWrites)
                 machine->Bool() = start;
                 machine->input.m_FirstEval = frame == 0 ? c.firstEval : 2;
             }
-            UseSingleClipShortPath(true);
-            shortRun.Step(deltas[frame]);
-            UseSingleClipShortPath(false);
-            generalRun.Step(deltas[frame]);
+            StepOnBothPaths(shortRun, generalRun, deltas[frame]);
             EXPECT_EQ(Trace(shortRun), Trace(generalRun)) << c.name << ", frame " << frame;
         }
         // The run went through the transition to its end and back to one clip.
@@ -257,10 +263,7 @@ TEST_F(StateMachineShortPathTest, AnInterruptedTransitionEndsOnTheShortPathAsOnT
                 machine->Bool(0) = frame == 1;
                 machine->Bool(1) = frame == c.interruptedAt;
             }
-            UseSingleClipShortPath(true);
-            shortRun.Step(deltas[frame]);
-            UseSingleClipShortPath(false);
-            generalRun.Step(deltas[frame]);
+            StepOnBothPaths(shortRun, generalRun, deltas[frame]);
             EXPECT_EQ(Trace(shortRun), Trace(generalRun)) << c.name << ", frame " << frame;
         }
         // An interruptible run ended in state 2, the other in state 1; both on one clip again.
@@ -424,10 +427,7 @@ TEST_F(StateMachineShortPathTest, WhatTheShortPathKeepsFollowsTheGraphAndTheStat
                 else
                     machine->memory->m_CurrentStateIndex = 1;
             }
-            UseSingleClipShortPath(true);
-            shortRun.Step(0.1f);
-            UseSingleClipShortPath(false);
-            generalRun.Step(0.1f);
+            StepOnBothPaths(shortRun, generalRun, 0.1f);
             EXPECT_EQ(Trace(shortRun), Trace(generalRun)) << c.name << ", frame " << frame;
         }
         for (MachineRun* machine : {&shortRun, &generalRun})
