@@ -226,6 +226,19 @@ void EvaluateClip(const Clip& clip, float time, ClipMemory& memory, ClipOutput& 
         const float fraction = frames.fraction;
         const Lanes fractions = {fraction, fraction, fraction, fraction};
         uint32_t i = 0;
+        // Eight curves a step: half the loop's own instructions for a clip of tens of curves.
+        for (; i + 8 <= count; i += 8)
+        {
+            Lanes p0, q0, p1, q1;
+            std::memcpy(&p0, from + i, sizeof(p0));
+            std::memcpy(&q0, to + i, sizeof(q0));
+            std::memcpy(&p1, from + i + 4, sizeof(p1));
+            std::memcpy(&q1, to + i + 4, sizeof(q1));
+            const Lanes r0 = p0 + fractions * (q0 - p0);
+            const Lanes r1 = p1 + fractions * (q1 - p1);
+            std::memcpy(denseValues + i, &r0, sizeof(r0));
+            std::memcpy(denseValues + i + 4, &r1, sizeof(r1));
+        }
         for (; i + 4 <= count; i += 4)
         {
             Lanes p, q;

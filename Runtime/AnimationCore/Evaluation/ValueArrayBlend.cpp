@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 using namespace animrt::math;
@@ -102,21 +103,53 @@ void InvertAndCopyFlagged(const BlobArray<T>* source, BlobArray<T>& destination,
     if (count == 0)
         return;
     uint8_t* flag = mask.begin();
+    // Eight flags a word; a root every value of which was written then finds none set, and copies
+    // nothing without reading the source's record, a line of its own.
+    constexpr uint64_t kEveryByte = 0x0101010101010101ull;
+    uint64_t any = 0;
     uint32_t i = 0;
-    if (source != nullptr)
+    for (; i + 8 <= count; i += 8)
     {
-        // Resolved once: a store through an offset pointer could change the offsets.
-        T* to = destination.begin();
-        const T* from = source->begin();
-        for (const uint32_t both = std::min(count, destination.count); i < both; ++i)
-        {
-            flag[i] = uint8_t(flag[i] ^ 1);
-            if (flag[i] != 0)
-                to[i] = from[i];
-        }
+        uint64_t word;
+        std::memcpy(&word, flag + i, sizeof(word));
+        word ^= kEveryByte;
+        std::memcpy(flag + i, &word, sizeof(word));
+        any |= word;
     }
-    for (; i < count; ++i)
+    // The rest four, two and one at a time.
+    if (count - i >= 4)
+    {
+        uint32_t word;
+        std::memcpy(&word, flag + i, sizeof(word));
+        word ^= uint32_t(kEveryByte);
+        std::memcpy(flag + i, &word, sizeof(word));
+        any |= word;
+        i += 4;
+    }
+    if (count - i >= 2)
+    {
+        uint16_t word;
+        std::memcpy(&word, flag + i, sizeof(word));
+        word = uint16_t(word ^ uint16_t(kEveryByte));
+        std::memcpy(flag + i, &word, sizeof(word));
+        any |= word;
+        i += 2;
+    }
+    if (i < count)
+    {
         flag[i] = uint8_t(flag[i] ^ 1);
+        any |= flag[i];
+    }
+    if (source == nullptr || any == 0)
+        return;
+    // Resolved once: a store through an offset pointer could change the offsets.
+    T* to = destination.begin();
+    const T* from = source->begin();
+    for (uint32_t k = 0, both = std::min(count, destination.count); k < both; ++k)
+    {
+        if (flag[k] != 0)
+            to[k] = from[k];
+    }
 }
 
 template<class T> const BlobArray<T>* ArrayOf(const ValueArray* values, BlobArray<T> ValueArray::*member)

@@ -228,7 +228,7 @@ void SetValueMask(ValueArrayMask& mask, bool value)
 {
     ForEachMaskedArray(mask, [&](BlobArray<uint8_t>& flags) {
         if (flags.count != 0)
-            std::memset(flags.begin(), value ? 1 : 0, flags.count);
+            FillMaskFlags(flags.begin(), value ? 1 : 0, flags.count);
     });
 }
 

@@ -40,11 +40,6 @@ LayerDescriptor* AnimationLayerMixerPlayable::GetLayerDescriptor(int layer)
     return &m_LayerDescriptors[size_t(layer)];
 }
 
-void AnimationLayerMixerPlayable::ResizeLayerDescriptors(uint32_t count)
-{
-    m_LayerDescriptors.resize_initialized(count, LayerDescriptor {0, 0, nullptr, nullptr});
-}
-
 void AnimationLayerMixerPlayable::AllocateLayerOutputs(uint32_t count, const ValueArrayConstant& valueConstant,
     bool rootMotion, bool humanoid, bool singlePose, animrt::memory::Allocator& allocator)
 {

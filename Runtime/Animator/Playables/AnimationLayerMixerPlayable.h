@@ -40,7 +40,13 @@ public:
     void AllocateLayerOutputs(uint32_t count, const ValueArrayConstant& valueConstant, bool rootMotion, bool humanoid,
         bool singlePose, animrt::memory::Allocator& allocator);
     void FreeLayerOutputs();
-    void ResizeLayerDescriptors(uint32_t count);
+    // Inline: every evaluation asks, with the count the descriptors mostly have already, which
+    // leaves the node's line unwritten.
+    void ResizeLayerDescriptors(uint32_t count)
+    {
+        if (m_LayerDescriptors.size() != count)
+            m_LayerDescriptors.resize_initialized(count, LayerDescriptor {0, 0, nullptr, nullptr});
+    }
 
     bool GetKeepLayerOutputs() const { return m_KeepLayerOutputs != 0; }
     void SetKeepLayerOutputs(bool keep) { m_KeepLayerOutputs = keep ? 1 : 0; }

@@ -101,7 +101,7 @@ void WriteAnimatedVectors(const int16_t* curves, const float* clipOutput, float 
     float4* out = values.begin();
     for (uint32_t i = 0; i < count; ++i)
         out[i] = Vector3At(clipOutput, curves[i], w);
-    std::memset(mask.begin(), 1, count);
+    FillMaskFlags(mask.begin(), 1, count);
 }
 } // namespace
 
@@ -155,7 +155,7 @@ void WriteAnimatedRotations(
         const float* q = clipOutput + curves[i];
         out[i] = float4(q[0], q[1], q[2], q[3]);
     }
-    std::memset(mask.begin(), 1, count);
+    FillMaskFlags(mask.begin(), 1, count);
 }
 
 void WriteScalarValues(const ValueArray& defaults, const float* clipOutput, const AnimationSetClip& clipRecord,

@@ -219,6 +219,31 @@ TEST(ClipSampling, DenseCurvesInterpolateFramesAndHoldTheirEnds)
     EXPECT_EQ(far.fraction, 0.0f);
 }
 
+TEST(ClipSampling, DenseRowsOfEveryWidthMatchTheSingleCurveForm)
+{
+    // Widths about the eight- and four-curve steps the two rows are interpolated in.
+    for (uint32_t count : {1u, 3u, 4u, 5u, 7u, 8u, 9u, 12u, 13u, 16u, 19u, 50u})
+    {
+        ClipFixture f;
+        DenseClip& dense = f.clip->m_DenseClip;
+        float* samples = blob::NewElements<float>(f.blobs, 3 * count);
+        for (uint32_t i = 0; i < 3 * count; ++i)
+            samples[i] = float(i * i % 17) - 0.25f * float(i);
+        dense.m_SampleArray.Set(samples, 3 * count);
+        dense.m_FrameCount = 3;
+        dense.m_CurveCount = count;
+        dense.m_SampleRate = 10.0f;
+        f.Start();
+        for (float time : {0.0f, 0.03f, 0.15f, 0.2f, 0.5f})
+        {
+            const std::vector<float> values = f.Sample(time);
+            for (uint32_t curve = 0; curve < count; ++curve)
+                EXPECT_EQ(values[curve], EvaluateClipCurve(*f.clip, time, *f.memory, curve))
+                    << count << " curves at " << time << ", curve " << curve;
+        }
+    }
+}
+
 TEST(ClipSampling, WholeAndFractionAreModfsToTheBit)
 {
     // Both parts carry the value's sign, a zero part too; the interpolation's sum and the clip

@@ -274,6 +274,55 @@ TEST(ValueArrayBlend, InvertingAndCopyingInOnePassIsTheInversionThenTheMaskedCop
     }
 }
 
+TEST(ValueArrayBlend, InvertingAndCopyingManyFlagsMatchesTheInversionThenTheMaskedCopy)
+{
+    // Counts about the word, half-word and byte steps the flags are flipped in; per count every
+    // flag written, none, and each one alone left unwritten, with and without a source.
+    TrackingAllocator allocator;
+    for (uint32_t count : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 13u, 14u, 15u, 16u, 17u, 23u})
+    {
+        ValueArrayConstant* constant = CreateValueArrayConstant(kLastType, count, allocator);
+        for (uint32_t i = 0; i < count; ++i)
+            constant->m_ValueArray[i] = ValueConstant {100 + i, 0, kPositionType, i};
+        ValueArray* source = CreateValueArray(*constant, allocator);
+        ValueArray* expected = CreateValueArray(*constant, allocator);
+        ValueArray* fused = CreateValueArray(*constant, allocator);
+        ValueArrayMask* expectedMask = CreateValueArrayMask(*constant, allocator);
+        ValueArrayMask* fusedMask = CreateValueArrayMask(*constant, allocator);
+        for (uint32_t i = 0; i < count; ++i)
+            source->m_PositionValues[i] = float4(float(i), 1, 2, 0);
+        for (int32_t unwritten = -2; unwritten < int32_t(count); ++unwritten)
+        {
+            for (bool withSource : {true, false})
+            {
+                for (uint32_t i = 0; i < count; ++i)
+                {
+                    const uint8_t flag = unwritten == -2 ? 0 : uint8_t(int32_t(i) != unwritten);
+                    expectedMask->m_PositionValues[i] = fusedMask->m_PositionValues[i] = flag;
+                    expected->m_PositionValues[i] = fused->m_PositionValues[i] = float4(-1, -1, -1, -1);
+                }
+                InvertValueMask(*expectedMask);
+                if (withSource)
+                    ValueArrayMaskedCopy(*source, *expected, *expectedMask);
+                ValueArrayInvertMaskAndCopy(withSource ? source : nullptr, *fused, *fusedMask);
+                for (uint32_t i = 0; i < count; ++i)
+                {
+                    EXPECT_EQ(fusedMask->m_PositionValues[i], expectedMask->m_PositionValues[i])
+                        << count << " values, unwritten " << unwritten << ", flag " << i;
+                    EXPECT_EQ(fused->m_PositionValues[i], expected->m_PositionValues[i])
+                        << count << " values, unwritten " << unwritten << ", value " << i;
+                }
+            }
+        }
+        DestroyValueArrayMask(fusedMask, allocator);
+        DestroyValueArrayMask(expectedMask, allocator);
+        DestroyValueArray(fused, allocator);
+        DestroyValueArray(expected, allocator);
+        DestroyValueArray(source, allocator);
+        DestroyValueArrayConstant(constant, allocator);
+    }
+}
+
 TEST(QuaternionMath, NormalisingByRefinedReciprocalRootIsExactToRounding)
 {
     for (const float4& q : {float4(1, 2, 3, 4), float4(1e-3f, 0, 0, 0), float4(0, 0, 0, 1e4f)})

@@ -219,6 +219,23 @@ TEST(ValueArrayOperations, MaskOperationsCoverTheFiveMaskedKinds)
     EXPECT_EQ(allocator.LiveCount(), 0u);
 }
 
+TEST(ValueArrayOperations, FillingFlagsSetsExactlyTheirBytes)
+{
+    // Counts about the eight-, four- and one-byte stores, between guard bytes.
+    constexpr uint8_t kGuard = 0xA5;
+    for (uint8_t value : {uint8_t(0), uint8_t(1)})
+    {
+        for (uint32_t count = 0; count <= 20; ++count)
+        {
+            uint8_t bytes[32];
+            std::memset(bytes, kGuard, sizeof(bytes));
+            FillMaskFlags(bytes + 4, value, count);
+            for (uint32_t i = 0; i < sizeof(bytes); ++i)
+                EXPECT_EQ(bytes[i], i >= 4 && i < 4 + count ? value : kGuard) << count << " flags, byte " << i;
+        }
+    }
+}
+
 TEST(ValueArrayOperations, AStoreBuiltInOneBlockWorksWhereverItsBytesAreCopied)
 {
     alignas(16) uint8_t first[1024];
