@@ -318,11 +318,8 @@ Component* GameObject::FindConflictingComponent(int classID) const
 
 // ---- Activation ----------------------------------------------------------------------------
 
-bool GameObject::IsActiveInHierarchy() const
+bool GameObject::ComputeActiveInHierarchy() const
 {
-    if (m_IsActiveCached != kActiveUnknown)
-        return m_IsActiveCached != 0;
-
     // An asset in a file is never part of a live hierarchy.
     bool active = m_IsActive && !IsPersistent();
     m_IsActiveCached = active ? 1 : 0;

@@ -110,7 +110,13 @@ public:
 
     // ---- Activation --------------------------------------------------------------------------
     bool IsActive() const { return m_IsActive; }
-    bool IsActiveInHierarchy() const;
+    // Inline for the answer already worked out: an animation pass asks it of every Animator.
+    bool IsActiveInHierarchy() const
+    {
+        if (m_IsActiveCached != kActiveUnknown)
+            return m_IsActiveCached != 0;
+        return ComputeActiveInHierarchy();
+    }
     void SetActive(bool active);
     void Activate();
     void Deactivate(DeactivateOperation operation);
@@ -147,6 +153,7 @@ public:
     void MarkDependencies(GCMarkingContext& context) const;
 
 private:
+    bool ComputeActiveInHierarchy() const;
     void ActivateAwakeRecursively(DeactivateOperation operation);
     void ActivateAwakeRecursivelyInternal(DeactivateOperation operation, AwakeFromLoadQueue& queue);
     void RemoveDuplicateComponents();

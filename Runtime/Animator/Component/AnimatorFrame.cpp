@@ -766,11 +766,15 @@ void Animator::WriteOptimizedPose()
 
 void Animator::WriteValues(bool poseJustWritten)
 {
-    const ValueArray& values = *m_FrameValues;
-    WriteBoundFloatValues(*m_ControllerBindings, values);
-    if (!IsReady())
-        return;
-    WriteBoundObjectValues(*m_ControllerBindings, values);
+    // Most controllers animate only Transforms: the writers of empty record lists are not called.
+    if (m_ControllerBindings->floatCount != 0)
+    {
+        WriteBoundFloatValues(*m_ControllerBindings, *m_FrameValues);
+        if (!IsReady())
+            return;
+    }
+    if (m_ControllerBindings->pptrCount != 0)
+        WriteBoundObjectValues(*m_ControllerBindings, *m_FrameValues);
     FlushAnimatedTransformChanges(GetRootTransform(), poseJustWritten);
 }
 
