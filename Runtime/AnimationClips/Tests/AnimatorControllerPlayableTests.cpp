@@ -340,9 +340,9 @@ TEST_F(ControllerPlayableTest, TheClipConstantsFollowAControllerChangedAtRunTime
     }
 }
 
-// Every record a frame's step walks, the state mixer table's lists last among them, lies in the
-// one block the playable measured for them, from the frame input on, which starts a line.
-TEST_F(ControllerPlayableTest, TheRecordsOfAFrameStepLieInOneBlock)
+// Every record a frame's step walks, the state mixer table's lists among them, lies in the one
+// block the playable measured for them, from the frame input on, which starts a line.
+TEST_F(ControllerPlayableTest, TheRecordsOfAFrameStepLieInOneBlockThoseOfOneClipFirst)
 {
     struct Case
     {
@@ -377,38 +377,14 @@ TEST_F(ControllerPlayableTest, TheRecordsOfAFrameStepLieInOneBlock)
             EXPECT_GE(mixers, start) << c.name << ", machine " << k;
             EXPECT_LE(mixers + sizeof(AnimationMixerPlayable*) * c.motionSets, end) << c.name << ", machine " << k;
         }
-    }
-}
-
-// A step asks ahead only for the lead of the block: every record a step of one clip reads lies in
-// it, and the blend-tree records, which only the general path reads, lie past it.
-TEST_F(ControllerPlayableTest, TheRecordsAStepOfOneClipReadsLeadTheBlock)
-{
-    struct Case
-    {
-        const char* name;
-        uint32_t machines;
-        uint32_t motionSets;
-        std::initializer_list<LayerSetup> layers;
-    };
-    const Case cases[] = {
-        {"one layer", 1, 1, {LayerSetup {0}}},
-        {"a synced layer", 1, 2, {LayerSetup {0}, LayerSetup {0, 1, 0.5f, true}}},
-        {"two machines", 2, 1, {LayerSetup {0}, LayerSetup {1, 0, 0.5f}}},
-    };
-    for (const Case& c : cases)
-    {
-        MachineBuilder& first = Machine(2, c.motionSets);
-        MachineBuilder& second = Machine(1, c.motionSets);
-        AnimatorController& controller = c.machines == 1 ? Controller({&first}, c.layers)
-                                                         : Controller({&first, &second}, c.layers);
-        AnimatorControllerPlayable& playable = PlayableOn(&controller);
+        // A step asks ahead only for the block's lead: every record a step of one clip reads lies
+        // in it, and the blend-tree records, which only the general path reads, lie past it.
         const AnimatorControllerPlayable::Memory& memory = playable.GetControllerMemory();
         const auto* lead = reinterpret_cast<const uint8_t*>(memory.controllerInput);
-        const uint8_t* end = lead + playable.GetStepRecordBytes();
+        const uint8_t* leadEnd = lead + playable.GetStepRecordBytes();
         const auto inLead = [&](const void* record, size_t size) {
             const auto* at = static_cast<const uint8_t*>(record);
-            return at >= lead && at + size <= end;
+            return at >= lead && at + size <= leadEnd;
         };
         const ControllerScratch& scratch = *memory.controllerScratch;
         EXPECT_TRUE(inLead(memory.controllerInput, sizeof(ControllerFrameInput))) << c.name;
@@ -427,7 +403,7 @@ TEST_F(ControllerPlayableTest, TheRecordsAStepOfOneClipReadsLeadTheBlock)
         EXPECT_TRUE(inLead(table[0].mixers, sizeof(AnimationMixerPlayable*) * c.motionSets)) << c.name;
         const auto& workspace = *static_cast<const StateMachineWorkspace*>(scratch.m_StateMachineScratch[0]);
         EXPECT_TRUE(inLead(&workspace, sizeof(StateMachineWorkspace))) << c.name;
-        EXPECT_GE(reinterpret_cast<const uint8_t*>(workspace.m_BlendRecords), end) << c.name;
+        EXPECT_GE(reinterpret_cast<const uint8_t*>(workspace.m_BlendRecords), leadEnd) << c.name;
     }
 }
 
