@@ -1,5 +1,6 @@
 #include "Runtime/AnimationClips/Clip/AnimationEvent.h"
 #include "Runtime/AnimationClips/Tests/ControllerPlayableTestSupport.h"
+#include "Runtime/AnimationCore/Evaluation/StateMachineRecords.h"
 #include "Runtime/AnimationCore/MuscleClip/ClipMuscleConstant.h"
 #include "Runtime/AnimationCore/MuscleClip/MuscleClipField.h"
 #include "Runtime/AnimationCore/Records/ControllerState.h"
@@ -339,9 +340,9 @@ TEST_F(ControllerPlayableTest, TheClipConstantsFollowAControllerChangedAtRunTime
     }
 }
 
-// Every record a frame's step walks, the state mixer table's lists last among them, lies in the
-// one block the playable measured for them, from the frame input on, which starts a line.
-TEST_F(ControllerPlayableTest, TheRecordsOfAFrameStepLieInOneBlock)
+// Every record a frame's step walks, the state mixer table's lists among them, lies in the one
+// block the playable measured for them, from the frame input on, which starts a line.
+TEST_F(ControllerPlayableTest, TheRecordsOfAFrameStepLieInOneBlockThoseOfOneClipFirst)
 {
     struct Case
     {
@@ -376,6 +377,33 @@ TEST_F(ControllerPlayableTest, TheRecordsOfAFrameStepLieInOneBlock)
             EXPECT_GE(mixers, start) << c.name << ", machine " << k;
             EXPECT_LE(mixers + sizeof(AnimationMixerPlayable*) * c.motionSets, end) << c.name << ", machine " << k;
         }
+        // A step asks ahead only for the block's lead: every record a step of one clip reads lies
+        // in it, and the blend-tree records, which only the general path reads, lie past it.
+        const AnimatorControllerPlayable::Memory& memory = playable.GetControllerMemory();
+        const auto* lead = reinterpret_cast<const uint8_t*>(memory.controllerInput);
+        const uint8_t* leadEnd = lead + playable.GetStepRecordBytes();
+        const auto inLead = [&](const void* record, size_t size) {
+            const auto* at = static_cast<const uint8_t*>(record);
+            return at >= lead && at + size <= leadEnd;
+        };
+        const ControllerScratch& scratch = *memory.controllerScratch;
+        EXPECT_TRUE(inLead(memory.controllerInput, sizeof(ControllerFrameInput))) << c.name;
+        EXPECT_TRUE(inLead(memory.controllerInput->m_GotoStateRequests, sizeof(GotoStateRequest))) << c.name;
+        EXPECT_TRUE(inLead(memory.controllerState, sizeof(ControllerState))) << c.name;
+        EXPECT_TRUE(inLead(&scratch, sizeof(ControllerScratch))) << c.name;
+        EXPECT_TRUE(inLead(scratch.m_MotionSetBuffer, sizeof(float) * c.motionSets)) << c.name;
+        // The first machine's records: a second one's workspace follows the first one's
+        // blend-tree records, and its step meets it unasked for.
+        const StateMachineState& machine = MachineOf(playable, 0);
+        EXPECT_TRUE(inLead(&machine, sizeof(StateMachineState))) << c.name;
+        EXPECT_TRUE(inLead(machine.m_MotionSetAutoWeightArray.Get(), sizeof(float) * c.motionSets)) << c.name;
+        EXPECT_TRUE(inLead(scratch.m_StateMachineOutput[0], sizeof(StateMachineOutput))) << c.name;
+        const AnimatorControllerPlayable::StateMixerEntry* table = playable.GetStateMixerTable();
+        EXPECT_TRUE(inLead(table, sizeof(*table) * c.machines)) << c.name;
+        EXPECT_TRUE(inLead(table[0].mixers, sizeof(AnimationMixerPlayable*) * c.motionSets)) << c.name;
+        const auto& workspace = *static_cast<const StateMachineWorkspace*>(scratch.m_StateMachineScratch[0]);
+        EXPECT_TRUE(inLead(&workspace, sizeof(StateMachineWorkspace))) << c.name;
+        EXPECT_GE(reinterpret_cast<const uint8_t*>(workspace.m_BlendRecords), leadEnd) << c.name;
     }
 }
 

@@ -193,7 +193,6 @@ void AnimatorControllerPlayable::CreateControllerRecords(
     m_Memory.controllerState = CreateControllerState(constant, allocator);
     m_Memory.controllerScratch = CreateControllerScratch(constant, allocator);
     CreateControllerStateMachineRecords(allocator);
-    CreateStateMixerTable(constant, allocator);
 }
 
 void AnimatorControllerPlayable::CreateStateMixerTable(
@@ -224,11 +223,22 @@ void AnimatorControllerPlayable::CreateControllerStateMachineRecords(animrt::mem
 {
     const ControllerConstant& constant = *m_Memory.controllerConstant;
     ControllerScratch& scratch = *m_Memory.controllerScratch;
+    // The outputs and the mixer table ahead of the workspaces, each of which its blend-tree
+    // records follow: a step of one clip reads a workspace but none of those, so what it asks
+    // for ahead ends with the first workspace.
+    for (uint32_t k = 0; k < scratch.m_StateMachineCount; ++k)
+        scratch.m_StateMachineOutput[k] = CreateStateMachineOutput(allocator);
+    CreateStateMixerTable(constant, allocator);
+    const char* first = reinterpret_cast<const char*>(m_Memory.controllerInput);
+    m_StepRecordBytes = 0;
     for (uint32_t k = 0; k < scratch.m_StateMachineCount; ++k)
     {
         const StateMachineConstant& machine = *constant.m_StateMachineArray[k];
-        scratch.m_StateMachineScratch[k] = CreateStateMachineWorkspace(machine, GetLargestLeafCount(machine), allocator);
-        scratch.m_StateMachineOutput[k] = CreateStateMachineOutput(allocator);
+        auto* workspace = CreateStateMachineWorkspace(machine, GetLargestLeafCount(machine), allocator);
+        scratch.m_StateMachineScratch[k] = workspace;
+        const size_t lead = size_t(reinterpret_cast<const char*>(workspace + 1) - first);
+        if (k == 0 && lead <= UINT16_MAX)
+            m_StepRecordBytes = uint16_t(lead);
     }
 }
 
@@ -237,7 +247,7 @@ void AnimatorControllerPlayable::PrefetchControllerRecords() const
     // From the frame input, the first record, rather than from the block's header: that would
     // be one more line to read.
     if (m_Memory.controllerInput != nullptr)
-        PrefetchBytes(m_Memory.controllerInput, m_RecordBytes);
+        PrefetchBytes(m_Memory.controllerInput, GetStepRecordBytes());
     KeepPrefetches();
 }
 
@@ -301,6 +311,7 @@ void AnimatorControllerPlayable::ResetControllerMemoryRecords()
     DestroyControllerScratch(m_Memory.controllerScratch, m_RecordAllocator);
     m_RecordAllocator.Reset();
     m_RecordBytes = 0;
+    m_StepRecordBytes = 0;
     m_Memory.controllerConstant = nullptr;
     m_Memory.controllerInput = nullptr;
     m_Memory.controllerState = nullptr;
@@ -407,7 +418,11 @@ void AnimatorControllerPlayable::UpdateStateMachines(float deltaTime)
     {
         const StateMachineConstant& machine = *constant->m_StateMachineArray[k];
         float* weights = scratch.m_MotionSetBuffer;
-        std::fill(weights, weights + machine.m_MotionSetCount, 0.0f);
+        // One motion set by far the most often: a store rather than a call to clear memory.
+        if (machine.m_MotionSetCount == 1)
+            weights[0] = 0.0f;
+        else
+            std::fill(weights, weights + machine.m_MotionSetCount, 0.0f);
         int32_t owner = -1;
         for (uint32_t i = 0; i < constant->m_LayerArray.count; ++i)
         {
@@ -461,7 +476,9 @@ void AnimatorControllerPlayable::UpdateStateMachines(float deltaTime)
         if (scratch.m_TriggerValues[i] != 0)
             values.m_BoolValues[i] = false;
     }
-    UpdateLayerWeights();
+    // What UpdateLayerWeights returns at first for weights already fixed, without the call.
+    if (m_LayerWeightsFixed == 0 || m_LayerMixerFound == 0 || m_LayerMixerEpoch != Playable::GetConnectionEpoch())
+        UpdateLayerWeights();
 }
 
 void AnimatorControllerPlayable::UpdateLayerWeights()

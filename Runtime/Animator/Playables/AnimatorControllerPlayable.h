@@ -150,6 +150,11 @@ public:
     }
     const StateMixerEntry* GetStateMixerTable() const { return m_StateMixerTable; }
     const animrt::memory::ChainedAllocator& GetRecordAllocator() const { return m_RecordAllocator; }
+    // The bytes of the record block, from the frame input on, that a step asks for ahead.
+    size_t GetStepRecordBytes() const
+    {
+        return m_StepRecordBytes != 0 ? m_StepRecordBytes : m_RecordBytes;
+    }
     uint32_t GetStateMachineCount() const { return m_StateMachineCount; }
     // The muscle constants the state machines last took the blend-tree lengths from, by clip id.
     std::span<const ClipMuscleConstant* const> GetClipConstants() const
@@ -164,8 +169,8 @@ private:
     void BuildGraph();
     AnimationLayerMixerPlayable* FindLayerMixer() const;
     void ResetControllerMemoryRecords();
-    // The frame input, state, scratch, every state machine's workspace and output and the state
-    // mixer table, from the allocator given.
+    // The frame input, state, scratch, every state machine's output, the state mixer table and
+    // every state machine's workspace, from the allocator given.
     void CreateControllerRecords(const ControllerConstant& constant, animrt::memory::Allocator& allocator);
     void CreateControllerStateMachineRecords(animrt::memory::Allocator& allocator);
     // Empty: the graph built after fills it in. Beside the outputs that it fills every frame.
@@ -220,6 +225,9 @@ private:
     // weight is 1 and its blending the constant's, so a step has nothing to write until the
     // layer mixer is found again.
     mutable uint8_t m_LayerWeightsFixed = 0;
+    // The lead of the record block that a state machine step of one clip reads (the records up
+    // to the first workspace; the blend-tree records follow). 0: the whole block.
+    uint16_t m_StepRecordBytes = 0;
     // The muscle constants of the controller's clips, by clip id, for the blend-tree lengths. Those
     // of a controller of a few clips are held here, beside the line list a frame reads first,
     // rather than on a line of their own.
