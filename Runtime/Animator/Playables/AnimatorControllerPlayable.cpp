@@ -229,15 +229,18 @@ void AnimatorControllerPlayable::CreateControllerStateMachineRecords(animrt::mem
     for (uint32_t k = 0; k < scratch.m_StateMachineCount; ++k)
         scratch.m_StateMachineOutput[k] = CreateStateMachineOutput(allocator);
     CreateStateMixerTable(constant, allocator);
-    const char* first = reinterpret_cast<const char*>(m_Memory.controllerInput);
-    m_StepRecordBytes = 0;
     for (uint32_t k = 0; k < scratch.m_StateMachineCount; ++k)
     {
         const StateMachineConstant& machine = *constant.m_StateMachineArray[k];
-        auto* workspace = CreateStateMachineWorkspace(machine, GetLargestLeafCount(machine), allocator);
-        scratch.m_StateMachineScratch[k] = workspace;
-        const size_t lead = size_t(reinterpret_cast<const char*>(workspace + 1) - first);
-        if (k == 0 && lead <= UINT16_MAX)
+        scratch.m_StateMachineScratch[k] = CreateStateMachineWorkspace(machine, GetLargestLeafCount(machine), allocator);
+    }
+    m_StepRecordBytes = 0;
+    if (scratch.m_StateMachineCount != 0)
+    {
+        const auto* workspace = static_cast<const StateMachineWorkspace*>(scratch.m_StateMachineScratch[0]);
+        const size_t lead = size_t(reinterpret_cast<const char*>(workspace + 1)
+            - reinterpret_cast<const char*>(m_Memory.controllerInput));
+        if (lead <= UINT16_MAX)
             m_StepRecordBytes = uint16_t(lead);
     }
 }
@@ -477,7 +480,7 @@ void AnimatorControllerPlayable::UpdateStateMachines(float deltaTime)
             values.m_BoolValues[i] = false;
     }
     // What UpdateLayerWeights returns at first for weights already fixed, without the call.
-    if (m_LayerWeightsFixed == 0 || m_LayerMixerFound == 0 || m_LayerMixerEpoch != Playable::GetConnectionEpoch())
+    if (m_LayerWeightsFixed == 0 || !LayerMixerKnown())
         UpdateLayerWeights();
 }
 

@@ -142,12 +142,7 @@ public:
 
     const Memory& GetControllerMemory() const { return m_Memory; }
     StateMachineBehaviourDispatcher& GetDispatcher() { return m_Dispatcher; }
-    AnimationLayerMixerPlayable* GetLayerMixer() const
-    {
-        if (m_LayerMixerFound != 0 && m_LayerMixerEpoch == Playable::GetConnectionEpoch())
-            return m_LayerMixer;
-        return FindLayerMixer();
-    }
+    AnimationLayerMixerPlayable* GetLayerMixer() const { return LayerMixerKnown() ? m_LayerMixer : FindLayerMixer(); }
     const StateMixerEntry* GetStateMixerTable() const { return m_StateMixerTable; }
     const animrt::memory::ChainedAllocator& GetRecordAllocator() const { return m_RecordAllocator; }
     // The bytes of the record block, from the frame input on, that a step asks for ahead.
@@ -168,6 +163,11 @@ private:
 
     void BuildGraph();
     AnimationLayerMixerPlayable* FindLayerMixer() const;
+    // Whether the layer mixer found last still stands: no connection changed since.
+    bool LayerMixerKnown() const
+    {
+        return m_LayerMixerFound != 0 && m_LayerMixerEpoch == Playable::GetConnectionEpoch();
+    }
     void ResetControllerMemoryRecords();
     // The frame input, state, scratch, every state machine's output, the state mixer table and
     // every state machine's workspace, from the allocator given.
