@@ -116,26 +116,7 @@ void InvertAndCopyFlagged(const BlobArray<T>* source, BlobArray<T>& destination,
         std::memcpy(flag + i, &word, sizeof(word));
         any |= word;
     }
-    // The rest four, two and one at a time.
-    if (count - i >= 4)
-    {
-        uint32_t word;
-        std::memcpy(&word, flag + i, sizeof(word));
-        word ^= uint32_t(kEveryByte);
-        std::memcpy(flag + i, &word, sizeof(word));
-        any |= word;
-        i += 4;
-    }
-    if (count - i >= 2)
-    {
-        uint16_t word;
-        std::memcpy(&word, flag + i, sizeof(word));
-        word = uint16_t(word ^ uint16_t(kEveryByte));
-        std::memcpy(flag + i, &word, sizeof(word));
-        any |= word;
-        i += 2;
-    }
-    if (i < count)
+    for (; i < count; ++i)
     {
         flag[i] = uint8_t(flag[i] ^ 1);
         any |= flag[i];

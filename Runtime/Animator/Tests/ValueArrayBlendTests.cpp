@@ -276,7 +276,7 @@ TEST(ValueArrayBlend, InvertingAndCopyingInOnePassIsTheInversionThenTheMaskedCop
 
 TEST(ValueArrayBlend, InvertingAndCopyingManyFlagsMatchesTheInversionThenTheMaskedCopy)
 {
-    // Counts about the word, half-word and byte steps the flags are flipped in; per count every
+    // Counts about the word steps the flags are flipped in and the bytes after them; per count every
     // flag written, none, and each one alone left unwritten, with and without a source.
     TrackingAllocator allocator;
     for (uint32_t count : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 13u, 14u, 15u, 16u, 17u, 23u})
